@@ -1,0 +1,41 @@
+#pragma once
+
+#include <outside/wireform/Export.h>
+#include <outside/wireform/Forward.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QRectF>
+#include <QUrl>
+#include <QUuid>
+
+/// Qt's value types to and from their messages. `fromProto()` gives back what `toProto()` was given, reads a message
+/// that was never written as the empty value, and throws ProtobufSerializableError for malformed or non-finite input.
+namespace qz::wire {
+
+WIREFORM_EXPORT UUID toProto(const QUuid &uuid);
+WIREFORM_EXPORT QUuid fromProto(const UUID &message);
+
+/// An address that is nothing but a relative path is stored as that path, any other as an absolute string.
+WIREFORM_EXPORT URL toProto(const QUrl &url);
+WIREFORM_EXPORT QUrl fromProto(const URL &message);
+
+/// A colour is stored as sRGB, whatever its model. The empty value is transparent black.
+WIREFORM_EXPORT Graphics_Color toProto(const QColor &color);
+WIREFORM_EXPORT QColor fromProto(const Graphics_Color &message);
+
+WIREFORM_EXPORT Point toProto(const QPointF &point);
+WIREFORM_EXPORT QPointF fromProto(const Point &message);
+
+WIREFORM_EXPORT Size toProto(const QSizeF &size);
+WIREFORM_EXPORT QSizeF fromProto(const Size &message);
+
+/// A negative width or height is kept.
+WIREFORM_EXPORT Rect toProto(const QRectF &rect);
+WIREFORM_EXPORT QRectF fromProto(const Rect &message);
+
+/// The instant is kept to the millisecond, and read back in UTC. The empty value is the Unix epoch.
+WIREFORM_EXPORT google::protobuf::Timestamp toProto(const QDateTime &dateTime);
+WIREFORM_EXPORT QDateTime fromProto(const google::protobuf::Timestamp &message);
+
+} // namespace qz::wire
