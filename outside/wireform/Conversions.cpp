@@ -98,41 +98,41 @@ QColor fromProto(const Graphics_Color &message)
     return QColor::fromRgbF(red, green, blue, colorComponent(message, "alpha", message.alpha()));
 }
 
-Point toProto(const QPointF &point)
+Graphics_Point toProto(const QPointF &point)
 {
-    Point message;
+    Graphics_Point message;
     message.set_x(point.x());
     message.set_y(point.y());
     return message;
 }
 
-QPointF fromProto(const Point &message)
+QPointF fromProto(const Graphics_Point &message)
 {
     return {finite(message, "x", message.x()), finite(message, "y", message.y())};
 }
 
-Size toProto(const QSizeF &size)
+Graphics_Size toProto(const QSizeF &size)
 {
-    Size message;
+    Graphics_Size message;
     message.set_width(size.width());
     message.set_height(size.height());
     return message;
 }
 
-QSizeF fromProto(const Size &message)
+QSizeF fromProto(const Graphics_Size &message)
 {
     return {finite(message, "width", message.width()), finite(message, "height", message.height())};
 }
 
-Rect toProto(const QRectF &rect)
+Graphics_Rect toProto(const QRectF &rect)
 {
-    Rect message;
+    Graphics_Rect message;
     *message.mutable_origin() = toProto(rect.topLeft());
     *message.mutable_size() = toProto(rect.size());
     return message;
 }
 
-QRectF fromProto(const Rect &message)
+QRectF fromProto(const Graphics_Rect &message)
 {
     return {fromProto(message.origin()), fromProto(message.size())};
 }

@@ -24,15 +24,15 @@ WIREFORM_EXPORT QUrl fromProto(const URL &message);
 WIREFORM_EXPORT Graphics_Color toProto(const QColor &color);
 WIREFORM_EXPORT QColor fromProto(const Graphics_Color &message);
 
-WIREFORM_EXPORT Point toProto(const QPointF &point);
-WIREFORM_EXPORT QPointF fromProto(const Point &message);
+WIREFORM_EXPORT Graphics_Point toProto(const QPointF &point);
+WIREFORM_EXPORT QPointF fromProto(const Graphics_Point &message);
 
-WIREFORM_EXPORT Size toProto(const QSizeF &size);
-WIREFORM_EXPORT QSizeF fromProto(const Size &message);
+WIREFORM_EXPORT Graphics_Size toProto(const QSizeF &size);
+WIREFORM_EXPORT QSizeF fromProto(const Graphics_Size &message);
 
 /// A negative width or height is kept.
-WIREFORM_EXPORT Rect toProto(const QRectF &rect);
-WIREFORM_EXPORT QRectF fromProto(const Rect &message);
+WIREFORM_EXPORT Graphics_Rect toProto(const QRectF &rect);
+WIREFORM_EXPORT QRectF fromProto(const Graphics_Rect &message);
 
 /// The instant is kept to the millisecond, and read back in UTC. The empty value is the Unix epoch.
 WIREFORM_EXPORT google::protobuf::Timestamp toProto(const QDateTime &dateTime);

@@ -15,9 +15,9 @@ class URL;
 class UUID;
 
 // geometry.pb.h
-class Point;
-class Rect;
-class Size;
+class Graphics_Point;
+class Graphics_Rect;
+class Graphics_Size;
 
 // graphics.pb.h
 class Graphics_Color;

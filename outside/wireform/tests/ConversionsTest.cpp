@@ -65,7 +65,7 @@ TEST(Conversions, UnwrittenMessagesReadAsEmpty)
 {
     EXPECT_TRUE(wire::fromProto(wire::UUID()).isNull());
     EXPECT_TRUE(wire::fromProto(wire::URL()).isEmpty());
-    EXPECT_TRUE(wire::fromProto(wire::Rect()).isNull());
+    EXPECT_TRUE(wire::fromProto(wire::Graphics_Rect()).isNull());
     EXPECT_EQ(wire::fromProto(wire::Graphics_Color()).rgba(), 0u);
 }
 
