@@ -1,0 +1,322 @@
+#include <platform/drawing/Blur.h>
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/ImageCache.h>
+#include <platform/drawing/PathGeometry.h>
+
+#include <QHashFunctions>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace qz {
+namespace {
+
+constexpr QPainter::RenderHints qualityHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+
+/// Stands in for the size of a device that has none, such as a QPicture.
+constexpr QRect sizelessDeviceRect(0, 0, 4096, 4096);
+
+// A blur is worked out on a coarser grid when it is wider or covers more than this, which caps its cost ...
+constexpr double widestBlurInPixels = 96;
+constexpr double largestBlurredArea = 3e6;
+// ... but never on one so coarse that scaling the result up would show.
+constexpr double narrowestReducedBlur = 6;
+/// Under this blur the eye sees where within a pixel an edge lies, so the image is not reused at another fraction.
+constexpr double sharpBlurInPixels = 1;
+
+QRectF grown(const QRectF &rect, double margin)
+{
+    return rect.adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF scaledDown(const QRectF &rect, double reduction)
+{
+    return {rect.topLeft() / reduction, rect.size() / reduction};
+}
+
+double area(const QRectF &rect)
+{
+    return rect.width() * rect.height();
+}
+
+QPointF fraction(QPointF point)
+{
+    return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
+}
+
+/// Rounds away the noise that moving leaves in a size, so that it can go into a cache key.
+qint64 quantized(double value, double steps = 1024)
+{
+    return std::llround(value * steps);
+}
+
+/// `alpha` in a colour. Black needs no colour channels, and so a quarter of the memory.
+QImage tinted(const QImage &alpha, QRgb color)
+{
+    if (alpha.isNull() || (color & RGB_MASK) == 0)
+        return alpha;
+    QImage image = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), QColor::fromRgb(color));
+    }
+    return image;
+}
+
+/// Makes a painter's coordinates those of its device's pixels.
+void resetToDevicePixels(QPainter &painter)
+{
+    painter.setWorldTransform({});
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+}
+
+} // namespace
+
+/// An image and its place in device pixels.
+struct DrawingContext::DeviceImage
+{
+    QImage image;
+    QPointF origin;
+    double reduction = 1; ///< Device pixels to one pixel of the image.
+};
+
+struct DrawingContext::Blurred
+{
+    DeviceImage soft;
+    DeviceImage sharp; ///< The whole content at full resolution, if blurring had to paint that anyway.
+};
+
+DrawingContext::SavedState::SavedState(DrawingContext &context)
+    : m_context(context)
+    , m_deviceShadow(context.m_deviceShadow)
+{
+    m_context.m_painter.save();
+}
+
+DrawingContext::SavedState::~SavedState()
+{
+    m_context.m_painter.restore();
+    m_context.m_deviceShadow = m_deviceShadow;
+}
+
+DrawingContext::DrawingContext(QPainter &painter)
+    : m_painter(painter)
+    , m_addedHints(qualityHints & ~painter.renderHints())
+{
+    m_painter.setRenderHints(m_addedHints);
+}
+
+DrawingContext::~DrawingContext()
+{
+    if (m_painter.isActive())
+        m_painter.setRenderHints(m_addedHints, false);
+}
+
+double DrawingContext::deviceScale() const
+{
+    return std::sqrt(std::abs(m_painter.deviceTransform().determinant()));
+}
+
+QRectF DrawingContext::visibleRect() const
+{
+    return m_painter.deviceTransform().inverted().mapRect(QRectF(visibleDeviceRect()));
+}
+
+void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
+{
+    if (path.fillRule() == Qt::WindingFill) {
+        m_painter.fillPath(path, brush);
+        return;
+    }
+    QPainterPath winding = path;
+    winding.setFillRule(Qt::WindingFill);
+    m_painter.fillPath(winding, brush);
+}
+
+void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, double width)
+{
+    const QPen pen = solidPen(brush, width);
+    if (pen.style() != Qt::NoPen)
+        m_painter.strokePath(path, pen);
+}
+
+void DrawingContext::setShadow(const Shadow &shadow)
+{
+    const QTransform &toDevice = m_painter.deviceTransform();
+    const QPointF offset(toDevice.m11() * shadow.offset.x() + toDevice.m21() * shadow.offset.y(),
+                         toDevice.m12() * shadow.offset.x() + toDevice.m22() * shadow.offset.y());
+    const double blur = std::max(shadow.blur, 0.0) * deviceScale();
+    if (shadow.color.alphaF() > 0 && isDrawable(offset.manhattanLength()) && isDrawable(blur))
+        m_deviceShadow = Shadow{offset, blur, shadow.color};
+    else
+        m_deviceShadow.reset();
+}
+
+void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
+{
+    const std::optional<Shadow> shadow = std::exchange(m_deviceShadow, std::nullopt);
+    const double opacity = m_painter.opacity();
+    if (!(opacity > 0))
+        return;
+
+    if (shadow) {
+        const QRectF content =
+            layer.bounds ? m_painter.deviceTransform().mapRect(*layer.bounds) : QRectF(visibleDeviceRect());
+        if (!isDrawable(content))
+            return;
+        if (opacity < 1) {
+            const QRectF both = grown(content, 1) | grown(content.translated(shadow->offset), shadow->blur + 2);
+            composite(render(both.toAlignedRect() & visibleDeviceRect(), 1, [&](DrawingContext &opaque) {
+                opaque.m_deviceShadow = shadow;
+                opaque.drawLayer(layer, paint);
+            }));
+            return;
+        }
+        const Blurred cast = blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint);
+        composite(cast.soft, shadow->color.alphaF());
+        if (!cast.sharp.image.isNull()) {
+            composite(cast.sharp);
+            return;
+        }
+    }
+
+    if (opacity < 1 || layer.isMasked)
+        composite(render(deviceRect(layer.bounds), 1, paint));
+    else
+        paint(*this);
+}
+
+void DrawingContext::mask(const QPainterPath &path, double blur, const Reuse &reuse)
+{
+    const QRectF content = m_painter.deviceTransform().mapRect(path.controlPointRect());
+    const Shadow softEdge{{}, std::max(blur, 0.0) * deviceScale(), Qt::black};
+    if (!m_isLayer || !isDrawable(content) || !isDrawable(softEdge.blur))
+        return;
+    DeviceImage shape =
+        blurred(content, softEdge, reuse, [&](DrawingContext &context) { context.fillPath(path, Qt::black); }).soft;
+
+    // Destination-in touches only the rectangle of its source, so the mask is first spread over the whole layer.
+    const QRect whole = visibleDeviceRect();
+    shape.origin -= whole.topLeft();
+    composite(render(whole, 1, [&](DrawingContext &context) { context.composite(shape); }), 1,
+              QPainter::CompositionMode_DestinationIn);
+}
+
+QRect DrawingContext::visibleDeviceRect() const
+{
+    // The engine knows the real device, where the painter only knows the widget that is redirected to it.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    const QPaintDevice *device = engine->paintDevice();
+    QRect visible =
+        engine->type() == QPaintEngine::Picture ? sizelessDeviceRect : QRect(0, 0, device->width(), device->height());
+    if (const QRegion repainted = engine->systemClip(); !repainted.isEmpty())
+        visible &= repainted.boundingRect();
+    if (m_painter.hasClipping()) {
+        const QRectF clip = m_painter.deviceTransform().mapRect(m_painter.clipBoundingRect());
+        visible = (clip & QRectF(visible)).toAlignedRect();
+    }
+    return visible;
+}
+
+/// The visible device pixels that drawing within `bounds` can touch.
+QRect DrawingContext::deviceRect(const std::optional<QRectF> &bounds) const
+{
+    if (!bounds)
+        return visibleDeviceRect();
+    const QRectF content = m_painter.deviceTransform().mapRect(*bounds);
+    return isDrawable(content) ? grown(content, 1).toAlignedRect() & visibleDeviceRect() : QRect();
+}
+
+/// Paints into a new image that covers `area` of the device's pixel grid made coarser by `reduction`.
+DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double reduction, const Painting &paint) const
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(m_painter.renderHints());
+        painter.setPen(m_painter.pen());
+        painter.setBrush(m_painter.brush());
+        painter.setWorldTransform(m_painter.deviceTransform()
+                                  * QTransform(1 / reduction, 0, 0, 1 / reduction, -area.x(), -area.y()));
+        DrawingContext context(painter);
+        context.m_isLayer = true;
+        paint(context);
+    }
+    return {std::move(image), QPointF(area.topLeft()) * reduction, reduction};
+}
+
+/// The silhouette of `paint`, which lies within the device rectangle `content`, blurred, coloured and moved.
+DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,
+                                                const Painting &paint) const
+{
+    const auto &[offset, blur, color] = deviceShadow;
+    const QRectF reach = grown(content, blur + 1);
+    const QRectF wanted = QRectF(visibleDeviceRect()).translated(-offset);
+    if (!reach.intersects(wanted))
+        return {};
+
+    const double reductionForArea = std::sqrt(area(reach) / largestBlurredArea);
+    const double reduction =
+        std::max({1.0, blur / widestBlurInPixels, std::min(reductionForArea, blur / narrowestReducedBlur)});
+    const bool isWhole = reductionForArea <= reduction;
+    ImageCache *const cache = isWhole ? reuse.cache : nullptr;
+
+    const QTransform &toDevice = m_painter.deviceTransform();
+    const QPointF phase = blur < sharpBlurInPixels ? fraction(content.topLeft()) : QPointF();
+    const size_t key =
+        qHashMulti(reuse.contentKey, quantized(toDevice.m11()), quantized(toDevice.m12()), quantized(toDevice.m21()),
+                   quantized(toDevice.m22()), quantized(content.width()), quantized(content.height()), quantized(blur),
+                   quantized(phase.x(), 16), quantized(phase.y(), 16), color.rgb());
+
+    // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
+    constexpr double anchorSteps = 256;
+    Blurred result;
+    result.soft = {cache ? cache->find(key) : QImage(), {}, reduction};
+    if (!result.soft.image.isNull()) {
+        result.soft.origin = content.topLeft() - QPointF(result.soft.image.offset()) / anchorSteps;
+    } else {
+        const QRectF needed = isWhole ? reach : reach & grown(wanted, 2 * blur + 2);
+        const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
+        QImage alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
+        blurAlpha(alpha, blur / reduction);
+        result.soft.image = tinted(std::exchange(alpha, {}), color.rgb());
+        result.soft.origin = silhouette.origin;
+        if (cache) {
+            const QPointF anchor = (content.topLeft() - silhouette.origin) * anchorSteps;
+            if (isDrawable(anchor.manhattanLength())) {
+                result.soft.image.setOffset(anchor.toPoint());
+                cache->insert(key, result.soft.image);
+            }
+        }
+        if (isWhole && reduction == 1)
+            result.sharp = silhouette;
+    }
+    result.soft.origin += offset;
+    return result;
+}
+
+void DrawingContext::composite(const DeviceImage &source, double opacity, QPainter::CompositionMode mode)
+{
+    if (source.image.isNull())
+        return;
+    m_painter.save();
+    resetToDevicePixels(m_painter);
+    m_painter.setOpacity(m_painter.opacity() * opacity);
+    if (mode != QPainter::CompositionMode_SourceOver) {
+        m_painter.setOpacity(1);
+        m_painter.setCompositionMode(mode);
+    }
+    if (source.reduction == 1)
+        m_painter.drawImage(source.origin.toPoint(), source.image);
+    else
+        m_painter.drawImage(QRectF(source.origin, QSizeF(source.image.size()) * source.reduction), source.image);
+    m_painter.restore();
+}
+
+} // namespace qz

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <platform/Export.h>
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <optional>
+
+namespace qz {
+
+class ImageCache;
+
+/// A painter with what QPainter lacks: layers, drop shadows and soft masks, all at the resolution of the device.
+///
+/// Making one is cheap. It turns antialiasing and smooth image scaling on, and leaves the painter as it found it.
+/// Lengths are in the painter's current coordinates, so they follow zoom and device pixel ratio by themselves.
+class PLATFORM_EXPORT DrawingContext
+{
+public:
+    /// Draws the content of a layer, into the context that it is given and no other.
+    using Painting = std::function<void(DrawingContext &)>;
+
+    struct Shadow
+    {
+        QPointF offset;
+        double blur = 0; ///< How far beyond an edge the shadow has faded out.
+        QColor color;
+    };
+
+    /// Where a blurred image is kept between drawings.
+    struct Reuse
+    {
+        ImageCache *cache = nullptr;
+        /// Differs whenever the shape or translucency of the content differs, and stays the same when it only moves.
+        /// The context adds size, scale, rotation, blur and colour.
+        size_t contentKey = 0;
+    };
+
+    struct Layer
+    {
+        /// Holds everything that the layer's painting touches. Absent: all that is visible.
+        std::optional<QRectF> bounds = {};
+        /// The painting calls `mask()`, so it needs an image of its own even when it is opaque.
+        bool isMasked = false;
+        Reuse shadowReuse = {};
+    };
+
+    /// Puts the painter's state and the pending shadow back when it goes out of scope.
+    class PLATFORM_EXPORT SavedState
+    {
+    public:
+        [[nodiscard]] explicit SavedState(DrawingContext &context);
+        ~SavedState();
+        Q_DISABLE_COPY_MOVE(SavedState)
+
+    private:
+        DrawingContext &m_context;
+        std::optional<Shadow> m_deviceShadow;
+    };
+
+    /// `painter` must be active and outlive the context.
+    explicit DrawingContext(QPainter &painter);
+    ~DrawingContext();
+    Q_DISABLE_COPY_MOVE(DrawingContext)
+
+    QPainter &painter() const { return m_painter; }
+
+    /// Device pixels to one unit of the current coordinates: the zoom times the device pixel ratio.
+    double deviceScale() const;
+    /// Holds all that drawing can change (the clip, the region being repainted, the device), in current coordinates.
+    QRectF visibleRect() const;
+
+    /// Fills by the non-zero winding rule, whatever the path's own.
+    void fillPath(const QPainterPath &path, const QBrush &brush);
+    /// Strokes with `solidPen()`; nothing unless `width` is positive.
+    void strokePath(const QPainterPath &path, const QBrush &brush, double width);
+
+    /// Sets the shadow that the next layer casts. Paints nothing; a later change of the transform does not affect it.
+    void setShadow(const Shadow &shadow);
+    bool hasShadow() const { return m_deviceShadow.has_value(); }
+
+    /// Draws `paint` as one piece: it casts one shadow if one is pending, which it uses up, and the painter's opacity
+    /// applies once to the piece and its shadow together. Inside, the opacity is 1 and no shadow is pending.
+    ///
+    /// An opaque, unmasked layer is painted straight on the device, after its shadow if that could be reused, so
+    /// `paint` must leave the painter's state as it found it. It is not called when nothing of the layer is visible,
+    /// and is called a second time only for a shadow too large to be blurred at the device's resolution.
+    void drawLayer(const Layer &layer, const Painting &paint);
+
+    /// Keeps of what this layer holds so far only the part inside `path`, whose edge fades over `blur` to each side.
+    /// Does nothing unless the context is that of a layer with an image of its own (`Layer::isMasked`).
+    void mask(const QPainterPath &path, double blur, const Reuse &reuse);
+
+private:
+    struct DeviceImage;
+    struct Blurred;
+
+    QRect visibleDeviceRect() const;
+    QRect deviceRect(const std::optional<QRectF> &bounds) const;
+    DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
+    Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;
+    void composite(const DeviceImage &source, double opacity = 1,
+                   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+
+    QPainter &m_painter;
+    QPainter::RenderHints m_addedHints;
+    std::optional<Shadow> m_deviceShadow; ///< Offset and blur in device pixels.
+    bool m_isLayer = false;
+};
+
+} // namespace qz

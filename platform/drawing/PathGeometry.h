@@ -1,0 +1,31 @@
+#pragma once
+
+#include <platform/Export.h>
+
+#include <QPainterPath>
+#include <QPen>
+
+namespace qz {
+
+/// An empty path that fills by the non-zero winding rule, where a plain QPainterPath fills odd-even.
+PLATFORM_EXPORT QPainterPath windingPath();
+
+/// A pen with flat caps and mitred joins, bevelled beyond a miter limit of 10. No pen unless `width` is positive.
+PLATFORM_EXPORT QPen solidPen(const QBrush &brush, double width);
+
+/// The area that `solidPen()` of that width covers along `path`; empty unless `width` is positive.
+PLATFORM_EXPORT QPainterPath strokedCopy(const QPainterPath &path, double width);
+
+/// The smallest rectangle that holds the curves of `path`; the zero rectangle for a path without elements.
+/// QPainterPath::boundingRect() misses the apex of a symmetric arch.
+PLATFORM_EXPORT QRectF tightBoundingRect(const QPainterPath &path);
+
+/// Whether `point` is inside `path` by the non-zero winding rule. An open path counts as closed by a straight line.
+PLATFORM_EXPORT bool windingContains(const QPainterPath &path, QPointF point);
+
+/// Whether a number or rectangle is finite and small enough for Qt's stroker and rasteriser. Stored values are
+/// unchecked, so whatever builds or draws a path from them asks first.
+PLATFORM_EXPORT bool isDrawable(double value);
+PLATFORM_EXPORT bool isDrawable(const QRectF &rect);
+
+} // namespace qz

@@ -1,0 +1,205 @@
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/ImageCache.h>
+#include <platform/drawing/PathGeometry.h>
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace qz {
+namespace {
+
+const QRectF square(40, 40, 40, 40);
+
+QPainterPath pathOf(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+DrawingContext::Painting filling(const QRectF &rect)
+{
+    return [rect](DrawingContext &context) { context.fillPath(pathOf(rect), Qt::red); };
+}
+
+QImage painted(const DrawingContext::Painting &paint, double ratio = 1)
+{
+    QImage image(QSize(160, 160) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DrawingContext context(painter);
+    paint(context);
+    painter.end();
+    return image;
+}
+
+int alphaAt(const QImage &image, double x, double y)
+{
+    return qAlpha(image.pixel(int(x * image.devicePixelRatio()), int(y * image.devicePixelRatio())));
+}
+
+TEST(DrawingContext, OpacityAppliesOnceToALayerAndItsShadow)
+{
+    const QImage image = painted([](DrawingContext &context) {
+        context.painter().setOpacity(0.5);
+        context.setShadow({{20, 0}, 0, Qt::blue});
+        context.drawLayer({.bounds = square}, [](DrawingContext &layer) {
+            filling(square)(layer);
+            filling(square)(layer);
+        });
+        EXPECT_FALSE(context.hasShadow());
+    });
+    EXPECT_NEAR(alphaAt(image, 70, 60), 128, 1);
+    EXPECT_EQ(image.pixelColor(70, 60).blue(), 0);
+    EXPECT_NEAR(alphaAt(image, 90, 60), 128, 1);
+    EXPECT_EQ(image.pixelColor(90, 60).blue(), 255);
+}
+
+TEST(DrawingContext, AShadowFadesOutWithinItsBlurAtAnyPixelRatio)
+{
+    for (const double ratio : {1.0, 2.0, 12.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage image = painted(
+            [](DrawingContext &context) {
+                context.setShadow({{0, 50}, 12, Qt::black});
+                context.drawLayer({.bounds = square}, filling(square));
+            },
+            ratio);
+        EXPECT_GT(alphaAt(image, 60, 110), 250);
+        EXPECT_NEAR(alphaAt(image, 60, 130), 128, 10);
+        EXPECT_NEAR(alphaAt(image, 60, 136), 40, 10);
+        EXPECT_EQ(alphaAt(image, 60, 142.5), 0);
+        EXPECT_EQ(image.pixelColor(QPoint(40, 40) * ratio), QColor(Qt::red));
+    }
+}
+
+TEST(DrawingContext, ContentOutsideTheClipStillCastsItsShadowIntoIt)
+{
+    // The second is far too large to be blurred whole.
+    for (const QRectF &content : {square, QRectF(-9920, -9920, 10000, 10000)}) {
+        const QImage image = painted([&](DrawingContext &context) {
+            context.painter().setClipRect(QRectF(90, 0, 70, 160));
+            context.setShadow({{40, 0}, 2, Qt::black});
+            context.drawLayer({.bounds = content}, filling(content));
+        });
+        EXPECT_EQ(alphaAt(image, 60, 60), 0);
+        EXPECT_EQ(alphaAt(image, 110, 60), 255);
+        EXPECT_EQ(alphaAt(image, 124, 60), 0);
+    }
+}
+
+TEST(DrawingContext, AMovedShadowIsReusedAndAScaledOneIsNot)
+{
+    ImageCache cache;
+    const auto shadowed = [](const QRectF &rect, ImageCache *cache, double ratio = 1) {
+        return painted(
+            [&](DrawingContext &context) {
+                context.setShadow({{5, 5}, 8, Qt::green});
+                context.drawLayer({.bounds = rect, .shadowReuse = {cache, 1}}, filling(rect));
+            },
+            ratio);
+    };
+    shadowed(square, &cache);
+    const quint64 insertions = ImageCache::statistics().insertions;
+    shadowed(square.translated(0.37, 0.1), &cache);
+    EXPECT_EQ(shadowed(square.translated(30, 7), &cache), shadowed(square.translated(30, 7), nullptr));
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions);
+    EXPECT_EQ(shadowed(square, &cache, 2), shadowed(square, nullptr, 2));
+}
+
+TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
+{
+    const QImage image = painted([](DrawingContext &context) {
+        context.fillPath(pathOf({0, 0, 10, 10}), Qt::blue);
+        context.drawLayer({.isMasked = true}, [](DrawingContext &layer) {
+            filling({0, 0, 160, 160})(layer);
+            layer.mask(pathOf(square), 6, {});
+        });
+    });
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(alphaAt(image, 150, 150), 0);
+    EXPECT_NEAR(alphaAt(image, 80, 60), 112, 12);
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::red));
+}
+
+TEST(DrawingContext, LayersLandInPlaceOnAChildWidget)
+{
+    struct Child : QWidget
+    {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            DrawingContext context(painter);
+            context.drawLayer({.bounds = square, .isMasked = true}, filling(square));
+        }
+    };
+    QWidget window;
+    window.resize(300, 300);
+    (new Child(&window))->setGeometry(150, 120, 100, 100);
+    QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    window.render(&image);
+    EXPECT_EQ(image.pixelColor(380, 320), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(459, 399), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(379, 320), QColor(Qt::red));
+}
+
+TEST(DrawingContext, AbsurdShadowsLeaveTheContentAlone)
+{
+    for (const double blur : {1e5, 9e7, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        const QImage image = painted([&](DrawingContext &context) {
+            context.setShadow({{}, blur, Qt::black});
+            context.drawLayer({.bounds = square}, filling(square));
+        });
+        EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::red));
+    }
+}
+
+TEST(ImageCache, TheLeastRecentlyUsedImageOfAnyCacheMakesRoom)
+{
+    const QImage large(4096, 3000, QImage::Format_ARGB32);
+    {
+        ImageCache first, second, third;
+        first.insert(1, large);
+        second.insert(1, large);
+        first.find(1);
+        third.insert(1, large);
+        EXPECT_FALSE(first.find(1).isNull());
+        EXPECT_TRUE(second.find(1).isNull());
+        EXPECT_LE(ImageCache::statistics().bytes, ImageCache::budgetInBytes);
+
+        for (const size_t key : {1, 2, 2, 3})
+            second.insert(key, QImage(1, 1, QImage::Format_ARGB32));
+        EXPECT_TRUE(second.find(1).isNull());
+        EXPECT_FALSE(second.find(2).isNull());
+    }
+    EXPECT_EQ(ImageCache::statistics().bytes, 0);
+}
+
+TEST(PathGeometry, TheTightBoxReachesTheApexOfASymmetricArch)
+{
+    QPainterPath arch(QPointF(0.1, 100.1));
+    arch.cubicTo(30.1, 0.1, 70.1, 0.1, 100.1, 100.1);
+    EXPECT_NEAR(tightBoundingRect(arch).top(), 25.1, 1e-9);
+    EXPECT_NEAR(tightBoundingRect(arch).width(), 100, 1e-9);
+}
+
+TEST(PathGeometry, StrokesHaveFlatCapsMitredCornersAndNoHairline)
+{
+    QPainterPath corner(QPointF(0, 0));
+    corner.lineTo(50, 0);
+    corner.lineTo(50, 50);
+    const QPainterPath stroke = strokedCopy(corner, 10);
+    EXPECT_EQ(tightBoundingRect(stroke), QRectF(0, -5, 55, 55));
+    EXPECT_TRUE(windingContains(stroke, {54.5, -4.5}));
+    EXPECT_TRUE(strokedCopy(corner, 0).isEmpty());
+    EXPECT_EQ(alphaAt(painted([](DrawingContext &c) { c.strokePath(pathOf(square), Qt::red, 0); }), 40, 60), 0);
+}
+
+} // namespace
+} // namespace qz
