@@ -19,16 +19,16 @@ inline constexpr double EaselGuidelineEqualLineEndpointWidth = 12.0;
 struct EASEL_EXPORT EaselGuidelineType
 {
     enum Kind {
-        EqualVerticalSpacing,
-        EqualHorizontalSpacing,
-        Horizontal,
-        Vertical,
-        EqualHeight,
-        EqualWidth,
-        RulerHorizontal,
-        RulerVertical,
-        FixedRulerHorizontal,
-        FixedRulerVertical,
+        equalVerticalSpacing,
+        equalHorizontalSpacing,
+        horizontal,
+        vertical,
+        equalHeight,
+        equalWidth,
+        rulerHorizontal,
+        rulerVertical,
+        fixedRulerHorizontal,
+        fixedRulerVertical,
     };
 
     EaselGuidelineType(Kind kind, std::optional<QRectF> leading = {}, std::optional<QRectF> trailing = {})
@@ -39,11 +39,11 @@ struct EASEL_EXPORT EaselGuidelineType
 
     bool isHorizontalLine() const
     {
-        return kind == Horizontal || kind == RulerHorizontal || kind == FixedRulerHorizontal;
+        return kind == horizontal || kind == rulerHorizontal || kind == fixedRulerHorizontal;
     }
-    bool isVerticalLine() const { return kind == Vertical || kind == RulerVertical || kind == FixedRulerVertical; }
-    bool isSize() const { return kind == EqualHeight || kind == EqualWidth; }
-    bool isSpacing() const { return kind == EqualVerticalSpacing || kind == EqualHorizontalSpacing; }
+    bool isVerticalLine() const { return kind == vertical || kind == rulerVertical || kind == fixedRulerVertical; }
+    bool isSize() const { return kind == equalHeight || kind == equalWidth; }
+    bool isSpacing() const { return kind == equalVerticalSpacing || kind == equalHorizontalSpacing; }
 
     bool operator==(const EaselGuidelineType &other) const;
 

@@ -12,14 +12,14 @@
 namespace qz {
 
 enum class QZRulerGuidelineOrientation : quint64 {
-    Horizontal = 0, ///< Runs across the canvas; its location is a y coordinate.
-    Vertical = 1,   ///< Runs down the canvas; its location is an x coordinate.
+    horizontal = 0, ///< Runs across the canvas; its location is a y coordinate.
+    vertical = 1,   ///< Runs down the canvas; its location is an x coordinate.
 };
 
 /// The orientation that a stored number stands for, if any.
 constexpr std::optional<QZRulerGuidelineOrientation> rulerGuidelineOrientationFromRawValue(quint64 rawValue)
 {
-    if (rawValue > quint64(QZRulerGuidelineOrientation::Vertical))
+    if (rawValue > quint64(QZRulerGuidelineOrientation::vertical))
         return std::nullopt;
     return QZRulerGuidelineOrientation(rawValue);
 }
