@@ -1,0 +1,38 @@
+#pragma once
+
+#include <easel/Export.h>
+#include <outside/sundry/QZAutosizingDocumentView.h>
+
+namespace qz {
+
+class EaselViewController;
+
+/// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
+/// chrome. It keeps nothing of the document.
+class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
+{
+    Q_OBJECT
+
+public:
+    explicit EaselDocumentView(EaselViewController &controller);
+
+    /// The shadow is left out for the length of a pinch.
+    void setScrollViewIsMagnifying(bool magnifying);
+    bool isDrawingShadow() const override;
+    std::optional<QPainterPath> overlayClippingPath() const override;
+
+protected:
+    void drawBackground(QPainter &painter, const QRectF &dirtyRect) override;
+    void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
+    void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
+    void drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect) override;
+
+private:
+    void drawElements(QPainter &painter);
+    void drawHandles(QPainter &painter);
+
+    EaselViewController &m_controller;
+    bool m_scrollViewIsMagnifying = false;
+};
+
+} // namespace qz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <easel/Export.h>
+#include <easel/canvas/EaselElementList.h>
+#include <easel/element/EaselControlPoint.h>
+#include <easel/element/QZElementHandle.h>
+
+#include <QRectF>
+#include <QTransform>
+
+// Rectangles and points are in canvas points. `magnification` turns the sizes that are fixed on screen into those.
+namespace qz {
+
+/// The elements at the indexes, in the order of the indexes. Those outside the list are passed over.
+EASEL_EXPORT EaselElementList elementsAt(const EaselElementList &elements, const QList<int> &indexes);
+/// By identity, not by uuid; -1 if the element is not listed.
+EASEL_EXPORT int indexOfElement(const EaselElementList &elements, const EaselElement *element);
+
+/// Turns a rectangle about its centre, clockwise on screen.
+EASEL_EXPORT QTransform transformForBounds(const QRectF &bounds, double degrees);
+/// From the element's unturned frame to where it shows.
+EASEL_EXPORT QTransform rotationTransform(const EaselElement &element);
+
+/// The handles that a selected element shows, on its unturned frame: corners first, then top, bottom, left and right.
+/// A frame that is too small on screen is grown, and loses the handles in the middle of its short sides.
+EASEL_EXPORT QList<QZElementHandle> grabHandles(const EaselElement &element, double magnification);
+/// The upright box around the square of a handle of the element, turned with it.
+EASEL_EXPORT QRectF rotatedHandleRect(const QZElementHandle &handle, const QTransform &rotation, double magnification);
+/// The first handle near the point, named by the direction in which it points on screen.
+EASEL_EXPORT QZElementHandle handleUnder(QPointF point, const EaselElement &element, double magnification);
+
+/// The upright box around the mark of a control point; the zero rectangle once its element has gone.
+EASEL_EXPORT QRectF controlPointRect(const EaselControlPoint &point, double magnification);
+/// Whether the point is shown, and can be grabbed, on an element that is merely selected.
+EASEL_EXPORT bool isCustomHandle(const EaselControlPoint &point);
+
+} // namespace qz

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <easel/Export.h>
+
+#include <QWidget>
+
+namespace qz {
+
+/// One line of white text with even digits on a dark, rounded plate that is 5 points larger on every side.
+class EASEL_EXPORT EaselMouseDragView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EaselMouseDragView(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
+/// The read-out that floats beside the pointer, in a bare window that takes neither input nor the focus.
+class EASEL_EXPORT EaselMouseDragWindowController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EaselMouseDragWindowController(QWidget *parent = nullptr);
+
+    EaselMouseDragView *mouseDragView() const { return m_mouseDragView; }
+    /// Shows the text above and to the right of the pointer, which is given in screen coordinates.
+    void showText(const QString &text, QPointF globalPointer);
+
+private:
+    EaselMouseDragView *m_mouseDragView;
+};
+
+} // namespace qz
