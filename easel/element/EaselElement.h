@@ -25,7 +25,7 @@ class DrawingContext;
 ///
 /// Geometry is in canvas points, y growing downward. Elements are owned by `std::shared_ptr`, and two are the same
 /// element when their uuid() is equal. Derive virtually, so that the refinements of this interface can be combined.
-class EASEL_EXPORT EaselElement : public virtual WeakTarget, public std::enable_shared_from_this<EaselElement>
+class EASEL_EXPORT EaselElement : public virtual Trackable, public std::enable_shared_from_this<EaselElement>
 {
 public:
     ~EaselElement() override;

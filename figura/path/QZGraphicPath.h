@@ -1,0 +1,200 @@
+#pragma once
+
+#include <figura/Export.h>
+#include <figura/path/QZBezierPoint.h>
+#include <figura/path/QZGraphicPathParent.h>
+#include <figura/shapes/QZShapeType.h>
+#include <platform/ListChange.h>
+
+#include <QObject>
+#include <QPainterPath>
+#include <QTransform>
+
+namespace qz {
+
+class ControlPointIndex;
+class OutlineCache;
+class PointDrag;
+class QZBezierMidPoint;
+class QZShape;
+class QZShapeExtended;
+struct Refit;
+
+/// The outline of a graphic element: cubic segments between points, open or closed.
+///
+/// A shaped path takes its points from a generator; the user edits those of a free path (QZShapeType::custom) one by
+/// one. Points are in unit coordinates of the owner's frame, so moving or resizing the owner rewrites none of them.
+/// Without an owner the frame reads as the zero rectangle, and nothing is registered for undo.
+class FIGURA_EXPORT QZGraphicPath : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qz::QZBezierPointList pathPoints READ pathPoints NOTIFY pathPointsChanged)
+    Q_PROPERTY(bool isClosed READ isClosed WRITE setIsClosed NOTIFY isClosedChanged)
+    Q_PROPERTY(qz::QZShapeType shapeType READ shapeType WRITE setShapeType NOTIFY shapeChanged)
+
+public:
+    /// Stores its arguments as they are.
+    QZGraphicPath(std::shared_ptr<QZShape> shape, QZBezierPointList pathPoints, bool isClosed,
+                  QZGraphicPathParent *owner = nullptr);
+    /// The default shape of that kind; for `custom`, an empty open path.
+    explicit QZGraphicPath(QZShapeType type, QZGraphicPathParent *owner = nullptr);
+    ~QZGraphicPath() override;
+
+    /// The stored points are taken as they are, not generated again.
+    static std::shared_ptr<QZGraphicPath> fromProtoData(const wire::Graphics_Path &message);
+    wire::Graphics_Path protoData() const;
+
+    /// Has its own generator and points, and this path's owner until another takes it. The owner is left untouched.
+    std::shared_ptr<QZGraphicPath> copy() const;
+
+    QZGraphicPathParent *owner() const { return m_owner.get(); }
+    void setOwner(QZGraphicPathParent *owner);
+    virtual UndoManager *undoManager() const;
+    virtual double rotation() const;
+
+    /// Null for a free path. A new generator replaces the points; none keeps them and refits the frame to them.
+    const std::shared_ptr<QZShape> &shape() const { return m_shape; }
+    virtual void setShape(std::shared_ptr<QZShape> shape);
+    QZShapeType shapeType() const;
+    /// The present kind keeps its parameters.
+    void setShapeType(QZShapeType type);
+
+    bool isClosed() const { return m_isClosed; }
+    /// Registers undo, but does not refit.
+    void setIsClosed(bool closed);
+    /// Closes the path and refits the frame to the closing curve; so do its undo and redo.
+    void closePath();
+
+    const QZBezierPointList &pathPoints() const { return m_points; }
+    /// An end of an open path is its own neighbour.
+    QZBezierPointPtr previousPathPoint(int index) const;
+    QZBezierPointPtr nextPathPoint(int index) const;
+    /// New mid points, one for each segment; that of the closing segment comes first.
+    QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
+
+    /// @name Changing the list
+    /// None of these registers undo or refits. A single index must lie within the list.
+    ///@{
+    void setAll(QZBezierPointList pathPoints);
+    void insert(QZBezierPointPtr pathPoint, int at);
+    void insert(const QZBezierPointList &pathPoints, const QList<int> &at);
+    void removePathPointAt(int index);
+    void removePathPoints(const QList<int> &at);
+    void replacePathPoint(int at, QZBezierPointPtr with);
+    void replacePathPoints(const QList<int> &at, const QZBezierPointList &with);
+    void removeAllPathPoints();
+    /// The same outline, run the other way.
+    void reversePoints();
+    ///@}
+
+    /// @name Geometry
+    ///@{
+    /// The outline laid into `rect`, moved inward by `insetBy` (outward if negative), and with `rotated` turned by the
+    /// owner's rotation. None for fewer than two points (three with an inset) or a rectangle without any extent.
+    virtual std::optional<QPainterPath> path(const QRectF &rect, bool rotated = false, double insetBy = 0) const;
+    /// The owner's rotation about the centre of `rect`.
+    QTransform rotationTransformForBounds(const QRectF &rect) const;
+    /// Changes when the outline in unit coordinates does, and only then. No two paths share a revision.
+    quint64 revision() const;
+
+    /// Makes the points again if the shape depends on the frame's proportions.
+    virtual void updateShapeForBoundsChange();
+
+    /// The owner's frame before a change. Set it before calling either of the two functions below.
+    QRectF originalBounds() const { return m_originalBounds; }
+    void setOriginalBounds(const QRectF &bounds) { m_originalBounds = bounds; }
+    /// Makes the owner's frame the box of the outline, without anything moving on screen. A level or upright line
+    /// gets a frame one point thick.
+    virtual void updateBounds();
+    /// Shifts a rotated owner whose frame has changed, so that what stayed put in the frame stays put on screen.
+    virtual void updateBoundsForRotation();
+    ///@}
+
+    /// @name The owner's answers to the canvas
+    /// See EaselElement. The edits refit the frame and register undo; an unknown identity changes nothing.
+    ///@{
+    /// The anchors and then the mid points of a free path; the handles of a shape. A mid point keeps its identity for
+    /// as long as its segment exists.
+    QList<EaselControlPoint> controlPoints() const;
+    QList<EaselControlPoint> relatedPoints(const EaselControlPoint &point) const;
+
+    /// Splits the segment of a mid point, whose identity the new anchor takes over.
+    std::optional<EaselControlPoint> addPathPointAtMidPoint(const EaselControlPoint &midPoint);
+    /// Appends a corner at the control point's location.
+    std::optional<EaselControlPoint> addPathPointAtPoint(const EaselControlPoint &point);
+    void removePathPoint(const QUuid &uuid);
+    void togglePathPoint(const QUuid &uuid);
+    virtual void togglePathPointAtIndex(int index);
+
+    void startControlPointDrag(const QList<EaselControlPoint> &points);
+    /// For a curve handle, Shift snaps to 45 degrees, Alt gives its partner the same length, and Control lets the
+    /// partner keep its direction.
+    void continueControlPointDrag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers);
+    void endControlPointDrag();
+
+    QList<EaselElementParameter> popoverParameters() const;
+    void popoverParameterChanged(const EaselElementParameter &parameter);
+    QString popoverTextForOperation(EaselElementOperationType operation, const QString &unitLabel,
+                                    double unitRatio) const;
+    ///@}
+
+Q_SIGNALS:
+    void pathPointsAboutToChange(const qz::ListChange &change);
+    void pathPointsChanged(const qz::ListChange &change);
+    /// An edit, refit or drag has moved points within an unchanged list.
+    void pointsMoved();
+    void isClosedChanged();
+    void shapeChanged();
+
+private:
+    /// A position that an undo step will restore. Refits carry it along with the live points, so it always is in
+    /// the present frame, whatever has happened to the frame since.
+    using Parked = std::shared_ptr<BezierGeometry>;
+    struct ParkedPoint;
+    struct ShapeState;
+
+    QRectF frame() const;
+    void setFrame(const QRectF &frame);
+    QZShapeExtended *extendedShape() const;
+    void regeneratePoints();
+    void changePoints(const ListChange &change, const std::function<void()> &mutate);
+    void storeIsClosed(bool closed);
+    ShapeState takeShapeState();
+    void restoreShapeState(const ShapeState &state);
+
+    void applyRefit(const Refit &refit);
+    void carryParked(const Refit &refit);
+    ParkedPoint park(const QZBezierPointPtr &point);
+    QList<ParkedPoint> restore(const QList<ParkedPoint> &points);
+
+    void beginEdit();
+    void finishEdit();
+    EaselControlPoint anchorControlPoint(const QZBezierPoint &point) const;
+    void setClosedAndRefit(bool closed);
+    void insertWithUndo(const QZBezierPointPtr &point, int index, const QList<ParkedPoint> &neighbours);
+    void removeWithUndo(int index, const QList<ParkedPoint> &neighbours, const std::optional<Refit> &backTo);
+    void undoAdd(const QUuid &uuid, const QList<ParkedPoint> &neighbours, const std::optional<Refit> &backTo);
+    void undoRemove(const ParkedPoint &point, int index, const QList<ParkedPoint> &neighbours);
+    void undoTogglePathPoint(const ParkedPoint &point);
+
+    void continueShapeDrag(QPointF to);
+    void finishPointDrag();
+    void undoDrag(const QList<ParkedPoint> &points);
+    void undoShapeDrag(const std::shared_ptr<QZShape> &shape, const QRectF &frame);
+
+    Weak<QZGraphicPathParent> m_owner;
+    std::shared_ptr<QZShape> m_shape;
+    QZBezierPointList m_points;
+    bool m_isClosed;
+    QRectF m_originalBounds;
+    std::vector<std::weak_ptr<BezierGeometry>> m_parked;
+
+    std::unique_ptr<PointDrag> m_pointDrag;
+    QList<EaselControlPoint> m_draggedShapeHandles;
+    std::shared_ptr<QZShape> m_originalShape;
+
+    const std::unique_ptr<OutlineCache> m_outlines;
+    const std::unique_ptr<ControlPointIndex> m_index;
+};
+
+} // namespace qz
