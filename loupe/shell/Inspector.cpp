@@ -1,0 +1,7 @@
+#include <loupe/shell/Inspector.h>
+
+namespace qz {
+
+std::optional<QColor> LoupeStackSeparatorColor;
+
+} // namespace qz

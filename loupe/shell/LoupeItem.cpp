@@ -1,0 +1,9 @@
+#include <loupe/shell/LoupeItem.h>
+
+namespace qz {
+
+LoupeItem::LoupeItem() = default;
+
+LoupeItem::~LoupeItem() = default;
+
+} // namespace qz
