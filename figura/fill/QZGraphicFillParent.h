@@ -1,0 +1,17 @@
+#pragma once
+
+#include <figura/Export.h>
+#include <platform/Weak.h>
+
+namespace qz {
+
+class UndoManager;
+
+/// The owner of a QZGraphicFill.
+class FIGURA_EXPORT QZGraphicFillParent : public virtual WeakTarget
+{
+public:
+    virtual UndoManager *undoManager() const = 0;
+};
+
+} // namespace qz
