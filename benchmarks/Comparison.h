@@ -1,0 +1,19 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace qz {
+
+/// Registers a case: our way of doing something, and a peer's to measure it against.
+///
+///     const Comparison load("load", loadElements, parseOnly);
+///
+/// The program runs offscreen, and ends with a line `NAME ours_ms peer_ms ratio` for each case.
+struct Comparison
+{
+    using Side = void (*)(benchmark::State &);
+
+    Comparison(const char *name, Side ours, Side peer);
+};
+
+} // namespace qz

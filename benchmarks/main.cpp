@@ -1,0 +1,80 @@
+#include <benchmarks/Comparison.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int repetitions = 5;
+
+std::vector<std::string> &caseNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+class ComparisonReporter : public benchmark::ConsoleReporter
+{
+public:
+    ComparisonReporter()
+        : ConsoleReporter(OO_None)
+    {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printComparisons() const
+    {
+        for (const std::string &name : caseNames()) {
+            const auto ours = m_medians.find(name + "/ours");
+            const auto peer = m_medians.find(name + "/peer");
+            if (ours != m_medians.end() && peer != m_medians.end())
+                std::printf("%s %.4f %.4f %.2f\n", name.c_str(), ours->second, peer->second,
+                            ours->second / peer->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+qz::Comparison::Comparison(const char *name, Side ours, Side peer)
+{
+    caseNames().emplace_back(name);
+    for (const auto &[suffix, side] : {std::pair("/ours", ours), std::pair("/peer", peer)}) {
+        benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(), side)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(repetitions)
+            ->DisplayAggregatesOnly();
+    }
+}
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+
+    const QTemporaryDir home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    QApplication application(argc, argv);
+
+    ComparisonReporter reporter;
+    const std::size_t casesRun = benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printComparisons();
+    return casesRun > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
