@@ -1,0 +1,60 @@
+#include <platform/controls/Controller.h>
+
+#include <QShowEvent>
+
+namespace qz {
+
+Controller::Controller(QWidget *parent)
+    : QWidget(parent)
+{}
+
+Controller::~Controller()
+{
+    // QWidget's destructor deletes the children, which must no longer reach us.
+    expireWeakReferences();
+}
+
+std::shared_ptr<QObject> Controller::representedObject() const
+{
+    return m_representedObject;
+}
+
+void Controller::setRepresentedObject(std::shared_ptr<QObject> object)
+{
+    m_representedObject.swap(object);
+}
+
+void Controller::ensureLoaded()
+{
+    if (m_stage != Stage::Unloaded)
+        return;
+    m_stage = Stage::Loading;
+    loadView();
+    m_stage = Stage::Loaded;
+    viewDidLoad();
+}
+
+void Controller::setVisible(bool visible)
+{
+    // Before Qt sizes the widget and shows its children.
+    if (visible)
+        ensureLoaded();
+    QWidget::setVisible(visible);
+}
+
+void Controller::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureLoaded();
+    if (!std::exchange(m_hasAppeared, true))
+        viewWillAppear();
+}
+
+void Controller::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && std::exchange(m_hasAppeared, false))
+        viewWillDisappear();
+}
+
+} // namespace qz

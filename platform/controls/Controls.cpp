@@ -1,0 +1,77 @@
+#include <platform/controls/Controls.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace qz {
+
+QFont systemFont(ControlSize size, QFont::Weight weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(size == ControlSize::Small ? 11 : 13);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *makeLabel(const QString &text, ControlSize size)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(systemFont(size));
+    label->setText(text);
+    return label;
+}
+
+QToolButton *makeIconButton(const QIcon &icon, const QString &description)
+{
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setToolTip(description);
+    button->setAccessibleName(description);
+    return button;
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+bool isTransientFocusLoss(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool isExplicitlyHidden(const QWidget *widget)
+{
+    return widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void detachWidget(QWidget *widget)
+{
+    const bool staysHidden = isExplicitlyHidden(widget);
+    widget->setParent(nullptr);
+    widget->setAttribute(Qt::WA_WState_ExplicitShowHide, staysHidden);
+}
+
+Separator::Separator(const QColor &color, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
+{
+    setFixedHeight(1);
+}
+
+void Separator::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void Separator::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), m_color.isValid() ? m_color : palette().color(QPalette::Mid));
+}
+
+} // namespace qz

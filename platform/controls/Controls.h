@@ -1,0 +1,64 @@
+#pragma once
+
+#include <platform/Export.h>
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QIcon;
+class QLabel;
+class QToolButton;
+QT_END_NAMESPACE
+
+/// The small things that make the windows of all the libraries look and behave alike.
+namespace qz {
+
+/// Between a container's edge and its children.
+constexpr int defaultChildSpacing = 12;
+/// Between neighbouring widgets.
+constexpr int defaultSiblingSpacing = 8;
+
+enum class ControlSize { Regular, Small };
+
+PLATFORM_EXPORT QFont systemFont(ControlSize size = ControlSize::Regular, QFont::Weight weight = QFont::Normal);
+
+/// Shows its text as plain text, whatever that looks like.
+PLATFORM_EXPORT QLabel *makeLabel(const QString &text = {}, ControlSize size = ControlSize::Small);
+
+/// A flat button whose description is its tool tip and accessible name.
+PLATFORM_EXPORT QToolButton *makeIconButton(const QIcon &icon, const QString &description);
+
+/// For a button or menu entry that shows the text as it stands: Qt takes a single `&` for a mnemonic.
+PLATFORM_EXPORT QString withoutMnemonic(QString text);
+
+/// Whether the focus only went to a menu, a popup or another window, and will come back.
+PLATFORM_EXPORT bool isTransientFocusLoss(Qt::FocusReason reason);
+
+/// Whether the widget itself was hidden. QWidget::isHidden() is also true of one that has not been shown yet.
+PLATFORM_EXPORT bool isExplicitlyHidden(const QWidget *widget);
+
+/// Takes a widget from its parent without deleting it. Unless it was explicitly hidden, its next parent shows it.
+PLATFORM_EXPORT void detachWidget(QWidget *widget);
+
+/// A horizontal line, one point thick.
+class PLATFORM_EXPORT Separator : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// An invalid colour follows the palette.
+    explicit Separator(const QColor &color = {}, QWidget *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+} // namespace qz

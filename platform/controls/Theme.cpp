@@ -1,0 +1,118 @@
+#include <platform/controls/Theme.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace qz {
+namespace {
+
+/// Fusion outlines a check box in a darker shade of the window, which cannot be seen on a dark one.
+class DarkStyle : public QProxyStyle
+{
+public:
+    DarkStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool hasFocusRing = option->state.testFlags(State_HasFocus | State_KeyboardFocusChange);
+        if (element != PE_IndicatorCheckBox || hasFocusRing)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(grey(option->state & State_Enabled ? 0.5 : 0.3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+};
+
+/// Qt hands neither a style down to children nor a palette down to windows.
+class DarkThemeSpreader : public QObject
+{
+public:
+    static DarkThemeSpreader &instance()
+    {
+        static QPointer<DarkThemeSpreader> spreader;
+        if (!spreader)
+            spreader = new DarkThemeSpreader;
+        return *spreader;
+    }
+
+    void adopt(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        widget->setAttribute(Qt::WA_WindowPropagation);
+        if (!widget->testAttribute(Qt::WA_SetStyle))
+            widget->setStyle(m_style);
+        // The desktop may define palettes of its own for menus and item views.
+        if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))
+            widget->setPalette(darkPalette());
+        for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            adopt(child);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+            if (child && child->style() != m_style)
+                adopt(child);
+        }
+        return false;
+    }
+
+private:
+    DarkThemeSpreader()
+        : QObject(qApp)
+        , m_style(new DarkStyle)
+    {
+        m_style->setParent(this);
+    }
+
+    QStyle *m_style;
+};
+
+} // namespace
+
+QPalette darkPalette()
+{
+    const QColor accent(0x2f, 0x7d, 0xe1);
+    const std::pair<QPalette::ColorRole, QColor> colors[] = {
+        {QPalette::Window, grey(0.17)},      {QPalette::WindowText, grey(0.9)},
+        {QPalette::Base, grey(0.11)},        {QPalette::AlternateBase, grey(0.14)},
+        {QPalette::Text, grey(0.92)},        {QPalette::PlaceholderText, grey(0.52)},
+        {QPalette::Button, grey(0.26)},      {QPalette::ButtonText, grey(0.92)},
+        {QPalette::BrightText, grey(1)},     {QPalette::Light, grey(0.38)},
+        {QPalette::Midlight, grey(0.32)},    {QPalette::Mid, grey(0.28)},
+        {QPalette::Dark, grey(0.09)},        {QPalette::Shadow, grey(0.03)},
+        {QPalette::Highlight, accent},       {QPalette::HighlightedText, grey(1)},
+        {QPalette::Link, accent.lighter()},  {QPalette::LinkVisited, accent.lighter()},
+        {QPalette::ToolTipBase, grey(0.22)}, {QPalette::ToolTipText, grey(0.92)},
+    };
+
+    QPalette palette;
+    for (const auto &[role, color] : colors)
+        palette.setColor(role, color);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, grey(0.47));
+    palette.setColor(QPalette::Disabled, QPalette::Button, grey(0.21));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, grey(0.33));
+    return palette;
+}
+
+void applyDarkTheme(QWidget *widget)
+{
+    widget->setPalette(darkPalette());
+    DarkThemeSpreader::instance().adopt(widget);
+}
+
+} // namespace qz
