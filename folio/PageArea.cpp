@@ -1,0 +1,36 @@
+#include <folio/PageArea.h>
+
+#include <QBoxLayout>
+
+namespace qz {
+
+PageArea::PageArea()
+{
+    (new QVBoxLayout(this))->setContentsMargins({});
+}
+
+void PageArea::addPage(QWidget *page)
+{
+    layout()->addWidget(page);
+    page->hide();
+}
+
+void PageArea::removePage(QWidget *page)
+{
+    if (page == m_current)
+        m_current = nullptr;
+    page->setParent(nullptr);
+    // We hid it, not its owner: its next parent should show it.
+    page->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+}
+
+void PageArea::showPage(QWidget *page)
+{
+    if (page == m_current)
+        return;
+    if (QWidget *previous = std::exchange(m_current, page))
+        previous->hide();
+    page->show();
+}
+
+} // namespace qz

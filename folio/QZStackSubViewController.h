@@ -1,0 +1,26 @@
+#pragma once
+
+#include <folio/Export.h>
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qz {
+
+/// Adopted, beside Controller, by a stacked child that takes part in the stack's keyboard-focus ring.
+///
+/// The stack itself makes Tab run through the child's controls in layout order and then on to nextView().
+class FOLIO_EXPORT QZStackSubViewController
+{
+public:
+    virtual ~QZStackSubViewController();
+
+    /// Where the keyboard focus goes after this child's own controls. Assigned by the stack.
+    QWidget *nextView() const { return m_nextView; }
+    virtual void setNextView(QWidget *view);
+
+private:
+    QPointer<QWidget> m_nextView;
+};
+
+} // namespace qz
