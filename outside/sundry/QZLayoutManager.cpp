@@ -1,0 +1,31 @@
+#include <outside/sundry/QZLayoutManager.h>
+
+#include <cmath>
+#include <utility>
+
+namespace qz {
+namespace {
+
+/// A width that is worked out from two edges changes in its last digits whenever the box moves.
+bool isSameWidth(double a, double b)
+{
+    return a == b || std::abs(a - b) < 1e-6;
+}
+
+} // namespace
+
+void QZLayoutManager::setUseAllCaps(bool useAllCaps)
+{
+    if (std::exchange(m_useAllCaps, useAllCaps) != useAllCaps)
+        m_cached.reset();
+}
+
+TextLayout QZLayoutManager::layout(const AttributedText &text, const TextContainer &container)
+{
+    if (!m_cached || !isSameWidth(m_cached->container.size.width(), container.size.width())
+        || m_cached->container.wrapMode != container.wrapMode || m_cached->text != text)
+        m_cached = Cached{text, container, TextLayout(text, container, m_useAllCaps)};
+    return m_cached->layout.withHeight(container.size.height());
+}
+
+} // namespace qz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <outside/sundry/Export.h>
+#include <platform/text/TextLayout.h>
+
+namespace qz {
+
+/// Lays text out in its container and keeps the result for as long as text, width and capitals stay the same.
+class SUNDRY_EXPORT QZLayoutManager
+{
+public:
+    /// Shows every character as a capital, without changing the text.
+    bool useAllCaps() const { return m_useAllCaps; }
+    void setUseAllCaps(bool useAllCaps);
+
+    TextContainer &textContainer() { return m_container; }
+    const TextContainer &textContainer() const { return m_container; }
+
+    TextLayout layout(const AttributedText &text) { return layout(text, m_container); }
+    TextLayout layout(const AttributedText &text, const TextContainer &container);
+
+private:
+    struct Cached
+    {
+        AttributedText text;
+        TextContainer container;
+        TextLayout layout;
+    };
+
+    TextContainer m_container;
+    std::optional<Cached> m_cached;
+    bool m_useAllCaps = false;
+};
+
+} // namespace qz

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <platform/Export.h>
+#include <platform/text/AttributedText.h>
+#include <platform/text/TextContainer.h>
+
+#include <QRectF>
+
+#include <memory>
+
+namespace qz {
+
+class DrawingContext;
+
+/// Text set in a container: the whole lines that fit, measured in points from the container's top left corner.
+///
+/// The result does not depend on the screen or the zoom. It is immutable, and copies share their data.
+class PLATFORM_EXPORT TextLayout
+{
+public:
+    enum class Strokes { Drawn, Omitted };
+
+    TextLayout() = default;
+    /// @p allCaps shows every letter as a capital.
+    explicit TextLayout(const AttributedText &text, const TextContainer &container = {}, bool allCaps = false);
+
+    /// The same text in a container of another height. Lays nothing out.
+    TextLayout withHeight(double height) const;
+
+    /// There is no text, or not even its first line fits.
+    bool isEmpty() const { return m_lineCount == 0; }
+    int lineCount() const { return m_lineCount; }
+    /// The characters in the lines that fit.
+    TextRange laidOutRange() const;
+
+    /// From the container's top to the bottom of the last line, and as wide as the lines reach.
+    QRectF usedRect() const;
+    /// usedRect() and whatever glyphs and underlines stick out of it.
+    QRectF glyphBoundingRect() const;
+    /// All that draw() can touch, which includes strokes and the shadows among the attributes.
+    QRectF paintedRect() const;
+
+    /// The same for two layouts only if they draw the same.
+    size_t contentKey() const;
+
+    void draw(DrawingContext &context, QPointF origin, Strokes strokes = Strokes::Drawn) const;
+
+private:
+    struct Data;
+
+    std::shared_ptr<Data> m_data;
+    int m_lineCount = 0;
+};
+
+} // namespace qz

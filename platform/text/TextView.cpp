@@ -1,0 +1,208 @@
+#include <platform/text/TextView.h>
+
+#include <platform/text/TextDocumentLayout.h>
+
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QStyleOptionGraphicsItem>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace qz {
+
+/// Fills the whole view, so that a click beside the text places the caret too.
+class TextView::Item : public QGraphicsTextItem
+{
+public:
+    void setArea(const QRectF &area)
+    {
+        prepareGeometryChange();
+        m_area = area;
+    }
+
+    QRectF boundingRect() const override { return m_area; }
+    bool contains(const QPointF &point) const override { return m_area.contains(point); }
+    QPainterPath shape() const override { return QGraphicsItem::shape(); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        QStyleOptionGraphicsItem withoutFocusFrame = *option;
+        withoutFocusFrame.state &= ~QStyle::State_HasFocus;
+        QGraphicsTextItem::paint(painter, &withoutFocusFrame, widget);
+    }
+
+private:
+    QRectF m_area;
+};
+
+TextView::TextView(QWidget *parent)
+    : QGraphicsView(parent)
+    , m_item(new Item)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHint(QPainter::Antialiasing);
+    setViewportUpdateMode(FullViewportUpdate);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::IBeamCursor);
+
+    auto *document = new QTextDocument(m_item);
+    m_layout = new TextDocumentLayout(document, {.size = {0, TextContainer::unlimited}});
+    m_item->setDocument(document);
+    m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
+    // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
+    for (QObject *child : m_item->children()) {
+        if (child->property("acceptRichText").isValid())
+            child->setProperty("acceptRichText", false);
+    }
+
+    setScene(new QGraphicsScene(this));
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    scene()->setStickyFocus(true);
+    scene()->addItem(m_item);
+    m_item->setFocus();
+
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
+    connect(document, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_isLoading)
+            Q_EMIT textChanged();
+    });
+    load({});
+}
+
+TextView::~TextView()
+{
+    // Losing the focus during destruction may still commit composed text.
+    m_layout->disconnect(this);
+    m_item->document()->disconnect(this);
+}
+
+AttributedText TextView::text() const
+{
+    return m_layout->text();
+}
+
+void TextView::setText(const AttributedText &text)
+{
+    if (text != this->text())
+        load(text);
+}
+
+void TextView::setTypingAttributes(const TextAttributes &attributes)
+{
+    m_typingAttributes = attributes;
+    if (m_item->document()->isEmpty())
+        load({});
+}
+
+void TextView::setAllCaps(bool allCaps)
+{
+    if (std::exchange(m_isAllCaps, allCaps) != allCaps)
+        load(text());
+}
+
+void TextView::setVerticalAlignment(Qt::Alignment alignment)
+{
+    m_verticalAlignment = alignment;
+    place();
+}
+
+void TextView::setFrame(const QRectF &frame)
+{
+    m_frame = frame.normalized();
+    m_layout->setWidth(m_frame.width());
+    place();
+}
+
+void TextView::setCanvasTransform(const QTransform &transform)
+{
+    m_canvasTransform = transform;
+    place();
+}
+
+TextRange TextView::selectedRange() const
+{
+    const QTextCursor cursor = m_item->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void TextView::setSelectedRange(TextRange range)
+{
+    range = range.intersected({0, m_item->document()->characterCount() - 1});
+    QTextCursor cursor(m_item->document());
+    cursor.setPosition(range.location);
+    cursor.setPosition(range.end(), QTextCursor::KeepAnchor);
+    m_item->setTextCursor(cursor);
+}
+
+void TextView::selectAll()
+{
+    setSelectedRange({0, m_item->document()->characterCount()});
+}
+
+void TextView::load(const AttributedText &text)
+{
+    const QScopedValueRollback loading(m_isLoading, true);
+    const TextRange selection = selectedRange();
+    m_layout->setText(text, m_typingAttributes, m_isAllCaps);
+    m_item->document()->clearUndoRedoStacks();
+    setSelectedRange(selection);
+}
+
+void TextView::place()
+{
+    const std::span<const TextLine> lines = m_layout->lines();
+    const auto fitting = linesWithin(lines, m_frame.height());
+    const double spare = m_frame.height() - (fitting.empty() ? lines.front() : fitting.back()).rect.bottom();
+    QPointF origin = m_frame.topLeft();
+    if (m_verticalAlignment.testFlag(Qt::AlignVCenter))
+        origin.ry() += spare / 2;
+    else if (m_verticalAlignment.testFlag(Qt::AlignBottom))
+        origin.ry() += spare;
+
+    constexpr int caretMargin = 2;
+    const QRectF covered = m_frame | QRectF(origin, QSizeF(m_frame.width(), lines.back().rect.bottom()));
+    const QRect area = m_canvasTransform.mapRect(covered).toAlignedRect() + (QMargins() + caretMargin);
+    setGeometry(area);
+    setSceneRect(QRectF(QPointF(), area.size()));
+
+    const double scale = 1 / m_layout->unitsPerPoint();
+    m_item->setTransform(QTransform::fromTranslate(origin.x(), origin.y()).scale(scale, scale) * m_canvasTransform
+                         * QTransform::fromTranslate(-area.x(), -area.y()));
+    m_item->setArea(m_item->mapRectFromScene(sceneRect()));
+}
+
+bool TextView::event(QEvent *event)
+{
+    // With no typing left to undo or redo, the shortcut is the document's again.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->matches(QKeySequence::Undo) && !m_item->document()->isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !m_item->document()->isRedoAvailable()))
+            return false;
+    }
+    return QGraphicsView::event(event);
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    QGraphicsView::keyPressEvent(event);
+    // An arrow or Backspace at the end of the text must not nudge or delete the element behind it.
+    event->setAccepted(event->key() != Qt::Key_Escape);
+}
+
+void TextView::keyReleaseEvent(QKeyEvent *event)
+{
+    QGraphicsView::keyReleaseEvent(event);
+    event->setAccepted(event->key() != Qt::Key_Escape);
+}
+
+void TextView::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}
+
+} // namespace qz

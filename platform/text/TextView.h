@@ -1,0 +1,80 @@
+#pragma once
+
+#include <platform/Export.h>
+#include <platform/text/AttributedText.h>
+
+#include <QGraphicsView>
+
+namespace qz {
+
+class TextDocumentLayout;
+
+/// Edits attributed text in place on a zoomable canvas.
+///
+/// The host gives it the text and a frame in canvas points. The canvas makes it a child of its viewport and keeps it
+/// supplied with the canvas transform; from the two the view works out its own geometry. It has no background, sets
+/// text exactly as TextLayout does, and shows the lines that overflow the frame below it.
+///
+/// Of the keys only Escape travels on to the parent, as do wheel events.
+class PLATFORM_EXPORT TextView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
+
+    AttributedText text() const;
+    /// Keeps the selection as far as the new text allows. May be called from textChanged().
+    void setText(const AttributedText &text);
+
+    /// The attributes of what is typed into an empty view.
+    const TextAttributes &typingAttributes() const { return m_typingAttributes; }
+    void setTypingAttributes(const TextAttributes &attributes);
+
+    bool isAllCaps() const { return m_isAllCaps; }
+    void setAllCaps(bool allCaps);
+
+    /// Qt::AlignTop (the default), Qt::AlignVCenter or Qt::AlignBottom.
+    Qt::Alignment verticalAlignment() const { return m_verticalAlignment; }
+    void setVerticalAlignment(Qt::Alignment alignment);
+
+    /// The text's box, in canvas points.
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
+
+    /// From canvas points to the coordinates of the parent widget.
+    QTransform canvasTransform() const { return m_canvasTransform; }
+    void setCanvasTransform(const QTransform &transform);
+
+    TextRange selectedRange() const;
+    void setSelectedRange(TextRange range);
+    void selectAll();
+
+Q_SIGNALS:
+    /// The user has edited the text. Not emitted for setText().
+    void textChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    class Item;
+
+    void load(const AttributedText &text);
+    void place();
+
+    Item *m_item;
+    TextDocumentLayout *m_layout = nullptr;
+    TextAttributes m_typingAttributes;
+    QRectF m_frame;
+    QTransform m_canvasTransform;
+    Qt::Alignment m_verticalAlignment = Qt::AlignTop;
+    bool m_isAllCaps = false;
+    bool m_isLoading = false;
+};
+
+} // namespace qz
