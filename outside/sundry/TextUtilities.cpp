@@ -11,9 +11,8 @@ namespace {
 bool isScaled(const TextAttributes &attributes)
 {
     const auto &scaling = attributes.fontScaling;
-    // A font keeps its size in single precision.
     return scaling && attributes.font
-           && qFuzzyCompare(float(fontSize(*attributes.font)), float(scaling->originalSize * scaling->factor));
+           && qFuzzyCompare(fontSize(*attributes.font), scaling->originalSize * scaling->factor);
 }
 
 void unscale(TextAttributes &attributes)
