@@ -91,6 +91,12 @@ inline QRectF united(const QRectF &first, const QRectF &second)
             QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()))};
 }
 
+/// As united(), where the zero rectangle stands for nothing.
+inline QRectF unitedSkippingZero(const QRectF &first, const QRectF &second)
+{
+    return isZero(first) ? second : isZero(second) ? first : united(first, second);
+}
+
 /// Grows a running union, which starts as none.
 inline void unite(std::optional<QRectF> &total, const QRectF &rect)
 {

@@ -1,5 +1,4 @@
 #include <outside/sundry/TextUtilities.h>
-
 #include <platform/text/TextLayout.h>
 
 #include <algorithm>

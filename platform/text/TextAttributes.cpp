@@ -22,7 +22,7 @@ void forEachAttribute(Visitor visit)
 
 } // namespace
 
-QFont systemFont(double size)
+QFont systemFontOfSize(double size)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(size);

@@ -13,7 +13,7 @@ namespace qz {
 
 inline constexpr double standardSystemFontSize = 13;
 
-PLATFORM_EXPORT QFont systemFont(double size = standardSystemFontSize);
+PLATFORM_EXPORT QFont systemFontOfSize(double size);
 
 /// The size in canvas points, whether the font was given a point size or a pixel size.
 PLATFORM_EXPORT double fontSize(const QFont &font);
@@ -73,7 +73,7 @@ struct PLATFORM_EXPORT TextAttributes
     /// A copy that holds none but the given attributes.
     TextAttributes only(TextAttributeKeys keys) const;
 
-    QFont effectiveFont() const { return font ? *font : systemFont(); }
+    QFont effectiveFont() const { return font ? *font : systemFontOfSize(standardSystemFontSize); }
     QColor effectiveColor() const { return foregroundColor.value_or(Qt::black); }
 
     bool operator==(const TextAttributes &) const = default;

@@ -23,6 +23,11 @@ constexpr double largestFontInUnits = 8192;
 /// Lines are placed in 26.6 fixed point.
 constexpr double largestExtentInUnits = 8e6;
 
+int screenDpi()
+{
+    return QImage(1, 1, QImage::Format_Mono).logicalDpiY();
+}
+
 TextAttributes attributesOf(const QTextCharFormat &format)
 {
     return format.property(attributesProperty).value<TextAttributes>();
@@ -110,8 +115,11 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
     font.setHintingPreference(QFont::PreferNoHinting);
     if (allCaps)
         font.setCapitalization(QFont::AllUppercase);
-    if (attributes.kerning.value_or(0) != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, *attributes.kerning * m_unitsPerPoint);
+    if (attributes.kerning.value_or(0) != 0) {
+        // Qt takes the spacing to be screen pixels, and multiplies it by the whole part of this ratio itself.
+        const int ratio = std::max(1, m_device.logicalDpiY() / screenDpi());
+        font.setLetterSpacing(QFont::AbsoluteSpacing, *attributes.kerning * m_unitsPerPoint / ratio);
+    }
 
     QTextCharFormat format;
     format.setFont(font);
@@ -188,7 +196,7 @@ QTextOption TextDocumentLayout::textOption(const QTextBlock &block, const Paragr
         option.setAlignment(QStyle::visualAlignment(block.textDirection(), style.alignment));
 
     // Qt takes tab positions to be screen pixels and converts them to the device's itself.
-    const double tabUnit = m_unitsPerPoint * QImage(1, 1, QImage::Format_Mono).logicalDpiY() / m_device.logicalDpiY();
+    const double tabUnit = m_unitsPerPoint * screenDpi() / m_device.logicalDpiY();
     QList<double> stops = style.tabStops;
     for (double &stop : stops)
         stop *= tabUnit;
@@ -273,7 +281,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
     const QTextLayout &layout = *block.layout();
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
         range = range.intersected({source.textStart(), source.textLength()});
-        const QList<QGlyphRun> runs = range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
+        const QList<QGlyphRun> runs =
+            range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
         if (runs.isEmpty())
             return;
         GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint);
@@ -299,7 +308,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
         if (range.location >= source.textStart() + source.textLength())
             break;
         const TextAttributes attributes = attributesOf(it.fragment().charFormat());
-        const int before = composed.isEmpty() ? range.length : std::clamp(composed.location - range.location, 0, range.length);
+        const int before =
+            composed.isEmpty() ? range.length : std::clamp(composed.location - range.location, 0, range.length);
         add({range.location, before}, attributes);
         add({range.location + before + composed.length, range.length - before}, attributes);
         if (before > 0 && !composed.isEmpty())

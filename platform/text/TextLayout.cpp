@@ -1,9 +1,8 @@
-#include <platform/text/TextLayout.h>
-
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/text/TextDocumentLayout.h>
+#include <platform/text/TextLayout.h>
 
 #include <QTextDocument>
 

@@ -1,6 +1,5 @@
-#include <platform/text/TextLine.h>
-
 #include <platform/drawing/PathGeometry.h>
+#include <platform/text/TextLine.h>
 
 #include <QPainter>
 

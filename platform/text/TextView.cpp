@@ -1,6 +1,5 @@
-#include <platform/text/TextView.h>
-
 #include <platform/text/TextDocumentLayout.h>
+#include <platform/text/TextView.h>
 
 #include <QGraphicsTextItem>
 #include <QKeyEvent>

@@ -2,13 +2,15 @@
 #include <outside/sundry/TextUtilities.h>
 #include <testing/Testing.h>
 
+#include <QSet>
+
 namespace qz {
 namespace {
 
 AttributedText twoSizes(double first, double second)
 {
-    AttributedText text("big", {.font = systemFont(first)});
-    text.append("small", {.font = systemFont(second)});
+    AttributedText text("big", {.font = systemFontOfSize(first)});
+    text.append("small", {.font = systemFontOfSize(second)});
     return text;
 }
 

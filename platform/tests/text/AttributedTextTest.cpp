@@ -52,10 +52,11 @@ TEST(AttributedText, NewCharactersTakeTheAttributesOfWhatTheyReplaceOrFollow)
 TEST(TextList, WritesMarkers)
 {
     const std::tuple<const char *, int, const char *> cases[] = {
-        {"({decimal})", 12, "(12)"},        {"{octal}", 8, "10"},        {"{lower-alpha}.", 26, "z."},
-        {"{upper-alpha})", 28, "AB)"},      {"{lower-alpha}", 0, "0"},   {"{upper-roman}", 1994, "MCMXCIV"},
-        {"{lower-roman}", 4000, "4000"},    {"{disc}", 3, "\u2022"},     {"{unknown}", 1, "{unknown}"},
-        {"->", 1, "->"}};
+        {"({decimal})", 12, "(12)"},     {"{octal}", 8, "10"},
+        {"{lower-alpha}.", 26, "z."},    {"{upper-alpha})", 28, "AB)"},
+        {"{lower-alpha}", 0, "0"},       {"{upper-roman}", 1994, "MCMXCIV"},
+        {"{lower-roman}", 4000, "4000"}, {"{disc}", 3, "\u2022"},
+        {"{unknown}", 1, "{unknown}"},   {"->", 1, "->"}};
     for (const auto &[format, number, marker] : cases)
         EXPECT_EQ(TextList(format).marker(number), marker) << format;
 }

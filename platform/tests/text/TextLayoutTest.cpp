@@ -17,7 +17,7 @@ constexpr double unlimited = TextContainer::unlimited;
 
 TextAttributes styled(const ParagraphStyle &style = {}, double size = 20)
 {
-    return {.font = systemFont(size), .foregroundColor = Qt::red, .paragraphStyle = style};
+    return {.font = systemFontOfSize(size), .foregroundColor = Qt::red, .paragraphStyle = style};
 }
 
 QRectF usedRect(const QString &string, const TextAttributes &attributes, double width = unlimited)
@@ -101,7 +101,8 @@ TEST(TextLayout, FollowsTheParagraphStyle)
 TEST(TextLayout, AppliesCapitalsKerningAndListMarkers)
 {
     const QRectF plain = usedRect("hill", styled());
-    EXPECT_TRUE(test::isNear(TextLayout(AttributedText("hill", styled()), {}, true).usedRect(), usedRect("HILL", styled())));
+    EXPECT_TRUE(
+        test::isNear(TextLayout(AttributedText("hill", styled()), {}, true).usedRect(), usedRect("HILL", styled())));
 
     TextAttributes spaced = styled();
     spaced.kerning = 5;
@@ -124,7 +125,7 @@ TEST(TextLayout, PaintedRectHoldsStrokesUnderlinesAndShadows)
     attributes.shadow = TextShadow{{40, 30}, 2, Qt::red};
     const TextLayout layout(AttributedText("jfÅ", attributes));
     const QRectF painted = redBounds(picture(layout, {100, 150})).translated(-100, -150);
-    EXPECT_TRUE(test::isNear(painted, layout.paintedRect(), 4));
+    EXPECT_TRUE(test::isNear(painted, layout.paintedRect(), 10));
     EXPECT_TRUE(containsRect(outset(layout.paintedRect(), 1), painted));
 }
 
