@@ -1,0 +1,167 @@
+#include <outside/stillframe/StillFrame.h>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+namespace qz {
+
+namespace {
+
+/// Bounds the time spent on a file whose picture stream never yields a frame.
+constexpr int packetLimit = 2000;
+
+template<auto release>
+struct Release
+{
+    void operator()(auto *object) const { release(&object); }
+};
+
+template<typename T, auto release>
+using Owned = std::unique_ptr<T, Release<release>>;
+
+using Container = Owned<AVFormatContext, avformat_close_input>;
+using Frame = Owned<AVFrame, av_frame_free>;
+
+bool isAllocatable(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    return !size.isEmpty() && (limit == 0 || qint64(size.width()) * size.height() <= limit / 4);
+}
+
+bool isLocalFile(const QUrl &url)
+{
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
+}
+
+Container openContainer(const QString &path)
+{
+    // The prefix keeps a colon in the name from being taken for a protocol. The lists shut out the network and the
+    // formats whose content names further files to open.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist",
+                "asf,avi,dv,flv,gif,h264,hevc,m4v,matroska,mov,mpeg,mpegts,mpegvideo,mxf,ogg", 0);
+    AVFormatContext *opened = nullptr;
+    avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
+    av_dict_free(&options);
+
+    Container container(opened);
+    if (container && avformat_find_stream_info(container.get(), nullptr) < 0)
+        container.reset();
+    return container;
+}
+
+Frame decodeFirstFrame(AVFormatContext *container)
+{
+    const AVCodec *codec = nullptr;
+    const int stream = av_find_best_stream(container, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream < 0)
+        return {};
+
+    const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
+    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
+    Frame frame(av_frame_alloc());
+    if (!decoder || !packet || !frame
+        || avcodec_parameters_to_context(decoder.get(), container->streams[stream]->codecpar) < 0
+        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return {};
+
+    for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
+        if (packet->stream_index == stream)
+            avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
+            return frame;
+    }
+
+    // A decoder that reorders frames may still hold all of a very short film.
+    avcodec_send_packet(decoder.get(), nullptr);
+    return avcodec_receive_frame(decoder.get(), frame.get()) == 0 ? std::move(frame) : Frame();
+}
+
+QImage toImage(const AVFrame &frame, QSize size)
+{
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    const std::unique_ptr<SwsContext, decltype(&sws_freeContext)> scaler(
+        sws_getContext(frame.width, frame.height, format, size.width(), size.height(), AV_PIX_FMT_RGB32,
+                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr),
+        sws_freeContext);
+    // The scaler's vector code may write past the end of a row, so it gets a padded buffer of FFmpeg's own.
+    const Frame scaled(av_frame_alloc());
+    if (!scaler || !scaled)
+        return {};
+    scaled->format = AV_PIX_FMT_RGB32;
+    scaled->width = size.width();
+    scaled->height = size.height();
+    if (av_frame_get_buffer(scaled.get(), 0) < 0)
+        return {};
+
+    constexpr int unity = 1 << 16;
+    const int *coefficients = sws_getCoefficients(frame.colorspace);
+    sws_setColorspaceDetails(scaler.get(), coefficients, frame.color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
+                             unity, unity);
+    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) <= 0)
+        return {};
+
+    const bool hasAlpha = av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_ALPHA;
+    return QImage(scaled->data[0], size.width(), size.height(), scaled->linesize[0],
+                  hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+        .copy();
+}
+
+/// A strip of film, centred on a dark ground.
+QImage filmIcon(QSize size)
+{
+    QImage icon(size, QImage::Format_RGB32);
+    if (icon.isNull())
+        return icon;
+    icon.fill(QColor(48, 48, 48));
+
+    QPainterPath film;
+    film.addRoundedRect(-10, -8, 20, 16, 1.5, 1.5);
+    film.addRect(-5.5, -6, 11, 12);
+    for (int hole = 0; hole < 4; ++hole) {
+        film.addRect(-8.75, -6 + 3.3 * hole, 2, 2);
+        film.addRect(6.75, -6 + 3.3 * hole, 2, 2);
+    }
+
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(QRectF(icon.rect()).center());
+    const double scale = std::min(size.width(), size.height()) / 36.0;
+    painter.scale(scale, scale);
+    painter.fillPath(film, QColor(160, 160, 160));
+    return icon;
+}
+
+} // namespace
+
+QImage stillFrame(const QUrl &url, QSize size)
+{
+    if (!isAllocatable(size) || !isLocalFile(url))
+        return {};
+    const Container container = openContainer(url.toLocalFile());
+    const Frame frame = container ? decodeFirstFrame(container.get()) : Frame();
+    return frame ? toImage(*frame, size) : QImage();
+}
+
+QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
+{
+    const QImage frame = stillFrame(url, size);
+    if (frame.isNull() && fallbackToIcon && isAllocatable(size) && isLocalFile(url))
+        return filmIcon(size);
+    return frame;
+}
+
+} // namespace qz
