@@ -79,7 +79,9 @@ Q_SIGNALS:
     void audioOutputsChanged(const qz::ListChange &change);
 
 private:
-    void apply(const std::optional<ListEdit<QZMediaAudioOutputs>> &edit);
+    using Edit = ListEdit<QZMediaAudioOutputs>;
+
+    void apply(const std::optional<Edit> &edit);
 
     quint64 m_index;
     bool m_isMuted;

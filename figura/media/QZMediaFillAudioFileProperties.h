@@ -9,6 +9,8 @@
 
 namespace qz {
 
+struct LocalizedText;
+
 /// The transport settings of media that has a time line. Nothing is clamped or ordered: the out point may lie before
 /// the in point, and either beyond the end.
 class FIGURA_EXPORT QZMediaFillAudioFileProperties : public QObject, public QZMediaFillProperties
@@ -95,6 +97,9 @@ Q_SIGNALS:
     void durationChanged();
 
 private:
+    void nameStep(const LocalizedText &name);
+    void asOneStep(const LocalizedText &name, const auto &edits);
+
     double m_playRate = 1;
     double m_inPoint = 0;
     double m_outPoint = 0;

@@ -50,7 +50,9 @@ Q_SIGNALS:
     void volumeChanged();
 
 private:
-    void apply(const std::optional<ListEdit<QZMediaAudioChannels>> &edit);
+    using Edit = ListEdit<QZMediaAudioChannels>;
+
+    void apply(const std::optional<Edit> &edit);
 
     QZMediaAudioChannels m_audioChannels;
     bool m_isCustomMapping = false;

@@ -143,8 +143,7 @@ private:
 
     void editCustomImageBounds(const BoundsEdit &edit);
     template<typename Value>
-    bool storeIfDifferent(Value &field, Value value, void (QZMediaFillImageProperties::*setter)(Value),
-                          const LocalizedText &name);
+    bool store(Value &field, Value value, void (QZMediaFillImageProperties::*setter)(Value), const LocalizedText &name);
 
     QZScaleBehavior m_scaleBehavior = QZScaleBehavior::scaleToFit;
     QZScaleAlignment m_scaleAlignment = QZScaleAlignment::middleCenter;

@@ -143,6 +143,19 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
         m_painter.strokePath(path, pen);
 }
 
+void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
+{
+    const DeviceImage content = render(deviceRect(path.controlPointRect()), 1, paint);
+    if (content.image.isNull())
+        return;
+    const QPainterPath devicePath = m_painter.deviceTransform().map(path);
+    m_painter.save();
+    resetToDevicePixels(m_painter);
+    m_painter.setBrushOrigin(content.origin);
+    m_painter.fillPath(devicePath, content.image);
+    m_painter.restore();
+}
+
 void DrawingContext::setShadow(const Shadow &shadow)
 {
     const QTransform &toDevice = m_painter.deviceTransform();

@@ -78,6 +78,9 @@ public:
     /// Strokes with `solidPen()`; nothing unless `width` is positive.
     void strokePath(const QPainterPath &path, const QBrush &brush, double width);
 
+    /// Draws what `paint` puts inside `path`, by the path's own fill rule. Unlike a clip, this has a smooth edge.
+    void drawInside(const QPainterPath &path, const Painting &paint);
+
     /// Sets the shadow that the next layer casts. Paints nothing; a later change of the transform does not affect it.
     void setShadow(const Shadow &shadow);
     bool hasShadow() const { return m_deviceShadow.has_value(); }
