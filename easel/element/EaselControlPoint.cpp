@@ -1,5 +1,4 @@
 #include <easel/element/EaselControlPoint.h>
-
 #include <easel/element/EaselElement.h>
 #include <platform/Identity.h>
 

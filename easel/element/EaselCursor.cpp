@@ -1,6 +1,5 @@
-#include <easel/element/EaselCursor.h>
-
 #include <easel/EaselBundle.h>
+#include <easel/element/EaselCursor.h>
 #include <easel/element/EaselImageName.h>
 
 #include <QGuiApplication>

@@ -1,5 +1,4 @@
 #include <easel/element/EaselElement.h>
-
 #include <platform/Rect.h>
 
 namespace qz {

@@ -1,6 +1,5 @@
-#include <easel/element/QZCustomScaleEditor.h>
-
 #include <easel/EaselBundle.h>
+#include <easel/element/QZCustomScaleEditor.h>
 #include <outside/sundry/Geometry.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>

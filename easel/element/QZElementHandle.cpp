@@ -1,6 +1,5 @@
-#include <easel/element/QZElementHandle.h>
-
 #include <easel/element/EaselCursor.h>
+#include <easel/element/QZElementHandle.h>
 
 #include <cmath>
 
@@ -95,9 +94,10 @@ QCursor QZElementHandle::cursorForScaling() const
 
 QCursor QZElementHandle::cursorForRotation() const
 {
-    static constexpr std::array cursors{
-        EaselCursor::rotateTopLeft,     EaselCursor::rotateTop,    EaselCursor::rotateTopRight,   EaselCursor::rotateRight,
-        EaselCursor::rotateBottomRight, EaselCursor::rotateBottom, EaselCursor::rotateBottomLeft, EaselCursor::rotateLeft};
+    static constexpr std::array cursors{EaselCursor::rotateTopLeft,     EaselCursor::rotateTop,
+                                        EaselCursor::rotateTopRight,    EaselCursor::rotateRight,
+                                        EaselCursor::rotateBottomRight, EaselCursor::rotateBottom,
+                                        EaselCursor::rotateBottomLeft,  EaselCursor::rotateLeft};
     return isNone() ? QCursor(Qt::ArrowCursor) : easelCursor(cursors[std::size_t(m_position)]);
 }
 

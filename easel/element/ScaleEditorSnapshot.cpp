@@ -1,6 +1,5 @@
-#include <easel/element/ScaleEditorSnapshot.h>
-
 #include <easel/element/QZCustomScaleEditor.h>
+#include <easel/element/ScaleEditorSnapshot.h>
 
 namespace qz {
 

@@ -10,14 +10,18 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <functional>
+
 namespace qz {
 
 class ControlPointIndex;
 class OutlineCache;
+class PathHistory;
 class PointDrag;
 class QZBezierMidPoint;
 class QZShape;
 class QZShapeExtended;
+struct ParkedPoint;
 struct Refit;
 
 /// The outline of a graphic element: cubic segments between points, open or closed.
@@ -147,51 +151,46 @@ Q_SIGNALS:
     void shapeChanged();
 
 private:
-    /// A position that an undo step will restore. Refits carry it along with the live points, so it always is in
-    /// the present frame, whatever has happened to the frame since.
-    using Parked = std::shared_ptr<BezierGeometry>;
-    struct ParkedPoint;
     struct ShapeState;
+    struct ShapeDragStart
+    {
+        std::shared_ptr<QZShape> shape;
+        QRectF frame;
+    };
+    struct ListEdit;
 
     QRectF frame() const;
     void setFrame(const QRectF &frame);
+    OutlineCache &outlines() const;
     QZShapeExtended *extendedShape() const;
-    void regeneratePoints();
     void changePoints(const ListChange &change, const std::function<void()> &mutate);
     void storeIsClosed(bool closed);
-    ShapeState takeShapeState();
+    void recordShapeState();
     void restoreShapeState(const ShapeState &state);
-
     void applyRefit(const Refit &refit);
-    void carryParked(const Refit &refit);
-    ParkedPoint park(const QZBezierPointPtr &point);
-    QList<ParkedPoint> restore(const QList<ParkedPoint> &points);
 
-    void beginEdit();
-    void finishEdit();
-    EaselControlPoint anchorControlPoint(const QZBezierPoint &point) const;
+    void refitAfter(const std::function<void()> &edit);
+    void widenFlatFrame();
+    EaselControlPoint controlPoint(const QUuid &uuid, QPointF unitPoint, EaselControlPointType type) const;
     void setClosedAndRefit(bool closed);
-    void insertWithUndo(const QZBezierPointPtr &point, int index, const QList<ParkedPoint> &neighbours);
-    void removeWithUndo(int index, const QList<ParkedPoint> &neighbours, const std::optional<Refit> &backTo);
-    void undoAdd(const QUuid &uuid, const QList<ParkedPoint> &neighbours, const std::optional<Refit> &backTo);
-    void undoRemove(const ParkedPoint &point, int index, const QList<ParkedPoint> &neighbours);
-    void undoTogglePathPoint(const ParkedPoint &point);
+    void performInsertion(const ListEdit &edit);
+    void performRemoval(const ListEdit &edit);
+    void performToggle(const ParkedPoint &point);
 
-    void continueShapeDrag(QPointF to);
     void finishPointDrag();
-    void undoDrag(const QList<ParkedPoint> &points);
-    void undoShapeDrag(const std::shared_ptr<QZShape> &shape, const QRectF &frame);
+    void undoPointDrag(const QList<ParkedPoint> &points);
+    void undoShapeDrag(const ShapeDragStart &start);
 
     Weak<QZGraphicPathParent> m_owner;
     std::shared_ptr<QZShape> m_shape;
     QZBezierPointList m_points;
     bool m_isClosed;
     QRectF m_originalBounds;
-    std::vector<std::weak_ptr<BezierGeometry>> m_parked;
+    std::shared_ptr<PathHistory> m_history;
 
-    std::unique_ptr<PointDrag> m_pointDrag;
+    std::shared_ptr<PointDrag> m_pointDrag;
     QList<EaselControlPoint> m_draggedShapeHandles;
-    std::shared_ptr<QZShape> m_originalShape;
+    ShapeDragStart m_shapeDragStart;
 
     const std::unique_ptr<OutlineCache> m_outlines;
     const std::unique_ptr<ControlPointIndex> m_index;

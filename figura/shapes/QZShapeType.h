@@ -39,7 +39,7 @@ FIGURA_EXPORT std::shared_ptr<QZShape> makeShape(QZShapeType type);
 
 /// The enumerator's name, and back; the case of the letters counts.
 FIGURA_EXPORT QString rawValue(QZShapeType type);
-FIGURA_EXPORT std::optional<QZShapeType> shapeTypeFromRawValue(const QString &rawValue);
+FIGURA_EXPORT std::optional<QZShapeType> shapeTypeFromRawValue(const QString &name);
 
 FIGURA_EXPORT wire::Graphics_Path_Shape_TypeEnum protoData(QZShapeType type);
 /// Throws ProtobufSerializableError, naming "shapeType", for a value that is no kind.

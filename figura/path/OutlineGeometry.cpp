@@ -1,0 +1,180 @@
+#include <figura/path/OutlineGeometry.h>
+#include <outside/sundry/Geometry.h>
+#include <platform/drawing/PathGeometry.h>
+
+namespace qz {
+
+namespace {
+
+/// Canvas lengths below this are rounding noise.
+constexpr double negligibleLength = 1e-6;
+constexpr double flatFrameThickness = 1.0;
+/// A smoothed point's handles, relative to the distance of its neighbours.
+constexpr double smoothHandleRatio = 0.390524;
+
+/// One axis of a refitted frame.
+struct FittedAxis
+{
+    double origin;
+    double length;
+    Refit::Axis axis;
+};
+
+/// Fits a frame's axis to the range that starts at the unit coordinate `start`.
+FittedAxis fitAxis(double origin, double length, double start, double extent)
+{
+    length = std::abs(length);
+    if (length == 0)
+        return {origin - flatFrameThickness / 2, flatFrameThickness, {0, std::nullopt}};
+    if (extent * length >= negligibleLength)
+        return {origin + start * length, extent * length, {start, extent}};
+    const double thickness = flatFrameThickness / length;
+    start += (extent - thickness) / 2;
+    return {origin + start * length, flatFrameThickness, {start, thickness}};
+}
+
+Refit fitTo(const QRectF &unitBox, const QRectF &frame)
+{
+    const FittedAxis x = fitAxis(frame.x(), frame.width(), unitBox.x(), unitBox.width());
+    const FittedAxis y = fitAxis(frame.y(), frame.height(), unitBox.y(), unitBox.height());
+    return {{x.origin, y.origin, x.length, y.length}, x.axis, y.axis};
+}
+
+/// The nearest anchor before (`step` -1) or after (+1) the one at `index` that lies somewhere else.
+std::optional<std::size_t> distinctNeighbour(const Outline &outline, bool closed, std::size_t index, int step)
+{
+    const auto count = std::ssize(outline);
+    for (std::ptrdiff_t offset = 1; offset < count; ++offset) {
+        const auto unwrapped = std::ptrdiff_t(index) + step * offset;
+        if (!closed && (unwrapped < 0 || unwrapped >= count))
+            break;
+        const auto other = std::size_t((unwrapped + count) % count);
+        if (distance(outline[other].point, outline[index].point) >= negligibleLength)
+            return other;
+    }
+    return std::nullopt;
+}
+
+/// The unit vector to the left of an edge, as seen on screen when travelling along it.
+QPointF leftNormal(QPointF from, QPointF to)
+{
+    const QPointF direction = normalized(to - from);
+    return {direction.y(), -direction.x()};
+}
+
+/// From a corner to the point that is one unit to the left of both its edges; zero where the outline doubles back.
+QPointF mitre(QPointF incomingNormal, QPointF outgoingNormal)
+{
+    constexpr double doublingBack = 1e-12;
+    const double divisor = 1 + QPointF::dotProduct(incomingNormal, outgoingNormal);
+    return divisor < doublingBack ? QPointF() : (incomingNormal + outgoingNormal) / divisor;
+}
+
+} // namespace
+
+QPointF fromUnit(QPointF point, const QRectF &frame)
+{
+    return {frame.x() + point.x() * std::abs(frame.width()), frame.y() + point.y() * std::abs(frame.height())};
+}
+
+BezierGeometry fromUnit(const BezierGeometry &geometry, const QRectF &frame)
+{
+    return {fromUnit(geometry.point, frame), fromUnit(geometry.q0, frame), fromUnit(geometry.q1, frame)};
+}
+
+QPointF toUnit(QPointF point, const QRectF &frame)
+{
+    const QRectF usable = Refit::widened(frame).frame;
+    return {(point.x() - usable.x()) / usable.width(), (point.y() - usable.y()) / usable.height()};
+}
+
+QPointF centreOf(const QRectF &frame)
+{
+    return fromUnit(QPointF(0.5, 0.5), frame);
+}
+
+QPainterPath painterPath(const Outline &outline, bool closed)
+{
+    QPainterPath path = windingPath();
+    const auto addSegment = [&path](const BezierGeometry &from, const BezierGeometry &to) {
+        // Lines are much cheaper than curves to fill, stroke and hit.
+        if (exactlyEqual(from.q1, from.point) && exactlyEqual(to.q0, to.point))
+            path.lineTo(to.point);
+        else
+            path.cubicTo(from.q1, to.q0, to.point);
+    };
+    path.moveTo(outline.front().point);
+    for (std::size_t i = 1; i < outline.size(); ++i)
+        addSegment(outline[i - 1], outline[i]);
+    if (closed) {
+        addSegment(outline.back(), outline.front());
+        path.closeSubpath();
+    }
+    return path;
+}
+
+Outline inset(const Outline &outline, bool closed, double inset)
+{
+    const QPainterPath plain = painterPath(outline, closed);
+    const auto anchor = [&outline](std::size_t index) { return outline[index].point; };
+
+    struct Corner
+    {
+        std::optional<std::size_t> previous;
+        std::optional<std::size_t> next;
+        QPointF leftward = {};
+        double side = 1; ///< -1 where the inside is on the right.
+    };
+    std::vector<Corner> corners;
+    corners.reserve(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        Corner corner{distinctNeighbour(outline, closed, i, -1), distinctNeighbour(outline, closed, i, +1)};
+        if (corner.previous && corner.next) {
+            corner.leftward =
+                mitre(leftNormal(anchor(*corner.previous), anchor(i)), leftNormal(anchor(i), anchor(*corner.next)));
+            corner.side = plain.contains(anchor(i) - corner.leftward) ? -1 : 1;
+        } else if (corner.previous) {
+            corner.leftward = leftNormal(anchor(*corner.previous), anchor(i));
+        } else if (corner.next) {
+            corner.leftward = leftNormal(anchor(i), anchor(*corner.next));
+        }
+        corners.push_back(corner);
+    }
+
+    Outline result;
+    result.reserve(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Corner &corner = corners[i];
+        // An open end has no inside of its own. It goes the way of its neighbour, which keeps their edge parallel.
+        const std::size_t leader =
+            corner.previous && corner.next ? i : corner.previous.value_or(corner.next.value_or(i));
+        result.push_back(outline[i].translated(corner.leftward * (corners[leader].side * inset)));
+    }
+    return result;
+}
+
+BezierGeometry smoothed(QPointF previous, QPointF anchor, QPointF next)
+{
+    const QPointF tangent = normalized(next - previous) * smoothHandleRatio;
+    return {anchor, anchor - tangent * distance(anchor, previous), anchor + tangent * distance(next, anchor)};
+}
+
+QPointF segmentMiddle(const BezierGeometry &leading, const BezierGeometry &trailing)
+{
+    return (leading.point + 3 * leading.q1 + 3 * trailing.q0 + trailing.point) * 0.125;
+}
+
+Refit Refit::toOutline(const Outline &outline, bool closed, const QRectF &frame)
+{
+    if (outline.size() < 2 || frame.isNull())
+        return {frame};
+    // Measured in unit coordinates, a frame that fits already comes out unchanged to the last bit.
+    return fitTo(tightBoundingRect(painterPath(outline, closed)), frame);
+}
+
+Refit Refit::widened(const QRectF &frame)
+{
+    return fitTo({0, 0, 1, 1}, frame);
+}
+
+} // namespace qz

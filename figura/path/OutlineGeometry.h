@@ -1,0 +1,66 @@
+#pragma once
+
+#include <figura/path/BezierGeometry.h>
+
+#include <QPainterPath>
+
+#include <optional>
+#include <vector>
+
+// The geometry of an outline as functions of values. A frame's width and height count as magnitudes throughout.
+
+namespace qz {
+
+using Outline = std::vector<BezierGeometry>;
+
+/// From unit coordinates of `frame` to the canvas.
+QPointF fromUnit(QPointF point, const QRectF &frame);
+BezierGeometry fromUnit(const BezierGeometry &geometry, const QRectF &frame);
+/// The way back. A frame without extent along an axis counts as widened().
+QPointF toUnit(QPointF point, const QRectF &frame);
+QPointF centreOf(const QRectF &frame);
+
+/// Fills by the non-zero winding rule. `outline` must not be empty.
+QPainterPath painterPath(const Outline &outline, bool closed);
+
+/// Every anchor moved with its handles to where both of its edges are `inset` further inward; outward if negative.
+/// Edges are the chords between anchors.
+Outline inset(const Outline &outline, bool closed, double inset);
+
+/// `anchor` with handles parallel to the chord between its neighbours, so that the curve passes it smoothly.
+BezierGeometry smoothed(QPointF previous, QPointF anchor, QPointF next);
+
+/// The point at half the parameter of the segment's curve.
+QPointF segmentMiddle(const BezierGeometry &leading, const BezierGeometry &trailing);
+
+/// A change of frame that leaves everything where it is on the canvas.
+struct Refit
+{
+    /// Maps the old unit coordinates of one axis to the new.
+    struct Axis
+    {
+        double start = 0;
+        /// None where the old frame had no extent: whatever was in it lies on the middle of the new one.
+        std::optional<double> extent = 1;
+
+        double map(double value) const { return extent ? (value - start) / *extent : 0.5; }
+    };
+
+    QRectF frame;
+    Axis x = {};
+    Axis y = {};
+
+    /// To the box of the outline's curves, at least one point thick where that is flat. The frame is kept where there
+    /// is nothing to fit: for fewer than two points, or a frame without width and height.
+    static Refit toOutline(const Outline &outline, bool closed, const QRectF &frame);
+    /// Gives each axis that has no extent one point of it, centred.
+    static Refit widened(const QRectF &frame);
+
+    QPointF map(QPointF point) const { return {x.map(point.x()), y.map(point.y())}; }
+    BezierGeometry map(const BezierGeometry &geometry) const
+    {
+        return {map(geometry.point), map(geometry.q0), map(geometry.q1)};
+    }
+};
+
+} // namespace qz

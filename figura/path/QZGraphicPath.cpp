@@ -1,0 +1,362 @@
+#include <figura/path/ControlPointIndex.h>
+#include <figura/path/OutlineCache.h>
+#include <figura/path/PathHistory.h>
+#include <figura/path/PathUndoNames.h>
+#include <figura/path/QZGraphicPath.h>
+#include <figura/shapes/QZShape.h>
+#include <outside/sundry/Collections.h>
+#include <outside/sundry/Geometry.h>
+#include <platform/KeyPath.h>
+#include <platform/UndoManager.h>
+#include <platform/controls/Formatter.h>
+
+namespace qz {
+
+namespace {
+
+/// The angle that QTransform turns by for an element's rotation. A stored rotation may be anything.
+double drawingDegrees(double rotation)
+{
+    return std::isfinite(rotation) ? flippedDegreeAngle(rotation) : 0.0;
+}
+
+} // namespace
+
+/// All that a change of shape replaces.
+struct QZGraphicPath::ShapeState
+{
+    std::shared_ptr<QZShape> shape;
+    QRectF frame;
+    bool isClosed;
+    QZBezierPointList points;
+    /// The refit of a path that becomes free rewrites these very points.
+    Outline geometry;
+    std::shared_ptr<PathHistory> history;
+};
+
+QZGraphicPath::QZGraphicPath(std::shared_ptr<QZShape> shape, QZBezierPointList pathPoints, bool isClosed,
+                             QZGraphicPathParent *owner)
+    : m_owner(owner)
+    , m_shape(std::move(shape))
+    , m_points(std::move(pathPoints))
+    , m_isClosed(isClosed)
+    , m_history(std::make_shared<PathHistory>())
+    , m_outlines(std::make_unique<OutlineCache>())
+    , m_index(std::make_unique<ControlPointIndex>(*this))
+{
+    registerKeyPathLink<QZGraphicPath>();
+}
+
+QZGraphicPath::QZGraphicPath(QZShapeType type, QZGraphicPathParent *owner)
+    : QZGraphicPath(makeShape(type), {}, false, owner)
+{
+    if (m_shape) {
+        m_points = m_shape->points(frame());
+        m_isClosed = m_shape->isClosed();
+    }
+}
+
+QZGraphicPath::~QZGraphicPath() = default;
+
+std::shared_ptr<QZGraphicPath> QZGraphicPath::copy() const
+{
+    QZBezierPointList points;
+    points.reserve(m_points.size());
+    for (const QZBezierPointPtr &point : m_points)
+        points.append(point->copy());
+    return std::make_shared<QZGraphicPath>(m_shape ? m_shape->copy() : nullptr, std::move(points), m_isClosed, owner());
+}
+
+void QZGraphicPath::setOwner(QZGraphicPathParent *owner)
+{
+    m_owner = owner;
+    updateShapeForBoundsChange();
+}
+
+UndoManager *QZGraphicPath::undoManager() const
+{
+    return m_owner ? m_owner->undoManager() : nullptr;
+}
+
+double QZGraphicPath::rotation() const
+{
+    return m_owner ? m_owner->rotation() : 0.0;
+}
+
+QRectF QZGraphicPath::frame() const
+{
+    return m_owner ? m_owner->bounds() : QRectF();
+}
+
+void QZGraphicPath::setFrame(const QRectF &frame)
+{
+    if (m_owner)
+        m_owner->setBounds(frame);
+}
+
+void QZGraphicPath::setShape(std::shared_ptr<QZShape> shape)
+{
+    recordShapeState();
+    m_shape = std::move(shape);
+    if (m_shape) {
+        setAll(m_shape->points(frame()));
+        setIsClosed(m_shape->isClosed());
+    } else {
+        m_originalBounds = frame();
+        updateBounds();
+    }
+    Q_EMIT shapeChanged();
+}
+
+QZShapeType QZGraphicPath::shapeType() const
+{
+    return m_shape ? m_shape->type() : QZShapeType::custom;
+}
+
+void QZGraphicPath::setShapeType(QZShapeType type)
+{
+    if (type != shapeType())
+        setShape(makeShape(type));
+}
+
+QZShapeExtended *QZGraphicPath::extendedShape() const
+{
+    return dynamic_cast<QZShapeExtended *>(m_shape.get());
+}
+
+void QZGraphicPath::recordShapeState()
+{
+    finishPointDrag();
+    // Earlier steps play only after this state is back, frame and all, so later refits must not carry their places.
+    recordUndo(this, &QZGraphicPath::restoreShapeState,
+               ShapeState{m_shape ? m_shape->copy() : nullptr, frame(), m_isClosed, m_points, outlines().outline(),
+                          std::exchange(m_history, std::make_shared<PathHistory>())});
+}
+
+void QZGraphicPath::restoreShapeState(const ShapeState &state)
+{
+    recordShapeState();
+    m_shape = state.shape;
+    m_history = state.history;
+    setFrame(state.frame);
+    for (qsizetype i = 0; i < state.points.size(); ++i)
+        state.points[i]->setGeometry(state.geometry[i]);
+    setAll(state.points);
+    storeIsClosed(state.isClosed);
+    Q_EMIT shapeChanged();
+}
+
+void QZGraphicPath::setIsClosed(bool closed)
+{
+    recordUndo(this, &QZGraphicPath::setIsClosed, m_isClosed, pathUndoNames::closePath);
+    storeIsClosed(closed);
+}
+
+void QZGraphicPath::storeIsClosed(bool closed)
+{
+    m_isClosed = closed;
+    m_outlines->invalidate();
+    m_index->invalidate();
+    Q_EMIT isClosedChanged();
+}
+
+QZBezierPointPtr QZGraphicPath::previousPathPoint(int index) const
+{
+    return index > 0 ? m_points[index - 1] : m_isClosed ? m_points.last() : m_points.first();
+}
+
+QZBezierPointPtr QZGraphicPath::nextPathPoint(int index) const
+{
+    return index + 1 < m_points.size() ? m_points[index + 1] : m_isClosed ? m_points.first() : m_points.last();
+}
+
+QList<std::shared_ptr<QZBezierMidPoint>> QZGraphicPath::pathMidPoints() const
+{
+    QList<std::shared_ptr<QZBezierMidPoint>> midPoints;
+    midPoints.reserve(m_points.size());
+    for (int i = m_isClosed ? 0 : 1; i < m_points.size(); ++i) {
+        const QZBezierPointPtr leading = previousPathPoint(i);
+        const QPointF middle = segmentMiddle(leading->geometry(), m_points[i]->geometry());
+        midPoints.append(std::make_shared<QZBezierMidPoint>(middle, leading, m_points[i]));
+    }
+    return midPoints;
+}
+
+void QZGraphicPath::changePoints(const ListChange &change, const std::function<void()> &mutate)
+{
+    finishPointDrag();
+    Q_EMIT pathPointsAboutToChange(change);
+    mutate();
+    m_outlines->invalidate();
+    m_index->invalidate();
+    Q_EMIT pathPointsChanged(change);
+}
+
+void QZGraphicPath::setAll(QZBezierPointList pathPoints)
+{
+    changePoints({}, [&] { m_points = std::move(pathPoints); });
+}
+
+void QZGraphicPath::insert(QZBezierPointPtr pathPoint, int at)
+{
+    changePoints({ListChange::Kind::Insertion, {at}}, [&] { m_points.insert(at, std::move(pathPoint)); });
+}
+
+void QZGraphicPath::insert(const QZBezierPointList &pathPoints, const QList<int> &at)
+{
+    if (at.isEmpty())
+        return;
+    const QList<int> indexes = sortedIndexes(at);
+    // The copy is for a caller who passes pathPoints() itself.
+    changePoints({ListChange::Kind::Insertion, indexes},
+                 [&, points = pathPoints] { insertAtIndexes(m_points, points, indexes); });
+}
+
+void QZGraphicPath::removePathPointAt(int index)
+{
+    removePathPoints({index});
+}
+
+void QZGraphicPath::removePathPoints(const QList<int> &at)
+{
+    if (!at.isEmpty())
+        changePoints({ListChange::Kind::Removal, sortedIndexes(at)}, [&] { removeAtIndexes(m_points, at); });
+}
+
+void QZGraphicPath::replacePathPoint(int at, QZBezierPointPtr with)
+{
+    replacePathPoints({at}, {std::move(with)});
+}
+
+void QZGraphicPath::replacePathPoints(const QList<int> &at, const QZBezierPointList &with)
+{
+    if (at.isEmpty())
+        return;
+    const QList<int> indexes = sortedIndexes(at);
+    changePoints({ListChange::Kind::Replacement, indexes}, [&, points = with] {
+        for (qsizetype i = 0; i < std::min(indexes.size(), points.size()); ++i)
+            m_points[indexes[i]] = points[i];
+    });
+}
+
+void QZGraphicPath::removeAllPathPoints()
+{
+    setAll({});
+}
+
+void QZGraphicPath::reversePoints()
+{
+    changePoints({}, [this] {
+        std::ranges::reverse(m_points);
+        for (const QZBezierPointPtr &point : std::as_const(m_points))
+            point->setGeometry({point->point(), point->q1(), point->q0()});
+    });
+}
+
+OutlineCache &QZGraphicPath::outlines() const
+{
+    return m_outlines->update(m_points, m_isClosed);
+}
+
+quint64 QZGraphicPath::revision() const
+{
+    return outlines().revision();
+}
+
+std::optional<QPainterPath> QZGraphicPath::path(const QRectF &rect, bool rotated, double insetBy) const
+{
+    if (m_points.size() < (insetBy == 0 ? 2 : 3) || rect.isNull() || !isFinite(rect) || !std::isfinite(insetBy))
+        return std::nullopt;
+    QTransform placement = QTransform::fromTranslate(rect.x(), rect.y());
+    if (rotated)
+        placement *= rotationTransformForBounds(rect);
+    return outlines().path(rect.size(), insetBy, placement);
+}
+
+QTransform QZGraphicPath::rotationTransformForBounds(const QRectF &rect) const
+{
+    const QPointF centre = centreOf(rect);
+    return QTransform()
+        .translate(centre.x(), centre.y())
+        .rotate(drawingDegrees(rotation()))
+        .translate(-centre.x(), -centre.y());
+}
+
+void QZGraphicPath::updateShapeForBoundsChange()
+{
+    QZShapeExtended *shape = extendedShape();
+    if (shape && shape->needToUpdatePointsForBoundsChange())
+        setAll(shape->points(frame()));
+}
+
+void QZGraphicPath::updateBounds()
+{
+    finishPointDrag();
+    if (m_points.size() < 2 || m_originalBounds.isNull()) {
+        setFrame(frame());
+        return;
+    }
+    applyRefit(Refit::toOutline(outlines().outline(), m_isClosed, m_originalBounds));
+    updateBoundsForRotation();
+}
+
+void QZGraphicPath::applyRefit(const Refit &refit)
+{
+    m_history->carry(refit);
+    for (const QZBezierPointPtr &point : QZBezierPointList(m_points))
+        point->setGeometry(refit.map(point->geometry()));
+    setFrame(refit.frame);
+    Q_EMIT pointsMoved();
+}
+
+void QZGraphicPath::updateBoundsForRotation()
+{
+    // The element turns about its centre, which has moved with the frame.
+    const QRectF current = frame();
+    const QPointF centreMove = centreOf(current) - centreOf(m_originalBounds);
+    setFrame(current.translated(QTransform().rotate(drawingDegrees(rotation())).map(centreMove) - centreMove));
+}
+
+QList<EaselElementParameter> QZGraphicPath::popoverParameters() const
+{
+    const QZShapeExtended *shape = extendedShape();
+    return shape ? shape->popoverParameters() : QList<EaselElementParameter>();
+}
+
+void QZGraphicPath::popoverParameterChanged(const EaselElementParameter &parameter)
+{
+    QZShapeExtended *shape = extendedShape();
+    if (shape && shape->popoverParameterChanged(parameter))
+        setAll(shape->points(frame()));
+}
+
+QString QZGraphicPath::popoverTextForOperation(EaselElementOperationType operation, const QString &unitLabel,
+                                               double unitRatio) const
+{
+    const QRectF bounds = frame();
+    const QRectF shown(bounds.x() / unitRatio, bounds.y() / unitRatio, std::abs(bounds.width() / unitRatio),
+                       std::abs(bounds.height() / unitRatio));
+    const auto length = [&](double value) -> QString { return fixedPoint(value, 0) + unitLabel; };
+
+    switch (operation) {
+    case EaselElementOperationType::hover:
+        break;
+    case EaselElementOperationType::move:
+        return QStringLiteral("x: %1  y: %2").arg(length(shown.x()), length(shown.y()));
+    case EaselElementOperationType::resize:
+        if (const auto text = m_shape ? m_shape->popoverText(shown, unitLabel) : std::nullopt)
+            return *text;
+        return QStringLiteral("w: %1  h: %2").arg(length(shown.width()), length(shown.height()));
+    case EaselElementOperationType::rotate:
+        return fixedPoint(rotation(), 1) + u'\u00BA';
+    case EaselElementOperationType::closePath:
+        return QStringLiteral("Close Path");
+    case EaselElementOperationType::controlPointDrag:
+        if (const QZShapeExtended *shape = extendedShape())
+            return shape->popoverTextForControlPointChange(0).value_or(QString());
+        break;
+    }
+    return {};
+}
+
+} // namespace qz

@@ -1,0 +1,268 @@
+// What the canvas does to a path: control points, point edits and drags, with their undo.
+
+#include <figura/path/ControlPointIndex.h>
+#include <figura/path/PathHistory.h>
+#include <figura/path/PathUndoNames.h>
+#include <figura/path/PointDrag.h>
+#include <figura/path/QZGraphicPath.h>
+#include <figura/shapes/QZShape.h>
+#include <outside/sundry/Collections.h>
+#include <platform/UndoManager.h>
+
+namespace qz {
+
+/// An insertion or a removal; each is the other's undo.
+struct QZGraphicPath::ListEdit
+{
+    ParkedPoint point;
+    int index;
+    /// The ends of a split segment, whose handles change with it.
+    ParkedPoints neighbours = {};
+};
+
+EaselControlPoint QZGraphicPath::controlPoint(const QUuid &uuid, QPointF unitPoint, EaselControlPointType type) const
+{
+    return {uuid, fromUnit(unitPoint, frame()), type, owner()};
+}
+
+QList<EaselControlPoint> QZGraphicPath::controlPoints() const
+{
+    QList<EaselControlPoint> points;
+    if (const QZShapeExtended *shape = extendedShape()) {
+        for (const QPointF location : shape->controlPointLocations(m_points))
+            points.emplace_back(int(points.size()), fromUnit(location, frame()), EaselControlPointType::shapeHandle,
+                                owner());
+    }
+    if (m_shape)
+        return points;
+
+    points.reserve(2 * m_points.size());
+    for (const QZBezierPointPtr &point : m_points)
+        points.append(controlPoint(point->pointUUID(), point->point(), EaselControlPointType::pathPoint));
+    for (const auto &midPoint : m_index->midPoints()) {
+        const QPointF middle = segmentMiddle(midPoint->leading()->geometry(), midPoint->trailing()->geometry());
+        points.append(controlPoint(midPoint->pointUUID(), middle, EaselControlPointType::midPoint));
+    }
+    return points;
+}
+
+QList<EaselControlPoint> QZGraphicPath::relatedPoints(const EaselControlPoint &point) const
+{
+    if (point.type() != EaselControlPointType::pathPoint)
+        return {};
+    const std::optional<int> index = m_index->indexOfAnchor(point.uuid());
+    if (!index || !m_points[*index]->isCurved())
+        return {};
+    const QZBezierPoint &anchor = *m_points[*index];
+    return {controlPoint(anchor.q0UUID(), anchor.q0(), EaselControlPointType::q0Handle),
+            controlPoint(anchor.q1UUID(), anchor.q1(), EaselControlPointType::q1Handle)};
+}
+
+void QZGraphicPath::refitAfter(const std::function<void()> &edit)
+{
+    finishPointDrag();
+    m_originalBounds = frame();
+    edit();
+    updateBounds();
+}
+
+void QZGraphicPath::widenFlatFrame()
+{
+    const QRectF current = frame();
+    if (m_owner && (current.width() == 0 || current.height() == 0))
+        applyRefit(Refit::widened(current));
+}
+
+void QZGraphicPath::closePath()
+{
+    setClosedAndRefit(true);
+}
+
+void QZGraphicPath::setClosedAndRefit(bool closed)
+{
+    refitAfter([&] {
+        recordUndo(this, &QZGraphicPath::setClosedAndRefit, m_isClosed, pathUndoNames::closePath);
+        storeIsClosed(closed);
+    });
+}
+
+std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtMidPoint(const EaselControlPoint &midPoint)
+{
+    finishPointDrag();
+    const ControlPointIndex::MidPoints &midPoints = m_index->midPoints();
+    const auto found = std::ranges::find(midPoints, midPoint.uuid(), &QZBezierPoint::pointUUID);
+    if (found == midPoints.end())
+        return std::nullopt;
+
+    const std::shared_ptr<QZBezierMidPoint> segment = *found;
+    BezierGeometry leading = segment->leading()->geometry();
+    BezierGeometry trailing = segment->trailing()->geometry();
+    segment->setPoint(segmentMiddle(leading, trailing));
+    const QZBezierPointPtr point = segment->toPathPoint();
+    const EaselControlPoint added = controlPoint(point->pointUUID(), point->point(), EaselControlPointType::pathPoint);
+
+    // With these halved, the two new segments trace the old one.
+    leading.q1 -= (leading.q1 - leading.point) / 2.0;
+    trailing.q0 -= (trailing.q0 - trailing.point) / 2.0;
+    if (segment->leading() == segment->trailing())
+        trailing.q1 = leading.q1;
+
+    performInsertion({m_history->park(point, point->geometry()),
+                      int(m_points.indexOf(segment->leading())) + 1,
+                      {m_history->park(segment->leading(), leading), m_history->park(segment->trailing(), trailing)}});
+    return added;
+}
+
+std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtPoint(const EaselControlPoint &point)
+{
+    finishPointDrag();
+    widenFlatFrame();
+    const auto corner = std::make_shared<QZBezierPoint>(toUnit(point.point(), frame()));
+    const EaselControlPoint added =
+        controlPoint(corner->pointUUID(), corner->point(), EaselControlPointType::pathPoint);
+    performInsertion({m_history->park(corner, corner->geometry()), int(m_points.size())});
+    return added;
+}
+
+void QZGraphicPath::removePathPoint(const QUuid &uuid)
+{
+    if (const std::optional<int> index = m_index->indexOfAnchor(uuid))
+        performRemoval({{m_points.at(*index), nullptr}, *index});
+}
+
+void QZGraphicPath::performInsertion(const ListEdit &edit)
+{
+    refitAfter([&] {
+        // The host may have shortened the list since this step was registered.
+        const int index = std::min(edit.index, int(m_points.size()));
+        edit.point.point->setGeometry(*edit.point.geometry);
+        recordUndo(this, &QZGraphicPath::performRemoval,
+                   ListEdit{{edit.point.point, nullptr}, index, m_history->restore(edit.neighbours)},
+                   pathUndoNames::removePoint);
+        insert(edit.point.point, index);
+    });
+}
+
+void QZGraphicPath::performRemoval(const ListEdit &edit)
+{
+    const std::optional<int> index = m_index->indexOfAnchor(edit.point.point->pointUUID());
+    if (!index)
+        return;
+    refitAfter([&] {
+        const QZBezierPointPtr point = m_points.at(*index);
+        recordUndo(this, &QZGraphicPath::performInsertion,
+                   ListEdit{m_history->park(point, point->geometry()), *index, m_history->restore(edit.neighbours)},
+                   pathUndoNames::removePoint);
+        removePathPointAt(*index);
+    });
+}
+
+void QZGraphicPath::togglePathPoint(const QUuid &uuid)
+{
+    if (const std::optional<int> index = m_index->indexOfAnchor(uuid))
+        togglePathPointAtIndex(*index);
+}
+
+void QZGraphicPath::togglePathPointAtIndex(int index)
+{
+    if (!isValidIndex(m_points, index))
+        return;
+    finishPointDrag();
+    const QZBezierPointPtr point = m_points.at(index);
+    const BezierGeometry toggled =
+        point->isCurved() ? BezierGeometry::corner(point->point())
+                          : smoothed(previousPathPoint(index)->point(), point->point(), nextPathPoint(index)->point());
+    performToggle(m_history->park(point, toggled));
+}
+
+void QZGraphicPath::performToggle(const ParkedPoint &point)
+{
+    refitAfter([&] {
+        recordUndo(this, &QZGraphicPath::performToggle, m_history->restore({point}).first(),
+                   pathUndoNames::togglePoint);
+        point.point->setIsCurved(!point.point->isCurved());
+        Q_EMIT pointsMoved();
+    });
+}
+
+void QZGraphicPath::startControlPointDrag(const QList<EaselControlPoint> &points)
+{
+    finishPointDrag();
+    if (m_shape) {
+        m_draggedShapeHandles = points;
+        m_shapeDragStart = {m_shape->copy(), frame()};
+        return;
+    }
+
+    QList<int> dragged;
+    for (const EaselControlPoint &point : points) {
+        if (const std::optional<int> index = m_index->indexOf(point.uuid()))
+            dragged.append(*index);
+    }
+    std::optional<EaselControlPointType> handle;
+    if (points.size() == 1 && points.first().isCurveHandle())
+        handle = points.first().type();
+
+    widenFlatFrame();
+    m_pointDrag = std::make_shared<PointDrag>(m_points, m_isClosed, frame(), sortedIndexes(dragged), handle);
+}
+
+void QZGraphicPath::continueControlPointDrag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
+{
+    // The local shares keep both alive should an observer end the drag or change the shape.
+    if (const std::shared_ptr<PointDrag> drag = m_pointDrag) {
+        drag->step(from, to, modifiers);
+        setFrame(drag->refit().frame);
+        m_originalBounds = drag->startFrame();
+        updateBoundsForRotation();
+        Q_EMIT pointsMoved();
+    } else if (const auto shape = std::dynamic_pointer_cast<QZShapeExtended>(m_shape)) {
+        const QPointF location = toUnit(to, m_shapeDragStart.frame);
+        for (const EaselControlPoint &handle : QList(m_draggedShapeHandles)) {
+            if (handle.index() && shape->updateParameters(location, *handle.index()))
+                setAll(shape->points(frame()));
+        }
+    }
+}
+
+void QZGraphicPath::endControlPointDrag()
+{
+    if (m_shape)
+        recordUndo(this, &QZGraphicPath::undoShapeDrag, m_shapeDragStart, pathUndoNames::changeShape);
+    else
+        finishPointDrag();
+}
+
+void QZGraphicPath::finishPointDrag()
+{
+    const std::shared_ptr<PointDrag> drag = std::exchange(m_pointDrag, nullptr);
+    if (!drag)
+        return;
+    m_history->carry(drag->refit());
+    if (!drag->hasChanged())
+        return;
+    ParkedPoints origins;
+    for (const auto &[point, geometry] : drag->origins())
+        origins.append(m_history->park(point, geometry));
+    recordUndo(this, &QZGraphicPath::undoPointDrag, origins, pathUndoNames::moveShape);
+}
+
+void QZGraphicPath::undoPointDrag(const QList<ParkedPoint> &points)
+{
+    refitAfter([&] {
+        recordUndo(this, &QZGraphicPath::undoPointDrag, m_history->restore(points), pathUndoNames::moveShape);
+        Q_EMIT pointsMoved();
+    });
+}
+
+void QZGraphicPath::undoShapeDrag(const ShapeDragStart &start)
+{
+    if (!start.shape)
+        return;
+    recordShapeState();
+    m_shape = start.shape->copy();
+    setAll(m_shape->points(start.frame));
+    Q_EMIT shapeChanged();
+}
+
+} // namespace qz
