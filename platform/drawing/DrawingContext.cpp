@@ -46,12 +46,6 @@ QPointF fraction(QPointF point)
     return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
 }
 
-/// Rounds away the noise that moving leaves in a size, so that it can go into a cache key.
-qint64 quantized(double value, double steps = 1024)
-{
-    return std::llround(value * steps);
-}
-
 /// `alpha` in a colour. Black needs no colour channels, and so a quarter of the memory.
 QImage tinted(const QImage &alpha, QRgb color)
 {
@@ -168,6 +162,11 @@ void DrawingContext::setShadow(const Shadow &shadow)
         m_deviceShadow.reset();
 }
 
+bool DrawingContext::needsBounds(const Layer &layer) const
+{
+    return hasShadow() || layer.isMasked || m_painter.opacity() < 1;
+}
+
 void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
 {
     const std::optional<Shadow> shadow = std::exchange(m_deviceShadow, std::nullopt);
@@ -196,7 +195,7 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
         }
     }
 
-    if (opacity < 1 || layer.isMasked)
+    if (needsBounds(layer))
         composite(render(deviceRect(layer.bounds), 1, paint));
     else
         paint(*this);
@@ -283,9 +282,9 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     const QTransform &toDevice = m_painter.deviceTransform();
     const QPointF phase = blur < sharpBlurInPixels ? fraction(content.topLeft()) : QPointF();
     const size_t key =
-        qHashMulti(reuse.contentKey, quantized(toDevice.m11()), quantized(toDevice.m12()), quantized(toDevice.m21()),
-                   quantized(toDevice.m22()), quantized(content.width()), quantized(content.height()), quantized(blur),
-                   quantized(phase.x(), 16), quantized(phase.y(), 16), color.rgb());
+        qHashMulti(reuse.contentKey, lengthKey(toDevice.m11()), lengthKey(toDevice.m12()), lengthKey(toDevice.m21()),
+                   lengthKey(toDevice.m22()), lengthKey(content.width()), lengthKey(content.height()), lengthKey(blur),
+                   lengthKey(phase.x()), lengthKey(phase.y()), color.rgb());
 
     // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
     constexpr double anchorSteps = 256;

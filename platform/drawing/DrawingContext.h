@@ -85,6 +85,9 @@ public:
     void setShadow(const Shadow &shadow);
     bool hasShadow() const { return m_deviceShadow.has_value(); }
 
+    /// Whether drawLayer() would now use the layer's bounds, which a caller may otherwise spare itself working out.
+    bool needsBounds(const Layer &layer) const;
+
     /// Draws `paint` as one piece: it casts one shadow if one is pending, which it uses up, and the painter's opacity
     /// applies once to the piece and its shadow together. Inside, the opacity is 1 and no shadow is pending.
     ///

@@ -1,5 +1,6 @@
 #include <platform/drawing/PathGeometry.h>
 
+#include <QHashFunctions>
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ QPainterPath strokedCopy(const QPainterPath &path, double width)
     return QPainterPathStroker(pen).createStroke(path);
 }
 
+double strokeReach(double width)
+{
+    return width * miterLimit / 2;
+}
+
 QRectF tightBoundingRect(const QPainterPath &path)
 {
     if (path.elementCount() == 0)
@@ -113,6 +119,24 @@ bool isDrawable(double value)
 bool isDrawable(const QRectF &rect)
 {
     return isDrawable(rect.x()) && isDrawable(rect.y()) && isDrawable(rect.width()) && isDrawable(rect.height());
+}
+
+double lengthKey(double length)
+{
+    // The odd threshold keeps the halves and tenths of real layouts from falling right between two steps.
+    constexpr double steps = 1024;
+    return std::floor(length * steps + 3.0 / 7);
+}
+
+size_t shapeKey(const QPainterPath &path)
+{
+    size_t key = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF relative = QPointF(element) - QPointF(path.elementAt(0));
+        key = qHashMulti(key, element.type, lengthKey(relative.x()), lengthKey(relative.y()));
+    }
+    return key;
 }
 
 } // namespace qz

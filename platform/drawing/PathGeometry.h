@@ -16,6 +16,9 @@ PLATFORM_EXPORT QPen solidPen(const QBrush &brush, double width);
 /// The area that `solidPen()` of that width covers along `path`; empty unless `width` is positive.
 PLATFORM_EXPORT QPainterPath strokedCopy(const QPainterPath &path, double width);
 
+/// How far a stroke of that width can reach from its path, at the sharpest corner.
+PLATFORM_EXPORT double strokeReach(double width);
+
 /// The smallest rectangle that holds the curves of `path`; the zero rectangle for a path without elements.
 /// QPainterPath::boundingRect() misses the apex of a symmetric arch.
 PLATFORM_EXPORT QRectF tightBoundingRect(const QPainterPath &path);
@@ -27,5 +30,10 @@ PLATFORM_EXPORT bool windingContains(const QPainterPath &path, QPointF point);
 /// unchecked, so whatever builds or draws a path from them asks first.
 PLATFORM_EXPORT bool isDrawable(double value);
 PLATFORM_EXPORT bool isDrawable(const QRectF &rect);
+
+/// A length as part of a cache key, without the rounding noise that moving leaves in it.
+PLATFORM_EXPORT double lengthKey(double length);
+/// A cache key for the shape of `path`, wherever it lies.
+PLATFORM_EXPORT size_t shapeKey(const QPainterPath &path);
 
 } // namespace qz

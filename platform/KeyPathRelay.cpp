@@ -1,0 +1,72 @@
+#include <platform/KeyPathRelay.h>
+
+#include <platform/KeyPath.h>
+
+#include <QMetaProperty>
+#include <QPointer>
+#include <QVarLengthArray>
+
+namespace qz {
+
+QStringList prefixedKeyPaths(const QString &link, const QStringList &keyPaths)
+{
+    QStringList prefixed;
+    for (const QString &keyPath : keyPaths)
+        prefixed.append(link + '.' + keyPath);
+    return prefixed;
+}
+
+KeyPathRelay::KeyPathRelay(const QObject *root, QStringList keyPaths, std::function<void(const QString &)> handler)
+    : m_root(root)
+    , m_keyPaths(std::move(keyPaths))
+    , m_handler(std::move(handler))
+{
+    follow();
+}
+
+// An object that has been replaced stays connected for as long as it lives, but matches no watch any more.
+void KeyPathRelay::follow()
+{
+    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("relay()"));
+
+    m_watches.clear();
+    for (quint16 index = 0; index < m_keyPaths.size(); ++index) {
+        const QList<QByteArray> keys = m_keyPaths.at(index).toUtf8().split('.');
+        const QObject *object = m_root;
+        for (qsizetype i = 0; object && i < keys.size(); ++i) {
+            const QMetaObject *meta = object->metaObject();
+            const QMetaProperty property = meta->property(meta->indexOfProperty(keys[i].constData()));
+            const bool isLink = i + 1 < keys.size();
+            if (property.hasNotifySignal()) {
+                connect(object, property.notifySignal(), this, slot, Qt::UniqueConnection);
+                m_watches.push_back({object, property.notifySignalIndex(), index, isLink});
+            }
+            object = isLink ? linkedObject(property.read(object)) : nullptr;
+        }
+    }
+    m_watches.shrink_to_fit();
+}
+
+void KeyPathRelay::relay()
+{
+    const QObject *const object = sender();
+    const int signalIndex = senderSignalIndex();
+    QVarLengthArray<QString, 16> affected;
+    bool linkChanged = false;
+    for (const Watch &watch : m_watches) {
+        if (watch.object == object && watch.signalIndex == signalIndex) {
+            affected.append(m_keyPaths.at(watch.keyPathIndex));
+            linkChanged |= watch.isLink;
+        }
+    }
+    if (linkChanged)
+        follow();
+
+    const QPointer<KeyPathRelay> alive(this);
+    for (const QString &keyPath : affected) {
+        if (alive)
+            m_handler(keyPath);
+    }
+}
+
+} // namespace qz

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <platform/Export.h>
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace qz {
+
+/// `link`, a dot and the key path, for each of `keyPaths`.
+PLATFORM_EXPORT QStringList prefixedKeyPaths(const QString &link, const QStringList &keyPaths);
+
+/// Reports changes along many key paths of one object, at a fraction of the memory of an observation for each: every
+/// model object of a large document can have one. It follows Q_PROPERTYs only, and must not outlive its root.
+class PLATFORM_EXPORT KeyPathRelay : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `handler` gets each key path whose last key, or a link on the way, has signalled a change.
+    KeyPathRelay(const QObject *root, QStringList keyPaths, std::function<void(const QString &)> handler);
+
+private:
+    struct Watch
+    {
+        const QObject *object; ///< Only compared.
+        int signalIndex;
+        quint16 keyPathIndex;
+        bool isLink;
+    };
+
+    Q_SLOT void relay();
+    void follow();
+
+    const QObject *m_root;
+    QStringList m_keyPaths;
+    std::function<void(const QString &)> m_handler;
+    std::vector<Watch> m_watches;
+};
+
+} // namespace qz
