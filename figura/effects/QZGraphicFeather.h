@@ -21,7 +21,7 @@ FIGURA_EXPORT wire::Graphics_Feather_TypeEnum protoData(QZGraphicFeatherType typ
 FIGURA_EXPORT QZGraphicFeatherType fromProtoData(wire::Graphics_Feather_TypeEnum type);
 
 /// Fades the edge of a closed element out. Setters register an undo step without a name.
-class FIGURA_EXPORT QZGraphicFeather : public QObject, public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicFeather : public QObject, public virtual Trackable
 {
     Q_OBJECT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)

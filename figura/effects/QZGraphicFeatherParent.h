@@ -12,7 +12,7 @@ namespace qz {
 class UndoManager;
 
 /// The owner of a QZGraphicFeather.
-class FIGURA_EXPORT QZGraphicFeatherParent : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicFeatherParent : public virtual Trackable
 {
 public:
     virtual UndoManager *undoManager() const = 0;

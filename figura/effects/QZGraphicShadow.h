@@ -23,7 +23,7 @@ FIGURA_EXPORT QZGraphicShadowType fromProtoData(wire::Graphics_Shadow_TypeEnum t
 /// The drop shadow of an element or of its text.
 ///
 /// Setters register an undo step without a name. A value out of range is brought into range and registers none.
-class FIGURA_EXPORT QZGraphicShadow : public QObject, public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicShadow : public QObject, public virtual Trackable
 {
     Q_OBJECT
     Q_PROPERTY(qz::QZGraphicShadowType type READ type WRITE setType NOTIFY typeChanged)
@@ -99,7 +99,7 @@ private:
         double opacity = 0.5;
     };
 
-    void store(double &field, void (QZGraphicShadow::*setter)(double), double value, std::optional<double> correction);
+    void store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange);
     QPointF displacement(double rotationOffset) const;
 
     Weak<QZGraphicShadowParent> m_owner;

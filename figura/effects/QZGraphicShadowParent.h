@@ -10,7 +10,7 @@ namespace qz {
 class UndoManager;
 
 /// The owner of a QZGraphicShadow: an element or a text box.
-class FIGURA_EXPORT QZGraphicShadowParent : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicShadowParent : public virtual Trackable
 {
 public:
     virtual UndoManager *undoManager() const = 0;

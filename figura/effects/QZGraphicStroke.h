@@ -22,7 +22,7 @@ FIGURA_EXPORT wire::Graphics_Stroke_TypeEnum protoData(QZGraphicStrokeType type)
 FIGURA_EXPORT QZGraphicStrokeType fromProtoData(wire::Graphics_Stroke_TypeEnum type);
 
 /// The line along an element's outline. Every setter registers a named undo step.
-class FIGURA_EXPORT QZGraphicStroke : public QObject, public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicStroke : public QObject, public virtual Trackable
 {
     Q_OBJECT
     Q_PROPERTY(qz::QZGraphicStrokeType type READ type WRITE setType NOTIFY typeChanged)

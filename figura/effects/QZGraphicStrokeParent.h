@@ -8,7 +8,7 @@ namespace qz {
 class UndoManager;
 
 /// The owner of a QZGraphicStroke.
-class FIGURA_EXPORT QZGraphicStrokeParent : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicStrokeParent : public virtual Trackable
 {
 public:
     virtual UndoManager *undoManager() const = 0;

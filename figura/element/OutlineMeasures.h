@@ -9,9 +9,9 @@ namespace qz {
 
 class QZGraphicPath;
 
-/// Remembers the outlines and boxes last worked out from one path. They are kept relative to the frame's origin, so
-/// that a move recomputes none of them.
-class OutlineCache
+/// Remembers the boxes and stroke areas last worked out from an element's path. They are kept relative to the frame's
+/// origin, so that a move recomputes none of them.
+class OutlineMeasures
 {
 public:
     struct Request
@@ -24,17 +24,18 @@ public:
 
     enum class Box { tight, controlPoints };
 
-    /// Nothing if the path has no outline for that request, or none that could be drawn.
-    std::optional<QPainterPath> outline(const QZGraphicPath &path, const Request &request);
-    /// The zero rectangle where outline() gives nothing.
-    QRectF bounds(const QZGraphicPath &path, const Request &request, Box box);
+    /// Nothing if the path has no outline for that request, or if stored numbers put it beyond what can be drawn.
+    static std::optional<QPainterPath> outline(const QZGraphicPath &path, const QRectF &frame, bool rotated,
+                                               double inset);
 
-    /// To be called when the path is replaced by another object.
-    void clear() { m_entries.clear(); }
+    /// The zero rectangle where there is no outline.
+    QRectF bounds(const QZGraphicPath &path, const Request &request, Box box);
+    std::optional<QPainterPath> area(const QZGraphicPath &path, const Request &request);
 
 private:
     struct Key
     {
+        quint64 revision;
         double width;
         double height;
         double rotation;
@@ -50,16 +51,12 @@ private:
         bool hasOutline = false;
         QRectF tightBox = {};
         QRectF controlBox = {};
-        QPainterPath atOrigin = {}; ///< Of a stroke, kept only once outline() has asked for it.
-        QPainterPath placed = {};
-        QPointF placedAt = {};
+        std::optional<QPainterPath> area = {}; ///< Large, so kept only once a hit test has asked for it.
     };
 
-    Entry &entry(const QZGraphicPath &path, const Request &request);
-    QPainterPath build(const QZGraphicPath &path, const Request &request);
+    const Entry &entry(const QZGraphicPath &path, const Request &request, bool withArea);
 
     std::vector<Entry> m_entries; ///< Least recently used first.
-    quint64 m_revision = 0;
 };
 
 } // namespace qz

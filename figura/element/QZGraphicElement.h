@@ -5,7 +5,7 @@
 #include <figura/effects/QZGraphicFeatherParent.h>
 #include <figura/effects/QZGraphicShadowParent.h>
 #include <figura/effects/QZGraphicStrokeParent.h>
-#include <figura/element/OutlineCache.h>
+#include <figura/element/OutlineMeasures.h>
 #include <figura/element/QZGraphicElementParent.h>
 #include <figura/fill/QZGraphicFillParent.h>
 #include <figura/path/QZGraphicPathParent.h>
@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QTransform>
+#include <QVariant>
 
 #include <functional>
 
@@ -30,6 +31,7 @@ class QZGraphicPath;
 class QZGraphicShadow;
 class QZGraphicStroke;
 class QZMediaFillImageProperties;
+struct LocalizedText;
 
 /// One drawn item of a slide: an outline with a fill, a stroke, a shadow and a feather.
 ///
@@ -64,11 +66,11 @@ class FIGURA_EXPORT QZGraphicElement : public QObject,
     Q_PROPERTY(bool sourceIsAspectRatioLocked READ sourceIsAspectRatioLocked WRITE setSourceIsAspectRatioLocked NOTIFY
                    sourceIsAspectRatioLockedChanged)
     Q_PROPERTY(double featherRadius READ featherRadius WRITE setFeatherRadius)
-    Q_PROPERTY(QObject *path READ pathObject NOTIFY pathChanged)
-    Q_PROPERTY(QObject *fill READ fillObject NOTIFY fillChanged)
-    Q_PROPERTY(QObject *stroke READ strokeObject NOTIFY strokeChanged)
-    Q_PROPERTY(QObject *shadow READ shadowObject NOTIFY shadowChanged)
-    Q_PROPERTY(QObject *feather READ featherObject NOTIFY featherChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicPath> path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFill> fill READ fill WRITE setFill NOTIFY fillChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicStroke> stroke READ stroke WRITE setStroke NOTIFY strokeChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicShadow> shadow READ shadow WRITE setShadow NOTIFY shadowChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFeather> feather READ feather WRITE setFeather NOTIFY featherChanged)
 
 public:
     /// What an element is constructed from. Only the factories can make one, because they must run commonInit() once
@@ -155,7 +157,7 @@ public:
     /// False while the media lies askew in the element, which could then not be stretched without shearing it.
     bool isAspectRatioLockEditable() const override;
 
-    // Parts. None is ever null. A setter makes this element the part's owner and registers no undo.
+    // Parts. None is ever null: a setter ignores null. It makes this element the part's owner and registers no undo.
 
     const std::shared_ptr<QZGraphicPath> &path() const { return m_path; }
     void setPath(std::shared_ptr<QZGraphicPath> path);
@@ -311,18 +313,14 @@ private:
                        const std::function<void(const wire::Graphics_Element &)> &read);
     void read(const wire::Graphics_Element &message);
 
-    void recordFrameUndo(NumberSetter setter, double oldValue, const QString &actionName);
-    void recordAspectLockUndo(const QString &actionName);
-    void setSide(Qt::Orientation side, double length);
+    void recordFrameUndo(NumberSetter setter, double oldValue, const LocalizedText &actionName);
+    void changeAspectLock(bool locked, const LocalizedText &actionName);
+    void resizeAnchored(const QSizeF &size);
     QZMediaFillImageProperties *mediaSource() const;
-    double featherInset(const QRectF &drawingBounds) const;
+    template<typename Part>
+    bool replacePart(std::shared_ptr<Part> &field, std::shared_ptr<Part> part);
+    double outlineInset(const QRectF &drawingBounds) const;
     std::optional<double> drawnStrokeWidth() const;
-
-    QObject *pathObject() const;
-    QObject *fillObject() const;
-    QObject *strokeObject() const;
-    QObject *shadowObject() const;
-    QObject *featherObject() const;
 
     QUuid m_uuid;
     QString m_name;
@@ -339,7 +337,7 @@ private:
     Weak<QZGraphicElementParent> m_owner;
     Weak<QZCustomScaleEditor> m_scaleEditor;
 
-    mutable OutlineCache m_outlines;
+    mutable OutlineMeasures m_measures;
     ImageCache m_shadowImages;
     std::unique_ptr<KeyPathRelay> m_relay; ///< Made when something first connects to changed().
 };

@@ -8,7 +8,7 @@ namespace qz {
 class UndoManager;
 
 /// The host's document, as its elements see it.
-class FIGURA_EXPORT QZGraphicElementParent : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicElementParent : public virtual Trackable
 {
 public:
     /// Where every edit of an element or its parts is registered; null for none. Asked again at each edit.

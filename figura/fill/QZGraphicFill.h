@@ -23,13 +23,13 @@ class QZMediaFillImageProperties;
 
 /// The interior of an element. It keeps the data of every type that it has had, so that switching back restores it,
 /// but draws and stores only that of its present type.
-class FIGURA_EXPORT QZGraphicFill : public QObject, public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicFill : public QObject, public virtual Trackable
 {
     Q_OBJECT
     Q_PROPERTY(qz::QZGraphicFillType type READ type WRITE setType NOTIFY typeChanged)
-    Q_PROPERTY(QObject *colorData READ colorDataObject NOTIFY colorDataChanged)
-    Q_PROPERTY(QObject *gradientData READ gradientDataObject NOTIFY gradientDataChanged)
-    Q_PROPERTY(QObject *mediaData READ mediaDataObject NOTIFY mediaDataChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataColor> colorData READ colorData WRITE setColorData NOTIFY colorDataChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataGradient> gradientData READ gradientData WRITE setGradientData NOTIFY gradientDataChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataMedia> mediaData READ mediaData WRITE setMediaData NOTIFY mediaDataChanged)
 
 public:
     /// A fill of the default colour.
@@ -83,10 +83,6 @@ Q_SIGNALS:
 private:
     /// The present type, or none while its data is missing.
     QZGraphicFillType typeWithData() const;
-
-    QObject *colorDataObject() const;
-    QObject *gradientDataObject() const;
-    QObject *mediaDataObject() const;
 
     Weak<QZGraphicFillParent> m_owner;
     QZGraphicFillType m_type = QZGraphicFillType::none;

@@ -9,7 +9,7 @@ class QZGraphicFill;
 class UndoManager;
 
 /// What the colour, gradient and media data of a fill have in common: the way back to it and to its undo manager.
-class FIGURA_EXPORT QZGraphicFillData : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicFillData : public virtual Trackable
 {
 public:
     QZGraphicFill *fill() const;

@@ -15,7 +15,7 @@ class QZMediaFill;
 class FIGURA_EXPORT QZGraphicFillDataMedia : public QObject, public QZGraphicFillData, public QZMediaFillParent
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *mediaFill READ mediaFillObject NOTIFY mediaFillChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZMediaFill> mediaFill READ mediaFill WRITE setMediaFill NOTIFY mediaFillChanged)
 
 public:
     /// Becomes the owner of `media`, which must not be null.
@@ -38,8 +38,6 @@ Q_SIGNALS:
     void mediaFillChanged();
 
 private:
-    QObject *mediaFillObject() const;
-
     std::shared_ptr<QZMediaFill> m_mediaFill;
 };
 

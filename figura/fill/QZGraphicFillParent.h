@@ -8,7 +8,7 @@ namespace qz {
 class UndoManager;
 
 /// The owner of a QZGraphicFill.
-class FIGURA_EXPORT QZGraphicFillParent : public virtual WeakTarget
+class FIGURA_EXPORT QZGraphicFillParent : public virtual Trackable
 {
 public:
     virtual UndoManager *undoManager() const = 0;

@@ -1,0 +1,455 @@
+#include <figura/element/QZGraphicElement.h>
+
+#include <easel/element/QZCustomScaleEditor.h>
+#include <easel/element/ScaleEditorSnapshot.h>
+#include <figura/effects/QZGraphicFeather.h>
+#include <figura/effects/QZGraphicShadow.h>
+#include <figura/effects/QZGraphicStroke.h>
+#include <figura/element/ElementUndoNames.h>
+#include <figura/element/FrameGeometry.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/media/QZMediaFillImageProperties.h>
+#include <figura/path/QZGraphicPath.h>
+#include <outside/sundry/Geometry.h>
+#include <platform/KeyPath.h>
+#include <platform/KeyPathRelay.h>
+#include <platform/UndoManager.h>
+
+#include <QMetaMethod>
+
+#include <utility>
+
+namespace qz {
+namespace {
+
+constexpr double defaultStrokeWidth = 3;
+
+} // namespace
+
+QZGraphicElement::QZGraphicElement(const Setup &setup)
+    : m_uuid(setup.uuid)
+    , m_bounds(setup.bounds)
+    , m_path(setup.path)
+    , m_owner(setup.owner)
+{
+    registerKeyPathLink<QZGraphicPath>();
+    registerKeyPathLink<QZGraphicFill>();
+    registerKeyPathLink<QZGraphicStroke>();
+    registerKeyPathLink<QZGraphicShadow>();
+    registerKeyPathLink<QZGraphicFeather>();
+
+    if (setup.message) {
+        read(*setup.message);
+        return;
+    }
+    m_fill = std::make_shared<QZGraphicFill>();
+    m_stroke = std::make_shared<QZGraphicStroke>(QZGraphicStrokeType::none, defaultStrokeWidth, Qt::white);
+    m_shadow = std::make_shared<QZGraphicShadow>();
+    m_feather = std::make_shared<QZGraphicFeather>();
+}
+
+QZGraphicElement::~QZGraphicElement()
+{
+    expireWeakReferences();
+}
+
+std::shared_ptr<QZGraphicPath> QZGraphicElement::newPath(QZShapeType shapeType)
+{
+    return std::make_shared<QZGraphicPath>(shapeType);
+}
+
+void QZGraphicElement::commonInit()
+{
+    const UndoDisabler disabler(undoManager());
+    m_path->setOwner(this);
+    m_fill->setOwner(this);
+    m_shadow->setOwner(this);
+    m_stroke->setOwner(this);
+    m_feather->setOwner(this);
+}
+
+UndoManager *QZGraphicElement::undoManager() const
+{
+    const QZGraphicElementParent *document = owner();
+    return document ? document->documentUndoManager() : nullptr;
+}
+
+void QZGraphicElement::enableUndoManager()
+{
+    if (UndoManager *manager = undoManager(); manager && !manager->isUndoRegistrationEnabled())
+        manager->enableUndoRegistration();
+}
+
+void QZGraphicElement::disableUndoManager()
+{
+    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled())
+        manager->disableUndoRegistration();
+}
+
+QStringList QZGraphicElement::observablePropertyKeys() const
+{
+    static const QStringList keys =
+        QStringList{"bounds", "rotation", "opacity", "fill", "locked", "sourceBounds", "sourceRotation"}
+        + prefixedKeyPaths("stroke", {"enabled", "width", "color"})
+        + prefixedKeyPaths("shadow", QZGraphicShadow::observablePropertyKeys())
+        + prefixedKeyPaths("fill", QZGraphicFill::observablePropertyKeys())
+        + prefixedKeyPaths("feather", QZGraphicFeather::observablePropertyKeys());
+    return keys;
+}
+
+void QZGraphicElement::connectNotify(const QMetaMethod &signal)
+{
+    if (m_relay || signal != QMetaMethod::fromSignal(&QZGraphicElement::changed))
+        return;
+    m_relay = std::make_unique<KeyPathRelay>(this, observablePropertyKeys(),
+                                             [this](const QString &keyPath) { Q_EMIT changed(keyPath); });
+}
+
+void QZGraphicElement::setName(const QString &name)
+{
+    recordUndo(this, &QZGraphicElement::setName, std::exchange(m_name, name), undoNames::name);
+    Q_EMIT nameChanged();
+}
+
+void QZGraphicElement::setOpacity(double opacity)
+{
+    recordUndo(this, &QZGraphicElement::setOpacity, std::exchange(m_opacity, opacity), undoNames::opacity);
+    Q_EMIT opacityChanged();
+}
+
+void QZGraphicElement::setLocked(bool locked)
+{
+    m_locked = locked;
+    Q_EMIT lockedChanged();
+}
+
+bool QZGraphicElement::isAspectRatioLocked() const
+{
+    return m_cachedIsAspectRatioLocked || !isAspectRatioLockEditable();
+}
+
+void QZGraphicElement::setIsAspectRatioLocked(bool locked)
+{
+    changeAspectLock(locked, m_cachedIsAspectRatioLocked ? undoNames::unlockAspectRatio : undoNames::lockAspectRatio);
+}
+
+/// Undo and redo both go by the name of the first change.
+void QZGraphicElement::changeAspectLock(bool locked, const LocalizedText &actionName)
+{
+    const auto restore = [actionName](QZGraphicElement &element, bool choice) {
+        element.changeAspectLock(choice, actionName);
+    };
+    recordUndo(this, restore, std::exchange(m_cachedIsAspectRatioLocked, locked), actionName);
+    Q_EMIT isAspectRatioLockedChanged();
+}
+
+bool QZGraphicElement::isAspectRatioLockEditable() const
+{
+    // Adding the rotation and taking it off again need not give the media's own angle back exactly.
+    constexpr double roundingNoise = 1e-9;
+    return scaleEditor() || std::abs(std::remainder(sourceRotation() - rotation(), 90)) < roundingNoise;
+}
+
+template<typename Part>
+bool QZGraphicElement::replacePart(std::shared_ptr<Part> &field, std::shared_ptr<Part> part)
+{
+    if (!part)
+        return false;
+    field = std::move(part);
+    field->setOwner(this);
+    return true;
+}
+
+void QZGraphicElement::setPath(std::shared_ptr<QZGraphicPath> path)
+{
+    if (replacePart(m_path, std::move(path)))
+        Q_EMIT pathChanged();
+}
+
+void QZGraphicElement::setFill(std::shared_ptr<QZGraphicFill> fill)
+{
+    if (replacePart(m_fill, std::move(fill)))
+        Q_EMIT fillChanged();
+}
+
+void QZGraphicElement::setStroke(std::shared_ptr<QZGraphicStroke> stroke)
+{
+    if (replacePart(m_stroke, std::move(stroke)))
+        Q_EMIT strokeChanged();
+}
+
+void QZGraphicElement::setShadow(std::shared_ptr<QZGraphicShadow> shadow)
+{
+    if (replacePart(m_shadow, std::move(shadow)))
+        Q_EMIT shadowChanged();
+}
+
+void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
+{
+    if (replacePart(m_feather, std::move(feather)))
+        Q_EMIT featherChanged();
+}
+
+void QZGraphicElement::setBounds(const QRectF &bounds)
+{
+    if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds())
+        setSourceBounds(carriedSource(sourceBounds(), m_bounds, bounds, rotation(), sourceRotation() - rotation()));
+    m_bounds = bounds;
+    m_path->updateShapeForBoundsChange();
+    Q_EMIT boundsChanged();
+}
+
+/// The step plays with the scale editor that is attached now, so that the media follows, or stays, as it does now.
+void QZGraphicElement::recordFrameUndo(NumberSetter setter, double oldValue, const LocalizedText &actionName)
+{
+    const auto restore = [setter, snapshot = ScaleEditorSnapshot(*this)](QZGraphicElement &element, double value) {
+        snapshot.play(element, [&] { (element.*setter)(value); });
+    };
+    recordUndo(this, restore, oldValue, actionName);
+}
+
+void QZGraphicElement::setBoundsOriginX(double x)
+{
+    recordFrameUndo(&QZGraphicElement::setBoundsOriginX, boundsOriginX(), undoNames::move);
+    setBounds({QPointF(x, boundsOriginY()), bounds().size()});
+}
+
+void QZGraphicElement::setBoundsOriginY(double y)
+{
+    recordFrameUndo(&QZGraphicElement::setBoundsOriginY, boundsOriginY(), undoNames::move);
+    setBounds({QPointF(boundsOriginX(), y), bounds().size()});
+}
+
+void QZGraphicElement::setBoundsSizeWidth(double width)
+{
+    recordFrameUndo(&QZGraphicElement::setBoundsSizeWidth, boundsSizeWidth(), undoNames::resize);
+    resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size(), width)
+                                         : QSizeF(width, boundsSizeHeight()));
+}
+
+void QZGraphicElement::setBoundsSizeHeight(double height)
+{
+    recordFrameUndo(&QZGraphicElement::setBoundsSizeHeight, boundsSizeHeight(), undoNames::resize);
+    resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size().transposed(), height).transposed()
+                                         : QSizeF(boundsSizeWidth(), height));
+}
+
+void QZGraphicElement::resizeAnchored(const QSizeF &size)
+{
+    m_path->setOriginalBounds(bounds());
+    setBounds({bounds().topLeft(), size});
+    m_path->updateBoundsForRotation();
+}
+
+void QZGraphicElement::updateBounds()
+{
+    m_path->setOriginalBounds(bounds());
+    m_path->updateBounds();
+}
+
+void QZGraphicElement::setRotation(double rotation)
+{
+    const double oldRotation = std::exchange(m_rotation, rotation);
+    recordFrameUndo(&QZGraphicElement::setRotation, oldRotation, undoNames::rotate);
+
+    if (scaleEditorIsEditingSourceBounds()) {
+        // Undoing the rotation compensates again by itself.
+        const UndoDisabler disabler(undoManager());
+        setSourceRotation(sourceRotation() + oldRotation - rotation);
+    } else if (mediaSource()) {
+        const double turn = toRadians(flippedDegreeAngle(rotation - oldRotation));
+        setSourceBounds(rotatedAroundCenterOf(sourceBounds(), bounds(), turn));
+    }
+    Q_EMIT rotationChanged();
+}
+
+QTransform QZGraphicElement::rotationTransform() const
+{
+    const QPointF center = bounds().center();
+    return QTransform::fromTranslate(center.x(), center.y())
+        .rotate(flippedDegreeAngle(rotation()))
+        .translate(-center.x(), -center.y());
+}
+
+QZMediaFillImageProperties *QZGraphicElement::mediaSource() const
+{
+    return m_fill->type() == QZGraphicFillType::media ? m_fill->imageProperties() : nullptr;
+}
+
+bool QZGraphicElement::allowsCustomScaleEditing() const
+{
+    return mediaSource() != nullptr;
+}
+
+QRectF QZGraphicElement::sourceBounds() const
+{
+    QZMediaFillImageProperties *source = mediaSource();
+    if (!source)
+        return bounds();
+    if (isZero(source->customImageBounds()) && !isZero(bounds()))
+        source->setCustomImageBounds(bounds());
+    return source->customImageBounds();
+}
+
+void QZGraphicElement::setSourceBounds(const QRectF &bounds)
+{
+    if (QZMediaFillImageProperties *source = mediaSource())
+        source->setCustomImageBounds(bounds);
+    Q_EMIT sourceBoundsChanged();
+}
+
+void QZGraphicElement::undoSourceBounds(const QRectF &oldValue)
+{
+    recordUndo(this, &QZGraphicElement::undoSourceBounds, sourceBounds(), undoNames::sourceBounds);
+    setSourceBounds(oldValue);
+}
+
+double QZGraphicElement::sourceRotation() const
+{
+    const QZMediaFillImageProperties *source = mediaSource();
+    return rotation() + (source ? source->customImageRotation() : 0);
+}
+
+void QZGraphicElement::setSourceRotation(double rotation)
+{
+    if (QZMediaFillImageProperties *source = mediaSource()) {
+        recordUndo(this, &QZGraphicElement::setSourceRotation, sourceRotation(), undoNames::sourceRotation);
+        source->setCustomImageRotation(rotation - this->rotation());
+    }
+    Q_EMIT sourceRotationChanged();
+}
+
+bool QZGraphicElement::sourceIsAspectRatioLocked() const
+{
+    const QZMediaFillImageProperties *properties = m_fill->imageProperties();
+    return properties && properties->customImageAspectLocked();
+}
+
+void QZGraphicElement::setSourceIsAspectRatioLocked(bool locked)
+{
+    if (QZMediaFillImageProperties *properties = m_fill->imageProperties())
+        properties->setCustomImageAspectLocked(locked);
+    Q_EMIT sourceIsAspectRatioLockedChanged();
+}
+
+QZCustomScaleEditor *QZGraphicElement::scaleEditor() const
+{
+    return m_scaleEditor;
+}
+
+void QZGraphicElement::setScaleEditor(QZCustomScaleEditor *editor)
+{
+    m_scaleEditor = editor;
+}
+
+void QZGraphicElement::prepareForCustomScaleEditor(QZCustomScaleEditor *editor)
+{
+    if (QZMediaFillImageProperties *source = mediaSource()) {
+        source->setScaleBehavior(QZScaleBehavior::customScale);
+        setScaleEditor(editor);
+    }
+}
+
+bool QZGraphicElement::scaleEditorIsEditingSourceBounds() const
+{
+    return scaleEditor() && mediaSource();
+}
+
+double QZGraphicElement::featherRadius() const
+{
+    return m_feather->radius();
+}
+
+void QZGraphicElement::setFeatherRadius(double radius)
+{
+    m_feather->setRadius(radius);
+}
+
+bool QZGraphicElement::isEditable() const
+{
+    return !m_path->shape() && !locked();
+}
+
+bool QZGraphicElement::isClosed() const
+{
+    return m_path->isClosed();
+}
+
+double QZGraphicElement::selectionBorderAlpha() const
+{
+    return m_path->shapeType() == QZShapeType::rectangle ? 1 - m_fill->alpha() : 1;
+}
+
+QZSelectionHandleTypes QZGraphicElement::enabledSelectionHandles() const
+{
+    return QZSelectionHandleType::all;
+}
+
+QString QZGraphicElement::popoverTextForOperation(EaselElementOperationType operation, const QString &unitLabel,
+                                                  double unitRatio, QPointF) const
+{
+    return m_path->popoverTextForOperation(operation, unitLabel, unitRatio);
+}
+
+QList<EaselControlPoint> QZGraphicElement::controlPoints()
+{
+    return locked() ? QList<EaselControlPoint>() : m_path->controlPoints();
+}
+
+QList<EaselControlPoint> QZGraphicElement::relatedPoints(const EaselControlPoint &point)
+{
+    return locked() ? QList<EaselControlPoint>() : m_path->relatedPoints(point);
+}
+
+std::optional<EaselControlPoint> QZGraphicElement::addPathPoint(const EaselControlPoint &at)
+{
+    return at.type() == EaselControlPointType::midPoint ? m_path->addPathPointAtMidPoint(at)
+                                                        : m_path->addPathPointAtPoint(at);
+}
+
+void QZGraphicElement::closePath()
+{
+    m_path->closePath();
+}
+
+void QZGraphicElement::removePathPoint(const QUuid &uuid)
+{
+    m_path->removePathPoint(uuid);
+}
+
+void QZGraphicElement::reversePathPoints()
+{
+    m_path->reversePoints();
+}
+
+void QZGraphicElement::togglePathPoint(const QUuid &uuid)
+{
+    m_path->togglePathPoint(uuid);
+}
+
+void QZGraphicElement::startControlPointDrag(const QList<EaselControlPoint> &points)
+{
+    m_path->startControlPointDrag(points);
+}
+
+void QZGraphicElement::continueControlPointDrag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
+{
+    m_path->continueControlPointDrag(from, to, modifiers);
+}
+
+void QZGraphicElement::endControlPointDrag()
+{
+    m_path->endControlPointDrag();
+}
+
+QList<EaselElementParameter> QZGraphicElement::popoverParameters() const
+{
+    return locked() ? QList<EaselElementParameter>() : m_path->popoverParameters();
+}
+
+void QZGraphicElement::popoverParameterChanged(const EaselElementParameter &parameter)
+{
+    m_path->popoverParameterChanged(parameter);
+}
+
+} // namespace qz

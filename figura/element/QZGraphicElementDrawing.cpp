@@ -1,0 +1,170 @@
+// What a QZGraphicElement covers and how it is drawn.
+
+#include <figura/effects/QZGraphicFeather.h>
+#include <figura/effects/QZGraphicShadow.h>
+#include <figura/effects/QZGraphicStroke.h>
+#include <figura/element/QZGraphicElement.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/path/QZGraphicPath.h>
+#include <platform/Rect.h>
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/PathGeometry.h>
+
+namespace qz {
+namespace {
+
+using Box = OutlineMeasures::Box;
+using Hint = EaselElementDrawingHint;
+
+double layerAlpha(double opacity, EaselElementDrawingHints hints)
+{
+    if (hints.testFlag(Hint::fullOpacity))
+        return 1;
+    const double alpha = hints.testFlag(Hint::halfOpacity) ? opacity / 2 : opacity;
+    return alpha > 0 ? std::min(alpha, 1.0) : 0;
+}
+
+} // namespace
+
+double QZGraphicElement::outlineInset(const QRectF &drawingBounds) const
+{
+    return isClosed() ? -m_feather->outlineGrowth(drawingBounds) : 0;
+}
+
+std::optional<double> QZGraphicElement::drawnStrokeWidth() const
+{
+    const double width = m_stroke->width();
+    return m_stroke->enabled() && width > 0 && isDrawable(width) ? std::optional(width) : std::nullopt;
+}
+
+std::optional<QPainterPath> QZGraphicElement::pathFor(const QRectF &rect, bool rotated, double insetBy) const
+{
+    return OutlineMeasures::outline(*m_path, rect, rotated, insetBy);
+}
+
+QRectF QZGraphicElement::pathBounds(bool rotated) const
+{
+    const QZGraphicPathParent *pathOwner = m_path->owner();
+    return m_measures.bounds(*m_path, {pathOwner ? pathOwner->bounds() : QRectF(), rotated}, Box::tight);
+}
+
+QRectF QZGraphicElement::pathBoundsWithStrokeAndFeather(const QRectF &drawingBounds, bool rotated) const
+{
+    return m_measures.bounds(*m_path, {drawingBounds, rotated, outlineInset(drawingBounds), drawnStrokeWidth()},
+                             m_stroke->enabled() ? Box::tight : Box::controlPoints);
+}
+
+std::optional<QPainterPath> QZGraphicElement::strokedPath(bool rotated) const
+{
+    if (const std::optional<double> width = drawnStrokeWidth())
+        return m_measures.area(*m_path, {bounds(), rotated, 0, width});
+    return pathFor(bounds(), rotated);
+}
+
+QRectF QZGraphicElement::drawingBoundsNoShadow(bool rotated) const
+{
+    return pathBoundsWithStrokeAndFeather(bounds(), rotated);
+}
+
+QRectF QZGraphicElement::drawingBounds(bool rotated) const
+{
+    const QRectF body = pathBoundsWithStrokeAndFeather(bounds(), rotated);
+    const std::optional<QRectF> shadowed = m_shadow->shadowBounds(body, 0);
+    return shadowed ? united(body, *shadowed) : body;
+}
+
+bool QZGraphicElement::contentsUnderPoint(QPointF point) const
+{
+    // The canvas asks every element at every mouse move; most are nowhere near.
+    if (!containsPoint(outset(pathBounds(true) | pathBoundsWithStrokeAndFeather(bounds(), true), 1), point))
+        return false;
+    const auto holdsPoint = [point](const std::optional<QPainterPath> &area) {
+        return area && windingContains(*area, point);
+    };
+    return holdsPoint(strokedPath(true)) || holdsPoint(pathFor(bounds(), true));
+}
+
+bool QZGraphicElement::pathUnderPoint(QPointF point, double withinDistance) const
+{
+    const double band = m_stroke->width() + withinDistance;
+    if (!(band > 0) || !containsPoint(outset(pathBounds(true), strokeReach(band)), point))
+        return false;
+    const std::optional<QPainterPath> area = m_measures.area(*m_path, {bounds(), true, 0, band});
+    return area && windingContains(*area, point);
+}
+
+void QZGraphicElement::draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints, double)
+{
+    drawInView(context, nullptr, withRotation, hints);
+}
+
+void QZGraphicElement::drawInView(DrawingContext &context, QWidget *view, bool rotated, EaselElementDrawingHints hints)
+{
+    const QRectF frame = bounds();
+    const std::optional<QPainterPath> outline = OutlineMeasures::outline(*m_path, frame, false, outlineInset(frame));
+    if (!outline || !isDrawable(m_path->rotation()))
+        return;
+
+    const DrawingContext::SavedState saved(context);
+    QPainter &painter = context.painter();
+    if (hints.testFlag(Hint::forRenderer))
+        painter.translate(-frame.topLeft());
+    const bool isTurned = rotated && !hints.testFlag(Hint::isBeingEdited);
+    const QTransform turn = isTurned ? m_path->rotationTransformForBounds(frame) : QTransform();
+    if (!turn.isIdentity())
+        painter.setWorldTransform(turn, true);
+    if (const double alpha = layerAlpha(opacity(), hints); alpha < 1)
+        painter.setOpacity(painter.opacity() * alpha);
+    if (!hints.testFlag(Hint::skipShadow))
+        drawShadow(context, view, hints);
+
+    DrawingContext::Layer layer{.isMasked = isClosed() && m_feather->fades(frame)};
+    // While its scale is edited, the media shows beyond the outline.
+    if (context.needsBounds(layer) && !hints.testFlag(Hint::isBeingCustomScaleEdited))
+        layer.bounds = pathBoundsWithStrokeAndFeather(frame, false);
+    if (context.hasShadow())
+        layer.shadowReuse = {&m_shadowImages, interiorKey(*outline, hints)};
+
+    context.drawLayer(layer, [&](DrawingContext &body) {
+        drawInterior(body, *outline, m_path->isClosed(), hints, frame);
+        std::optional<DrawingContext::SavedState> turned;
+        if (!turn.isIdentity()) {
+            turned.emplace(body);
+            body.painter().setWorldTransform(turn.inverted(), true);
+        }
+        drawFeather(body, view, isTurned, frame, hints);
+    });
+    drawAfterShadow(context, *outline, view, hints);
+}
+
+void QZGraphicElement::drawShadow(DrawingContext &context, QWidget *, EaselElementDrawingHints hints)
+{
+    if (!hints.testFlag(Hint::isBeingCustomScaleEdited))
+        m_shadow->draw(context);
+}
+
+void QZGraphicElement::drawInterior(DrawingContext &context, const QPainterPath &path, bool isClosedPath,
+                                    EaselElementDrawingHints hints, const QRectF &drawingBounds)
+{
+    if (isClosedPath)
+        m_fill->draw(context, path, hints, rotation(), drawingBounds, tightBoundingRect(path));
+    m_stroke->draw(context, path);
+}
+
+void QZGraphicElement::drawFeather(DrawingContext &context, QWidget *, bool rotated, const QRectF &drawingBounds,
+                                   EaselElementDrawingHints)
+{
+    if (isClosed())
+        m_feather->draw(context, rotated, drawingBounds);
+}
+
+void QZGraphicElement::drawAfterShadow(DrawingContext &, const QPainterPath &, QWidget *, EaselElementDrawingHints) {}
+
+size_t QZGraphicElement::interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const
+{
+    return qHashMulti(shapeKey(path), m_path->isClosed(), m_fill->coverageKey(hints, rotation(), bounds()),
+                      drawnStrokeWidth().value_or(0), m_stroke->color().alpha(), m_feather->type(),
+                      m_feather->drawingRadius(bounds()));
+}
+
+} // namespace qz

@@ -1,0 +1,128 @@
+// How a QZGraphicElement is stored, copied and carried on the clipboard.
+
+#include <figura/FiguraBundle.h>
+#include <figura/effects/QZGraphicFeather.h>
+#include <figura/effects/QZGraphicShadow.h>
+#include <figura/effects/QZGraphicStroke.h>
+#include <figura/element/QZGraphicElement.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/path/QZGraphicPath.h>
+#include <outside/wireform/Conversions.h>
+#include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/graphics.pb.h>
+#include <platform/UndoManager.h>
+
+#include <QMimeData>
+
+#include <limits>
+
+namespace qz {
+
+void QZGraphicElement::read(const wire::Graphics_Element &message)
+{
+    m_uuid = wire::fromProto(message.uuid());
+    m_name = QString::fromStdString(message.name());
+    m_bounds = wire::fromProto(message.bounds());
+    m_rotation = message.rotation();
+    m_opacity = message.opacity();
+    m_locked = message.locked();
+    m_cachedIsAspectRatioLocked = message.aspect_ratio_locked();
+    m_path = QZGraphicPath::fromProtoData(message.path());
+    m_fill = QZGraphicFill::fromProtoData(message.fill());
+    m_stroke = QZGraphicStroke::fromProtoData(message.stroke());
+    m_shadow = QZGraphicShadow::fromProtoData(message.shadow());
+    m_feather = QZGraphicFeather::fromProtoData(message.feather());
+}
+
+wire::Graphics_Element QZGraphicElement::protoData() const
+{
+    wire::Graphics_Element message;
+    *message.mutable_uuid() = wire::toProto(uuid());
+    message.set_name(name().toStdString());
+    *message.mutable_bounds() = wire::toProto(bounds());
+    message.set_rotation(rotation());
+    message.set_opacity(opacity());
+    message.set_locked(locked());
+    message.set_aspect_ratio_locked(m_cachedIsAspectRatioLocked);
+    *message.mutable_path() = m_path->protoData();
+    *message.mutable_fill() = m_fill->protoData();
+    *message.mutable_stroke() = m_stroke->protoData();
+    *message.mutable_shadow() = m_shadow->protoData();
+    *message.mutable_feather() = m_feather->protoData();
+    return message;
+}
+
+std::shared_ptr<EaselElement> QZGraphicElement::copy() const
+{
+    const auto duplicate = create(m_path->copy(), bounds(), owner());
+    duplicate->copyProperties(*this);
+    return duplicate;
+}
+
+void QZGraphicElement::copyProperties(const QZGraphicElement &fromElement)
+{
+    setOwner(fromElement.owner());
+    const UndoDisabler disabler(undoManager());
+    setName(fromElement.name());
+    setBounds(fromElement.bounds());
+    setLocked(fromElement.locked());
+    setRotation(fromElement.rotation());
+    setOpacity(fromElement.opacity());
+    // Only now, or the changes of frame and rotation would carry the copied media off.
+    setFill(fromElement.fill()->copy());
+    setStroke(fromElement.stroke()->copy());
+    setShadow(fromElement.shadow()->copy());
+    setFeather(fromElement.feather()->copy());
+}
+
+QString QZGraphicElement::pasteboardType()
+{
+    return QStringLiteral("org.qzframeworks.pasteboardType.graphicElement");
+}
+
+std::optional<QByteArray> QZGraphicElement::pasteboardPropertyList(const QString &type) const
+{
+    if (type != pasteboardType())
+        return std::nullopt;
+    std::string bytes;
+    if (!protoData().SerializeToString(&bytes)) {
+        qCInfo(lcFigura, "The element is too large to be encoded.");
+        return std::nullopt;
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
+std::unique_ptr<QMimeData> QZGraphicElement::mimeData() const
+{
+    auto data = std::make_unique<QMimeData>();
+    if (const std::optional<QByteArray> bytes = pasteboardPropertyList(pasteboardType()))
+        data->setData(pasteboardType(), *bytes);
+    return data;
+}
+
+QVariant QZGraphicElement::payloadOf(const QMimeData *data)
+{
+    // A clipboard whose owner has gone may still list the format, and then delivers no bytes.
+    const QByteArray bytes = data ? data->data(pasteboardType()) : QByteArray();
+    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+}
+
+void QZGraphicElement::decode(const QVariant &propertyList, const QString &type,
+                              const std::function<void(const wire::Graphics_Element &)> &read)
+{
+    if (type != pasteboardType() || propertyList.typeId() != QMetaType::QByteArray)
+        return;
+    const QByteArray bytes = propertyList.toByteArray();
+    wire::Graphics_Element message;
+    if (bytes.size() > std::numeric_limits<int>::max() || !message.ParseFromArray(bytes.data(), int(bytes.size()))) {
+        qCInfo(lcFigura, "The pasted data is not an encoded element.");
+        return;
+    }
+    try {
+        read(message);
+    } catch (const ProtobufSerializableError &error) {
+        qCInfo(lcFigura, "%s", error.what());
+    }
+}
+
+} // namespace qz
