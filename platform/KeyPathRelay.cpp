@@ -1,6 +1,5 @@
-#include <platform/KeyPathRelay.h>
-
 #include <platform/KeyPath.h>
+#include <platform/KeyPathRelay.h>
 
 #include <QMetaProperty>
 #include <QPointer>

@@ -1,5 +1,4 @@
 #include <figura/effects/QZGraphicFeather.h>
-
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>

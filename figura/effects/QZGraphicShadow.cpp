@@ -1,5 +1,4 @@
 #include <figura/effects/QZGraphicShadow.h>
-
 #include <outside/sundry/Geometry.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
@@ -31,8 +30,8 @@ QZGraphicShadow::QZGraphicShadow(QZGraphicShadowParent *owner)
 std::shared_ptr<QZGraphicShadow> QZGraphicShadow::fromProtoData(const wire::Graphics_Shadow &message)
 {
     auto shadow = std::make_shared<QZGraphicShadow>();
-    shadow->m_values = {qz::fromProtoData(message.type()), message.angle(), message.offset(), message.radius(),
-                        wire::fromProto(message.color()), message.opacity()};
+    shadow->m_values = {qz::fromProtoData(message.type()), message.angle(),  message.offset(), message.radius(),
+                        wire::fromProto(message.color()),  message.opacity()};
     return shadow;
 }
 

@@ -1,5 +1,4 @@
 #include <figura/effects/QZGraphicStroke.h>
-
 #include <figura/element/ElementUndoNames.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>

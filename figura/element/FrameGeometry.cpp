@@ -1,5 +1,4 @@
 #include <figura/element/FrameGeometry.h>
-
 #include <outside/sundry/Geometry.h>
 
 namespace qz {

@@ -1,5 +1,4 @@
 #include <figura/element/OutlineMeasures.h>
-
 #include <figura/path/QZGraphicPath.h>
 #include <platform/drawing/PathGeometry.h>
 

@@ -1,5 +1,3 @@
-#include <figura/element/QZGraphicElement.h>
-
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/ScaleEditorSnapshot.h>
 #include <figura/effects/QZGraphicFeather.h>
@@ -7,6 +5,7 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/element/ElementUndoNames.h>
 #include <figura/element/FrameGeometry.h>
+#include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>

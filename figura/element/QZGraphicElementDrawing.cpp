@@ -163,7 +163,7 @@ void QZGraphicElement::drawAfterShadow(DrawingContext &, const QPainterPath &, Q
 size_t QZGraphicElement::interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const
 {
     return qHashMulti(shapeKey(path), m_path->isClosed(), m_fill->coverageKey(hints, rotation(), bounds()),
-                      drawnStrokeWidth().value_or(0), m_stroke->color().alpha(), m_feather->type(),
+                      drawnStrokeWidth().value_or(0), m_stroke->color().alpha(), int(m_feather->type()),
                       m_feather->drawingRadius(bounds()));
 }
 

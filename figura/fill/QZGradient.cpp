@@ -1,5 +1,4 @@
 #include <figura/fill/QZGradient.h>
-
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 

@@ -1,5 +1,4 @@
 #include <figura/fill/QZGradientStop.h>
-
 #include <figura/fill/QZGraphicFillDataColor.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/graphics.pb.h>

@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFill.h>
-
 #include <figura/element/ElementUndoNames.h>
+#include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
 #include <figura/fill/QZGraphicFillDataGradient.h>
 #include <figura/fill/QZGraphicFillDataMedia.h>
@@ -199,17 +198,17 @@ void QZGraphicFill::draw(DrawingContext &context, const QPainterPath &path, Ease
 size_t QZGraphicFill::coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const
 {
     const Type drawn = hints.testFlag(EaselElementDrawingHint::skipFill) ? Type::none : typeWithData();
-    const size_t seed = qHash(drawn);
+    const size_t seed = size_t(drawn);
     switch (drawn) {
     case Type::color:
         return qHashMulti(seed, m_colorData->color().alpha(), hints.testFlag(EaselElementDrawingHint::forRenderMask));
     case Type::gradient:
-        return qHashMulti(seed, alpha(), m_gradientData->firstColor().alpha(), m_gradientData->secondColor().alpha(),
+        return qHashMulti(seed, m_gradientData->firstColor().alpha(), m_gradientData->secondColor().alpha(),
                           m_gradientData->angle());
     case Type::media:
         if (const QZMediaFillImageProperties *image = imageProperties()) {
             const size_t picture =
-                qHashMulti(seed, m_mediaData->mediaFill()->cachedImage().cacheKey(), image->scaleBehavior());
+                qHashMulti(seed, m_mediaData->mediaFill()->cachedImage().cacheKey(), int(image->scaleBehavior()));
             if (image->scaleBehavior() != QZScaleBehavior::customScale)
                 return picture;
             const QRectF place = image->customImageBounds().translated(-bounds.topLeft());

@@ -27,9 +27,12 @@ class FIGURA_EXPORT QZGraphicFill : public QObject, public virtual Trackable
 {
     Q_OBJECT
     Q_PROPERTY(qz::QZGraphicFillType type READ type WRITE setType NOTIFY typeChanged)
-    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataColor> colorData READ colorData WRITE setColorData NOTIFY colorDataChanged)
-    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataGradient> gradientData READ gradientData WRITE setGradientData NOTIFY gradientDataChanged)
-    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataMedia> mediaData READ mediaData WRITE setMediaData NOTIFY mediaDataChanged)
+    Q_PROPERTY(
+        std::shared_ptr<qz::QZGraphicFillDataColor> colorData READ colorData WRITE setColorData NOTIFY colorDataChanged)
+    Q_PROPERTY(std::shared_ptr<qz::QZGraphicFillDataGradient> gradientData READ gradientData WRITE setGradientData
+                   NOTIFY gradientDataChanged)
+    Q_PROPERTY(
+        std::shared_ptr<qz::QZGraphicFillDataMedia> mediaData READ mediaData WRITE setMediaData NOTIFY mediaDataChanged)
 
 public:
     /// A fill of the default colour.

@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFillData.h>
-
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillData.h>
 
 namespace qz {
 

@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFillDataColor.h>
-
 #include <figura/element/ElementUndoNames.h>
+#include <figura/fill/QZGraphicFillDataColor.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>

@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFillDataGradient.h>
-
 #include <figura/element/ElementUndoNames.h>
+#include <figura/fill/QZGraphicFillDataGradient.h>
 #include <outside/sundry/Geometry.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>

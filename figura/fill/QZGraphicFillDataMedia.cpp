@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFillDataMedia.h>
-
 #include <figura/element/ElementUndoNames.h>
+#include <figura/fill/QZGraphicFillDataMedia.h>
 #include <figura/media/QZMediaFill.h>
 #include <platform/KeyPath.h>
 #include <platform/UndoManager.h>

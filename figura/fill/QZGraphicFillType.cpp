@@ -1,6 +1,5 @@
-#include <figura/fill/QZGraphicFillType.h>
-
 #include <figura/FiguraBundle.h>
+#include <figura/fill/QZGraphicFillType.h>
 
 namespace qz {
 

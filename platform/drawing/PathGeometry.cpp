@@ -134,7 +134,7 @@ size_t shapeKey(const QPainterPath &path)
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         const QPointF relative = QPointF(element) - QPointF(path.elementAt(0));
-        key = qHashMulti(key, element.type, lengthKey(relative.x()), lengthKey(relative.y()));
+        key = qHashMulti(key, int(element.type), lengthKey(relative.x()), lengthKey(relative.y()));
     }
     return key;
 }

@@ -1,0 +1,204 @@
+#include <figura/tests/element/ElementFixture.h>
+#include <platform/Rect.h>
+
+namespace qz::test {
+namespace {
+
+using ElementDrawing = ElementFixture;
+
+const QColor blue = QZGraphicFillDataColor::defaultColor();
+
+TEST_F(ElementDrawing, HintsChooseOpacityFillAndRotation)
+{
+    element->setOpacity(0.8);
+    element->setRotation(90);
+    element->stroke()->setEnabled(true);
+    element->stroke()->setWidth(10);
+    const auto withAlpha = [](QColor color, float alpha) {
+        color.setAlphaF(alpha);
+        return color;
+    };
+    const struct
+    {
+        EaselElementDrawingHints hints;
+        QPointF point;
+        QColor color;
+    } cases[] = {
+        {{}, {200, 70}, withAlpha(blue, 0.8f)},
+        {{}, {247, 150}, withAlpha(Qt::white, 0.8f)},
+        {{}, {120, 150}, Qt::transparent},
+        {Hint::halfOpacity, {200, 70}, withAlpha(blue, 0.4f)},
+        {Hint::halfOpacity | Hint::fullOpacity, {200, 70}, blue},
+        {Hint::forRenderMask | Hint::fullOpacity, {200, 70}, Qt::black},
+        {Hint::skipFill, {200, 70}, Qt::transparent},
+        {Hint::skipStroke | Hint::fullOpacity, {247, 150}, Qt::white},
+        {Hint::isBeingEdited | Hint::fullOpacity, {120, 150}, blue},
+        {Hint::forRenderer | Hint::fullOpacity, {100, 130}, blue},
+    };
+    for (const auto &[hints, point, color] : cases)
+        EXPECT_TRUE(isNear(colorAt(painted(*element, hints), point.x(), point.y()), color)) << hints.toInt();
+
+    element->path()->setIsClosed(false);
+    EXPECT_EQ(colorAt(painted(*element), 200, 150).alpha(), 0);
+}
+
+TEST_F(ElementDrawing, AGradientRunsBetweenItsPresentEndColoursAlongItsAngle)
+{
+    element->fill()->setType(QZGraphicFillType::gradient);
+    QZGraphicFillDataGradient &data = *element->fill()->gradientData();
+    EXPECT_TRUE(isNear(colorAt(painted(*element), 200, 150), blue));
+
+    data.setGradient(std::make_shared<QZGradient>(QList<QColor>{Qt::black, Qt::green, Qt::blue}));
+    data.gradient()->setFirstColor(Qt::red);
+    for (const auto &[angle, start, end] : {std::tuple(0.0, QPointF(100, 150), QPointF(299, 150)),
+                                            {90, {200, 199}, {200, 100}},
+                                            {-45, {100, 100}, {299, 199}}}) {
+        data.setAngle(angle);
+        const QImage image = painted(*element);
+        EXPECT_TRUE(isNear(colorAt(image, start.x(), start.y()), Qt::red)) << angle;
+        EXPECT_TRUE(isNear(colorAt(image, end.x(), end.y()), Qt::blue)) << angle;
+        EXPECT_TRUE(isNear(colorAt(image, 200, 150), QColor(128, 0, 128))) << angle;
+    }
+    EXPECT_TRUE(isNear(QZGraphicFillDataGradient::gradientPoints({0, 0, 10, 10}, -45).p2(), QPointF(10, 0)));
+
+    data.gradient()->setStops({});
+    EXPECT_EQ(colorAt(painted(*element), 200, 150).alpha(), 0);
+}
+
+TEST_F(ElementDrawing, TheShadowFallsTheSameWayAtAnyRotationZoomAndPixelRatio)
+{
+    element->setBounds({150, 100, 100, 100});
+    element->shadow()->setEnabled(true);
+    element->shadow()->setAngle(270);
+    element->shadow()->setOffset(40);
+    for (const auto &[rotation, zoom, ratio] : {std::tuple(0.0, 1.0, 1.0), {90, 1, 2}, {180, 3, 1}}) {
+        element->setRotation(rotation);
+        const QImage image = painted(*element, ratio == 2 ? Hint::screenScaleFactor2x : Hint::none, zoom, ratio);
+        EXPECT_NEAR(colorAt(image, 200, 215).alpha(), 128, 2) << rotation;
+        EXPECT_NEAR(colorAt(image, 200, 240).alpha(), 64, 6) << rotation;
+        EXPECT_EQ(colorAt(image, 200, 98).alpha(), 0) << rotation;
+        EXPECT_EQ(colorAt(image, 200, element->drawingBounds(true).bottom()).alpha(), 0) << rotation;
+    }
+    EXPECT_EQ(colorAt(painted(*element, Hint::skipShadow), 200, 215).alpha(), 0);
+    EXPECT_EQ(colorAt(painted(*element, Hint::isBeingCustomScaleEdited), 200, 215).alpha(), 0);
+}
+
+TEST_F(ElementDrawing, TheFeatherFadesAroundItsLineAtAnyZoom)
+{
+    element->setFeatherRadius(0.4);
+    for (const auto &[type, middle] : {std::pair(QZGraphicFeatherType::inside, 290),
+                                       {QZGraphicFeatherType::center, 300},
+                                       {QZGraphicFeatherType::outside, 310}}) {
+        element->feather()->setType(type);
+        for (const double zoom : {1.0, 2.5}) {
+            const QImage image = painted(*element, {}, zoom);
+            EXPECT_GT(colorAt(image, middle - 12, 150).alpha(), 250) << middle;
+            EXPECT_NEAR(colorAt(image, middle, 150).alpha(), 122, 10) << middle;
+            EXPECT_LT(colorAt(image, middle + 9, 150).alpha(), 8) << middle;
+        }
+    }
+
+    element->setRotation(90);
+    EXPECT_EQ(colorAt(painted(*element), 200, 60).alpha(), 255);
+    EXPECT_EQ(colorAt(painted(*element, Hint::isBeingEdited), 110, 150).alpha(), 255);
+}
+
+TEST_F(ElementDrawing, ARendererPassTakesThePictureAlongAndLeavesItsRectangleAlone)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    const struct
+    {
+        QZScaleBehavior behavior;
+        QRectF stored;
+        double seam;
+    } cases[] = {{QZScaleBehavior::scaleToFit, {1, 2, 3, 4}, 100},
+                 {QZScaleBehavior::customScale, {}, 100},
+                 {QZScaleBehavior::customScale, {100, 100, 100, 100}, 50}};
+    for (const auto &[behavior, stored, seam] : cases) {
+        picture.setScaleBehavior(behavior);
+        picture.setCustomImageBounds(stored);
+        const QImage image = painted(*element, Hint::forRenderer);
+        EXPECT_TRUE(isNear(colorAt(image, seam - 10, 50), Qt::red));
+        EXPECT_TRUE(isNear(colorAt(image, seam + 10, 50), Qt::green));
+        EXPECT_EQ(picture.customImageBounds(), stored);
+    }
+
+    picture.setCustomImageBounds(outset(frame, 50));
+    element->setOpacity(0.5);
+    EXPECT_GT(colorAt(painted(*element, Hint::isBeingCustomScaleEdited), 70, 150).alpha(), 100);
+}
+
+TEST_F(ElementDrawing, RepaintingAndMovingBlurNothing)
+{
+    const ElementPtr star = decoratedStar();
+    star->setFeatherRadius(0.3);
+    painted(*star);
+    const quint64 insertions = ImageCache::statistics().insertions;
+    for (int i = 0; i < 5; ++i) {
+        painted(*star);
+        star->setBounds(star->bounds().translated(3.3, 1.7));
+    }
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions);
+}
+
+TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
+{
+    element->shadow()->setEnabled(true);
+    element->shadow()->setOffset(40);
+    element->shadow()->setRadius(4);
+    const std::function<void()> edits[] = {
+        [&] { element->fill()->colorData()->setColor(QColor(0, 0, 0, 99)); },
+        [&] { element->stroke()->setEnabled(true); },
+        [&] { element->stroke()->setColor(QColor(0, 0, 0, 30)); },
+        [&] { element->shadow()->setColor(Qt::red); },
+        [&] { element->path()->setShapeType(QZShapeType::rhombus); },
+        [&] { element->setRotation(40); },
+        [&] { element->fill()->setType(QZGraphicFillType::gradient); },
+        [&] { element->fill()->gradientData()->setFirstColor(Qt::transparent); },
+        [&] { element->fill()->gradientData()->setAngle(180); },
+        [&] { element->feather()->setType(QZGraphicFeatherType::inside); },
+        [&] { element->setFeatherRadius(0.6); },
+        [&] { fillWithPicture(*element).setScaleBehavior(QZScaleBehavior::customScale); },
+        [&] {
+            element->setSourceBounds({150, 100, 60, 100});
+        },
+        [&] { element->setSourceRotation(100); },
+    };
+    for (const auto &edit : edits) {
+        painted(*element);
+        edit();
+        const auto fresh = std::dynamic_pointer_cast<QZGraphicElement>(element->copy());
+        EXPECT_TRUE(painted(*element) == painted(*fresh)) << "edit " << &edit - edits;
+    }
+}
+
+TEST_F(ElementDrawing, ASubclassDrawsLastWithRotationAndOpacityButNoShadow)
+{
+    struct Badged : QZGraphicElement
+    {
+        using QZGraphicElement::QZGraphicElement;
+        void drawInterior(DrawingContext &context, const QPainterPath &path, bool isClosedPath,
+                          EaselElementDrawingHints hints, const QRectF &drawingBounds) override
+        {
+            ++interiors;
+            QZGraphicElement::drawInterior(context, path, isClosedPath, hints, drawingBounds);
+        }
+        void drawAfterShadow(DrawingContext &context, const QPainterPath &, QWidget *,
+                             EaselElementDrawingHints) override
+        {
+            context.drawLayer({}, [](DrawingContext &layer) { layer.painter().fillRect(20, 140, 20, 20, Qt::red); });
+        }
+        int interiors = 0;
+    };
+    const auto badged = QZGraphicElement::create<Badged>(QZShapeType::rectangle, frame);
+    badged->setRotation(180);
+    badged->setOpacity(0.5);
+    badged->shadow()->setEnabled(true);
+    const QImage image = painted(*badged);
+    EXPECT_TRUE(isNear(colorAt(image, 370, 150), QColor(255, 0, 0, 128)));
+    EXPECT_EQ(colorAt(image, 370, 162).alpha(), 0);
+    EXPECT_EQ(badged->interiors, 1);
+}
+
+} // namespace
+} // namespace qz::test

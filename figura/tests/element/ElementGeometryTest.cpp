@@ -1,0 +1,181 @@
+#include <easel/element/QZCustomScaleEditor.h>
+#include <figura/tests/element/ElementFixture.h>
+#include <platform/Rect.h>
+
+namespace qz::test {
+namespace {
+
+using ElementGeometry = ElementFixture;
+
+TEST_F(ElementGeometry, StrokeFeatherAndShadowGrowTheBounds)
+{
+    EXPECT_TRUE(isNear(element->drawingBounds(true), frame));
+    element->stroke()->setEnabled(true);
+    element->stroke()->setWidth(10);
+    EXPECT_TRUE(isNear(element->drawingBoundsNoShadow(true), outset(frame, 5)));
+    element->stroke()->setWidth(0);
+    EXPECT_TRUE(isNear(element->drawingBoundsNoShadow(true), frame));
+
+    element->setFeatherRadius(0.5);
+    for (const auto &[type, growth] : {std::pair(QZGraphicFeatherType::inside, 0.0),
+                                       {QZGraphicFeatherType::center, 12.5},
+                                       {QZGraphicFeatherType::outside, 25}}) {
+        element->feather()->setType(type);
+        EXPECT_TRUE(isNear(element->drawingBoundsNoShadow(false), outset(frame, growth), 1e-3));
+    }
+    EXPECT_EQ(element->feather()->drawingRadius({0, 0, 1000, 800}), 50);
+    element->path()->setIsClosed(false);
+    EXPECT_TRUE(isNear(element->drawingBoundsNoShadow(false), frame));
+
+    element->shadow()->setEnabled(true);
+    element->shadow()->setRadius(16.2);
+    EXPECT_TRUE(isNear(element->drawingBounds(true), outset(frame, 17).translated(0.68, 1.88), 0.01));
+    element->shadow()->setOpacity(0);
+    EXPECT_TRUE(isNear(element->drawingBounds(true), frame));
+}
+
+TEST_F(ElementGeometry, RememberedBoundsFollowEveryChangeOfTheOutline)
+{
+    element->drawingBounds(true);
+    element->setBounds(frame.translated(10, 20));
+    EXPECT_TRUE(isNear(element->drawingBounds(true), frame.translated(10, 20)));
+    element->setBounds(frame);
+    element->setRotation(90);
+    EXPECT_TRUE(isNear(element->alignmentBounds(), QRectF(150, 50, 100, 200)));
+    EXPECT_TRUE(isNear(element->rotationTransform().map(QPointF(300, 150)), QPointF(200, 50)));
+    EXPECT_TRUE(isNear(element->pathBounds(false), frame));
+
+    element->setPath(std::make_shared<QZGraphicPath>(QZShapeType::custom));
+    EXPECT_EQ(element->drawingBounds(true), QRectF());
+    EXPECT_FALSE(element->contentsUnderPoint(frame.center()));
+    EXPECT_FALSE(element->pathUnderPoint({0, 0}, 10));
+    element->path()->setShapeType(QZShapeType::ellipse);
+    EXPECT_TRUE(isNear(element->pathBounds(false), frame));
+}
+
+TEST_F(ElementGeometry, HitTestsUseTheTurnedOutlineAndIgnoreTheFill)
+{
+    element->fill()->setType(QZGraphicFillType::none);
+    element->setRotation(90);
+    EXPECT_TRUE(element->contentsUnderPoint({200, 60}));
+    EXPECT_FALSE(element->contentsUnderPoint({110, 150}));
+
+    element->stroke()->setWidth(2);
+    const QPointF threeOutside(253, 150);
+    EXPECT_TRUE(element->pathUnderPoint(threeOutside, 6));
+    EXPECT_FALSE(element->pathUnderPoint(threeOutside, 2));
+    EXPECT_FALSE(element->pathUnderPoint(frame.center(), 6));
+
+    element->stroke()->setWidth(8);
+    EXPECT_FALSE(element->contentsUnderPoint(threeOutside));
+    element->stroke()->setEnabled(true);
+    EXPECT_TRUE(element->contentsUnderPoint(threeOutside));
+}
+
+TEST_F(ElementGeometry, ASizeEditHonoursTheLockItsMinimumAndTheTurnedCorner)
+{
+    const struct
+    {
+        QSizeF before;
+        double width;
+        QSizeF after;
+    } lockedEdits[] = {
+        {{200, 100}, 100, {100, 50}}, {{200, 1.6}, 100, {125, 1}}, {{200, 100}, 0, {2, 1}},
+        {{0, 100}, 50, {50, 100}},    {{200, 0}, 50, {50, 0}},
+    };
+    element->setIsAspectRatioLocked(true);
+    for (const auto &[before, width, after] : lockedEdits) {
+        element->setBounds({frame.topLeft(), before});
+        element->setBoundsSizeWidth(width);
+        EXPECT_TRUE(isNear(element->bounds().size(), after));
+        element->setBounds({frame.topLeft(), before.transposed()});
+        element->setBoundsSizeHeight(width);
+        EXPECT_TRUE(isNear(element->bounds().size(), after.transposed()));
+    }
+
+    element->setBounds(frame);
+    element->setRotation(30);
+    const auto corner = [&] { return element->rotationTransform().map(element->bounds().topLeft()); };
+    const QPointF anchor = corner();
+    element->setBoundsSizeWidth(350);
+    EXPECT_TRUE(isNear(corner(), anchor));
+}
+
+TEST_F(ElementGeometry, TheMediaIsCarriedAlongWithTheFrame)
+{
+    const QRectF source(100, 100, 100, 50);
+    const QRectF wider(100, 100, 400, 100);
+    const struct
+    {
+        double mediaRotation;
+        QRectF frame;
+        QRectF source;
+    } cases[] = {
+        {0, wider, {100, 100, 200, 50}},
+        {180, wider, {100, 100, 200, 50}},
+        {-90, wider, {150, 75, 100, 100}},
+        {89.6, wider, {150, 75, 100, 100}},
+        {45, wider, {100, 100, 200, 100}},
+        {89.7, frame.translated(7, 9), source.translated(7, 9)},
+        {0, {100, 100, 0, 200}, {100, 100, 100, 100}},
+    };
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    EXPECT_EQ(element->sourceBounds(), frame);
+    EXPECT_EQ(picture.customImageBounds(), frame);
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.mediaRotation);
+        picture.setCustomImageRotation(expected.mediaRotation);
+        element->setSourceBounds(source);
+        element->setBounds(expected.frame);
+        EXPECT_TRUE(isNear(element->sourceBounds(), expected.source));
+        element->setBounds(frame);
+        EXPECT_TRUE(isNear(element->sourceBounds(), source));
+    }
+
+    element->setRotation(90);
+    EXPECT_TRUE(isNear(element->sourceBounds().center(), QPointF(175, 200)));
+    EXPECT_EQ(element->sourceRotation(), 90);
+    element->setBounds(wider);
+    EXPECT_TRUE(isNear(element->sourceBounds(), centeredOn({275, 250}, {200, 50})));
+}
+
+TEST_F(ElementGeometry, WithTheScaleEditorOpenTheMediaStaysPutAlsoInUndo)
+{
+    EXPECT_EQ(std::make_shared<QZCustomScaleEditor>(element)->editingTarget()->scaleEditor(), nullptr);
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    element->setSourceBounds({50, 60, 400, 200});
+    const auto editor = std::make_shared<QZCustomScaleEditor>(element);
+    EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+    settle();
+    element->setBoundsSizeWidth(50);
+    settle();
+    element->setRotation(30);
+    settle();
+    EXPECT_EQ(history.undoActionName(), "Rotate");
+    EXPECT_EQ(element->sourceRotation(), 0);
+    EXPECT_TRUE(element->isAspectRatioLockEditable());
+
+    editor->detach();
+    EXPECT_FALSE(element->isAspectRatioLockEditable());
+    EXPECT_TRUE(element->isAspectRatioLocked());
+    history.undo();
+    history.undo();
+    EXPECT_TRUE(isNear(element->bounds(), frame));
+    EXPECT_EQ(element->sourceRotation(), 0);
+    EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(50, 60, 400, 200)));
+
+    element->setBoundsOriginX(110);
+    EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(60, 60, 400, 200)));
+}
+
+TEST_F(ElementGeometry, MediaAtRightAnglesLeavesTheLockEditableAtAnyRotation)
+{
+    fillWithPicture(*element).setCustomImageRotation(90);
+    for (const double rotation : {0.1, 38.3, 200.7, -77.77}) {
+        element->setRotation(rotation);
+        EXPECT_TRUE(element->isAspectRatioLockEditable()) << rotation;
+    }
+}
+
+} // namespace
+} // namespace qz::test

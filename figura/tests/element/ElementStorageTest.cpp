@@ -1,0 +1,196 @@
+#include <figura/tests/element/ElementFixture.h>
+#include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/graphics.pb.h>
+#include <platform/Rect.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QScopeGuard>
+
+#include <google/protobuf/stubs/logging.h>
+
+#include <random>
+
+namespace qz::test {
+namespace {
+
+using ElementStorage = ElementFixture;
+using Message = wire::Graphics_Element;
+
+/// Every number in `message`, at any depth, as a function that overwrites it.
+void collectNumbers(google::protobuf::Message &message, std::vector<std::function<void(double)>> &numbers)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
+            numbers.push_back([=, &message](double value) { access->SetDouble(&message, field, value); });
+        else if (field->cpp_type() == Field::CPPTYPE_UINT32 && !field->is_repeated())
+            numbers.push_back([=, &message](double value) { access->SetUInt32(&message, field, value > 0 ? ~0u : 0); });
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && field->is_repeated())
+            for (int index = 0; index < access->FieldSize(message, field); ++index)
+                collectNumbers(*access->MutableRepeatedMessage(&message, field, index), numbers);
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
+            collectNumbers(*access->MutableMessage(&message, field), numbers);
+    }
+}
+
+TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
+{
+    const ElementPtr star = decoratedStar();
+    star->setLocked(true);
+    star->setIsAspectRatioLocked(true);
+    fillWithPicture(*element).setCustomImageRotation(30);
+    for (const ElementPtr &source : {star, element}) {
+        const QImage look = painted(*source);
+        QGuiApplication::clipboard()->setMimeData(source->mimeData().release());
+        const ElementPtr pasted = QZGraphicElement::fromMimeData(QGuiApplication::clipboard()->mimeData());
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(pasted->uuid(), source->uuid());
+        EXPECT_EQ(pasted->owner(), nullptr);
+        EXPECT_EQ(pasted->protoData().DebugString(), source->protoData().DebugString());
+        EXPECT_TRUE(painted(*pasted) == look);
+    }
+    EXPECT_EQ(int(star->protoData().fill().gradient().type()), 1);
+    EXPECT_TRUE(star->protoData().aspect_ratio_locked());
+    EXPECT_TRUE(element->isAspectRatioLocked());
+    EXPECT_FALSE(element->protoData().aspect_ratio_locked());
+}
+
+TEST_F(ElementStorage, OtherTypesAndPayloadsGiveNothing)
+{
+    const QString type = QZGraphicElement::pasteboardType();
+    const QByteArray bytes = *element->pasteboardPropertyList(type);
+    EXPECT_FALSE(element->pasteboardPropertyList("text/plain"));
+    EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(bytes, "text/plain"));
+    EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(QString::fromLatin1(bytes), type));
+    EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(bytes.chopped(1), type));
+    const QMimeData nothing;
+    EXPECT_FALSE(QZGraphicElement::fromMimeData(&nothing));
+    EXPECT_FALSE(QZGraphicElement::fromMimeData(nullptr));
+}
+
+TEST_F(ElementStorage, AnUnknownCaseIsRefusedByName)
+{
+    const std::pair<QString, void (*)(Message &)> faults[] = {
+        {"strokeType", [](Message &m) { m.mutable_stroke()->set_type(wire::Graphics_Stroke_TypeEnum(7)); }},
+        {"shadowType", [](Message &m) { m.mutable_shadow()->set_type(wire::Graphics_Shadow_TypeEnum(7)); }},
+        {"featherType", [](Message &m) { m.mutable_feather()->set_type(wire::Graphics_Feather_TypeEnum(7)); }},
+        {"gradientType",
+         [](Message &m) { m.mutable_fill()->mutable_gradient()->set_type(wire::Graphics_Gradient_TypeEnum(7)); }},
+    };
+    for (const auto &[property, spoil] : faults) {
+        Message message = element->protoData();
+        spoil(message);
+        try {
+            QZGraphicElement::fromProtoData(message);
+            ADD_FAILURE() << property.toStdString();
+        } catch (const ProtobufSerializableError &error) {
+            EXPECT_EQ(error.property(), property);
+            EXPECT_EQ(error.value().toInt(), 7);
+        }
+    }
+}
+
+TEST_F(ElementStorage, ReadersNeitherClampNorFillInDefaults)
+{
+    Message message = decoratedStar()->protoData();
+    message.clear_opacity();
+    message.mutable_shadow()->set_angle(400);
+    message.mutable_feather()->set_radius(3);
+    message.mutable_fill()->mutable_gradient()->mutable_stops(0)->set_position(1.7);
+    EXPECT_EQ(QZGraphicElement::fromProtoData(message)->protoData().DebugString(), message.DebugString());
+
+    message.clear_fill();
+    const auto fill = QZGraphicElement::fromProtoData(message)->fill();
+    EXPECT_EQ(fill->type(), QZGraphicFillType::none);
+    EXPECT_FALSE(fill->colorData());
+}
+
+TEST_F(ElementStorage, ACopyIsDeepHasItsOwnIdentityAndRegistersNothing)
+{
+    const ElementPtr star = decoratedStar();
+    fillWithPicture(*star).setCustomImageBounds({1, 2, 300, 400});
+    star->fill()->setType(QZGraphicFillType::gradient);
+    star->setIsAspectRatioLocked(true);
+    history.removeAllActions();
+
+    const auto copy = std::dynamic_pointer_cast<QZGraphicElement>(star->copy());
+    star->fill()->colorData()->copy();
+    star->fill()->gradientData()->copy();
+    star->fill()->mediaData()->copy();
+    settle();
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_NE(copy->uuid(), star->uuid());
+    EXPECT_EQ(copy->owner(), this);
+    EXPECT_EQ(copy->fill()->imageProperties()->customImageBounds(), QRectF(1, 2, 300, 400));
+
+    const Message original = star->protoData();
+    Message expected = original;
+    expected.set_aspect_ratio_locked(false);
+    *expected.mutable_uuid() = copy->protoData().uuid();
+    EXPECT_EQ(copy->protoData().DebugString(), expected.DebugString());
+
+    copy->fill()->gradientData()->setFirstColor(Qt::black);
+    copy->stroke()->setWidth(50);
+    copy->shadow()->setRadius(1);
+    copy->setFeatherRadius(1);
+    copy->path()->setIsClosed(false);
+    EXPECT_EQ(star->protoData().DebugString(), original.DebugString());
+}
+
+TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
+{
+    const google::protobuf::LogSilencer silencer;
+    QLoggingCategory::setFilterRules("*.info=false");
+    const auto restoreLogging = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+
+    const ElementPtr rounded = decoratedStar();
+    rounded->path()->setShapeType(QZShapeType::roundedRectangle);
+    rounded->feather()->setType(QZGraphicFeatherType::outside);
+    fillWithPicture(*rounded).setScaleBehavior(QZScaleBehavior::customScale);
+    rounded->setSourceBounds(frame);
+    const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
+    const double extremes[] = {0, -1, 1e-300, 1e-9, 1e4, -1e6, 9e7, 3e9, 1e300, -1e300, qInf(), -qInf(), qQNaN()};
+
+    std::mt19937 random(4);
+    int accepted = 0;
+    constexpr int rounds = 1500;
+    for (int round = 0; round < rounds; ++round) {
+        Message message = valid[round % std::size(valid)];
+        // The outline's many numbers would otherwise take nearly all the hits.
+        const std::unique_ptr<wire::Graphics_Path> spared(random() % 3 ? message.release_path() : nullptr);
+        std::vector<std::function<void(double)>> numbers;
+        collectNumbers(message, numbers);
+        for (auto count = random() % 4; count > 0; --count)
+            numbers[random() % numbers.size()](extremes[random() % std::size(extremes)]);
+        if (spared)
+            *message.mutable_path() = *spared;
+
+        QByteArray bytes = QByteArray::fromStdString(message.SerializeAsString());
+        for (auto count = random() % 3; count > 0; --count)
+            bytes[qsizetype(random() % bytes.size())] = char(random());
+        if (random() % 10 == 0)
+            bytes.truncate(qsizetype(random() % bytes.size()));
+
+        const ElementPtr pasted =
+            QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
+        if (!pasted)
+            continue;
+        ++accepted;
+        SCOPED_TRACE(round);
+        painted(*pasted);
+        EXPECT_TRUE(isFinite(pasted->drawingBounds(true)));
+        pasted->contentsUnderPoint(frame.center());
+        pasted->pathUnderPoint(frame.topLeft(), 4);
+        pasted->copy();
+    }
+    EXPECT_GT(accepted, rounds / 4);
+    EXPECT_LT(accepted, rounds);
+}
+
+} // namespace
+} // namespace qz::test
