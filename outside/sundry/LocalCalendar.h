@@ -1,0 +1,61 @@
+#pragma once
+
+#include <outside/sundry/Date.h>
+
+#include <QDate>
+#include <QLocale>
+#include <QTimeZone>
+
+namespace qz {
+
+/// What a calendar and a clock on the wall show, to the second.
+struct SUNDRY_EXPORT LocalTime
+{
+    QDate day;
+    QTime time;
+
+    /// Wall-clock seconds since 1970, counting every day as 24 hours.
+    std::int64_t toSeconds() const;
+    static LocalTime fromSeconds(std::int64_t seconds);
+
+    /// The same reading for Qt's formatters and editors. It is marked as UTC, where every reading exists just once.
+    QDateTime toDateTime() const;
+
+    bool operator==(const LocalTime &) const = default;
+};
+
+/// The Gregorian calendar in one time zone: converts between instants and wall-clock readings. Usable on any thread.
+class SUNDRY_EXPORT LocalCalendar
+{
+public:
+    explicit LocalCalendar(QTimeZone zone);
+
+    /// In the current WallClock's zone, as it is at the time of the call.
+    static LocalCalendar current();
+
+    const QTimeZone &timeZone() const { return m_zone; }
+
+    LocalTime localTime(Date date) const;
+
+    /// The instant of a reading. One that a clock change skips gives the next time that exists; one that occurs twice
+    /// gives its first instance.
+    Date resolve(const LocalTime &local) const;
+
+    /// The first instant after `date` at which the wall clock shows a whole hour.
+    Date dateForNextHour(Date date) const;
+
+private:
+    QTimeZone m_zone;
+    QByteArray m_zoneId;
+};
+
+/// 1 for Sunday to 7 for Saturday.
+inline int weekdayNumber(QDate day)
+{
+    return day.dayOfWeek() % 7 + 1;
+}
+
+/// The locale's short time format, with seconds.
+SUNDRY_EXPORT QString timeFormatWithSeconds(const QLocale &locale);
+
+} // namespace qz

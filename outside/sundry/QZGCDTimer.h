@@ -1,0 +1,34 @@
+#pragma once
+
+#include <outside/sundry/Date.h>
+
+#include <functional>
+#include <memory>
+
+namespace qz {
+
+/// A one-shot timer set to an instant of the wall clock. It never fires early, nor before control has returned to the
+/// event loop, and it stops when its last owner lets go.
+class SUNDRY_EXPORT QZGCDTimer
+{
+public:
+    /// A deadline in the past fires as soon as possible.
+    [[nodiscard]] static std::shared_ptr<QZGCDTimer> schedule(Date deadline, std::function<void()> block);
+
+    Date deadline() const { return m_deadline; }
+    bool isValid() const { return bool(m_block); }
+
+    /// The block does not run afterwards.
+    void invalidate() { m_block = nullptr; }
+
+    /// For the WallClock: runs the block, unless it has run or was invalidated.
+    void fire();
+
+private:
+    QZGCDTimer(Date deadline, std::function<void()> block);
+
+    Date m_deadline;
+    std::function<void()> m_block;
+};
+
+} // namespace qz
