@@ -1,0 +1,82 @@
+#include <almanac/model/EventSchedule.h>
+
+#include <utility>
+
+namespace qz {
+
+namespace {
+
+/// Moves by days and wall-clock time, not by elapsed seconds, so that each exclusion still meets its occurrence when a
+/// clock change lies under the move.
+std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Date> &exclusions, const LocalTime &from,
+                               const LocalTime &to)
+{
+    if (from == to)
+        return exclusions;
+
+    std::set<Date> moved;
+    for (const Date exclusion : exclusions) {
+        LocalTime local = calendar.localTime(exclusion);
+        // On a day that skips the event's time, the occurrence reads later than the time it stands for.
+        if (calendar.resolve({local.day, from.time}) == exclusion)
+            local.time = from.time;
+        const auto reading = LocalTime::fromSeconds(local.toSeconds() + to.toSeconds() - from.toSeconds());
+        moved.insert(moved.end(), {calendar.resolve(reading).seconds, exclusion.nanos});
+    }
+    return moved;
+}
+
+} // namespace
+
+DateInterval EventSchedule::interval() const
+{
+    return {start, isRecurring() ? std::max(start, end.value_or(Date::distantFuture())) : start};
+}
+
+DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInterval &range,
+                                    std::optional<std::size_t> limit, bool reversed) const
+{
+    const auto span = interval().intersection(range);
+    if (!span)
+        return {};
+
+    // A walk aligned to midnight begins with the next day, and would miss an occurrence right at the range's start.
+    DateInterval walked = *span;
+    if (!reversed && walked.start != Date::distantPast() && calendar.localTime(start).time == QTime(0, 0))
+        walked.start = walked.start.addingSeconds(-1);
+
+    const auto isDropped = [&](Date date) { return !span->contains(date) || exclusions.contains(date); };
+    return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
+                    isDropped, days);
+}
+
+void EventSchedule::moveStart(const LocalCalendar &calendar, Date date)
+{
+    const LocalTime from = calendar.localTime(start);
+    start = date.flooredToSecond();
+    const LocalTime to = calendar.localTime(start);
+
+    changeEnd(end);
+    exclusions = movedExclusions(calendar, exclusions, from, to);
+    if (isRecurring() && !days.containsWeekdayOf(to.day))
+        changeDays(calendar, days.rotated(weekdayNumber(to.day) - weekdayNumber(from.day)));
+}
+
+void EventSchedule::changeDays(const LocalCalendar &calendar, QZDaysOfWeek newDays)
+{
+    const QZDaysOfWeek removed = std::exchange(days, newDays) - newDays;
+
+    // The start sets the time of every occurrence, so it must not settle on one that a clock change has displaced.
+    const std::vector<Date> first = dates(calendar, {start, Date::distantFuture()}, 1, false).dates;
+    if (!first.empty() && calendar.localTime(first.front()).time == calendar.localTime(start).time)
+        start = first.front();
+
+    std::erase_if(exclusions, [&](Date date) { return removed.containsWeekdayOf(calendar.localTime(date).day); });
+}
+
+void EventSchedule::changeEnd(std::optional<Date> date)
+{
+    end = date ? std::optional(std::max(*date, start)) : std::nullopt;
+}
+
+} // namespace qz

@@ -1,0 +1,17 @@
+#include <almanac/model/QZEventOccurrence.h>
+
+#include <almanac/model/QZEvent.h>
+
+namespace qz {
+
+QZEventOccurrence QZEventOccurrence::startOf(const QZEventPtr &event)
+{
+    return {event->date(), event};
+}
+
+QString QZEventOccurrence::description() const
+{
+    return event->name() + u' ' + date.description();
+}
+
+} // namespace qz

@@ -1,0 +1,210 @@
+#include <almanac/scheduler/AlmanacController.h>
+
+#include <almanac/AlmanacBundle.h>
+#include <almanac/AlmanacNotifications.h>
+#include <outside/sundry/QZGCDTimer.h>
+#include <platform/KeyPath.h>
+#include <platform/NotificationCenter.h>
+#include <platform/UndoManager.h>
+
+namespace qz {
+
+namespace notifications = QZNotification::Calendar;
+
+namespace {
+
+// A clock that steps back by less than this is being corrected, and what has just fired must not fire again. After a
+// longer step the earlier reading was simply wrong.
+constexpr double longestClockCorrection = 60;
+
+constexpr std::int64_t gapBeforeSplit = secondsPerHour;
+
+QString describe(const std::optional<QZEventOccurrence> &occurrence)
+{
+    return occurrence ? QStringLiteral("Optional(%1)").arg(occurrence->description()) : QStringLiteral("nil");
+}
+
+std::optional<Date> firstDateFrom(QZEvent &event, Date date)
+{
+    const auto found = event.occurrences({date, Date::distantFuture()}, 1).occurrences;
+    return found.empty() ? std::nullopt : std::optional(found.front().date);
+}
+
+} // namespace
+
+AlmanacController::AlmanacController(AlmanacPtr calendar)
+    : m_calendar(std::move(calendar))
+{
+    observeCalendar();
+}
+
+AlmanacController::~AlmanacController()
+{
+    setIsActive(false);
+}
+
+void AlmanacController::setUndoManager(UndoManager *manager)
+{
+    m_undoManager = manager;
+}
+
+void AlmanacController::setCalendar(AlmanacPtr calendar)
+{
+    if (calendar != m_calendar)
+        m_pendingFrom.reset();
+    m_calendar = std::move(calendar);
+    m_calendar->setUndoManager(m_undoManager);
+    observeCalendar();
+    Q_EMIT calendarChanged();
+    Q_EMIT isActiveChanged();
+}
+
+void AlmanacController::observeCalendar()
+{
+    const auto handleIsActiveSet = [this](const Notification &) {
+        updateEvents();
+        Q_EMIT isActiveChanged();
+    };
+
+    m_calendarObservations.clear();
+    m_calendarObservations.emplace_back(
+        connect(m_calendar.get(), &Almanac::eventsChanged, this, &AlmanacController::handleEventsChanged));
+    m_calendarObservations.push_back(NotificationCenter::instance().observe(notifications::didSetCalendarIsActive,
+                                                                            m_calendar.get(), handleIsActiveSet));
+    handleEventsChanged();
+}
+
+void AlmanacController::handleEventsChanged()
+{
+    m_eventObservations.clear();
+    for (const QZEventPtr &event : m_calendar->events()) {
+        const auto handleChange = [this, changed = std::weak_ptr(event)] {
+            updateEvents();
+            post(notifications::eventRecurrenceChanged, notifications::eventRecurrenceKeyChangedEvent, changed.lock());
+        };
+        for (const char *key : QZEvent::keysAffectingOccurrences)
+            m_eventObservations.push_back(observeKeyPath(event.get(), key, handleChange));
+    }
+    updateEvents();
+    post(notifications::eventsChanged);
+}
+
+void AlmanacController::updateEvents()
+{
+    recompute(false);
+}
+
+void AlmanacController::recompute(bool isTimerRun)
+{
+    const Date now = Date::now();
+    const bool isOverdue = isActive() && m_pendingFrom && *m_pendingFrom <= now;
+
+    Date from = now.justAfter();
+    if (isOverdue)
+        from = *m_pendingFrom;
+    else if (m_lastFired && *m_lastFired > now && m_lastFired->secondsSince(now) < longestClockCorrection)
+        from = m_lastFired->justAfter();
+
+    std::optional<QZEventOccurrence> next = m_calendar->firstOccurrenceFrom(from);
+    if (!isOverdue || isTimerRun)
+        m_pendingFrom = isActive() && next ? std::optional(next->date) : std::nullopt;
+    m_current = m_calendar->lastOccurrenceUntil(now);
+    storeNext(std::move(next));
+}
+
+void AlmanacController::setNextEventOccurrence(std::optional<QZEventOccurrence> occurrence)
+{
+    m_pendingFrom.reset();
+    storeNext(std::move(occurrence));
+}
+
+void AlmanacController::storeNext(std::optional<QZEventOccurrence> occurrence)
+{
+    qCDebug(lcAlmanac).noquote() << "next:" << describe(m_next) << "->" << describe(occurrence);
+    m_next = std::move(occurrence);
+
+    m_timer.reset();
+    if (isActive() && (m_pendingFrom || m_next))
+        m_timer = QZGCDTimer::schedule(m_pendingFrom ? *m_pendingFrom : m_next->date, [this] { fireDueOccurrences(); });
+}
+
+void AlmanacController::fireDueOccurrences()
+{
+    // What was due has been deleted or moved.
+    if (!m_next || m_next->date > Date::now())
+        return recompute(true);
+
+    const Date instant = m_next->date;
+    QZEventOccurrenceList due{*m_next};
+    const bool wasSetByHand = !m_pendingFrom;
+    if (!wasSetByHand) {
+        due = m_calendar->occurrences({instant, instant}, 1).occurrences;
+        m_pendingFrom = instant.justAfter();
+        m_lastFired = instant;
+    }
+
+    // An action may remove the events that follow it, switch the calendar off or destroy the controller.
+    const QPointer self(this);
+    for (const QZEventOccurrence &occurrence : due) {
+        if (isActive() && m_delegate && (wasSetByHand || occurrence.event->owner() == m_calendar.get()))
+            m_delegate->triggerAction(occurrence.event->action());
+        if (!self)
+            return;
+    }
+
+    recompute(true);
+    if (isActive())
+        post(notifications::eventWasFired);
+}
+
+QZEventPtr AlmanacController::splitEvent(const QZEventPtr &event, Date date)
+{
+    const auto cut = event->date() < date ? firstDateFrom(*event, date) : std::nullopt;
+    if (!cut)
+        return nullptr;
+
+    const std::set<Date> &exclusions = event->recurrenceExclusionDates();
+    QZEventPtr continuation = event->copy();
+    continuation->setDate(*cut);
+    continuation->setRecurrenceExclusionDates({exclusions.lower_bound(*cut), exclusions.end()});
+    branchOff(continuation, [event, cut] { event->setRecurrenceEndDate(cut->addingSeconds(-gapBeforeSplit)); });
+    return continuation;
+}
+
+QZEventPtr AlmanacController::excludeDate(Date date, const QZEventPtr &event)
+{
+    const auto excluded = event->interval().contains(date) ? firstDateFrom(*event, date) : std::nullopt;
+    if (!excluded)
+        return nullptr;
+
+    QZEventPtr single = event->copy();
+    single->setRecurrenceEndDate(std::nullopt);
+    single->setRecurrenceDays(QZDaysOfWeek::noDays);
+    single->setDate(*excluded);
+    branchOff(single, [event, excluded] { event->addRecurrenceExclusionDate(*excluded); });
+    return single;
+}
+
+void AlmanacController::branchOff(const QZEventPtr &branch, const std::function<void()> &cutSeries)
+{
+    const UndoGroup group(m_undoManager);
+    post(notifications::eventWillSplit, notifications::eventWillSplitKeyEvent, branch);
+    cutSeries();
+    m_calendar->appendEvent(branch);
+    post(notifications::eventDidSplit, notifications::eventDidSplitKeyEvent, branch);
+}
+
+void AlmanacController::removeEvent(const QZEventPtr &event)
+{
+    const QZEventList &events = m_calendar->events();
+    if (const auto found = std::ranges::find(events, event); found != events.end())
+        m_calendar->removeEvent(int(found - events.begin()));
+}
+
+void AlmanacController::post(const QString &name, const QString &key, const QZEventPtr &event)
+{
+    NotificationCenter::instance().post(name, this,
+                                        event ? QVariantMap{{key, QVariant::fromValue(event)}} : QVariantMap());
+}
+
+} // namespace qz

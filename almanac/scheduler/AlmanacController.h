@@ -1,0 +1,94 @@
+#pragma once
+
+#include <almanac/model/Almanac.h>
+#include <almanac/scheduler/AlmanacControllerDelegate.h>
+#include <platform/Observation.h>
+
+namespace qz {
+
+class QZGCDTimer;
+
+/// Runs one calendar: hands the action of each occurrence to the delegate when it falls due. It needs no window.
+///
+/// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile.
+/// Those that fall due while the application is busy or asleep fire late, in order; those that pass while the calendar
+/// is inactive never do. See AlmanacNotifications.h for what it posts, and WallClock for replacing the time.
+class ALMANAC_EXPORT AlmanacController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qz::AlmanacPtr calendar READ calendar WRITE setCalendar NOTIFY calendarChanged)
+    Q_PROPERTY(bool isActive READ isActive WRITE setIsActive NOTIFY isActiveChanged)
+
+public:
+    explicit AlmanacController(AlmanacPtr calendar);
+    /// Leaves the calendar inactive: store it before this.
+    ~AlmanacController() override;
+
+    AlmanacControllerDelegate *delegate() const { return m_delegate; }
+    void setDelegate(AlmanacControllerDelegate *delegate) { m_delegate = delegate; }
+
+    /// Not owned. Groups the edits below, and is lent to each calendar that is set later.
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *manager);
+
+    /// Never null.
+    const AlmanacPtr &calendar() const { return m_calendar; }
+    void setCalendar(AlmanacPtr calendar);
+
+    /// The calendar's own flag.
+    bool isActive() const { return m_calendar->isActive(); }
+    void setIsActive(bool active) { m_calendar->setIsActive(active); }
+
+    /// The latest occurrence that had happened at the last recomputation.
+    const std::optional<QZEventOccurrence> &currentEventOccurrence() const { return m_current; }
+    void setCurrentEventOccurrence(std::optional<QZEventOccurrence> occurrence) { m_current = std::move(occurrence); }
+
+    /// The occurrence that the timer waits for. One that is set by hand holds until the next recomputation.
+    const std::optional<QZEventOccurrence> &nextEventOccurrence() const { return m_next; }
+    void setNextEventOccurrence(std::optional<QZEventOccurrence> occurrence);
+
+    /// Recomputes the current and the next occurrence, as every change to the calendar does.
+    void updateEvents();
+
+    /// Ends a series an hour before its first occurrence from `date` on, and returns the new event that continues it.
+    /// Null, with nothing changed, unless the date is after the start and there is such an occurrence. One undo step.
+    QZEventPtr splitEvent(const QZEventPtr &event, Date date);
+
+    /// Takes the first occurrence from `date` on out of a series, and returns the one-off event that stands in for it.
+    /// Null, with nothing changed, unless the date is within the series and there is such an occurrence. One undo step.
+    QZEventPtr excludeDate(Date date, const QZEventPtr &event);
+
+    /// Does nothing for an event that is not in the calendar.
+    void removeEvent(const QZEventPtr &event);
+
+Q_SIGNALS:
+    void calendarChanged();
+    /// The flag was assigned, in whatever way, and the occurrences have been recomputed.
+    void isActiveChanged();
+
+private:
+    void observeCalendar();
+    void handleEventsChanged();
+    void recompute(bool isTimerRun);
+    void storeNext(std::optional<QZEventOccurrence> occurrence);
+    void fireDueOccurrences();
+    void branchOff(const QZEventPtr &branch, const std::function<void()> &cutSeries);
+    void post(const QString &name, const QString &key = {}, const QZEventPtr &event = {});
+
+    Weak<AlmanacControllerDelegate> m_delegate;
+    Weak<UndoManager> m_undoManager;
+    AlmanacPtr m_calendar;
+    std::optional<QZEventOccurrence> m_current;
+    std::optional<QZEventOccurrence> m_next;
+
+    /// Everything earlier has fired or was passed over. Once the clock reaches it, only the timer moves it on, so no
+    /// edit can lose an occurrence that is due; a split, for one, takes it out of the calendar for a moment.
+    std::optional<Date> m_pendingFrom;
+    std::optional<Date> m_lastFired;
+    std::shared_ptr<QZGCDTimer> m_timer;
+
+    Observations m_calendarObservations;
+    Observations m_eventObservations;
+};
+
+} // namespace qz

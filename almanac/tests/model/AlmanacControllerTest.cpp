@@ -1,0 +1,199 @@
+#include <almanac/AlmanacNotifications.h>
+#include <almanac/tests/support/Events.h>
+#include <outside/wireform/calendar.pb.h>
+#include <platform/NotificationCenter.h>
+#include <platform/UndoManager.h>
+
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+class Scheduler : public testing::Test
+{
+protected:
+    Scheduler()
+    {
+        using namespace QZNotification::Calendar;
+        controller->setDelegate(&host);
+        controller->setUndoManager(&undo);
+        for (const QString &name : {eventsChanged, eventRecurrenceChanged, eventWasFired, eventWillSplit, eventDidSplit})
+            observations.push_back(NotificationCenter::instance().observe(name, controller.get(), [this](auto &note) {
+                posted.append(note.name);
+                carried = note.userInfo.value("event").template value<QZEventPtr>();
+            }));
+    }
+
+    void run(const QZEventList &events)
+    {
+        controller->setCalendar(Almanac::fromProtoData(makeCalendar(events)->protoData()));
+        posted.clear();
+    }
+    QZEventPtr event(int index) const { return controller->calendar()->events().at(index); }
+
+    QString firedUntil(const char *date)
+    {
+        clock.advanceTo(at(date));
+        return host.takeFired();
+    }
+
+    ManualClock clock;
+    UndoManager undo;
+    RecordingHost host;
+    QStringList posted;
+    QZEventPtr carried;
+    Observations observations;
+    std::unique_ptr<AlmanacController> controller = std::make_unique<AlmanacController>(Almanac::create());
+};
+
+TEST_F(Scheduler, FiresEachDayOnceAtItsWallClockTimeForAYear)
+{
+    run({makeEvent("2024-03-05 01:30", Days::allDays, "Repeated", 1),
+         makeEvent("2024-03-05 02:30", Days::allDays, "Skipped", 2)});
+    clock.advanceTo(at("2025-03-04 08:00"));
+    EXPECT_EQ(host.fired.size(), 2 * 365);
+    EXPECT_EQ(host.fired.filter("01:30").size(), 365);
+    EXPECT_EQ(host.fired.filter("02:30").size(), 364);
+    EXPECT_TRUE(host.fired.contains("2@03-10 03:00"));
+}
+
+TEST_F(Scheduler, FiresSimultaneousOccurrencesInOrderAndPostsOnce)
+{
+    run({makeEvent("2024-03-04 09:00", {}, "A", 1), makeEvent("2024-03-04 09:00:01", {}, "C", 3),
+         makeEvent("2024-03-04 09:00", Days::monday, "B", 2)});
+    EXPECT_EQ(firedUntil("2024-03-04 09:00"), "1@03-04 09:00, 2@03-04 09:00");
+    EXPECT_EQ(posted, QStringList{"eventWasFired"});
+    EXPECT_EQ(controller->currentEventOccurrence().value().event, event(2));
+    EXPECT_EQ(firedUntil("2024-03-04 10:00"), "3@03-04 09:00:01");
+}
+
+TEST_F(Scheduler, AnEditAroundTheDeadlineNeitherLosesNorRepeatsAnOccurrence)
+{
+    run({makeEvent("2024-03-03 09:00", Days::allDays)});
+    clock.advanceTo(at("2024-03-04 09:00").justBefore());
+    controller->updateEvents();
+    EXPECT_EQ(host.takeFired(), "");
+
+    clock.time = at("2024-03-04 09:00:02");
+    ASSERT_TRUE(controller->splitEvent(event(0), at("2024-03-04 09:00")));
+    EXPECT_EQ(firedUntil("2024-03-04 09:00:03"), "1@03-04 09:00:02");
+
+    undo.undo();
+    clock.time = at("2024-03-04 08:59:58");
+    controller->updateEvents();
+    EXPECT_EQ(firedUntil("2024-03-05 09:00"), "1@03-05 09:00");
+}
+
+TEST_F(Scheduler, WhatFellDueDuringASleepFiresLateButWhatIsPutInThePastDoesNot)
+{
+    run({makeEvent("2024-03-04 09:00", {}, "A", 1), makeEvent("2024-03-04 10:00", {}, "B", 2),
+         makeEvent("2024-03-04 12:00", {}, "Deleted", 3), makeEvent("2024-03-05 12:00", {}, "Moved", 4)});
+    clock.time = at("2024-03-04 11:00");
+    EXPECT_EQ(firedUntil("2024-03-04 11:00"), "1@03-04 11:00, 2@03-04 11:00");
+
+    clock.time = at("2024-03-04 12:00:01");
+    controller->removeEvent(event(2));
+    EXPECT_EQ(firedUntil("2024-03-04 13:00"), "");
+    event(2)->setDate(at("2024-03-04 12:30"));
+    EXPECT_EQ(firedUntil("2024-03-06 00:00"), "");
+}
+
+TEST_F(Scheduler, FollowsTheActiveFlagThroughUndo)
+{
+    run({makeEvent("2024-03-04 09:00", Days::allDays)});
+    controller->setIsActive(false);
+    EXPECT_EQ(undo.undoActionName(), "Disable Calendar");
+    EXPECT_EQ(firedUntil("2024-03-05 12:00"), "");
+    undo.undo();
+    EXPECT_EQ(firedUntil("2024-03-06 12:00"), "1@03-06 09:00");
+    undo.redo();
+    EXPECT_EQ(firedUntil("2024-03-07 12:00"), "");
+}
+
+TEST_F(Scheduler, AnActionMayRemoveEventsOrDestroyTheController)
+{
+    run({makeEvent("2024-03-04 09:00", Days::allDays, "A", 1), makeEvent("2024-03-04 09:00", {}, "B", 2)});
+    host.onTrigger = [&] { controller->removeEvent(event(1)); };
+    EXPECT_EQ(firedUntil("2024-03-04 12:00"), "1@03-04 09:00");
+
+    const AlmanacPtr calendar = controller->calendar();
+    host.onTrigger = [&] { controller.reset(); };
+    EXPECT_EQ(firedUntil("2024-03-09 12:00"), "1@03-05 09:00");
+    EXPECT_FALSE(calendar->isActive());
+}
+
+TEST_F(Scheduler, ObservesOnlyTheEventsOfItsCalendarAndNeedsNoDelegate)
+{
+    run({makeEvent("2024-03-04 09:00")});
+    const AlmanacPtr former = controller->calendar();
+    run({makeEvent("2024-03-04 10:00"), makeEvent("2024-03-04 11:00")});
+    const QZEventPtr removed = event(0);
+    controller->removeEvent(removed);
+    controller->removeEvent(removed);
+    removed->setDate(clock.time);
+    former->events()[0]->setDate(clock.time);
+    former->removeAllEvents();
+    event(0)->setRecurrenceEndDate({});
+    EXPECT_EQ(carried, event(0));
+
+    controller->setDelegate(nullptr);
+    clock.advanceTo(at("2024-03-05 00:00"));
+    EXPECT_EQ(posted, (QStringList{"calendarEventsChanged", "eventRecurrenceChanged", "eventWasFired"}));
+}
+
+TEST_F(Scheduler, FiresANextOccurrenceThatIsSetByHand)
+{
+    run({makeEvent("2024-03-01 09:00", Days::allDays, "Daily", 1)});
+    controller->setNextEventOccurrence({{at("2024-03-01 00:00"), makeEvent("2024-03-01 00:00", {}, "Other", 2)}});
+    EXPECT_EQ(firedUntil("2024-03-04 09:00"), "2@03-04 08:00, 1@03-04 09:00");
+}
+
+TEST_F(Scheduler, ASplitDividesTheSeriesInOneUndoStep)
+{
+    run({makeEvent("2024-03-04 09:00", Days::allDays)});
+    event(0)->setRecurrenceExclusionDates({at("2024-03-05 09:00"), at("2024-03-08 09:00")});
+    undo.closeEventGroup();
+    posted.clear();
+    EXPECT_FALSE(controller->splitEvent(event(0), event(0)->date()));
+
+    const QZEventPtr rest = controller->splitEvent(event(0), at("2024-03-06 12:00"));
+    EXPECT_EQ(posted, (QStringList{"eventWillSplit", "eventRecurrenceChanged", "calendarEventsChanged", "eventDidSplit"}));
+    EXPECT_EQ(carried, rest);
+    EXPECT_EQ(event(1), rest);
+    EXPECT_EQ(firstReadings(rest, 2), "03-07 09:00, 03-09 09:00");
+    EXPECT_EQ(readings(rest->recurrenceExclusionDates()), "03-08 09:00");
+    EXPECT_EQ(event(0)->recurrenceEndDate(), at("2024-03-07 08:00"));
+    EXPECT_EQ(event(0)->recurrenceExclusionDates().size(), 2U);
+    EXPECT_FALSE(controller->splitEvent(event(0), at("2024-03-06 12:00")));
+
+    undo.undo();
+    EXPECT_EQ(controller->calendar()->events().size(), 1U);
+    EXPECT_EQ(event(0)->recurrenceEndDate(), std::nullopt);
+}
+
+TEST_F(Scheduler, AnExclusionLeavesAOneOffEventInItsPlace)
+{
+    run({makeEvent("2024-03-04 09:00", Days::allDays)});
+    EXPECT_FALSE(controller->excludeDate(clock.time, event(0)));
+    const QZEventPtr single = controller->excludeDate(at("2024-03-04 12:00"), event(0));
+    EXPECT_EQ(firstReadings(single, 9), "03-05 09:00");
+    EXPECT_EQ(firstReadings(event(0), 2), "03-04 09:00, 03-06 09:00");
+
+    undo.undo();
+    EXPECT_EQ(controller->calendar()->events().size(), 1U);
+    EXPECT_EQ(firstReadings(event(0), 2), "03-04 09:00, 03-05 09:00");
+}
+
+TEST(SchedulerOnTheSystemClock, FiresFromTheEventLoopAndNotEarly)
+{
+    const Date due = Date::now().flooredToSecond().addingSeconds(2);
+    RecordingHost host;
+    host.onTrigger = [due] { EXPECT_GE(Date::now(), due); };
+    AlmanacController controller(makeCalendar({QZEvent::create(QZEventAction::create(1), due, "Soon")}));
+    controller.setDelegate(&host);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.fired.size() == 1; }, 30'000));
+    EXPECT_FALSE(controller.nextEventOccurrence());
+}
+
+} // namespace
+} // namespace qz::test

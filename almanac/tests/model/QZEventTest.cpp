@@ -1,0 +1,180 @@
+#include <almanac/tests/support/Events.h>
+#include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/calendar.pb.h>
+#include <platform/UndoManager.h>
+
+#include <QSignalSpy>
+
+namespace qz::test {
+namespace {
+
+class Event : public testing::Test
+{
+protected:
+    QZEventPtr adopt(const QZEventPtr &event)
+    {
+        calendar->setAll({event});
+        calendar->setUndoManager(&undo);
+        return event;
+    }
+
+    /// Makes the edit, and checks that one undo and one redo give back each state exactly.
+    void editReversibly(const QZEventPtr &event, const QString &name, const std::function<void()> &edit)
+    {
+        const auto state = [&] { return event->protoData().DebugString(); };
+        const std::string before = state();
+        edit();
+        const std::string after = state();
+        EXPECT_EQ(undo.undoActionName(), name);
+        undo.undo();
+        EXPECT_EQ(state(), before);
+        undo.redo();
+        EXPECT_EQ(state(), after);
+    }
+
+    ManualClock clock;
+    UndoManager undo;
+    AlmanacPtr calendar = Almanac::create();
+};
+
+TEST_F(Event, PlainPropertiesAreUndoableAndSignalForEqualValues)
+{
+    const auto event = adopt(makeEvent("2024-03-04 09:00"));
+    const QSignalSpy renamed(event.get(), &QZEvent::nameChanged);
+    editReversibly(event, "Rename Event", [&] { event->setName(event->name()); });
+    EXPECT_EQ(renamed.count(), 3);
+    editReversibly(event, "Change Description", [&] { event->setEventDescription("Doors"); });
+    editReversibly(event, "Change Action", [&] { event->setAction(QZEventAction::create(7)); });
+    editReversibly(event, "Change End Date", [&] { event->setRecurrenceEndDate(at("2020-01-01 00:00")); });
+    EXPECT_EQ(event->recurrenceEndDate(), event->date());
+    editReversibly(event, "", [&] { event->addRecurrenceExclusionDate(event->date()); });
+}
+
+TEST_F(Event, MovingTheStartTakesExclusionsAlongByTheWallClock)
+{
+    const struct
+    {
+        const char *start, *excluded;
+        Date moved;
+        const char *expected;
+    } cases[] = {
+        {"2024-03-04 09:00", "2024-03-05 09:00", {at("2024-03-05 12:00").seconds, 700'000'000}, "03-06 12:00"},
+        {"2024-03-04 09:00", "2024-03-09 09:00", at("2024-03-06 09:00"), "03-11 09:00"},
+        {"2024-03-09 09:00", "2024-03-20 09:00", at("2024-03-11 09:00"), "03-22 09:00"},
+        {"2024-03-08 02:30", "2024-03-10 03:00", at("2024-03-08 05:00"), "03-10 05:00"},
+    };
+    for (const auto &c : cases) {
+        const auto event = adopt(makeEvent(c.start, Days::allDays));
+        event->addRecurrenceExclusionDate(at(c.excluded));
+        undo.closeEventGroup();
+        editReversibly(event, "Change Start Date", [&] { event->setDate(c.moved); });
+        EXPECT_EQ(event->date(), c.moved.flooredToSecond());
+        EXPECT_EQ(event->recurrenceExclusionDates(), std::set{at(QString("2024-") + c.expected)});
+    }
+}
+
+TEST_F(Event, AStartThatLeavesTheRepeatDaysTurnsThemAndPushesTheEnd)
+{
+    const auto event = makeEvent("2024-03-04 09:00", Days::monday | Days::saturday);
+    event->setRecurrenceEndDate(at("2024-03-10 00:00"));
+    adopt(event);
+
+    editReversibly(event, "Change Start Date", [&] { event->setDate(at("2024-03-09 09:00")); });
+    EXPECT_EQ(event->recurrenceDays(), Days::monday | Days::saturday);
+    editReversibly(event, "Change Start Date", [&] { event->setDate(at("2024-03-12 09:00")); });
+    EXPECT_EQ(event->recurrenceDays(), Days::thursday | Days::tuesday);
+    EXPECT_EQ(event->recurrenceEndDate(), event->date());
+}
+
+TEST_F(Event, ChangingDaysAdvancesTheStartButLeavesExclusionsInPlace)
+{
+    const auto event = makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday | Days::friday);
+    event->setRecurrenceExclusionDates({at("2024-03-11 09:00"), at("2024-03-13 09:00")});
+    adopt(event);
+
+    editReversibly(event, "Change Repeat Days", [&] { event->setRecurrenceDays(Days::wednesday | Days::friday); });
+    EXPECT_EQ(reading(event->date()), "03-06 09:00");
+    EXPECT_EQ(readings(event->recurrenceExclusionDates()), "03-13 09:00");
+
+    editReversibly(event, "Change Repeat Days", [&] { event->setRecurrenceDays(Days::noDays); });
+    EXPECT_EQ(reading(event->date()), "03-06 09:00");
+    EXPECT_TRUE(event->recurrenceExclusionDates().empty());
+}
+
+TEST_F(Event, UndoRestoresAStartThatTheRulesWouldHaveMoved)
+{
+    const auto event = makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday);
+    event->addRecurrenceExclusionDate(event->date());
+    adopt(event);
+    const QSignalSpy moved(event.get(), &QZEvent::dateChanged);
+
+    editReversibly(event, "Change Repeat Days", [&] { event->setRecurrenceDays(Days::weekDays); });
+    EXPECT_EQ(firstReadings(event, 2), "03-05 09:00, 03-06 09:00");
+    EXPECT_EQ(moved.count(), 3);
+}
+
+TEST_F(Event, ASeriesDoesNotAdoptTheDisplacedTimeOfAClockChange)
+{
+    EXPECT_EQ(firstReadings(makeEvent("2024-03-08 02:30", Days::sunday), 2), "03-10 03:00, 03-17 02:30");
+}
+
+TEST_F(Event, ACopyHasTheSameOccurrencesAndNothingShared)
+{
+    const auto event = adopt(makeEvent("2024-03-04 09:00", Days::weekDays));
+    event->addRecurrenceExclusionDate(at("2024-03-05 09:00"));
+    event->setRecurrenceEndDate(at("2024-03-06 09:00"));
+    const auto copy = event->copy();
+    EXPECT_EQ(firstReadings(copy, 9), "03-04 09:00, 03-06 09:00");
+    EXPECT_NE(copy->uuid(), event->uuid());
+    EXPECT_NE(copy->action(), event->action());
+    EXPECT_EQ(copy->owner(), nullptr);
+
+    event->setRecurrenceDays(Days::friday);
+    EXPECT_EQ(firstReadings(event->copy(), 9), "");
+}
+
+TEST_F(Event, AMessageIsReadWithoutRoundingClampingOrRotating)
+{
+    const auto source = QZEvent::create(QZEventAction::create(UINT32_MAX, QUuid::createUuid()), {1000, 123}, "Ünï", "");
+    source->addRecurrenceExclusionDate({2000, 5});
+    wire::Calendar_Event message = source->protoData();
+    message.mutable_recurrence_limit_date()->set_seconds(10);
+    message.add_recurrence_days(wire::Calendar_Event::DAY_SUNDAY);
+    message.add_recurrence_days(wire::Calendar_Event::DAY_SATURDAY);
+
+    const auto event = QZEvent::fromProtoData(message);
+    EXPECT_EQ(event->protoData().DebugString(), message.DebugString());
+    EXPECT_EQ(event->eventDescription(), std::nullopt);
+    EXPECT_EQ(event->action()->type().rawValue, UINT32_MAX);
+    EXPECT_EQ(event->recurrenceDays(), Days::weekendDays);
+    EXPECT_EQ(event->interval(), (DateInterval{{1000, 123}, {1000, 123}}));
+
+    event->action()->setType(-1);
+    EXPECT_THROW(event->protoData(), ProtobufSerializableError);
+}
+
+TEST_F(Event, ABadMessageThrowsAndNamesTheProperty)
+{
+    using Message = wire::Calendar_Event;
+    const std::pair<const char *, void (*)(Message &)> cases[] = {
+        {"uuid", [](Message &m) { m.mutable_action()->mutable_uuid()->set_text("nonsense"); }},
+        {"date", [](Message &m) { m.mutable_date()->set_seconds(INT64_MAX); }},
+        {"recurrenceLimitDate", [](Message &m) { m.mutable_recurrence_limit_date()->set_nanos(-1); }},
+        {"recurrenceExcludedDates", [](Message &m) { m.add_recurrence_excluded_dates()->set_seconds(INT64_MIN); }},
+        {"recurrenceDays", [](Message &m) { m.add_recurrence_days(Message::DAY_MONDAY); }},
+        {"recurrenceDays", [](Message &m) { m.add_recurrence_days(Message::DayOfWeek(8)); }},
+    };
+    for (const auto &[property, spoil] : cases) {
+        wire::Calendar message = makeCalendar({makeEvent("2024-03-04 09:00", Days::monday)})->protoData();
+        spoil(*message.mutable_events(0));
+        try {
+            Almanac::fromProtoData(message);
+            ADD_FAILURE() << property << " was accepted";
+        } catch (const ProtobufSerializableError &error) {
+            EXPECT_EQ(error.property(), property);
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test
