@@ -1,7 +1,6 @@
-#include <almanac/model/Almanac.h>
-
 #include <almanac/AlmanacBundle.h>
 #include <almanac/AlmanacNotifications.h>
+#include <almanac/model/Almanac.h>
 #include <outside/sundry/Collections.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/NotificationCenter.h>
@@ -129,7 +128,8 @@ void Almanac::edit(ListChange change, const QZEventList &incoming, const char *u
     if (change.indexes.isEmpty())
         return;
     if (!fits(change, m_events, incoming)) {
-        qCWarning(lcAlmanac) << "indexes" << change.indexes << "do not fit a calendar of" << m_events.size() << "events";
+        qCWarning(lcAlmanac) << "indexes" << change.indexes << "do not fit a calendar of" << m_events.size()
+                             << "events";
         return;
     }
 
@@ -247,7 +247,8 @@ std::optional<QZEventOccurrence> Almanac::lastOccurrenceUntil(Date date) const
 
 Almanac::CurrentAndNext Almanac::currentAndNextEvents(Date date) const
 {
-    return {lastOccurrenceUntil(date), firstOccurrenceFrom(date == Date::distantFuture() ? date : date.addingSeconds(1))};
+    return {lastOccurrenceUntil(date),
+            firstOccurrenceFrom(date == Date::distantFuture() ? date : date.addingSeconds(1))};
 }
 
 Date Almanac::nextAvailableDate(Date from) const

@@ -1,5 +1,4 @@
 #include <almanac/model/QZDaysOfWeek.h>
-
 #include <outside/sundry/LocalCalendar.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 

@@ -1,6 +1,5 @@
-#include <almanac/model/QZEvent.h>
-
 #include <almanac/AlmanacBundle.h>
+#include <almanac/model/QZEvent.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>

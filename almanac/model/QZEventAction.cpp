@@ -1,5 +1,4 @@
 #include <almanac/model/QZEventAction.h>
-
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>

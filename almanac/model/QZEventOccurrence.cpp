@@ -1,6 +1,5 @@
-#include <almanac/model/QZEventOccurrence.h>
-
 #include <almanac/model/QZEvent.h>
+#include <almanac/model/QZEventOccurrence.h>
 
 namespace qz {
 

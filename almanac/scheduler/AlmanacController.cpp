@@ -1,7 +1,6 @@
-#include <almanac/scheduler/AlmanacController.h>
-
 #include <almanac/AlmanacBundle.h>
 #include <almanac/AlmanacNotifications.h>
+#include <almanac/scheduler/AlmanacController.h>
 #include <outside/sundry/QZGCDTimer.h>
 #include <platform/KeyPath.h>
 #include <platform/NotificationCenter.h>

@@ -1,5 +1,4 @@
 #include <outside/sundry/Date.h>
-
 #include <outside/sundry/WallClock.h>
 
 #include <QDateTime>

@@ -1,5 +1,4 @@
 #include <outside/sundry/LocalCalendar.h>
-
 #include <outside/sundry/WallClock.h>
 
 #include <QRegularExpression>

@@ -1,6 +1,5 @@
-#include <outside/sundry/QZDatePicker.h>
-
 #include <outside/sundry/LocalCalendar.h>
+#include <outside/sundry/QZDatePicker.h>
 #include <platform/controls/Controls.h>
 
 #include <QKeyEvent>

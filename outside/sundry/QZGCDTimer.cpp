@@ -1,5 +1,4 @@
 #include <outside/sundry/QZGCDTimer.h>
-
 #include <outside/sundry/WallClock.h>
 
 #include <utility>

@@ -1,6 +1,5 @@
-#include <outside/sundry/WallClock.h>
-
 #include <outside/sundry/QZGCDTimer.h>
+#include <outside/sundry/WallClock.h>
 
 #include <QTimer>
 

@@ -17,7 +17,8 @@ protected:
         using namespace QZNotification::Calendar;
         controller->setDelegate(&host);
         controller->setUndoManager(&undo);
-        for (const QString &name : {eventsChanged, eventRecurrenceChanged, eventWasFired, eventWillSplit, eventDidSplit})
+        for (const QString &name :
+             {eventsChanged, eventRecurrenceChanged, eventWasFired, eventWillSplit, eventDidSplit})
             observations.push_back(NotificationCenter::instance().observe(name, controller.get(), [this](auto &note) {
                 posted.append(note.name);
                 carried = note.userInfo.value("event").template value<QZEventPtr>();
@@ -157,7 +158,8 @@ TEST_F(Scheduler, ASplitDividesTheSeriesInOneUndoStep)
     EXPECT_FALSE(controller->splitEvent(event(0), event(0)->date()));
 
     const QZEventPtr rest = controller->splitEvent(event(0), at("2024-03-06 12:00"));
-    EXPECT_EQ(posted, (QStringList{"eventWillSplit", "eventRecurrenceChanged", "calendarEventsChanged", "eventDidSplit"}));
+    EXPECT_EQ(posted,
+              (QStringList{"eventWillSplit", "eventRecurrenceChanged", "calendarEventsChanged", "eventDidSplit"}));
     EXPECT_EQ(carried, rest);
     EXPECT_EQ(event(1), rest);
     EXPECT_EQ(firstReadings(rest, 2), "03-07 09:00, 03-09 09:00");

@@ -41,14 +41,26 @@ TEST_F(Calendar, ListEditsAreAnnouncedAndUndoableUnderOneName)
         const char *result, *name;
     } cases[] = {
         {[&] { calendar->insertEvent(named("d"), 1); }, {Kind::Insertion, {1}}, "adbc", "Add Event"},
-        {[&] { calendar->insertEvents({named("e"), named("f")}, {4, 0}); },
+        {[&] {
+             calendar->insertEvents({named("e"), named("f")}, {4, 0});
+         },
          {Kind::Insertion, {0, 4}},
          "eabcf",
          "Add Events"},
         {[&] { calendar->removeEvent(2); }, {Kind::Removal, {2}}, "ab", "Delete Event"},
-        {[&] { calendar->removeEvents({0, 2}); }, {Kind::Removal, {0, 2}}, "b", "Delete Events"},
+        {[&] {
+             calendar->removeEvents({0, 2});
+         },
+         {Kind::Removal, {0, 2}},
+         "b",
+         "Delete Events"},
         {[&] { calendar->replaceEvent(0, named("g")); }, {Kind::Replacement, {0}}, "gbc", "Replace Event"},
-        {[&] { calendar->replaceEvents({0, 2}, {all[2], all[0]}); }, {Kind::Replacement, {0, 2}}, "cba", "Replace Events"},
+        {[&] {
+             calendar->replaceEvents({0, 2}, {all[2], all[0]});
+         },
+         {Kind::Replacement, {0, 2}},
+         "cba",
+         "Replace Events"},
     };
     for (const auto &c : cases) {
         const QSignalSpy before(calendar.get(), &Almanac::eventsAboutToChange);

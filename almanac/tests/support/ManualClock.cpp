@@ -1,5 +1,4 @@
 #include <almanac/tests/support/ManualClock.h>
-
 #include <outside/sundry/LocalCalendar.h>
 #include <outside/sundry/QZGCDTimer.h>
 

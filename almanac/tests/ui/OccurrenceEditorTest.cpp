@@ -1,0 +1,242 @@
+#include <almanac/tests/support/CalendarWindow.h>
+#include <outside/sundry/QZDatePicker.h>
+#include <platform/UndoManager.h>
+#include <platform/controls/Field.h>
+#include <platform/controls/SegmentedControl.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+class OccurrenceEditor : public CalendarWindow
+{
+protected:
+    /// A series on Mondays and Wednesdays, with a later occurrence selected.
+    void openSeries()
+    {
+        open({makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday, "Show")});
+        clickRow("Show 03-13 09:00");
+    }
+
+    void rename(const QString &name)
+    {
+        click("eventNameField");
+        press(QKeySequence::SelectAll);
+        type(name);
+        press(Qt::Key_Return);
+    }
+
+    void step(const char *pickerName, QDateTimeEdit::Section section, int steps)
+    {
+        auto *picker = control<QZDatePicker>(pickerName);
+        picker->setFocus();
+        picker->setCurrentSection(section);
+        for (int i = 0; i < std::abs(steps); ++i)
+            press(steps < 0 ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    void clickDay(int segment) { click(control<SegmentedControl>("repeatControl")->segment(segment)); }
+    QString shown(const char *pickerName) { return reading(control<QZDatePicker>(pickerName)->dateValue()); }
+};
+
+TEST_F(OccurrenceEditor, ANewEventIsNamedScheduledAndTested)
+{
+    const QUuid target = QUuid::createUuid();
+    host.items = {{"Old", 5}};
+    open({});
+    click("newEventButton");
+    auto *popUp = control<QComboBox>("startActionPopUp");
+    EXPECT_EQ(popUp->currentIndex(), -1);
+    EXPECT_FALSE(control("enableEndDateCheck")->isEnabled());
+
+    type("Doors");
+    clickDay(3);
+    clickDay(5);
+    EXPECT_EQ(rows(0, 3), "[Upcoming], Doors 03-06 09:00, Doors 03-08 09:00");
+    EXPECT_EQ(shown("startEventDatePicker"), "03-06 09:00");
+
+    host.items = {{"Off", 6, {}, 0, false}, AlmanacActionPopupMenuItemData::separator(), {"Play", 1LL << 31, target}};
+    popUp->showPopup();
+    popUp->hidePopup();
+    showAndActivate(*window);
+    popUp->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(popUp->currentText(), "Play");
+    EXPECT_EQ(events()[0]->action()->actionUUID(), target);
+
+    controller->setIsActive(false);
+    click("testTriggerButton");
+    EXPECT_EQ(host.takeFired(), "2147483648@03-04 08:00");
+}
+
+TEST_F(OccurrenceEditor, EitherAnswerIsOneUndoStepThatRestoresSeriesAndSelection)
+{
+    const std::pair<Answer, const char *> cases[] = {
+        {onlyThis, "Show 03-11 09:00, Gala 03-13 09:00, Show 03-18 09:00"},
+        {all, "Show 03-11 09:00, Gala 03-13 09:00, Gala 03-18 09:00"},
+    };
+    for (const auto &[answer, expected] : cases) {
+        openSeries();
+        answerNextAlert(answer);
+        rename("Gala");
+        EXPECT_EQ(rows(3, 3), expected);
+        EXPECT_EQ(selection(), "Gala 03-13 09:00");
+
+        rename("Not asked again");
+        press(QKeySequence::Undo);
+        EXPECT_EQ(control<Field>("eventNameField")->text(), "Gala");
+
+        for (int round = 0; round < 2; ++round) {
+            press(QKeySequence::Undo);
+            EXPECT_EQ(events().size(), 1U);
+            EXPECT_EQ(selection(), "Show 03-13 09:00");
+            EXPECT_TRUE(editor()->shouldConfirmChanges());
+            EXPECT_FALSE(window->undoManager()->canUndo());
+            press(QKeySequence::Redo);
+            EXPECT_EQ(rows(3, 3), expected);
+            EXPECT_EQ(selection(), "Gala 03-13 09:00");
+        }
+    }
+}
+
+TEST_F(OccurrenceEditor, CancelEscapeAndTabbingThroughChangeNothing)
+{
+    openSeries();
+    answerNextAlert(cancel);
+    rename("Gala");
+    EXPECT_EQ(control<Field>("eventNameField")->text(), "Show");
+
+    click("eventNameField");
+    type("x");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(control<Field>("eventNameField")->text(), "Show");
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 1);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(shown("startEventDatePicker"), "03-04 09:00");
+
+    list()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 40 && visited.count("eventNameField") < 2; ++i) {
+        press(Qt::Key_Tab);
+        const QString name = QApplication::focusWidget()->objectName();
+        if (visited.isEmpty() || visited.last() != name)
+            visited.append(name);
+    }
+    EXPECT_EQ(visited, (QStringList{"eventNameField", "eventDescriptionField", "startEventDatePicker", "",
+                                    "enableEndDateCheck", "startActionPopUp", "eventNameField"}));
+
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 1);
+    answerNextAlert(cancel);
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown("startEventDatePicker"), "03-13 09:00");
+    EXPECT_FALSE(window->undoManager()->canUndo());
+}
+
+TEST_F(OccurrenceEditor, ASplitOffPartKeepsItsDayUnlessTheDayWasEdited)
+{
+    const struct
+    {
+        Answer answer;
+        QDateTimeEdit::Section section;
+        int steps;
+        const char *rows;
+    } cases[] = {
+        {all, QDateTimeEdit::HourSection, 1, "Show 03-11 09:00, Show 03-13 10:00, Show 03-18 10:00"},
+        {onlyThis, QDateTimeEdit::HourSection, 1, "Show 03-11 09:00, Show 03-13 10:00, Show 03-18 09:00"},
+        {onlyThis, QDateTimeEdit::DaySection, 11, "Show 03-11 09:00, Show 03-15 09:00, Show 03-18 09:00"},
+    };
+    for (const auto &c : cases) {
+        openSeries();
+        EXPECT_EQ(shown("startEventDatePicker"), "03-04 09:00");
+        step("startEventDatePicker", c.section, c.steps);
+        answerNextAlert(c.answer);
+        press(Qt::Key_Return);
+        EXPECT_EQ(rows(3, 3), c.rows);
+        EXPECT_EQ(selection(), row(4));
+
+        press(QKeySequence::Undo);
+        EXPECT_EQ(selection(), "Show 03-13 09:00");
+        EXPECT_EQ(events().size(), 1U);
+    }
+}
+
+TEST_F(OccurrenceEditor, WeekdaysSplitWhenConfirmedAndHitTheWholeSeriesOnceSuppressed)
+{
+    openSeries();
+    answerNextAlert(ok);
+    clickDay(5);
+    EXPECT_EQ(rows(2, 4), "Show 03-06 09:00, Show 03-11 09:00, Show 03-13 09:00, Show 03-15 09:00");
+    press(QKeySequence::Undo);
+
+    answerNextAlert(notOk, true);
+    clickDay(5);
+    EXPECT_FALSE(control<SegmentedControl>("repeatControl")->isSelected(5));
+    clickDay(5);
+    EXPECT_EQ(events().size(), 1U);
+    EXPECT_EQ(row(3), "Show 03-08 09:00");
+    EXPECT_EQ(selection(), "Show 03-04 09:00");
+}
+
+TEST_F(OccurrenceEditor, TheEndAsksOnlyWhenItDropsTheSelectedOccurrence)
+{
+    openSeries();
+    const QZEventPtr series = events()[0];
+    EXPECT_FALSE(control("endEventDatePicker")->isEnabled());
+    answerNextAlert(ok);
+    click("enableEndDateCheck");
+    EXPECT_EQ(firstReadings(events()[1], 9), "03-13 09:00");
+    click("enableEndDateCheck");
+    EXPECT_EQ(events()[1]->recurrenceEndDate(), std::nullopt);
+
+    const auto moveEnd = [&](int days) {
+        clickRow("Show 03-11 09:00");
+        step("endEventDatePicker", QDateTimeEdit::DaySection, days);
+        press(Qt::Key_Return);
+        return reading(series->recurrenceEndDate().value());
+    };
+    EXPECT_EQ(moveEnd(-1), "03-12 08:00");
+    answerNextAlert(notOk);
+    EXPECT_EQ(moveEnd(-2), "03-12 08:00");
+    EXPECT_EQ(shown("endEventDatePicker"), "03-12 08:00");
+    answerNextAlert(ok);
+    EXPECT_EQ(moveEnd(-2), "03-10 08:00");
+    press(QKeySequence::Undo);
+    EXPECT_EQ(moveEnd(-10), "03-04 09:00");
+}
+
+TEST_F(OccurrenceEditor, AClickOnAnotherRowCommitsToTheOccurrenceThatWasBeingEdited)
+{
+    openSeries();
+    click("eventDescriptionField");
+    type("Late start");
+    answerNextAlert(onlyThis);
+    clickRow("Show 03-06 09:00");
+    ASSERT_EQ(events().size(), 2U);
+    EXPECT_EQ(reading(events()[1]->date()), "03-13 09:00");
+    EXPECT_EQ(events()[1]->eventDescription(), "Late start");
+    EXPECT_EQ(selection(), "Show 03-06 09:00");
+}
+
+TEST_F(OccurrenceEditor, TheHostMayRemoveTheEventOrTheWindowDuringAnAlert)
+{
+    openSeries();
+    answerNextAlert(all, false, [&] { controller->calendar()->setAll({}); });
+    rename("Gala");
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(selection(), "");
+
+    openSeries();
+    click("eventNameField");
+    type("x");
+    answerNextAlert(all, false, [&] { window.reset(); });
+    editor()->commitEditing();
+    EXPECT_EQ(events().size(), 1U);
+    EXPECT_EQ(events()[0]->name(), "Show");
+}
+
+} // namespace
+} // namespace qz::test
