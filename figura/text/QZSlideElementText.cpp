@@ -1,0 +1,440 @@
+#include <figura/text/QZSlideElementText.h>
+#include <outside/sundry/TextUtilities.h>
+#include <platform/KeyPath.h>
+#include <platform/KeyPathRelay.h>
+#include <platform/NotificationCenter.h>
+#include <platform/RawValue.h>
+#include <platform/Rect.h>
+#include <platform/UndoManager.h>
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/PathGeometry.h>
+
+#include <QScopedValueRollback>
+
+namespace qz {
+namespace {
+
+const TextAttributes &defaultTextAttributes()
+{
+    static const TextAttributes attributes{
+        .font = systemFontOfSize(42),
+        .foregroundColor = Qt::white,
+        .paragraphStyle = ParagraphStyle{.alignment = Qt::AlignHCenter, .defaultTabInterval = 84},
+    };
+    return attributes;
+}
+
+/// The share of a box's spare height that goes above the text.
+double shareAbove(QZVerticalTextAlignment alignment)
+{
+    return alignment == QZVerticalTextAlignment::middle ? 0.5 : alignment == QZVerticalTextAlignment::bottom ? 1 : 0;
+}
+
+bool isNear(double a, double b, double tolerance)
+{
+    return a == b || std::abs(a - b) <= tolerance;
+}
+
+bool hasSameLayout(const AttributedText &a, const AttributedText &b)
+{
+    constexpr double fontSizeTolerance = 0.01;
+    using enum TextAttributeKey;
+    return isEqual(a, b, Font | ParagraphStyle | Kerning, fontSizeTolerance);
+}
+
+} // namespace
+
+std::optional<QZVerticalTextAlignment> verticalTextAlignmentFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZVerticalTextAlignment::bottom);
+}
+
+std::optional<QZTextScaleBehavior> textScaleBehaviorFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZTextScaleBehavior::shrinkToFit);
+}
+
+QZSlideElementText::QZSlideElementText(QZSlideElementTextParent *owner)
+    : m_owner(owner)
+    , m_shadow(std::make_shared<QZGraphicShadow>(this))
+    , m_placeholderAttributes(defaultTextAttributes())
+{
+    registerKeyPathLink<QZSlideElementText>();
+    registerKeyPathLink<QZGraphicShadow>();
+}
+
+QZSlideElementText::~QZSlideElementText() = default;
+
+std::shared_ptr<QZSlideElementText> QZSlideElementText::copy() const
+{
+    auto copy = std::make_shared<QZSlideElementText>(owner());
+    copy->setShadow(m_shadow->copy());
+    copy->m_bounds = m_bounds;
+    copy->m_verticalAlignment = verticalAlignment();
+    copy->m_isAllCaps = isAllCaps();
+    copy->m_scaleBehavior = scaleBehavior();
+    copy->m_textStorage = m_textStorage;
+    copy->m_placeholderAttributes = m_placeholderAttributes;
+    return copy;
+}
+
+UndoManager *QZSlideElementText::undoManager() const
+{
+    return m_owner ? m_owner->undoManager() : nullptr;
+}
+
+double QZSlideElementText::rotation() const
+{
+    return m_owner ? m_owner->rotation() : 0;
+}
+
+QStringList QZSlideElementText::observablePropertyKeys() const
+{
+    return QStringList{QStringLiteral("isAllCaps"), QStringLiteral("verticalAlignment"),
+                       QStringLiteral("scaleBehavior")}
+           + prefixedKeyPaths(QStringLiteral("shadow"), QZGraphicShadow::observablePropertyKeys());
+}
+
+void QZSlideElementText::setIsAllCaps(bool isAllCaps)
+{
+    recordUndo(this, &QZSlideElementText::setIsAllCaps, std::exchange(m_isAllCaps, isAllCaps));
+    Q_EMIT isAllCapsChanged();
+}
+
+void QZSlideElementText::setVerticalAlignment(QZVerticalTextAlignment alignment)
+{
+    recordUndo(this, &QZSlideElementText::setVerticalAlignment, std::exchange(m_verticalAlignment, alignment));
+    Q_EMIT verticalAlignmentChanged();
+}
+
+void QZSlideElementText::setScaleBehavior(QZTextScaleBehavior behavior)
+{
+    recordUndo(this, &QZSlideElementText::setScaleBehavior, std::exchange(m_scaleBehavior, behavior));
+    discardFontSizeScale(m_textStorage);
+    m_placeholder = {};
+    Q_EMIT scaleBehaviorChanged();
+}
+
+void QZSlideElementText::setShadow(std::shared_ptr<QZGraphicShadow> shadow)
+{
+    Q_ASSERT(shadow);
+    m_shadow = std::move(shadow);
+    m_shadow->setOwner(this);
+    Q_EMIT shadowChanged();
+}
+
+void QZSlideElementText::setTextStorageContents(AttributedText text)
+{
+    recordUndo(this, &QZSlideElementText::setTextStorageContents, std::exchange(m_textStorage, std::move(text)));
+    Q_EMIT textStorageContentsChanged();
+}
+
+AttributedText QZSlideElementText::textStorageOriginalCopy() const
+{
+    return originalCopy(m_textStorage);
+}
+
+void QZSlideElementText::setPlaceholderTextAttributes(const TextAttributes &attributes)
+{
+    m_placeholderAttributes = attributes;
+    m_placeholder = {};
+}
+
+void QZSlideElementText::replacePlaceholderAttributes(const TextAttributes &attributes)
+{
+    recordUndo(this, &QZSlideElementText::replacePlaceholderAttributes, m_placeholderAttributes);
+    setPlaceholderTextAttributes(attributes);
+}
+
+TextAttributes QZSlideElementText::textAttributes(std::optional<TextRange> range) const
+{
+    return m_textStorage.isEmpty() ? m_placeholderAttributes : m_textStorage.attributesAt(range ? range->location : 0);
+}
+
+void QZSlideElementText::addTextAttributes(const TextAttributes &attributes, std::optional<TextRange> range)
+{
+    AttributedText text = textStorageOriginalCopy();
+    text.addAttributes(attributes, range.value_or(text.fullRange()));
+    TextAttributes placeholder = m_placeholderAttributes;
+    placeholder.add(attributes);
+
+    replacePlaceholderAttributes(placeholder);
+    if (!text.isEmpty())
+        setTextStorageContents(std::move(text));
+    if (scaleBehavior() == QZTextScaleBehavior::shrinkToFit)
+        updateLayout();
+}
+
+void QZSlideElementText::removeTextAttributes(TextAttributeKeys keys)
+{
+    replacePlaceholderAttributes(m_placeholderAttributes.only(~keys));
+    if (m_textStorage.isEmpty())
+        return;
+    AttributedText text = m_textStorage;
+    text.removeAttributes(keys, text.fullRange());
+    setTextStorageContents(std::move(text));
+}
+
+bool QZSlideElementText::isStrokeEnabled() const
+{
+    const TextAttributes &attributes =
+        m_textStorage.isEmpty() ? m_placeholderAttributes : m_textStorage.attributesAt(0);
+    return attributes.strokeWidth.value_or(0) != 0;
+}
+
+ParagraphStyle QZSlideElementText::paragraphStyle() const
+{
+    return textAttributes().paragraphStyle.value_or(ParagraphStyle());
+}
+
+void QZSlideElementText::modifyParagraphStyle(const std::function<ParagraphStyle(ParagraphStyle)> &change)
+{
+    TextAttributes placeholder = m_placeholderAttributes;
+    placeholder.paragraphStyle = change(placeholder.paragraphStyle.value_or(ParagraphStyle()));
+    replacePlaceholderAttributes(placeholder);
+    if (m_textStorage.isEmpty())
+        return;
+
+    AttributedText text = textStorageOriginalCopy();
+    std::optional<ParagraphStyle> stretchStyle;
+    std::optional<ParagraphStyle> changedStyle;
+    text.modifyAttributes(text.fullRange(), [&](TextAttributes &attributes) {
+        if (!changedStyle || attributes.paragraphStyle != stretchStyle) {
+            stretchStyle = attributes.paragraphStyle;
+            changedStyle = change(stretchStyle.value_or(ParagraphStyle()));
+        }
+        attributes.paragraphStyle = changedStyle;
+    });
+    setTextStorageContents(std::move(text));
+}
+
+QFont QZSlideElementText::originalFont() const
+{
+    return fullRangeAttribute(textStorageOriginalCopy(), &TextAttributes::font)
+        .value_or(m_placeholderAttributes.effectiveFont());
+}
+
+void QZSlideElementText::setOriginalFont(const QFont &font)
+{
+    const TextAttributes change{.font = font};
+    TextAttributes placeholder = m_placeholderAttributes;
+    placeholder.add(change);
+    replacePlaceholderAttributes(placeholder);
+
+    AttributedText text = m_textStorage;
+    text.addAttributes(change, text.fullRange());
+    setTextStorageContents(std::move(text));
+}
+
+QRectF QZSlideElementText::box() const
+{
+    return m_owner ? m_owner->pathBounds(false) : QRectF();
+}
+
+QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, bool updatingParentBounds,
+                                    bool discardCalculatedFonts)
+{
+    return usedRect(baseRect, verticallyAligned, m_textStorage, true, updatingParentBounds, discardCalculatedFonts);
+}
+
+QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, AttributedText &textStorage,
+                                    bool updatingBounds, bool updatingParentBounds, bool)
+{
+    return layOut(baseRect ? *baseRect : box(), verticallyAligned, textStorage, updatingBounds, updatingParentBounds)
+        .usedRect;
+}
+
+bool QZSlideElementText::updateLayout()
+{
+    return !layOut(box(), true, m_textStorage, true, false).layout.isEmpty();
+}
+
+QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool verticallyAligned,
+                                                         AttributedText &text, bool updatingBounds,
+                                                         bool updatingParentBounds)
+{
+    if (!isDrawable(box))
+        return {{}, box};
+
+    const bool followsText = scaleBehavior() == QZTextScaleBehavior::fitHeightToText;
+    TextContainer container = textContainer(m_layoutManager);
+    container.size = {box.width(), followsText ? TextContainer::unlimited : box.height()};
+    if (scaleBehavior() == QZTextScaleBehavior::shrinkToFit && !m_isFitting) {
+        const double factor = resizeToFit(text, container);
+        if (std::exchange(m_lastScaleFactor, factor) != factor)
+            NotificationCenter::instance().post(textDidScaleNotification, this);
+    }
+
+    m_layoutManager.setUseAllCaps(isAllCaps());
+    const TextLayout layout = m_layoutManager.layout(text, container);
+    if (layout.isEmpty())
+        return {{}, box};
+
+    QRectF used = layout.usedRect().translated(box.topLeft());
+    if (verticallyAligned || followsText)
+        used.translate(0, (box.height() - used.height()) * shareAbove(verticalAlignment()));
+    if (followsText && updatingParentBounds)
+        followText(used);
+    if (updatingBounds) {
+        const double stroke = isStrokeEnabled() ? maxStrokeWidth(layout.laidOutRange()) : 0;
+        m_bounds = outset(layout.glyphBoundingRect().translated(box.left(), used.top()), stroke);
+    }
+    return {layout, used};
+}
+
+void QZSlideElementText::followText(const QRectF &usedRect)
+{
+    // Drawing comes here too, and a host that repaints on every change of the bounds must come to rest.
+    constexpr double roundingError = 1e-6;
+    if (m_owner && !isNear(m_owner->bounds().height(), usedRect.height(), roundingError)) {
+        QRectF bounds = m_owner->bounds();
+        bounds.setHeight(usedRect.height());
+        m_owner->setBounds(bounds);
+    }
+    if (m_owner && !isNear(m_owner->bounds().top(), usedRect.top(), roundingError)) {
+        QRectF bounds = m_owner->bounds();
+        bounds.moveTop(usedRect.top());
+        m_owner->setBounds(bounds);
+    }
+}
+
+double QZSlideElementText::resizeToFit(AttributedText &textStorage, const TextContainer &textContainer,
+                                       double tolerance, bool)
+{
+    if (m_isFitting)
+        return latestScaleFactor(textStorage);
+
+    constexpr double sizeTolerance = 1e-4;
+    const QSizeF size = textContainer.size;
+    const bool isSameBox = !m_needsTextLayout && m_latestFit && m_latestFit->isAllCaps == isAllCaps()
+                           && isNear(m_latestFit->containerSize.width(), size.width(), sizeTolerance)
+                           && isNear(m_latestFit->containerSize.height(), size.height(), sizeTolerance);
+    if (isSameBox && textStorage == m_latestFit->fittedText)
+        return m_latestFit->factor;
+
+    const AttributedText unscaledText = originalCopy(textStorage);
+    AttributedText fittedText = unscaledText;
+    const bool isFactorKnown = isSameBox && hasSameLayout(unscaledText, m_latestFit->unscaledText);
+    if (isFactorKnown) {
+        scaleFontSizeFromOriginal(fittedText, m_latestFit->factor);
+        if (fittedText == textStorage) {
+            m_latestFit->fittedText = textStorage;
+            return m_latestFit->factor;
+        }
+    }
+
+    const QScopedValueRollback fitting(m_isFitting, true);
+    m_needsTextLayout = false;
+    if (m_delegate)
+        m_delegate->slideElementTextWillResizeToFit(*this);
+    if (!isFactorKnown) {
+        m_latestFit = Fit{size, isAllCaps(), unscaledText, searchScaleFactor(unscaledText, size, tolerance), {}};
+        scaleFontSizeFromOriginal(fittedText, m_latestFit->factor);
+    }
+    textStorage = m_latestFit->fittedText = fittedText;
+    if (m_delegate)
+        m_delegate->slideElementTextDidResizeToFit(*this);
+    return m_latestFit->factor;
+}
+
+double QZSlideElementText::searchScaleFactor(const AttributedText &unscaledText, QSizeF containerSize,
+                                             double tolerance) const
+{
+    QZLayoutManager layoutManager = newLayoutManager();
+    TextContainer container = textContainer(layoutManager);
+    container.size = containerSize;
+    const TextFitProblem problem{containerSize.height(), completeBoundingRect(unscaledText).height(),
+                                 int(unscaledText.runs().size()), tolerance};
+    return fittingScaleFactor(problem, [&](double factor) {
+        AttributedText text = unscaledText;
+        scaleFontSizeFromOriginal(text, factor);
+        return layoutManager.layout(text, container).laidOutRange() == text.fullRange();
+    });
+}
+
+QZLayoutManager QZSlideElementText::newLayoutManager() const
+{
+    QZLayoutManager layoutManager;
+    layoutManager.setUseAllCaps(isAllCaps());
+    return layoutManager;
+}
+
+TextContainer &QZSlideElementText::textContainer(QZLayoutManager &layoutManager) const
+{
+    layoutManager.textContainer().wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    return layoutManager.textContainer();
+}
+
+QPointF QZSlideElementText::textContainerOrigin() const
+{
+    return box().topLeft();
+}
+
+AttributedText &QZSlideElementText::textToDraw(EaselElementDrawingHints hints)
+{
+    using enum EaselElementDrawingHint;
+    if (!m_textStorage.isEmpty() || !m_owner || !m_owner->isTextElement()
+        || hints.testAnyFlags(forRenderer | isBeingEdited | staticContent))
+        return m_textStorage;
+    if (m_placeholder.isEmpty())
+        m_placeholder = AttributedText(QStringLiteral("Double-click to edit"), m_placeholderAttributes);
+    return m_placeholder;
+}
+
+void QZSlideElementText::draw(DrawingContext &context, EaselElementDrawingHints hints)
+{
+    AttributedText &text = textToDraw(hints);
+    // Fitting nothing would only make the box forget the placeholder's fit, and announce a new factor.
+    if (text.isEmpty())
+        return;
+    const Placement placement = layOut(box(), true, text, true, &text == &m_placeholder);
+    const QRectF box = this->box();
+    const TextLayout layout = placement.layout.withHeight(box.height());
+    if (layout.isEmpty())
+        return;
+
+    const QPointF origin(box.left(), placement.usedRect.top());
+    const DrawingContext::SavedState saved(context);
+    m_shadow->draw(context);
+    const DrawingContext::Layer layer{.bounds = layout.paintedRect().translated(origin),
+                                      .shadowReuse = {&m_shadowCache, layout.contentKey()}};
+    context.drawLayer(layer, [&](DrawingContext &glyphs) {
+        // The second pass covers the inner half of the stroke, which would otherwise thin the letters.
+        layout.draw(glyphs, origin, TextLayout::Strokes::Drawn);
+        layout.draw(glyphs, origin, TextLayout::Strokes::Omitted);
+    });
+}
+
+QRectF QZSlideElementText::drawingBoundsNoShadow(bool rotated) const
+{
+    return rotated && m_owner ? m_owner->rotationTransform().mapRect(m_bounds) : m_bounds;
+}
+
+QRectF QZSlideElementText::drawingBounds(bool rotated) const
+{
+    const QRectF glyphs = drawingBoundsNoShadow(rotated);
+    return united(glyphs, m_shadow->shadowBounds(glyphs, 0).value_or(glyphs));
+}
+
+QRectF QZSlideElementText::renderBounds() const
+{
+    const double angleOffset = m_owner ? m_owner->renderShadowAngleOffset() : 0;
+    return unitedSkippingZero(m_bounds, m_shadow->shadowBounds(m_bounds, angleOffset).value_or(QRectF()));
+}
+
+double QZSlideElementText::maxStrokeWidth(TextRange range) const
+{
+    double widest = 0;
+    for (const AttributedText::Run &run : m_textStorage.runs()) {
+        if (!range.intersected(run.range).isEmpty())
+            widest = std::max(widest, std::abs(run.attributes.strokeWidth.value_or(0)));
+    }
+    return widest;
+}
+
+QRectF QZSlideElementText::pathBoundsWithStrokeAndFeather(const QRectF &drawingBounds, bool rotated) const
+{
+    return m_owner ? m_owner->pathBoundsWithStrokeAndFeather(drawingBounds, rotated) : QRectF();
+}
+
+} // namespace qz
