@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/Export.h>
+#include <platform/RawValue.h>
 #include <platform/Weak.h>
 
 #include <QPointF>
@@ -23,9 +24,7 @@ enum class EaselControlPointType {
 
 constexpr std::optional<EaselControlPointType> controlPointTypeFromRawValue(int rawValue)
 {
-    if (rawValue < 0 || rawValue > int(EaselControlPointType::cornerPin))
-        return std::nullopt;
-    return EaselControlPointType(rawValue);
+    return enumFromRawValue(rawValue, EaselControlPointType::cornerPin);
 }
 
 /// One editable point that an element offers the canvas. It is a snapshot: the element recognises it later by its

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <platform/RawValue.h>
 
 namespace qz {
 
@@ -9,9 +9,7 @@ enum class EaselElementOperationType { hover = 0, move, resize, rotate, closePat
 
 constexpr std::optional<EaselElementOperationType> elementOperationTypeFromRawValue(int rawValue)
 {
-    if (rawValue < 0 || rawValue > int(EaselElementOperationType::controlPointDrag))
-        return std::nullopt;
-    return EaselElementOperationType(rawValue);
+    return enumFromRawValue(rawValue, EaselElementOperationType::controlPointDrag);
 }
 
 } // namespace qz

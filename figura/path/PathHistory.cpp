@@ -9,15 +9,6 @@ ParkedPoint PathHistory::park(QZBezierPointPtr point, const BezierGeometry &geom
     return {std::move(point), std::move(place)};
 }
 
-ParkedPoints PathHistory::park(const QZBezierPointList &points)
-{
-    ParkedPoints parked;
-    parked.reserve(points.size());
-    for (const QZBezierPointPtr &point : points)
-        parked.append(park(point, point->geometry()));
-    return parked;
-}
-
 ParkedPoints PathHistory::restore(const ParkedPoints &points)
 {
     // A point may be listed twice, so all are parked before any moves.

@@ -23,8 +23,6 @@ class PathHistory
 public:
     /// Remembers `geometry` for as long as the result is kept.
     ParkedPoint park(QZBezierPointPtr point, const BezierGeometry &geometry);
-    /// Remembers where the points are now.
-    ParkedPoints park(const QZBezierPointList &points);
     /// Returns the points to their places, and remembers the ones that they leave.
     ParkedPoints restore(const ParkedPoints &points);
 

@@ -14,6 +14,7 @@ namespace qz {
 /// An insertion or a removal; each is the other's undo.
 struct QZGraphicPath::ListEdit
 {
+    /// A removal has no place for it: it finds the point wherever that is now.
     ParkedPoint point;
     int index;
     /// The ends of a split segment, whose handles change with it.

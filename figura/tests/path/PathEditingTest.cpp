@@ -1,0 +1,292 @@
+#include <figura/path/QZBezierMidPoint.h>
+#include <figura/tests/path/PathFixture.h>
+
+namespace qz::test {
+namespace {
+
+using PathEditing = PathFixture;
+using Type = EaselControlPointType;
+
+TEST_F(PathEditing, OffersAnchorsThenMidPointsAndTheHandlesOfCurves)
+{
+    owner.frame = {10, 20, 100, 50};
+    owner.degrees = 45;
+    use({{0, 0}, {1, 0}, {1, 1}}, true);
+
+    QList<QPointF> locations;
+    for (const EaselControlPoint &point : path->controlPoints()) {
+        EXPECT_EQ(point.type(), locations.size() < 3 ? Type::pathPoint : Type::midPoint);
+        EXPECT_EQ(point.element(), &owner);
+        locations.append(point.point());
+    }
+    EXPECT_TRUE(areNear(locations, {{10, 20}, {110, 20}, {110, 70}, {60, 45}, {60, 20}, {110, 45}}));
+    EXPECT_TRUE(path->relatedPoints(control(1)).isEmpty());
+
+    const auto curve = std::make_shared<QZBezierPoint>(QPointF(0.4, 0.3), QPointF(0.2, 0.3), QPointF(0.6, 0.3));
+    path->replacePathPoint(1, curve);
+    const QList<EaselControlPoint> handles = path->relatedPoints(control(1));
+    ASSERT_EQ(handles.size(), 2);
+    EXPECT_TRUE(areNear({handles[0].point(), handles[1].point()}, {{30, 35}, {70, 35}}));
+    EXPECT_EQ(handles[1].type(), Type::q1Handle);
+    EXPECT_EQ(handles[1].uuid(), curve->q1UUID());
+    EXPECT_TRUE(path->relatedPoints(handles[0]).isEmpty());
+}
+
+TEST_F(PathEditing, AMidPointCanBeUsedForAsLongAsItsSegmentExists)
+{
+    use({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+    const EaselControlPoint closing = control(4);
+    const EaselControlPoint top = control(5);
+    const EaselControlPoint right = control(6);
+
+    drag({control(0)}, {20, 0});
+    const auto added = path->addPathPointAtMidPoint(closing);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->uuid(), closing.uuid());
+    EXPECT_TRUE(isNear(anchors().last(), {10, 50}));
+    EXPECT_FALSE(path->pathPoints().last()->isCurved());
+    EXPECT_FALSE(path->addPathPointAtMidPoint(closing));
+    EXPECT_TRUE(path->addPathPointAtMidPoint(top));
+
+    path->removePathPoint(control(3).uuid());
+    EXPECT_FALSE(path->addPathPointAtMidPoint(right));
+}
+
+TEST_F(PathEditing, SplittingACurveKeepsItsShapeThroughUndoAndRedo)
+{
+    // The frame is not tight, so the insertion refits it.
+    use({{0.1, 0.2}, {0.9, 0.2}}, false);
+    path->pathPoints()[0]->setQ1({0.1, 1});
+    path->pathPoints()[0]->setIsCurved(true);
+    path->pathPoints()[1]->setQ0({0.9, 1});
+
+    expectUndoable({[&] { path->addPathPointAtMidPoint(control(2)); }});
+
+    EXPECT_TRUE(areNear(figure().sliced(2, 5), {{10, 60}, {30, 80}, {50, 80}, {70, 80}, {90, 60}}));
+    EXPECT_EQ(history.undoActionName(), QStringLiteral("Remove Point"));
+}
+
+TEST_F(PathEditing, AMidPointCopiesOnlyItsOwnKind)
+{
+    use({{0, 0}, {1, 0}}, false);
+    const auto midPoint = path->pathMidPoints().at(0);
+    midPoint->copyProperties(*path->pathPoints()[0]);
+
+    const auto copy = std::dynamic_pointer_cast<QZBezierMidPoint>(midPoint->copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->point(), QPointF(0.5, 0));
+    EXPECT_EQ(copy->trailing(), path->pathPoints()[1]);
+    EXPECT_NE(copy->pointUUID(), midPoint->pointUUID());
+}
+
+TEST_F(PathEditing, TogglingSmoothsACornerAndBack)
+{
+    use({{0, 0}, {0.5, 0.5}, {1, 0}}, false);
+    const QList<QPointF> corners = figure();
+    path->togglePathPoint(control(1).uuid());
+    EXPECT_TRUE(areNear(figure().sliced(3, 3), {{22.38578, 50}, {50, 50}, {77.61422, 50}}, 1e-4));
+    EXPECT_EQ(history.undoActionName(), QStringLiteral("Toggle Point"));
+    path->togglePathPoint(control(1).uuid());
+    EXPECT_TRUE(areNear(figure(), corners));
+
+    path->togglePathPointAtIndex(0);
+    EXPECT_TRUE(areNear(figure().first(3), {{0, 0}, {0, 0}, {19.5262, 19.5262}}, 1e-4));
+
+    const QList<QPointF> before = figure();
+    path->reversePoints();
+    EXPECT_TRUE(areNear(figure(), QList(before.rbegin(), before.rend())));
+}
+
+TEST_F(PathEditing, UnknownPointsChangeNothing)
+{
+    use(QZShapeType::rectangle);
+    use(std::make_shared<QZGraphicPath>(nullptr, path->pathPoints(), true));
+    const EaselControlPoint stranger(makeUuid(), {}, Type::q0Handle, &owner);
+    const QList<QPointF> before = figure();
+
+    path->removePathPoint(stranger.uuid());
+    path->removePathPoint(path->pathPoints()[0]->q0UUID());
+    path->togglePathPoint(stranger.uuid());
+    path->togglePathPointAtIndex(4);
+    drag({stranger}, {10, 10});
+    drag({control(0)}, {0, 0});
+    path->endControlPointDrag();
+
+    EXPECT_TRUE(areNear(figure(), before));
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(PathEditing, ThePartnerHandleObeysTheModifierKeys)
+{
+    const struct
+    {
+        Qt::KeyboardModifiers keys;
+        QPointF by;
+        QPointF dragged;
+        QPointF partner;
+    } cases[] = {
+        {{}, {0, 20}, {70, 70}, {35.858, 35.858}},
+        {Qt::AltModifier, {0, 20}, {70, 70}, {30, 30}},
+        {Qt::ControlModifier, {0, 20}, {70, 70}, {30, 50}},
+        {Qt::AltModifier | Qt::ControlModifier, {0, 20}, {70, 70}, {21.716, 50}},
+        {Qt::ShiftModifier, {-13, 24}, {50, 75}, {50, 30}},
+    };
+    for (const auto &[keys, by, dragged, partner] : cases) {
+        owner.frame = {0, 0, 100, 100};
+        use({{0, 0}, {1, 1}}, false);
+        path->insert(std::make_shared<QZBezierPoint>(QPointF(0.5, 0.5), QPointF(0.3, 0.5), QPointF(0.7, 0.5)), 1);
+        drag({path->relatedPoints(control(1)).last()}, by, keys);
+        EXPECT_TRUE(areNear(figure().sliced(3, 3), {partner, {50, 50}, dragged}, 1e-3)) << keys.toInt();
+    }
+}
+
+TEST_F(PathEditing, DraggingAnAnchorOfARotatedPathLeavesTheOthersPut)
+{
+    owner.degrees = 90;
+    use({{0, 0}, {1, 0}, {1, 1}}, true);
+    QList<QPointF> expected = anchors();
+    expected[2] += QPointF(50, -30);
+
+    expectUndoable({[&] { drag({control(2)}, {30, 50}); }});
+
+    EXPECT_TRUE(areNear(anchors(), expected));
+    EXPECT_TRUE(isNear(owner.frame.size(), {130, 150}));
+    EXPECT_EQ(history.undoActionName(), QStringLiteral("Move Shape"));
+}
+
+TEST_F(PathEditing, DragsThatOnlyChangeTheFrameCanBeUndone)
+{
+    use({{0, 0}, {1, 1}}, false);
+    expectUndoable({
+        [&] {
+            drag({control(1)}, {50, 20});
+        },
+        [&] {
+            drag({control(0), control(1), control(1)}, {10, 10});
+        },
+        [&] {
+            drag({control(1)}, {0, -120});
+        },
+    });
+    EXPECT_TRUE(isNear(owner.frame, {10, 9.5, 150, 1}));
+}
+
+TEST_F(PathEditing, ALonePointMovesWithinItsFrame)
+{
+    owner.frame = {40, 40, 10, 10};
+    use({{0, 0}, {1, 1}}, false);
+    expectUndoable({
+        [&] {
+            drag({control(1)}, {10, 10});
+        },
+        [&] { path->removePathPoint(control(1).uuid()); },
+        [&] { path->togglePathPointAtIndex(0); },
+        [&] {
+            drag({control(0)}, {100, 0});
+        },
+    });
+    EXPECT_TRUE(areNear(figure(), {{140, 40}, {140, 40}, {140, 40}}));
+    EXPECT_TRUE(isNear(owner.frame, {40, 40, 20, 20}));
+}
+
+TEST_F(PathEditing, ThePenGoesFromALevelLineToAClosedCurve)
+{
+    owner.frame = {10, 50, 0, 0};
+    use({{0, 0}}, false);
+    expectUndoable({
+        [&] {
+            pen({110, 50});
+            EXPECT_TRUE(isNear(owner.frame, {10, 49.5, 100, 1}));
+        },
+        [&] { path->removePathPoint(control(1).uuid()); },
+        [&] {
+            pen({210, 50});
+        },
+        [&] {
+            // A press that goes on into a drag.
+            const EaselControlPoint added = pen({150, 150});
+            path->startControlPointDrag({added});
+            path->togglePathPoint(added.uuid());
+            path->endControlPointDrag();
+            drag({path->relatedPoints(added).last()}, {-90, 120});
+        },
+        [&] {
+            path->closePath();
+            EXPECT_GT(owner.frame.bottom(), 160);
+        },
+        [&] { path->removePathPoint(control(2).uuid()); },
+    });
+    EXPECT_TRUE(areNear(anchors(), {{10, 50}, {210, 50}}));
+}
+
+TEST_F(PathEditing, UndoKeepsPointsInPlaceAfterAClosingThatRegisteredNothing)
+{
+    use({{0, 0}, {1, 0}, {1, 1}}, false);
+    path->togglePathPointAtIndex(2);
+    history.closeEventGroup();
+    const QList<QPointF> before = figure();
+    drag({path->relatedPoints(control(2)).last()}, {0, 300});
+    {
+        const UndoDisabler disabler(&history);
+        path->closePath();
+    }
+    history.undo();
+    EXPECT_TRUE(areNear(figure(), before));
+}
+
+TEST_F(PathEditing, AStarBecomesAFreePathAndUndoesToTheSameStar)
+{
+    owner.frame = {20, 30, 300, 200};
+    owner.degrees = 33;
+    use(QZShapeType::star);
+    const auto dragHandle = [&](int which, Qt::KeyboardModifiers keys) {
+        return [this, which, keys] { drag({path->relatedPoints(control(0)).at(which)}, {45, -80}, keys); };
+    };
+    expectUndoable({
+        [&] { path->setShapeType(QZShapeType::custom); },
+        [&] { path->addPathPointAtMidPoint(control(11)); },
+        [&] { path->togglePathPointAtIndex(0); },
+        dragHandle(0, Qt::ShiftModifier),
+        dragHandle(1, Qt::AltModifier),
+        dragHandle(0, Qt::ControlModifier),
+        [&] { path->addPathPointAtMidPoint(control(11)); },
+        [&] { path->removePathPoint(control(0).uuid()); },
+    });
+    while (history.canUndo())
+        history.undo();
+    EXPECT_EQ(owner.frame, QRectF(20, 30, 300, 200));
+}
+
+TEST_F(PathEditing, UndoingARemovalSurvivesAShortenedList)
+{
+    use({{0, 0}, {1, 0}, {1, 1}}, false);
+    const QZBezierPointPtr removed = path->pathPoints().last();
+    path->removePathPoint(removed->pointUUID());
+    path->removeAllPathPoints();
+    history.undo();
+    EXPECT_EQ(path->pathPoints(), QZBezierPointList{removed});
+}
+
+TEST_F(PathEditing, ClosingRegistersEvenWhenNothingChanges)
+{
+    use(QZShapeType::rectangle);
+    path->setIsClosed(true);
+    EXPECT_EQ(history.undoActionName(), QStringLiteral("Close Path"));
+}
+
+TEST_F(PathEditing, WorksWithoutAnOwner)
+{
+    use({{0, 0}, {1, 0}, {1, 1}}, false);
+    path->setOwner(nullptr);
+    path->togglePathPointAtIndex(1);
+    path->removePathPoint(control(0).uuid());
+    path->closePath();
+
+    EXPECT_EQ(path->pathPoints().last()->point(), QPointF(1, 1));
+    EXPECT_EQ(control(1).point(), QPointF());
+    EXPECT_EQ(control(1).element(), nullptr);
+    EXPECT_FALSE(history.canUndo());
+}
+
+} // namespace
+} // namespace qz::test
