@@ -1,0 +1,240 @@
+#include <figura/tests/media/MediaFixture.h>
+#include <outside/sundry/QZImageFilter.h>
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/ImageCache.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace qz {
+namespace {
+
+using namespace test;
+using Hint = EaselElementDrawingHint;
+
+const QRectF frame(50, 50, 100, 100);
+
+QImage halves(QSize size, const QColor &left, const QColor &right)
+{
+    QImage image(size, left.alpha() == 255 && right.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, x < size.width() / 2 ? left : right);
+    }
+    return image;
+}
+
+struct MediaDrawingTest : MediaTest
+{
+    MediaDrawingTest() { outline.addRect(frame); }
+
+    QUrl saved(const QImage &image, const QString &name = "picture.png")
+    {
+        EXPECT_TRUE(image.save(folder.filePath(name)));
+        return QUrl::fromLocalFile(folder.filePath(name));
+    }
+
+    void use(const QImage &image) { fill = owned(QZMediaFill::mediaFill(saved(image))); }
+
+    QImage render(EaselElementDrawingHints hints = {}, double rotation = 0, double devicePixelRatio = 1)
+    {
+        QImage canvas(QSize(200, 200) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(devicePixelRatio);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.translate(frame.center());
+        painter.rotate(-rotation);
+        painter.translate(-frame.center());
+        DrawingContext context(painter);
+        fill->draw(context, outline, hints, frame.size(), rotation, frame);
+        return canvas;
+    }
+
+    /// The colours at some points, as letters: red, blue, white, or `?` for any other.
+    static std::string sample(const QImage &canvas, std::initializer_list<QPoint> points)
+    {
+        std::string letters;
+        for (const QPoint point : points) {
+            const QColor color = canvas.pixelColor(point * canvas.devicePixelRatio());
+            letters += isNear(color, Qt::red, 0.05)    ? 'r'
+                       : isNear(color, Qt::blue, 0.05) ? 'b'
+                       : isNear(color, Qt::white)      ? 'w'
+                                                       : '?';
+        }
+        return letters;
+    }
+
+    QTemporaryDir folder;
+    QPainterPath outline;
+    std::shared_ptr<QZMediaFill> fill;
+};
+
+TEST_F(MediaDrawingTest, EachBehaviourPlacesThePictureAndLeavesItsRectangle)
+{
+    using enum QZScaleBehavior;
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    const std::tuple<QZScaleBehavior, QRectF, const char *> cases[] = {{customScale, frame, "wrbrb"},
+                                                                       {scaleToFit, {50, 75, 100, 50}, "wrbww"},
+                                                                       {stretchToFill, frame, "wrbrb"},
+                                                                       {scaleToFill, {0, 50, 200, 100}, "wrbrb"},
+                                                                       {customScale, {0, 50, 200, 100}, "wrbrb"}};
+    for (const auto &[behavior, bounds, colors] : cases) {
+        fill->imageProperties()->setScaleBehavior(behavior);
+        for (const double ratio : {1, 2})
+            EXPECT_EQ(sample(render({}, 0, ratio), {{49, 100}, {50, 100}, {149, 100}, {50, 50}, {149, 149}}), colors);
+        EXPECT_EQ(fill->imageProperties()->customImageBounds(), bounds);
+    }
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(20, 10));
+}
+
+TEST_F(MediaDrawingTest, RepaintsAndRenderersLeaveTheModelAlone)
+{
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    const QSignalSpy bounds(fill->imageProperties().get(), &QZMediaFillImageProperties::customImageBoundsChanged);
+    const QSignalSpy sizes(fill->imageProperties().get(), &QZMediaFillImageProperties::naturalSizeChanged);
+    EXPECT_EQ(sample(render(Hint::forRenderer), {{60, 100}}), "r");
+    EXPECT_EQ(bounds.count(), 0);
+
+    render();
+    fill->invalidateCachedImage(true);
+    render();
+    EXPECT_EQ(bounds.count(), 1);
+    EXPECT_EQ(sizes.count(), 1);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(MediaDrawingTest, ACustomRectangleIsAPlaceOnTheCanvas)
+{
+    use(halves({20, 20}, Qt::red, Qt::blue));
+    const auto properties = fill->imageProperties();
+    properties->setScaleBehavior(QZScaleBehavior::customScale);
+    properties->setCustomImageBounds({50, 50, 40, 40});
+    const auto corners = {QPoint(55, 55), QPoint(85, 55), QPoint(55, 85), QPoint(55, 145)};
+
+    EXPECT_EQ(sample(render(), corners), "rbrw");
+    EXPECT_EQ(sample(render({}, 90), corners), "bbrw");
+    properties->setCustomImageRotation(90);
+    EXPECT_EQ(sample(render(), corners), "bbrw");
+    EXPECT_EQ(sample(render({}, 90), corners), "brbw");
+}
+
+TEST_F(MediaDrawingTest, TheEditingViewDimsWhatLiesOutsideTheOutline)
+{
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    fill->imageProperties()->setScaleBehavior(QZScaleBehavior::customScale);
+    fill->imageProperties()->setCustomImageBounds({0, 80, 200, 40});
+    const QImage canvas = render(Hint::isBeingCustomScaleEdited);
+
+    EXPECT_EQ(sample(canvas, {{51, 100}, {100, 60}, {100, 48}}), "rww");
+    EXPECT_TRUE(isNear(canvas.pixelColor(20, 100), QColor::fromRgbF(0.75, 0.25, 0.25)));
+    EXPECT_TRUE(isNear(canvas.pixelColor(100, 51), QColor::fromRgbF(0.75, 0.75, 0.75)));
+}
+
+TEST_F(MediaDrawingTest, AVideoShowsAFrameInsideASmoothOutlineOnceItIsProbed)
+{
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(sourcePath("testing/data/red-blue.mp4"))));
+    EXPECT_TRUE(fill->cachedImage().isNull());
+    fill->silentlyUpdateMetadata({.naturalSize = {32, 32}});
+    EXPECT_EQ(fill->cachedImage().size(), QSize(32, 32));
+    fill->silentlyUpdateMetadata({.naturalSize = {85.5, 40}});
+    EXPECT_EQ(fill->cachedImage().size(), QSize(85, 40));
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(85.5, 40));
+
+    // Twice round, which only the winding rule fills.
+    outline.clear();
+    outline.addEllipse(frame);
+    outline.addEllipse(frame);
+    fill->imageProperties()->setScaleBehavior(QZScaleBehavior::stretchToFill);
+    EXPECT_EQ(sample(render(), {{70, 100}, {130, 100}, {55, 55}, {64, 64}}), "rbw?");
+
+    fill->silentlyUpdateMetadata({.naturalSize = {1e12, qQNaN()}});
+    EXPECT_TRUE(fill->cachedImage().isNull());
+}
+
+TEST_F(MediaDrawingTest, AlphaInversionRevealsHiddenColoursAndSparesOpaquePictures)
+{
+    use(halves({20, 10}, QColor(255, 0, 0, 0), Qt::blue));
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "wb");
+    fill->imageProperties()->setAlphaInverted(true);
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "rw");
+    EXPECT_EQ(fill->unfilteredCachedImage().pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(fill->unfilteredCachedImage(true).pixelColor(0, 0), Qt::red);
+
+    fill->setUrl(saved(halves({20, 10}, Qt::red, Qt::blue), "opaque.png"));
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "rb");
+    EXPECT_EQ(fill->unfilteredCachedImage(true).constBits(), fill->imageFromDisc().constBits());
+    EXPECT_EQ(fill->cachedImage().constBits(), fill->imageFromDisc().constBits());
+
+    undo.undo();
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "wb");
+}
+
+TEST_F(MediaDrawingTest, AFilterRunsOnceOnThePictureAlreadyRead)
+{
+    struct Mirror : QZImageFilter
+    {
+        QImage filteredImage(const QImage &image) override
+        {
+            ++runs;
+            return image.mirrored(true, false);
+        }
+        int runs = 0;
+    };
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    EXPECT_TRUE(fill->cacheImage({0, 0}).isNull());
+    EXPECT_EQ(fill->cacheImage({0, 5}).size(), QSize(20, 10));
+    QFile::remove(fill->url().toLocalFile());
+
+    const auto mirror = std::make_shared<Mirror>();
+    fill->setFilter(mirror);
+    render();
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "br");
+    EXPECT_EQ(fill->unfilteredCachedImage().pixelColor(0, 0), Qt::red);
+    EXPECT_EQ(mirror->runs, 1);
+}
+
+TEST_F(MediaDrawingTest, ALargePictureIsAveragedOnceForEachScaleStep)
+{
+    QImage stripes(1001, 1001, QImage::Format_RGB32);
+    stripes.fill(Qt::black);
+    for (int y = 0; y < stripes.height(); y += 2)
+        std::fill_n(stripes.scanLine(y), stripes.bytesPerLine(), 255);
+    use(stripes);
+
+    const QImage canvas = render();
+    for (const int y : {60, 75, 100})
+        EXPECT_TRUE(isNear(canvas.pixelColor(100, y), QColor::fromRgbF(0.5, 0.5, 0.5), 0.06));
+    const quint64 insertions = ImageCache::statistics().insertions;
+    render({}, 30, 1.1);
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions);
+}
+
+TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
+{
+    fill = owned(QZMediaFillType::image);
+    testing::internal::CaptureStdout();
+    render();
+
+    QFile file(saved(halves({20, 10}, Qt::red, Qt::blue), "a.bmp").toLocalFile());
+    const auto overwriteSignature = [&](const char *bytes, int year) {
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        file.write(bytes);
+        file.setFileTime(QDate(year, 1, 1).startOfDay(), QFile::FileModificationTime);
+        file.close();
+    };
+    overwriteSignature("??", 2020);
+    fill->setUrl(QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(sample(render(), {{60, 100}}), "w");
+    const std::string start = "failed to draw " + fill->description().toStdString();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              start + " because url is nil\n" + start + " because image failed to load\n");
+
+    overwriteSignature("BM", 2020);
+    EXPECT_TRUE(fill->cachedImage().isNull());
+    overwriteSignature("BM", 2021);
+    EXPECT_EQ(sample(render(), {{60, 100}}), "r");
+}
+
+} // namespace
+} // namespace qz
