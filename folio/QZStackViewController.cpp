@@ -14,6 +14,16 @@ QZStackSubViewController *ringMember(Controller *child)
     return dynamic_cast<QZStackSubViewController *>(child);
 }
 
+void chainKeyViews(const QList<Controller *> &children)
+{
+    QWidgetList stops;
+    for (Controller *child : children) {
+        const auto *member = ringMember(child);
+        stops += member && !member->keyViews().isEmpty() ? member->keyViews() : tabStops(child);
+    }
+    chainTabOrder(stops);
+}
+
 } // namespace
 
 QZStackViewController::QZStackViewController(QWidget *parent)
@@ -84,7 +94,7 @@ void QZStackViewController::addChildViewController(Controller *child, bool passi
     child->installEventFilter(this);
     child->ensureLoaded();
     linkToPredecessor(index);
-    chainTabOrder(tabStops(this));
+    chainKeyViews(childViewControllers());
 }
 
 void QZStackViewController::childWasRemoved(int index, Controller *child)
@@ -125,7 +135,7 @@ bool QZStackViewController::eventFilter(QObject *watched, QEvent *event)
 bool QZStackViewController::focusNextPrevChild(bool next)
 {
     // Children add and replace controls as their object changes, and Qt puts new ones last in the window.
-    chainTabOrder(tabStops(this));
+    chainKeyViews(childViewControllers());
     return Controller::focusNextPrevChild(next);
 }
 

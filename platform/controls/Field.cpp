@@ -3,6 +3,8 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
 
 namespace qz {
 
@@ -84,6 +86,12 @@ void Field::setWidthForText(const QString &widestText)
     setFixedWidth(fontMetrics().horizontalAdvance(widestText) + frameAndCursor);
 }
 
+void Field::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
 void Field::endEditing(Ending ending)
 {
     // A handler that runs an alert, and our own release of the focus, both come back here.
@@ -137,6 +145,22 @@ void Field::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (!isTransientFocusLoss(event->reason()))
         endEditing(Ending::FocusLost);
+}
+
+void Field::paintEvent(QPaintEvent *event)
+{
+    constexpr int textInset = 2; // QLineEdit's own
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).adjusted(textInset, 0, -textInset, 0);
+    if (m_elideMode == Qt::ElideNone || hasFocus() || fontMetrics().horizontalAdvance(text()) <= area.width())
+        return QLineEdit::paintEvent(event);
+
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_PanelLineEdit, option);
+    painter.drawItemText(area, int(alignment()) | Qt::AlignVCenter, palette(), isEnabled(),
+                         fontMetrics().elidedText(text(), m_elideMode, area.width()), QPalette::Text);
 }
 
 } // namespace qz

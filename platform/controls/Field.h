@@ -46,6 +46,9 @@ public:
     /// Makes the field as wide as this text needs.
     void setWidthForText(const QString &widestText);
 
+    /// How a text that does not fit is shortened while the field does not have the focus. By default it is cut off.
+    void setElideMode(Qt::TextElideMode mode);
+
 Q_SIGNALS:
     /// The user has made the first change of an edit.
     void editingBegan();
@@ -61,6 +64,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void present(const QString &text);
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<const Formatter> m_formatter;
     std::optional<double> m_value;
     QString m_settledText;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
     bool m_edited = false;
     bool m_ending = false;
     bool m_releasesFocus = true;
