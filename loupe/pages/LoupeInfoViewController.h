@@ -1,0 +1,28 @@
+#pragma once
+
+#include <folio/QZScrollStackViewController.h>
+#include <loupe/Export.h>
+
+namespace qz {
+
+class LoupeMediaInfoViewController;
+
+/// The Info tab: the identity panel above the media information panel, whatever the item.
+class LOUPE_EXPORT LoupeInfoViewController : public QZScrollStackViewController
+{
+    Q_OBJECT
+
+public:
+    explicit LoupeInfoViewController(QWidget *parent = nullptr);
+    ~LoupeInfoViewController() override;
+
+    LoupeMediaInfoViewController *mediaInfoVC() const { return m_mediaInfoVC.get(); }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    std::unique_ptr<LoupeMediaInfoViewController> m_mediaInfoVC;
+};
+
+} // namespace qz

@@ -1,0 +1,158 @@
+#include <loupe/panels/LoupeForm.h>
+#include <platform/controls/Controls.h>
+#include <platform/controls/Field.h>
+#include <platform/controls/Stepper.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QWheelEvent>
+
+namespace qz {
+
+namespace {
+
+constexpr int rowSpacing = 6;
+constexpr int controlHeight = 20;
+
+template<typename Control>
+class PanelControl : public Control
+{
+public:
+    PanelControl()
+    {
+        this->setFont(systemFont(ControlSize::Small));
+        this->setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (this->hasFocus())
+            Control::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+QHBoxLayout *makeRowLayout(QWidget *row, int spacing)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+LoupeForm::LoupeForm(QWidget *panel)
+    : QVBoxLayout(panel)
+{
+    setContentsMargins(defaultSiblingSpacing, defaultChildSpacing, defaultSiblingSpacing, defaultChildSpacing);
+    setSpacing(rowSpacing);
+    setAlignment(Qt::AlignTop);
+}
+
+QWidget *LoupeForm::addRow(const QString &caption, QWidget *control, Qt::Alignment captionAlignment)
+{
+    QLabel *label = makeCaption(caption);
+    label->setAlignment(Qt::AlignRight | captionAlignment);
+    QWidget *row = mediaPropertyRowStack(label, control);
+    addWidget(row);
+
+    QWidgetList parts = control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    parts.append(control);
+    for (QWidget *part : parts) {
+        if (part->accessibleName().isEmpty())
+            part->setAccessibleName(caption);
+    }
+
+    m_captions.append(label);
+    m_captionWidth = std::max(m_captionWidth, label->sizeHint().width());
+    for (QLabel *each : m_captions)
+        each->setFixedWidth(m_captionWidth);
+    return row;
+}
+
+QWidget *mediaPropertyRowStack(QWidget *label, QWidget *control)
+{
+    auto *row = new QWidget;
+    label->setFixedWidth(std::max(LoupeForm::labelWidth, label->sizeHint().width()));
+    QHBoxLayout *layout = makeRowLayout(row, defaultSiblingSpacing);
+    layout->addWidget(label);
+    layout->addWidget(control, 1);
+    // Keeps a control of fixed width beside its label.
+    layout->addStretch();
+    return row;
+}
+
+QWidget *makeControlGroup(const QWidgetList &controls, int spacing)
+{
+    auto *group = new QWidget;
+    QHBoxLayout *layout = makeRowLayout(group, spacing);
+    for (QWidget *control : controls)
+        layout->addWidget(control, control == controls.first() ? 1 : 0);
+    return group;
+}
+
+QWidget *makeSteppedField(Field *field, Stepper *stepper)
+{
+    QObject::connect(stepper, &Stepper::aboutToStep, field, &Field::commit);
+    return makeControlGroup({field, stepper}, 1);
+}
+
+QLabel *makeCaption(const QString &text)
+{
+    QLabel *label = makeLabel(text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+Field *makeField(std::shared_ptr<const Formatter> formatter, Qt::Alignment alignment)
+{
+    auto *field = new Field(std::move(formatter));
+    field->setFont(systemFont(ControlSize::Small));
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    field->setFixedHeight(controlHeight);
+    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return field;
+}
+
+Field *makeBorderlessField()
+{
+    auto *field = new Field;
+    field->setFont(systemFont(ControlSize::Small));
+    field->setFrame(false);
+    field->setElideMode(Qt::ElideMiddle);
+    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QPalette colors;
+    colors.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(colors);
+    return field;
+}
+
+QComboBox *makePopUp()
+{
+    auto *popUp = new PanelControl<QComboBox>;
+    popUp->setFixedHeight(controlHeight);
+    // A long entry must not widen the panel.
+    popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return popUp;
+}
+
+QCheckBox *makeCheckBox(const QString &title)
+{
+    auto *checkBox = new PanelControl<QCheckBox>;
+    checkBox->setText(withoutMnemonic(title));
+    return checkBox;
+}
+
+QSlider *makeSlider()
+{
+    auto *slider = new PanelControl<QSlider>;
+    slider->setOrientation(Qt::Horizontal);
+    return slider;
+}
+
+} // namespace qz

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <loupe/Export.h>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+
+namespace qz {
+
+class Field;
+class Formatter;
+class Stepper;
+
+/// The layout of every property panel: rows of a right-aligned caption and a control, in two columns.
+class LOUPE_EXPORT LoupeForm : public QVBoxLayout
+{
+public:
+    /// The captions' column is this wide, unless one of them needs more.
+    static constexpr int labelWidth = 100;
+
+    explicit LoupeForm(QWidget *panel);
+
+    /// Returns the row, which takes no room while it is hidden. The caption may be empty; it also becomes the
+    /// accessible name of a control that has none. For a tall control, pass Qt::AlignTop.
+    QWidget *addRow(const QString &caption, QWidget *control, Qt::Alignment captionAlignment = Qt::AlignVCenter);
+
+private:
+    QList<QLabel *> m_captions;
+    int m_captionWidth = labelWidth;
+};
+
+/// A row of its own, whose label ends LoupeForm::labelWidth from the leading edge if its text fits.
+LOUPE_EXPORT QWidget *mediaPropertyRowStack(QWidget *label, QWidget *control);
+
+/// Several controls as one, side by side; the first takes the spare width.
+LOUPE_EXPORT QWidget *makeControlGroup(const QWidgetList &controls, int spacing);
+/// The field with the stepper at its end. Stepping first commits what was typed.
+LOUPE_EXPORT QWidget *makeSteppedField(Field *field, Stepper *stepper);
+
+// Small controls for a panel. A click on a pop-up, check box or slider leaves the keyboard focus where it is, so the
+// arrow keys go on stepping the playhead, and the wheel scrolls the panel unless the control has the focus.
+LOUPE_EXPORT QLabel *makeCaption(const QString &text);
+LOUPE_EXPORT Field *makeField(std::shared_ptr<const Formatter> formatter = {},
+                              Qt::Alignment alignment = Qt::AlignRight);
+/// Looks like a label until it is clicked, and shortens a long text in the middle.
+LOUPE_EXPORT Field *makeBorderlessField();
+LOUPE_EXPORT QComboBox *makePopUp();
+LOUPE_EXPORT QCheckBox *makeCheckBox(const QString &title);
+LOUPE_EXPORT QSlider *makeSlider();
+
+} // namespace qz

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <loupe/Export.h>
+
+#include <QRectF>
+
+#include <vector>
+
+namespace qz {
+
+class QZElementHandle;
+
+/// The geometry of the custom scaling rectangle, with y growing downward.
+namespace scalingRect {
+
+/// The handles of `rect` in hit-test order: the corners, then those edges that have room for one.
+LOUPE_EXPORT std::vector<QZElementHandle> handles(const QRectF &rect);
+
+/// `original` after `handle` was dragged by `displacement`. A drag across the opposite edge mirrors the rectangle, and
+/// no dragged side gets shorter than one point.
+LOUPE_EXPORT QRectF resized(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
+                            bool preservingAspect, bool preservingCenter);
+
+/// `rect` cut down to `limits`, keeping at least one point each way inside them.
+LOUPE_EXPORT QRectF clipped(const QRectF &rect, const QRectF &limits);
+
+/// `rect` pushed back inside `limits` at its own size. Where it is too large, the left and top edges are tested first.
+LOUPE_EXPORT QRectF movedInside(const QRectF &rect, const QRectF &limits);
+
+} // namespace scalingRect
+} // namespace qz

@@ -1,0 +1,171 @@
+#include <loupe/shell/Inspector.h>
+#include <loupe/shell/QZAutoLayoutSplitView.h>
+#include <platform/controls/Controls.h>
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qz {
+
+namespace {
+
+constexpr int grabWidth = 10;
+
+} // namespace
+
+/// Holds one item's view within its limits. Content that needs more than the item's minimum gets it.
+class QZAutoLayoutSplitView::Pane : public QWidget
+{
+public:
+    explicit Pane(QWidget *parent)
+        : QWidget(parent)
+    {
+        (new QHBoxLayout(this))->setContentsMargins({});
+    }
+
+    void removeView()
+    {
+        if (m_view && m_view->parentWidget() == this)
+            detachWidget(m_view);
+    }
+
+    void setItem(const QZAutoLayoutSplitViewItem &item)
+    {
+        m_view = item.view;
+        m_minWidth = qRound(item.minWidth);
+        setMaximumWidth(qRound(item.maxWidth));
+        if (m_view)
+            layout()->addWidget(m_view);
+        updateGeometry();
+    }
+
+    void setPreferredWidth(int width)
+    {
+        m_preferredWidth = width;
+        updateGeometry();
+    }
+
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo({m_minWidth, 0}); }
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QWidget::sizeHint();
+        return {m_preferredWidth.value_or(hint.width()), hint.height()};
+    }
+
+private:
+    QPointer<QWidget> m_view;
+    int m_minWidth = 0;
+    std::optional<int> m_preferredWidth;
+};
+
+QZAutoLayoutSplitView::QZAutoLayoutSplitView(QWidget *parent)
+    : Controller(parent)
+{}
+
+void QZAutoLayoutSplitView::setViews(const QZAutoLayoutSplitViewItem &leading,
+                                     const QZAutoLayoutSplitViewItem &trailing)
+{
+    m_leadingItem = leading;
+    m_trailingItem = trailing;
+    layoutSubviews();
+}
+
+void QZAutoLayoutSplitView::loadView()
+{
+    m_leadingPane = new Pane(this);
+    m_trailingPane = new Pane(this);
+    auto *panes = new QHBoxLayout(this);
+    panes->setContentsMargins({});
+    panes->setSpacing(0);
+    panes->addWidget(m_leadingPane);
+    panes->addWidget(m_trailingPane, 1);
+
+    m_grabStrip = new QWidget(this);
+    m_grabStrip->setObjectName(QStringLiteral("grabStrip"));
+    m_grabStrip->setCursor(Qt::SplitHCursor);
+    m_grabStrip->installEventFilter(this);
+    m_leadingPane->installEventFilter(this);
+    layoutSubviews();
+}
+
+void QZAutoLayoutSplitView::layoutSubviews()
+{
+    if (!m_leadingPane || !m_leadingItem || !m_trailingItem)
+        return;
+    m_leadingPane->removeView();
+    m_trailingPane->removeView();
+    m_leadingPane->setItem(*m_leadingItem);
+    m_trailingPane->setItem(*m_trailingItem);
+    setDividerPosition(storedPosition().value_or((m_leadingItem->minWidth + m_leadingItem->maxWidth) / 2));
+}
+
+void QZAutoLayoutSplitView::setDividerPosition(double position)
+{
+    m_position = std::max(m_leadingItem->minWidth, std::min(position, m_leadingItem->maxWidth));
+    m_leadingPane->setPreferredWidth(qRound(m_position));
+}
+
+void QZAutoLayoutSplitView::placeGrabStrip()
+{
+    const int top = Inspector::titleBarHeightSpacing;
+    m_grabStrip->setGeometry(m_leadingPane->x() + m_leadingPane->width() - grabWidth / 2, top, grabWidth,
+                             m_leadingPane->height() - top);
+}
+
+bool QZAutoLayoutSplitView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_leadingPane && event->type() == QEvent::Resize)
+        placeGrabStrip();
+    if (watched != m_grabStrip || !m_leadingItem)
+        return Controller::eventFilter(watched, event);
+
+    const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse()->button() == Qt::LeftButton)
+            m_heldWidth = window()->width() - m_leadingPane->width();
+        return true;
+    case QEvent::MouseMove:
+        if (m_heldWidth)
+            dragDivider(m_grabStrip->mapToParent(mouse()->position()).x());
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (mouse()->button() == Qt::LeftButton)
+            m_heldWidth.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QZAutoLayoutSplitView::dragDivider(double x)
+{
+    const double previous = m_position;
+    setDividerPosition(x);
+    if (m_position == previous)
+        return;
+
+    if (!identifier().isEmpty())
+        QSettings().setValue(settingsKey(), m_position);
+    if (!window()->isMaximized() && !window()->isFullScreen())
+        window()->resize(*m_heldWidth + qRound(m_position), window()->height());
+}
+
+QString QZAutoLayoutSplitView::settingsKey() const
+{
+    return identifier() + QStringLiteral(":splitPosition");
+}
+
+std::optional<double> QZAutoLayoutSplitView::storedPosition() const
+{
+    const double position = identifier().isEmpty() ? 0 : QSettings().value(settingsKey()).toDouble();
+    return position > 0 ? std::optional(position) : std::nullopt;
+}
+
+} // namespace qz
