@@ -16,6 +16,9 @@ class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
 public:
     explicit EaselDocumentView(EaselViewController &controller);
 
+    /// Redraws the grid, if it shows, after a change of its options.
+    void refreshGrid();
+
     /// The shadow is left out for the length of a pinch.
     void setScrollViewIsMagnifying(bool magnifying);
     bool isDrawingShadow() const override;

@@ -4,6 +4,7 @@
 #include <easel/canvas/RulerScale.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
+class QLabel;
 class QMenu;
 
 namespace qz {
@@ -53,7 +54,7 @@ private:
     EaselViewController &m_controller;
     EaselRulerView *m_horizontalRuler;
     EaselRulerView *m_verticalRuler;
-    QWidget *m_rulerCorner;
+    QLabel *m_rulerCorner;
     bool m_rulersVisible = false;
 };
 

@@ -8,6 +8,7 @@
 #include <easel/canvas/EaselViewSelectionController.h>
 #include <easel/canvas/HitTesting.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
+#include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
 #include <QPointer>
@@ -84,6 +85,8 @@ public:
     /// Gives missing keys their defaults and loads the display options. Every later change is written through.
     virtual void setStandardUserDefaults(QSettings *store);
 
+    /// The data source's; 1 without one, or if its answer is not a positive number.
+    double actualSizeMagnification() const;
     /// The data source's answers; empty without one.
     EaselElementList canvasElements() const;
     UndoManager *undoManager() const;
@@ -295,16 +298,18 @@ protected:
 
     void loadView() override;
     void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void persist(QAnyStringView key, const QVariant &value);
+    void persist(const char *key, const QVariant &value);
     void restoreZoom();
     void updateAppearanceColors();
     void fixedGuidelinesNeedDisplay();
     void selectedElementsNeedDisplay();
+    void controlPointsNeedDisplay();
     void followUndoManager();
     bool isSelected(const EaselElement &element) const;
-    QRectF drawingBoundsWithHandles(const EaselElementList &elements) const;
+    QList<QRectF> drawingBoundsWithHandles(const EaselElementList &elements) const;
 
     Weak<EaselViewDataSource> m_dataSource;
     Weak<EaselViewDelegate> m_delegate;
@@ -330,7 +335,7 @@ private:
 
     /// Set while many elements are being marked, so that the selection is read only once.
     mutable std::optional<QSet<QUuid>> m_batchSelection;
-    QMetaObject::Connection m_undoConnection;
+    Observations m_undoObservations;
 };
 
 } // namespace qz

@@ -25,7 +25,7 @@ enum class QZQuitPenToolEventType { escapeKey = 0, returnKey, clickedFirstPathPo
 
 /// The host's document as the canvas sees it. The canvas keeps no copy of anything and asks again whenever it needs
 /// an answer, so answers should be cheap. Points and sizes are canvas points.
-class EASEL_EXPORT EaselViewDataSource : public virtual WeakTarget
+class EASEL_EXPORT EaselViewDataSource : public virtual Trackable
 {
 public:
     virtual QSizeF canvasSize() const = 0;

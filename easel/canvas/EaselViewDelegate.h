@@ -13,7 +13,7 @@ class QWidget;
 namespace qz {
 
 /// What the canvas asks the host to do, and tells it about.
-class EASEL_EXPORT EaselViewDelegate : public virtual WeakTarget
+class EASEL_EXPORT EaselViewDelegate : public virtual Trackable
 {
 public:
     /// Adds copies to the document and answers their indexes. They become the selection and are moved instead.

@@ -9,7 +9,7 @@ namespace qz {
 
 /// Keeps the selection for the canvas. A host that changes it itself brackets the change with the canvas controller's
 /// selectedIndexesWillChange() and selectedIndexesDidChange().
-class EASEL_EXPORT EaselViewSelectionController : public virtual WeakTarget
+class EASEL_EXPORT EaselViewSelectionController : public virtual Trackable
 {
 public:
     /// Indexes into the data source's elements, in the order of selection. Those outside the list are passed over.

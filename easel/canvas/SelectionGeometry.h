@@ -11,8 +11,6 @@
 // Rectangles and points are in canvas points. `magnification` turns the sizes that are fixed on screen into those.
 namespace qz {
 
-/// The elements at the indexes, in the order of the indexes. Those outside the list are passed over.
-EASEL_EXPORT EaselElementList elementsAt(const EaselElementList &elements, const QList<int> &indexes);
 /// By identity, not by uuid; -1 if the element is not listed.
 EASEL_EXPORT int indexOfElement(const EaselElementList &elements, const EaselElement *element);
 
@@ -31,7 +29,14 @@ EASEL_EXPORT QZElementHandle handleUnder(QPointF point, const EaselElement &elem
 
 /// The upright box around the mark of a control point; the zero rectangle once its element has gone.
 EASEL_EXPORT QRectF controlPointRect(const EaselControlPoint &point, double magnification);
-/// Whether the point is shown, and can be grabbed, on an element that is merely selected.
+/// Whether the point is shown on an element that is merely selected.
 EASEL_EXPORT bool isCustomHandle(const EaselControlPoint &point);
+
+/// Around the turned frame and all that the element draws.
+QRectF elementArea(const EaselElement &element);
+/// Also around the frame handles and custom handles that it shows when selected.
+QRectF selectedElementArea(EaselElement &element, const QList<QZElementHandle> &handles, double magnification);
+/// Also around its control points, and the curve handles of those in `pointsWithHandles`.
+QRectF editedElementArea(EaselElement &element, const QList<EaselControlPoint> &pointsWithHandles, double magnification);
 
 } // namespace qz

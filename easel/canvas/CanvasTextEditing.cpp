@@ -1,0 +1,78 @@
+#include <easel/canvas/CanvasTextEditing.h>
+
+#include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselScrollView.h>
+#include <easel/canvas/EaselViewController.h>
+#include <easel/element/EaselElement.h>
+#include <platform/text/TextView.h>
+
+namespace qz {
+
+CanvasTextEditing::CanvasTextEditing(EaselViewController &canvas)
+    : m_canvas(canvas)
+{}
+
+CanvasTextEditing::~CanvasTextEditing()
+{
+    if (m_fieldEditor)
+        m_fieldEditor->setParent(nullptr);
+}
+
+TextView *CanvasTextEditing::fieldEditor() const
+{
+    return m_fieldEditor;
+}
+
+void CanvasTextEditing::setElement(const EaselElementPtr &element)
+{
+    const EaselElementPtr previous = std::exchange(m_element, element);
+    if (previous == m_element || (previous && m_element && previous->uuid() == m_element->uuid()))
+        return;
+
+    if (previous) {
+        removeFieldEditor();
+        if (EaselViewDataSource *dataSource = m_canvas.dataSource())
+            dataSource->textEditingDidEnd(previous);
+    }
+    // The host may have ended this editing, or begun another, from within that call.
+    if (m_element && !m_fieldEditor)
+        setupFieldEditor();
+    m_canvas.canvasView()->update();
+}
+
+void CanvasTextEditing::removeFieldEditor()
+{
+    TextView *editor = std::exchange(m_fieldEditor, nullptr);
+    if (!editor)
+        return;
+    // Left to itself, the focus would go to the next widget in the tab order.
+    if (editor->window()->focusWidget() == editor)
+        m_canvas.canvasView()->setFocus();
+    editor->setParent(nullptr);
+}
+
+void CanvasTextEditing::setupFieldEditor()
+{
+    const EaselElementPtr element = m_element;
+    EaselViewDataSource *dataSource = m_canvas.dataSource();
+    TextView *editor = dataSource ? dataSource->textEditingView(element) : nullptr;
+    if (m_element != element)
+        return;
+    if (!editor) {
+        setElement(nullptr);
+        return;
+    }
+    m_fieldEditor = editor;
+    editor->setParent(m_canvas.canvasView());
+    followViewTransform();
+    editor->show();
+    editor->setFocus();
+}
+
+void CanvasTextEditing::followViewTransform()
+{
+    if (m_fieldEditor)
+        m_fieldEditor->setCanvasTransform(m_canvas.scrollView()->documentToView());
+}
+
+} // namespace qz

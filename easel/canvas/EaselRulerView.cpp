@@ -1,0 +1,115 @@
+#include <easel/canvas/EaselRulerView.h>
+
+#include <outside/sundry/QZAutosizingScrollView.h>
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qz {
+namespace {
+
+constexpr std::array markLengths{13, 6, 4, 2};
+constexpr int labelSize = 9;
+constexpr int labelGap = 3;
+
+} // namespace
+
+EaselRulerView::EaselRulerView(QZAutosizingScrollView *scrollView, Qt::Orientation orientation)
+    : QWidget(scrollView)
+    , m_scrollView(scrollView)
+    , m_orientation(orientation)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont labelFont = font();
+    labelFont.setPixelSize(labelSize);
+    setFont(labelFont);
+    connect(scrollView, &QZAutosizingScrollView::viewTransformChanged, this, qOverload<>(&QWidget::update));
+}
+
+void EaselRulerView::setUnit(const RulerUnit &unit)
+{
+    m_unit = unit;
+    update();
+}
+
+void EaselRulerView::setEchoCursor(std::optional<double> location)
+{
+    for (const std::optional<double> line : {std::exchange(m_echoCursor, location), location}) {
+        if (line)
+            update(echoLine(*line));
+    }
+}
+
+void EaselRulerView::setEchoSelection(std::optional<std::pair<double, double>> extent)
+{
+    if (std::exchange(m_echoSelection, extent) != extent)
+        update();
+}
+
+double EaselRulerView::along(QPointF point) const
+{
+    return m_orientation == Qt::Horizontal ? point.x() : point.y();
+}
+
+double EaselRulerView::toRuler(double location) const
+{
+    // The slack keeps a location that was made from a whole view point from falling back to the point before.
+    return std::floor(along(m_scrollView->mapFromDocument({location, location})) + 1e-6);
+}
+
+QRect EaselRulerView::echoLine(double location) const
+{
+    const double position = toRuler(location);
+    if (!(position >= 0 && position < along(QPointF(width(), height()))))
+        return {};
+    const QRect line(int(position), 0, 1, ruleThickness);
+    return m_orientation == Qt::Horizontal ? line : QRect(line.topLeft().transposed(), line.size().transposed());
+}
+
+void EaselRulerView::paintEvent(QPaintEvent *event)
+{
+    const bool isHorizontal = m_orientation == Qt::Horizontal;
+    const auto oriented = [&](const QRectF &rect) {
+        return isHorizontal ? rect : QRectF(rect.topLeft().transposed(), rect.size().transposed());
+    };
+    const QColor textColor = palette().color(QPalette::WindowText);
+    QColor markColor = textColor;
+    markColor.setAlphaF(0.45f);
+
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+    painter.fillRect(oriented({0, ruleThickness - 1, along(QPointF(width(), height())), 1}), markColor);
+    painter.setPen(textColor);
+
+    const QRectF dirty = event->rect();
+    const double start = along(m_scrollView->mapToDocument(dirty.topLeft()));
+    const double end = along(m_scrollView->mapToDocument(dirty.bottomRight()));
+    for (const RulerMark &mark : rulerMarks(m_unit, m_scrollView->magnification(), start, end)) {
+        const double position = toRuler(mark.position);
+        const double length = markLengths[mark.depth];
+        painter.fillRect(oriented({position, ruleThickness - 1 - length, 1, length}), markColor);
+        if (mark.label.isEmpty())
+            continue;
+        if (isHorizontal) {
+            painter.drawText(QPointF(position + labelGap, labelSize + 1), mark.label);
+        } else {
+            const int advance = fontMetrics().horizontalAdvance(mark.label);
+            painter.setTransform(QTransform::fromTranslate(labelSize + 1, position + labelGap + advance).rotate(-90));
+            painter.drawText(QPointF(), mark.label);
+            painter.resetTransform();
+        }
+    }
+
+    if (m_echoSelection) {
+        painter.fillRect(echoLine(m_echoSelection->first), palette().highlight());
+        painter.fillRect(echoLine(m_echoSelection->second), palette().highlight());
+    }
+    if (m_echoCursor)
+        painter.fillRect(echoLine(*m_echoCursor), textColor);
+}
+
+} // namespace qz

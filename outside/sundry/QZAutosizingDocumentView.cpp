@@ -1,0 +1,174 @@
+#include <outside/sundry/QZAutosizingDocumentView.h>
+
+#include <outside/sundry/QZAutosizingScrollView.h>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qz {
+namespace {
+
+// Beyond this, testing every part of the region costs more than drawing a few things too many.
+constexpr int maxDirtyRects = 32;
+
+/// How far a shadow reaches to either side of its edge.
+int shadowReach(double blur)
+{
+    return std::max(1, int(std::ceil(blur * 1.5)));
+}
+
+/// The blurred corners and edges of a rectangle, with one point between them to stretch.
+QPixmap shadowPatch(const QZAutosizingDocumentView::Shadow &shadow)
+{
+    const int reach = shadowReach(shadow.blur);
+    const int side = 4 * reach + 1;
+    const double sigma = std::max(shadow.blur / 2, 0.01);
+    const auto coverage = [&](int i) {
+        const double inside = std::min(i, side - 1 - i) + 0.5 - reach;
+        return std::erfc(-inside / (sigma * std::numbers::sqrt2)) / 2;
+    };
+
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QColor color = shadow.color;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            color.setAlphaF(float(shadow.color.alphaF() * coverage(x) * coverage(y)));
+            image.setPixelColor(x, y, color);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QZAutosizingDocumentView::QZAutosizingDocumentView()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QZAutosizingScrollView *QZAutosizingDocumentView::enclosingScrollView() const
+{
+    return qobject_cast<QZAutosizingScrollView *>(parentWidget());
+}
+
+QRectF QZAutosizingDocumentView::backgroundRect() const
+{
+    const QZAutosizingScrollView *scrollView = enclosingScrollView();
+    return scrollView ? scrollView->documentRect() : QRectF();
+}
+
+void QZAutosizingDocumentView::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void QZAutosizingDocumentView::setShadow(const Shadow &shadow)
+{
+    m_shadow = shadow;
+    m_shadowPatch = {};
+    update();
+}
+
+void QZAutosizingDocumentView::setShouldDrawShadow(bool shouldDraw)
+{
+    m_shouldDrawShadow = shouldDraw;
+    update();
+}
+
+bool QZAutosizingDocumentView::isDrawingShadow() const
+{
+    return m_shouldDrawShadow;
+}
+
+std::optional<QPainterPath> QZAutosizingDocumentView::overlayClippingPath() const
+{
+    return std::nullopt;
+}
+
+void QZAutosizingDocumentView::drawBackground(QPainter &painter, const QRectF &dirtyRect)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(backgroundRect().intersected(dirtyRect), m_backgroundColor);
+}
+
+void QZAutosizingDocumentView::drawContent(QPainter &, const QRectF &) {}
+
+void QZAutosizingDocumentView::drawOverlay(QPainter &, const QRectF &) {}
+
+void QZAutosizingDocumentView::drawPostOverlayShadow(QPainter &, const QRectF &) {}
+
+bool QZAutosizingDocumentView::needsToDraw(const QRectF &rect) const
+{
+    // Closed intervals, so that a level line counts.
+    return std::ranges::any_of(m_dirtyRects, [&](const QRectF &dirty) {
+        return rect.left() <= dirty.right() && dirty.left() <= rect.right() && rect.top() <= dirty.bottom()
+               && dirty.top() <= rect.bottom();
+    });
+}
+
+void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
+{
+    const QZAutosizingScrollView *scrollView = enclosingScrollView();
+    if (!scrollView)
+        return;
+
+    // Antialiased edges spill into the next point.
+    const auto inDocument = [scrollView](const QRect &rect) {
+        const QRectF grown = QRectF(rect).adjusted(-1, -1, 1, 1);
+        return QRectF(scrollView->mapToDocument(grown.topLeft()), scrollView->mapToDocument(grown.bottomRight()));
+    };
+    const QRectF dirtyRect = inDocument(event->rect());
+    m_dirtyRects.clear();
+    if (event->region().rectCount() > maxDirtyRects)
+        m_dirtyRects.append(dirtyRect);
+    else
+        std::ranges::transform(event->region(), std::back_inserter(m_dirtyRects), inDocument);
+
+    QPainter painter(this);
+    painter.fillRect(event->rect(), scrollView->contentViewBackgroundColor());
+
+    const QTransform transform = scrollView->documentToView();
+    const auto runPass = [&](auto hook, const std::optional<QPainterPath> &clip = std::nullopt) {
+        painter.save();
+        painter.setTransform(transform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (clip)
+            painter.setClipPath(*clip);
+        (this->*hook)(painter, dirtyRect);
+        painter.restore();
+    };
+    runPass(&QZAutosizingDocumentView::drawBackground);
+    runPass(&QZAutosizingDocumentView::drawContent);
+    runPass(&QZAutosizingDocumentView::drawOverlay, overlayClippingPath());
+    if (isDrawingShadow())
+        drawShadow(painter, transform.mapRect(backgroundRect()));
+    runPass(&QZAutosizingDocumentView::drawPostOverlayShadow);
+}
+
+void QZAutosizingDocumentView::drawShadow(QPainter &painter, const QRectF &documentInView)
+{
+    const int reach = shadowReach(m_shadow.blur);
+    const QMargins spread(reach, reach, reach, reach);
+    // Edges that lie far outside the view are brought near, where they are still out of sight.
+    const QRectF nearby = documentInView.intersected(rect() + spread * 4);
+    const QRect document(nearby.topLeft().toPoint(), nearby.bottomRight().toPoint() - QPoint(1, 1));
+    if (document.isEmpty())
+        return;
+    if (m_shadowPatch.isNull())
+        m_shadowPatch = shadowPatch(m_shadow);
+
+    const QRect target = document.translated(qRound(m_shadow.size.width()), -qRound(m_shadow.size.height())) + spread;
+    const int corner = std::min({2 * reach, target.width() / 2, target.height() / 2});
+    painter.save();
+    painter.setClipRegion(QRegion(target) - document);
+    qDrawBorderPixmap(&painter, target, {corner, corner, corner, corner}, m_shadowPatch);
+    painter.restore();
+}
+
+} // namespace qz
