@@ -18,6 +18,7 @@
 #include <outside/sundry/Geometry.h>
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
+#include <platform/controls/Controls.h>
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -70,6 +71,7 @@ EaselViewController::EaselViewController(QWidget *parent)
     m_scrollView->setObjectName(QStringLiteral("Canvas Scroll View %1").arg(++instanceCount));
     m_scrollView->setRulersVisible(m_options.rulersAreVisible);
     m_toolbar = new EaselToolbarViewController(*this);
+    m_toolbar->syncButtonStates();
     setFocusProxy(m_canvasView);
 
     auto *layout = new QGridLayout(this);
@@ -113,20 +115,18 @@ EaselViewController::~EaselViewController()
     delete m_scrollView;
 }
 
-void EaselViewController::loadView()
+void EaselViewController::viewDidLoad()
 {
-    Controller::loadView();
+    Controller::viewDidLoad();
     m_scrollView->makeRulersVisible(rulersAreVisible());
     reloadCanvas(false);
     updateAppearanceColors();
     setupToolbarBindings();
 }
 
-void EaselViewController::showEvent(QShowEvent *event)
+void EaselViewController::viewWillAppear()
 {
-    Controller::showEvent(event);
-    if (event->spontaneous())
-        return;
+    Controller::viewWillAppear();
     m_scrollView->setScrollerInsets({0, 0, 0, m_toolbar->sizeHint().height()});
     restoreZoom();
     if (!userZoomToFit())
@@ -349,7 +349,7 @@ QWidget *EaselViewController::livePreviewView() const
 void EaselViewController::setLivePreviewView(QWidget *view)
 {
     if (m_livePreviewView && m_livePreviewView->parentWidget() == this)
-        m_livePreviewView->setParent(nullptr);
+        detachWidget(m_livePreviewView);
     m_livePreviewView = view;
 }
 
@@ -369,7 +369,7 @@ void EaselViewController::hideLivePreview()
 {
     QWidget *view = livePreviewView();
     if (view && view->parentWidget() == this)
-        view->setParent(nullptr);
+        detachWidget(view);
     if (const auto completion = std::exchange(m_stopLivePreviewCompletion, {}))
         completion(view);
 }

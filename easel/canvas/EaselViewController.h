@@ -296,8 +296,8 @@ protected:
     virtual void setupToolbarBindings();
     virtual void teardownToolbarBindings();
 
-    void loadView() override;
-    void showEvent(QShowEvent *event) override;
+    void viewDidLoad() override;
+    void viewWillAppear() override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

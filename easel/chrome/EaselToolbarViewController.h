@@ -1,11 +1,13 @@
 #pragma once
 
 #include <easel/Export.h>
+#include <outside/sundry/NumberFormatters.h>
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -55,13 +57,12 @@ public:
     /// Sets the three buttons to the canvas's flags.
     void syncButtonStates();
 
-    QZEditorGridSettingsViewController *editorGridSettingsViewController() const { return m_gridSettings; }
+    QZEditorGridSettingsViewController *editorGridSettingsViewController() const { return m_gridSettings.get(); }
     Popover *gridSettingsPopover() const { return m_gridSettingsPopover; }
     void showGridSettingsPopover();
     void closeGridSettingsPopover();
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -69,24 +70,27 @@ private:
     struct ReadOut
     {
         QLabel *field = nullptr;
-        std::optional<double> value;
+        std::optional<double> value = 0.0;
+        std::optional<double> shownValue;
     };
 
     QHBoxLayout *makeReadOuts();
     void setValue(Quantity quantity, std::optional<double> value);
+    void showValue(const ReadOut &readOut);
     void setupFormatters();
     void gridButtonAction();
 
     EaselViewController &m_canvas;
     std::optional<QString> m_unitLabel;
     std::optional<double> m_unitRatio = 1.0;
+    QZCustomNumberFormatter m_formatter;
     std::array<ReadOut, 4> m_readOuts;
     QList<QPointer<QWidget>> m_additionalItems;
     QHBoxLayout *m_rightStack;
     QToolButton *m_gridButton;
     QToolButton *m_rulerButton;
     EaselZoomControl *m_zoomControl;
-    QZEditorGridSettingsViewController *m_gridSettings;
+    std::unique_ptr<QZEditorGridSettingsViewController> m_gridSettings;
     Popover *m_gridSettingsPopover;
 };
 

@@ -1,6 +1,7 @@
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 #include <outside/sundry/QZAutosizingDocumentView.h>
+#include <platform/Rect.h>
 
 #include <QApplication>
 #include <QNativeGestureEvent>
@@ -24,14 +25,9 @@ constexpr int lineStep = 20;
 
 constexpr double smartMagnifyFactor = 2.0;
 
-bool isFinite(QPointF point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
-
 bool isUsable(const QRectF &rect)
 {
-    return isFinite(rect.topLeft()) && isFinite(rect.bottomRight()) && (rect.width() > 0 || rect.height() > 0);
+    return isFinite(rect) && (rect.width() > 0 || rect.height() > 0);
 }
 
 int toScrollerUnits(double viewPoints)
@@ -154,7 +150,7 @@ QScrollBar *QZAutosizingScrollView::addScroller(QScrollBar *model)
 
 void QZAutosizingScrollView::setDocumentSize(QSizeF size)
 {
-    size = isFinite({size.width(), size.height()}) ? size.expandedTo({0, 0}) : QSizeF(0, 0);
+    size = isFinite(size) ? size.expandedTo({0, 0}) : QSizeF(0, 0);
     if (std::exchange(m_documentSize, size) == size)
         return;
     scrollToPoint(m_origin);

@@ -1,0 +1,93 @@
+#include <easel/chrome/EaselMouseDragWindowController.h>
+
+#include <platform/controls/Controls.h>
+#include <platform/controls/Theme.h>
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qz {
+namespace {
+
+constexpr int margin = 5;
+constexpr int textSize = 12;
+constexpr double cornerRadius = 3;
+constexpr QPoint offsetFromPointer(15, -20);
+
+/// Gives every digit the room of the widest, so that a changing number does not make the text tremble.
+/// Calls `place(x, piece)` for each digit and each run between digits, and answers the whole width.
+template<typename Place>
+double layOut(const QString &text, const QFontMetricsF &metrics, Place place)
+{
+    double digitWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+
+    const auto isDigit = [](QChar character) { return character >= u'0' && character <= u'9'; };
+    double x = 0;
+    for (auto start = text.cbegin(); start != text.cend();) {
+        const auto end = isDigit(*start) ? start + 1 : std::find_if(start, text.cend(), isDigit);
+        const QString piece(start, end - start);
+        place(x, piece);
+        x += isDigit(*start) ? digitWidth : metrics.horizontalAdvance(piece);
+        start = end;
+    }
+    return x;
+}
+
+} // namespace
+
+EaselMouseDragView::EaselMouseDragView(QWidget *parent)
+    : QWidget(parent)
+{
+    QFont textFont = systemFont(ControlSize::Regular, QFont::Medium);
+    textFont.setPixelSize(textSize);
+    setFont(textFont);
+}
+
+void EaselMouseDragView::setText(const QString &text)
+{
+    m_text = text;
+    resize(sizeHint());
+    update();
+}
+
+QSize EaselMouseDragView::sizeHint() const
+{
+    const double width = layOut(m_text, QFontMetricsF(font()), [](double, const QString &) {});
+    return {int(std::ceil(width)) + 2 * margin, fontMetrics().height() + 2 * margin};
+}
+
+void EaselMouseDragView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(grey(0.08));
+    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    painter.setPen(Qt::white);
+    layOut(m_text, QFontMetricsF(font()), [&](double x, const QString &piece) {
+        painter.drawText(QPointF(margin + x, margin + fontMetrics().ascent()), piece);
+    });
+}
+
+EaselMouseDragWindowController::EaselMouseDragWindowController(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput
+                          | Qt::WindowDoesNotAcceptFocus)
+    , m_mouseDragView(new EaselMouseDragView(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void EaselMouseDragWindowController::showText(const QString &text, QPointF globalPointer)
+{
+    m_mouseDragView->setText(text);
+    const QSize size = m_mouseDragView->size();
+    setGeometry({globalPointer.toPoint() + offsetFromPointer - QPoint(0, size.height()), size});
+    show();
+}
+
+} // namespace qz
