@@ -172,7 +172,7 @@ void EaselScrollView::scrollWheelZoom(QWheelEvent *event)
 {
     event->accept();
     const double growth = event->pixelDelta().isNull()
-                              ? zoomPerLine * wheelAxis(event->angleDelta()) / QWheelEvent::DefaultDeltasPerStep
+                              ? zoomPerLine * wheelAxis(event->angleDelta()) / int(QWheelEvent::DefaultDeltasPerStep)
                               : zoomPerPixel * wheelAxis(event->pixelDelta());
     if (growth == 0)
         return;

@@ -31,7 +31,7 @@ public:
 };
 
 /// A delegate that also follows the zoom. The canvas recognises one by its type.
-class EASEL_EXPORT EaselViewContextualDelegate : public virtual EaselViewDelegate
+class EASEL_EXPORT EaselViewContextualDelegate : public EaselViewDelegate
 {
 public:
     /// Follows every assignment of the controller's lastUserZoomMagnificationFactor().
