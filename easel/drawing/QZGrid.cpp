@@ -26,17 +26,23 @@ QList<double> multiples(double step, double start, double end, double magnificat
     return positions;
 }
 
-/// One screen point on, one off, along the given direction. Far quicker to fill with than a dashed pen is to stroke.
-QBrush dots(Qt::Orientation orientation, const QColor &color)
+QImage transparentImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+/// Dots and gaps of that many pixels, from left to right.
+QBrush dottedRow(int dotLength, const QColor &color)
 {
     // Long enough for the rasteriser to work in runs.
-    constexpr int length = 256;
-    const bool isHorizontal = orientation == Qt::Horizontal;
-    QImage tile(isHorizontal ? QSize(length, 1) : QSize(4, 2), QImage::Format_ARGB32_Premultiplied);
+    constexpr int dotsPerTile = 128;
+    QImage tile = transparentImage(2 * dotLength * dotsPerTile, 1);
     const QRgb dot = qPremultiply(color.rgba());
-    for (int y = 0; y < tile.height(); ++y) {
-        for (int x = 0; x < tile.width(); ++x)
-            tile.setPixel(x, y, (isHorizontal ? x : y) % 2 == 0 ? dot : 0);
+    for (int x = 0; x < tile.width(); ++x) {
+        if (x / dotLength % 2 == 0)
+            tile.setPixel(x, 0, dot);
     }
     return tile;
 }
@@ -60,26 +66,56 @@ QList<double> QZGrid::minorLines(double start, double end, double magnification)
     return multiples(m_majorSpacing / double(m_minorDivisions), start, end, magnification, m_minorDivisions);
 }
 
+// Stroking thin, dotted lines takes QPainter a sixth of a second for a full screen. So this works in device pixels:
+// the horizontal lines are filled rows, and the vertical ones are one strip, a dot and a gap high, tiled downwards.
 void QZGrid::draw(QPainter &painter, const QRectF &dirtyRect, double magnification, const QColor &color) const
 {
+    const double pixelRatio = painter.device()->devicePixelRatio();
+    const QTransform toPixels = painter.transform() * QTransform::fromScale(pixelRatio, pixelRatio);
     // A line whose middle lies just outside still reaches in.
     const QRectF area = outset(dirtyRect, 1 / magnification);
-    const QTransform toScreen = painter.transform();
-    const QRectF screen = toScreen.mapRect(area);
+    const QRect pixels = toPixels.mapRect(area).toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+
+    const double minorWidth = std::min(0.5, magnification) * pixelRatio;
+    const double majorWidth = std::min(1.0, 2 * magnification) * pixelRatio;
+    const int dotLength = std::max(1, qRound(pixelRatio));
+    // The dots are anchored to the canvas, so that partial redraws meet without a seam.
+    const auto phase = [&](double canvasOrigin) { return int(std::fmod(std::round(canvasOrigin), 2 * dotLength)); };
+
+    QImage strip = transparentImage(pixels.width(), 2 * dotLength);
+    {
+        QPainter stripPainter(&strip);
+        stripPainter.setRenderHint(QPainter::Antialiasing);
+        const auto fillColumns = [&](const QList<double> &lines, double width, int height) {
+            for (const double x : lines) {
+                const double left = toPixels.map(QPointF(x, 0)).x() - width / 2 - pixels.left();
+                stripPainter.fillRect(QRectF(left, 0, width, height), color);
+            }
+        };
+        fillColumns(minorLines(area.left(), area.right(), magnification), minorWidth, dotLength);
+        fillColumns(majorLines(area.left(), area.right(), magnification), majorWidth, strip.height());
+    }
 
     painter.save();
-    painter.resetTransform();
-    // The dots are anchored to the canvas, so that partial redraws meet without a seam.
-    painter.setBrushOrigin(QPointF(std::fmod(std::round(toScreen.dx()), 2), std::fmod(std::round(toScreen.dy()), 2)));
+    painter.setTransform(QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter.setBrushOrigin(pixels.left(), phase(toPixels.dy()));
+    painter.fillRect(pixels, QBrush(strip));
 
-    const auto drawLines = [&](auto lines, double width, const QBrush &down, const QBrush &across) {
-        for (const double x : (this->*lines)(area.left(), area.right(), magnification))
-            painter.fillRect(QRectF(toScreen.map(QPointF(x, 0)).x() - width / 2, screen.top(), width, screen.height()), down);
-        for (const double y : (this->*lines)(area.top(), area.bottom(), magnification))
-            painter.fillRect(QRectF(screen.left(), toScreen.map(QPointF(0, y)).y() - width / 2, screen.width(), width), across);
+    painter.setBrushOrigin(phase(toPixels.dx()), 0);
+    const auto fillRows = [&](const QList<double> &lines, double width, const QBrush &brush) {
+        for (const double y : lines) {
+            const double top = toPixels.map(QPointF(0, y)).y() - width / 2;
+            for (int row = int(std::floor(top)); row < top + width; ++row) {
+                painter.setOpacity(std::min(row + 1.0, top + width) - std::max<double>(row, top));
+                painter.fillRect(QRect(pixels.left(), row, pixels.width(), 1), brush);
+            }
+        }
     };
-    drawLines(&QZGrid::minorLines, std::min(0.5, magnification), dots(Qt::Vertical, color), dots(Qt::Horizontal, color));
-    drawLines(&QZGrid::majorLines, std::min(1.0, 2 * magnification), color, color);
+    fillRows(minorLines(area.top(), area.bottom(), magnification), minorWidth, dottedRow(dotLength, color));
+    fillRows(majorLines(area.top(), area.bottom(), magnification), majorWidth, color);
     painter.restore();
 }
 
