@@ -1,6 +1,5 @@
-#include <easel/canvas/CanvasParameterEditing.h>
-
 #include <easel/EaselBundle.h>
+#include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
@@ -100,7 +99,8 @@ void CanvasParameterEditing::followElement()
         return;
     const QTransform toView = rotationTransform(*m_element) * m_canvas.scrollView()->documentToView();
     EaselDocumentView *view = m_canvas.canvasView();
-    if (const auto anchor = intersection(toView.mapRect(m_element->bounds()), view->rect()); anchor && isFinite(*anchor))
+    if (const auto anchor = intersection(toView.mapRect(m_element->bounds()), view->rect());
+        anchor && isFinite(*anchor))
         m_popover->showRelativeTo(anchor->toAlignedRect(), view, Qt::BottomEdge);
     else
         m_popover->hide();

@@ -1,5 +1,4 @@
 #include <easel/canvas/CanvasScaleEditing.h>
-
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/QZCustomScaleEditor.h>

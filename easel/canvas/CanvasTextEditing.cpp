@@ -1,5 +1,4 @@
 #include <easel/canvas/CanvasTextEditing.h>
-
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>

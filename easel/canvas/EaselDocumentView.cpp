@@ -1,6 +1,5 @@
-#include <easel/canvas/EaselDocumentView.h>
-
 #include <easel/canvas/CanvasScaleEditing.h>
+#include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>

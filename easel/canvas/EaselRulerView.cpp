@@ -1,5 +1,4 @@
 #include <easel/canvas/EaselRulerView.h>
-
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 #include <QPaintEvent>

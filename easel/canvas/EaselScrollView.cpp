@@ -1,8 +1,7 @@
-#include <easel/canvas/EaselScrollView.h>
-
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselRulerView.h>
+#include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
 
 #include <QContextMenuEvent>

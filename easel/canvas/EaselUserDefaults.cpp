@@ -1,5 +1,4 @@
 #include <easel/canvas/EaselUserDefaults.h>
-
 #include <easel/canvas/EaselViewController.h>
 
 #include <QSettings>

@@ -1,5 +1,3 @@
-#include <easel/canvas/EaselViewController.h>
-
 #include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/canvas/CanvasTextEditing.h>
@@ -7,6 +5,7 @@
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselUserDefaults.h>
+#include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/chrome/EaselToolbarViewController.h>
@@ -777,7 +776,8 @@ void EaselViewController::controlPointsNeedDisplay()
         elements.insert(point.element());
     elements.remove(nullptr);
     for (EaselElement *element : std::as_const(elements))
-        m_scrollView->setDocumentNeedsDisplay(editedElementArea(*element, m_selectedControlPoints, magnificationFactor()));
+        m_scrollView->setDocumentNeedsDisplay(
+            editedElementArea(*element, m_selectedControlPoints, magnificationFactor()));
 }
 
 EaselElementPtr EaselViewController::textEditingElement() const

@@ -1,5 +1,4 @@
 #include <easel/canvas/HitTesting.h>
-
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/QZCustomScaleEditorTarget.h>

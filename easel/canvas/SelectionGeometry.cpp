@@ -1,5 +1,4 @@
 #include <easel/canvas/SelectionGeometry.h>
-
 #include <easel/element/EaselElement.h>
 #include <outside/sundry/Geometry.h>
 #include <platform/Rect.h>

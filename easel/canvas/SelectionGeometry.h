@@ -37,6 +37,7 @@ QRectF elementArea(const EaselElement &element);
 /// Also around the frame handles and custom handles that it shows when selected.
 QRectF selectedElementArea(EaselElement &element, const QList<QZElementHandle> &handles, double magnification);
 /// Also around its control points, and the curve handles of those in `pointsWithHandles`.
-QRectF editedElementArea(EaselElement &element, const QList<EaselControlPoint> &pointsWithHandles, double magnification);
+QRectF editedElementArea(EaselElement &element, const QList<EaselControlPoint> &pointsWithHandles,
+                         double magnification);
 
 } // namespace qz

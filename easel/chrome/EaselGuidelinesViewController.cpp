@@ -1,6 +1,5 @@
-#include <easel/chrome/EaselGuidelinesViewController.h>
-
 #include <easel/EaselBundle.h>
+#include <easel/chrome/EaselGuidelinesViewController.h>
 #include <outside/tincture/QZSegmentedColorWell.h>
 #include <platform/controls/Controls.h>
 

@@ -1,5 +1,4 @@
 #include <easel/chrome/EaselMouseDragWindowController.h>
-
 #include <platform/controls/Controls.h>
 #include <platform/controls/Theme.h>
 

@@ -1,5 +1,4 @@
 #include <easel/chrome/EaselParameterPopoverViewController.h>
-
 #include <outside/sundry/NumberFormatters.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
@@ -62,8 +61,8 @@ QWidget *EaselParameterPopoverViewController::makeRow(const EaselElementParamete
     field->setValue(slider->value());
     field->setFrame(false);
     field->setAlignment(Qt::AlignCenter);
-    field->setWidthForText(std::ranges::max(formatter->text(slider->minimum()), formatter->text(slider->maximum()), {},
-                                            &QString::size));
+    field->setWidthForText(
+        std::ranges::max(formatter->text(slider->minimum()), formatter->text(slider->maximum()), {}, &QString::size));
     field->setAccessibleName(parameter.displayName);
 
     const auto report = [this, parameter, slider, field](int value, bool isFinished) {

@@ -1,5 +1,4 @@
 #include <easel/chrome/EaselPenToolViewController.h>
-
 #include <platform/controls/Controls.h>
 #include <platform/controls/Theme.h>
 
@@ -53,8 +52,10 @@ void EaselPenToolViewController::setText(const QString &text)
 void EaselPenToolViewController::place()
 {
     const int textWidth = penToolViewWidth - textMargins.left() - textMargins.right();
-    const QSize textBox(textWidth, std::max(m_textField->heightForWidth(textWidth), m_textField->fontMetrics().height()));
-    setGeometry({QPoint((parentWidget()->width() - penToolViewWidth) / 2, distanceFromTop), textBox.grownBy(textMargins)});
+    const QSize textBox(textWidth,
+                        std::max(m_textField->heightForWidth(textWidth), m_textField->fontMetrics().height()));
+    setGeometry(
+        {QPoint((parentWidget()->width() - penToolViewWidth) / 2, distanceFromTop), textBox.grownBy(textMargins)});
     m_textField->setGeometry(rect() - textMargins);
 }
 

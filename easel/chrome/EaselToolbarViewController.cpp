@@ -1,7 +1,6 @@
-#include <easel/chrome/EaselToolbarViewController.h>
-
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
 #include <easel/chrome/EditorToolbarButton.h>
 #include <easel/chrome/QZEditorGridSettingsViewController.h>

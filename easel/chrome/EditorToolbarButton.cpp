@@ -1,6 +1,5 @@
-#include <easel/chrome/EditorToolbarButton.h>
-
 #include <easel/EaselBundle.h>
+#include <easel/chrome/EditorToolbarButton.h>
 #include <platform/controls/Controls.h>
 
 #include <QStyleOptionFocusRect>
@@ -24,8 +23,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QColor color = palette().color(isChecked() ? QPalette::Highlight : QPalette::WindowText);
-        QPixmap image = icon().pixmap({buttonSide, buttonSide}, devicePixelRatio(),
-                                      isEnabled() ? QIcon::Normal : QIcon::Disabled, isChecked() ? QIcon::On : QIcon::Off);
+        QPixmap image =
+            icon().pixmap({buttonSide, buttonSide}, devicePixelRatio(), isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                          isChecked() ? QIcon::On : QIcon::Off);
         if (icon().isMask() && !image.isNull()) {
             QPainter tint(&image);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -1,7 +1,6 @@
-#include <easel/chrome/QZEditorGridSettingsViewController.h>
-
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/chrome/QZEditorGridSettingsViewController.h>
 #include <easel/drawing/QZGrid.h>
 #include <outside/sundry/NumberFormatters.h>
 #include <outside/tincture/QZSegmentedColorWell.h>

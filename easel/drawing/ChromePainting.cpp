@@ -1,6 +1,5 @@
-#include <easel/drawing/ChromePainting.h>
-
 #include <easel/canvas/SelectionGeometry.h>
+#include <easel/drawing/ChromePainting.h>
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/QZCustomScaleEditorTarget.h>

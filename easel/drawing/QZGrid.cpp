@@ -1,5 +1,4 @@
 #include <easel/drawing/QZGrid.h>
-
 #include <platform/Rect.h>
 
 #include <QPainter>

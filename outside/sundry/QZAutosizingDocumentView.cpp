@@ -1,9 +1,9 @@
 #include <outside/sundry/QZAutosizingDocumentView.h>
-
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 #include <QPaintEvent>
 #include <QPainter>
+
 #include <qdrawutil.h>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
-#include <outside/sundry/QZAutosizingScrollView.h>
-
 #include <outside/sundry/QZAutosizingDocumentView.h>
+#include <outside/sundry/QZAutosizingScrollView.h>
 #include <platform/Rect.h>
 
 #include <QApplication>

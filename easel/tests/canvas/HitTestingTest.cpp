@@ -8,7 +8,8 @@ using Handle = QZElementHandle;
 using Type = EaselControlPointType;
 
 class SelectionGeometryTest : public CanvasFixture
-{};
+{
+};
 
 class HitTestingTest : public CanvasFixture
 {

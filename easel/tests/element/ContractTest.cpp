@@ -2,7 +2,7 @@
 #include <easel/element/EaselCursor.h>
 #include <easel/element/EaselImageName.h>
 #include <easel/element/QZElementHandle.h>
-#include <easel/tests/element/TestElements.h>
+#include <easel/tests/support/TestElements.h>
 #include <testing/Testing.h>
 
 #include <QPixmap>

@@ -1,5 +1,5 @@
 #include <easel/element/ScaleEditorSnapshot.h>
-#include <easel/tests/element/TestElements.h>
+#include <easel/tests/support/TestElements.h>
 #include <platform/KeyPath.h>
 #include <testing/Testing.h>
 

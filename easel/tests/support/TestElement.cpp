@@ -1,6 +1,5 @@
-#include <easel/tests/support/TestElement.h>
-
 #include <easel/canvas/SelectionGeometry.h>
+#include <easel/tests/support/TestElement.h>
 #include <platform/Rect.h>
 
 namespace qz::test {
@@ -58,7 +57,8 @@ EaselControlPoint TestElement::addPoint(QPointF point, EaselControlPointType typ
     return points.emplace_back(uuid, point, type, this);
 }
 
-EaselControlPoint TestElement::addCurveHandle(const EaselControlPoint &anchor, QPointF point, EaselControlPointType type)
+EaselControlPoint TestElement::addCurveHandle(const EaselControlPoint &anchor, QPointF point,
+                                              EaselControlPointType type)
 {
     return curveHandles[anchor.uuid()].emplace_back(QUuid::createUuid(), point, type, this);
 }

@@ -1,6 +1,5 @@
-#include <easel/tests/support/TestHost.h>
-
 #include <easel/tests/support/TestElement.h>
+#include <easel/tests/support/TestHost.h>
 
 namespace qz::test {
 
@@ -79,7 +78,8 @@ EaselElementPtr TestHost::createElement(QPointF at)
     return element;
 }
 
-std::shared_ptr<QZCustomScaleEditor> TestHost::customScaleEditor(const std::shared_ptr<QZCustomScaleEditorTarget> &target)
+std::shared_ptr<QZCustomScaleEditor>
+TestHost::customScaleEditor(const std::shared_ptr<QZCustomScaleEditorTarget> &target)
 {
     record(__func__, target);
     const auto editor = std::make_shared<QZCustomScaleEditor>(target);
@@ -90,7 +90,8 @@ std::shared_ptr<QZCustomScaleEditor> TestHost::customScaleEditor(const std::shar
 void TestHost::customScaleEditingDidEnd(const std::shared_ptr<QZCustomScaleEditorTarget> &target)
 {
     record(__func__, target);
-    elements.removeIf([](const EaselElementPtr &element) { return dynamic_cast<QZCustomScaleEditor *>(element.get()); });
+    elements.removeIf(
+        [](const EaselElementPtr &element) { return dynamic_cast<QZCustomScaleEditor *>(element.get()); });
 }
 
 bool TestHost::shouldClosePath(const EaselElementPtr &element, QZQuitPenToolEventType quitEvent)

@@ -62,7 +62,8 @@ public:
     void textEditingDidEnd(const EaselElementPtr &element) override;
     EaselElementPtr createElement(QPointF at) override;
     /// Lists the editor in front of all elements.
-    std::shared_ptr<QZCustomScaleEditor> customScaleEditor(const std::shared_ptr<QZCustomScaleEditorTarget> &target) override;
+    std::shared_ptr<QZCustomScaleEditor>
+    customScaleEditor(const std::shared_ptr<QZCustomScaleEditorTarget> &target) override;
     /// Takes the editor out of the list, and leaves the selection alone.
     void customScaleEditingDidEnd(const std::shared_ptr<QZCustomScaleEditorTarget> &target) override;
     bool shouldClosePath(const EaselElementPtr &element, QZQuitPenToolEventType quitEvent) override;
@@ -74,9 +75,13 @@ public:
     EaselRulerGuidelinePtr createRulerGuideline(QZRulerGuidelineOrientation orientation, double location) override;
     void removeRulerGuideline(const EaselRulerGuidelinePtr &guideline) override;
     void editingModeDidChange() override;
-    void interactiveElementMouseDown(const EaselElementPtr &element, QPointF at, const QMouseEvent &, QWidget *) override;
+    void interactiveElementMouseDown(const EaselElementPtr &element, QPointF at, const QMouseEvent &,
+                                     QWidget *) override;
     void dismissPopovers() override;
-    void userZoomMagnificationFactorDidChange(double magnificationFactor) override { reportedZoom = magnificationFactor; }
+    void userZoomMagnificationFactorDidChange(double magnificationFactor) override
+    {
+        reportedZoom = magnificationFactor;
+    }
 
     QList<int> selectedIndexes() const override { return selection; }
     void setSelectedIndexes(const QList<int> &indexes) override;
