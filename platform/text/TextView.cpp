@@ -66,7 +66,11 @@ TextView::TextView(QWidget *parent)
 
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
     connect(document, &QTextDocument::contentsChanged, this, [this] {
-        if (!m_isLoading)
+        if (m_isLoading)
+            return;
+        // The document also reports each step of an input method's composing, which is no text yet.
+        const AttributedText previous = std::exchange(m_text, m_layout->text());
+        if (m_text != previous)
             Q_EMIT textChanged();
     });
     load({});
@@ -79,14 +83,9 @@ TextView::~TextView()
     m_item->document()->disconnect(this);
 }
 
-AttributedText TextView::text() const
-{
-    return m_layout->text();
-}
-
 void TextView::setText(const AttributedText &text)
 {
-    if (text != this->text())
+    if (text != m_text)
         load(text);
 }
 
@@ -147,6 +146,7 @@ void TextView::load(const AttributedText &text)
     const QScopedValueRollback loading(m_isLoading, true);
     const TextRange selection = selectedRange();
     m_layout->setText(text, m_typingAttributes, m_isAllCaps);
+    m_text = m_layout->text();
     m_item->document()->clearUndoRedoStacks();
     setSelectedRange(selection);
 }

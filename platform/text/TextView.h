@@ -24,7 +24,7 @@ public:
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
 
-    AttributedText text() const;
+    AttributedText text() const { return m_text; }
     /// Keeps the selection as far as the new text allows. May be called from textChanged().
     void setText(const AttributedText &text);
 
@@ -69,6 +69,7 @@ private:
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
+    AttributedText m_text;
     TextAttributes m_typingAttributes;
     QRectF m_frame;
     QTransform m_canvasTransform;

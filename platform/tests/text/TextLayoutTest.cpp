@@ -181,6 +181,10 @@ TEST_F(TextViewTest, TypingKeepsAttributesAndReportsOnlyTheUsersEdits)
     QTest::keyClick(&view, Qt::Key_Return);
     QTest::keyClicks(&view, "c\t");
     EXPECT_EQ(view.text(), AttributedText("ab\nc\t", styled()));
+    QInputMethodEvent composing("x", {});
+    QCoreApplication::sendEvent(&view, &composing);
+    QInputMethodEvent cancelled;
+    QCoreApplication::sendEvent(&view, &cancelled);
     EXPECT_EQ(changes.size(), 5);
 
     auto *rich = new QMimeData;
