@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -37,6 +38,14 @@ QToolButton *makeIconButton(const QIcon &icon, const QString &description)
 QString withoutMnemonic(QString text)
 {
     return text.replace(u'&', QStringLiteral("&&"));
+}
+
+void popUpBelow(QMenu *menu, QWidget *button)
+{
+    menu->setAttribute(Qt::WA_NoMouseReplay);
+    menu->setMinimumWidth(button->width());
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 bool isTransientFocusLoss(Qt::FocusReason reason)

@@ -9,6 +9,7 @@
 QT_BEGIN_NAMESPACE
 class QIcon;
 class QLabel;
+class QMenu;
 class QToolButton;
 QT_END_NAMESPACE
 
@@ -32,6 +33,9 @@ PLATFORM_EXPORT QToolButton *makeIconButton(const QIcon &icon, const QString &de
 
 /// For a button or menu entry that shows the text as it stands: Qt takes a single `&` for a mnemonic.
 PLATFORM_EXPORT QString withoutMnemonic(QString text);
+
+/// Opens a menu under a button, at least as wide, and deletes it once it has closed.
+PLATFORM_EXPORT void popUpBelow(QMenu *menu, QWidget *button);
 
 /// Whether the focus only went to a menu, a popup or another window, and will come back.
 PLATFORM_EXPORT bool isTransientFocusLoss(Qt::FocusReason reason);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRectF>
+
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
+namespace qz {
+
+class QZTransition;
+
+/// Paints a moment, from 0 to 1, of a slide "A" giving way to a slide "B". The real picture is the host's renderer's:
+/// this one wipes from the transition's direction if it has one, and otherwise fades, through its colour if it has one.
+void paintTransitionSketch(QPainter &painter, const QRectF &rect, const QZTransition *transition, double progress);
+
+} // namespace qz
