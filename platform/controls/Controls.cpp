@@ -1,5 +1,8 @@
 #include <platform/controls/Controls.h>
 
+#include <platform/controls/Theme.h>
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -7,6 +10,24 @@
 #include <QToolButton>
 
 namespace qz {
+namespace {
+
+class WheelGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *control, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || static_cast<QWidget *>(control)->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
 
 QFont systemFont(ControlSize size, QFont::Weight weight)
 {
@@ -46,6 +67,24 @@ void popUpBelow(QMenu *menu, QWidget *button)
     menu->setMinimumWidth(button->width());
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void ignoreWheelUnlessFocused(QWidget *control)
+{
+    if (control->focusPolicy() == Qt::WheelFocus)
+        control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(new WheelGuard(control));
+}
+
+void paintRecess(QWidget *widget)
+{
+    constexpr double borderWidth = 0.5;
+    constexpr double cornerRadius = 3;
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(grey(0, 0.6), borderWidth));
+    painter.setBrush(grey(0, 0.2));
+    painter.drawRoundedRect(QRectF(widget->rect()) - QMarginsF(1, 1, 1, 1) * (borderWidth / 2), cornerRadius, cornerRadius);
 }
 
 bool isTransientFocusLoss(Qt::FocusReason reason)

@@ -37,6 +37,12 @@ PLATFORM_EXPORT QString withoutMnemonic(QString text);
 /// Opens a menu under a button, at least as wide, and deletes it once it has closed.
 PLATFORM_EXPORT void popUpBelow(QMenu *menu, QWidget *button);
 
+/// For a slider or combo box in a panel that scrolls: the wheel changes it only while it has the focus.
+PLATFORM_EXPORT void ignoreWheelUnlessFocused(QWidget *control);
+
+/// From a paint event: fills the widget with a darker, rounded ground that sets a group of controls apart.
+PLATFORM_EXPORT void paintRecess(QWidget *widget);
+
 /// Whether the focus only went to a menu, a popup or another window, and will come back.
 PLATFORM_EXPORT bool isTransientFocusLoss(Qt::FocusReason reason);
 
