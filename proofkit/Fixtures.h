@@ -8,7 +8,8 @@
 namespace qz {
 
 /// A variable of this kind without a parent; the integer one for a value that is no kind.
-PROOFKIT_EXPORT std::shared_ptr<QZEffectVariable> testVariable(QZEffectVariableType type = QZEffectVariableType::integer);
+PROOFKIT_EXPORT std::shared_ptr<QZEffectVariable>
+testVariable(QZEffectVariableType type = QZEffectVariableType::integer);
 
 /// A valid transition with the integer and direction samples.
 PROOFKIT_EXPORT std::shared_ptr<QZTransition> testTransition();

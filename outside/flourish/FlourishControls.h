@@ -12,7 +12,8 @@ namespace qz {
 /// A small flat button with one of the library's drawings, described by the text with this key.
 inline QToolButton *makeFlourishButton(const char *image, const char *descriptionKey)
 {
-    QToolButton *button = makeIconButton(flourishBundle().icon(image, grey(0.7)), flourishBundle().text(descriptionKey));
+    QToolButton *button =
+        makeIconButton(flourishBundle().icon(image, grey(0.7)), flourishBundle().text(descriptionKey));
     button->setIconSize({14, 14});
     return button;
 }

@@ -1,7 +1,6 @@
-#include <outside/flourish/QZEffectContainerViewController.h>
-
 #include <outside/flourish/FlourishControls.h>
 #include <outside/flourish/QZEffect.h>
+#include <outside/flourish/QZEffectContainerViewController.h>
 #include <outside/flourish/QZEffectDetailViewController.h>
 
 #include <QBoxLayout>
@@ -44,7 +43,8 @@ void QZEffectContainerViewController::setRepresentedObject(std::shared_ptr<QObje
     Controller::setRepresentedObject(object);
     m_detail->setRepresentedObject(object);
     if (const auto effect = represented<QZEffect>())
-        m_effectObservation = connect(effect.get(), &QZEffect::changed, this, &QZEffectContainerViewController::refresh);
+        m_effectObservation =
+            connect(effect.get(), &QZEffect::changed, this, &QZEffectContainerViewController::refresh);
     refresh();
 }
 

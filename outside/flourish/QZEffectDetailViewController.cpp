@@ -1,6 +1,5 @@
-#include <outside/flourish/QZEffectDetailViewController.h>
-
 #include <outside/flourish/FlourishControls.h>
+#include <outside/flourish/QZEffectDetailViewController.h>
 #include <outside/flourish/QZEffectTransitionCommon.h>
 #include <outside/sundry/NumberFormatters.h>
 #include <outside/tincture/QZSegmentedColorWell.h>
@@ -95,9 +94,9 @@ Editor colorEditor(const std::shared_ptr<QZEffectColorVariable> &variable, const
 
 QString displayName(QZEffectDirectionVariableType direction)
 {
-    constexpr const char *keys[] = {"QZ_DIRECTION_TOP_LEFT", "QZ_DIRECTION_TOP", "QZ_DIRECTION_TOP_RIGHT",
-        "QZ_DIRECTION_LEFT", "QZ_DIRECTION_CENTER", "QZ_DIRECTION_RIGHT",
-        "QZ_DIRECTION_BOTTOM_LEFT", "QZ_DIRECTION_BOTTOM", "QZ_DIRECTION_BOTTOM_RIGHT"};
+    constexpr const char *keys[] = {"QZ_DIRECTION_TOP_LEFT",    "QZ_DIRECTION_TOP",    "QZ_DIRECTION_TOP_RIGHT",
+                                    "QZ_DIRECTION_LEFT",        "QZ_DIRECTION_CENTER", "QZ_DIRECTION_RIGHT",
+                                    "QZ_DIRECTION_BOTTOM_LEFT", "QZ_DIRECTION_BOTTOM", "QZ_DIRECTION_BOTTOM_RIGHT"};
     const unsigned cell = std::countr_zero(unsigned(direction));
     return cell < std::size(keys) ? flourishBundle().text(keys[cell]) : QString::number(int(direction));
 }
@@ -137,7 +136,9 @@ Editor editorFor(const std::shared_ptr<QZEffectVariable> &variable, const EditEn
 void addRow(QGridLayout &grid, const std::shared_ptr<QZEffectVariable> &variable,
             const std::shared_ptr<QZEffectTransitionCommon> &effect)
 {
-    const EditEnded ended = [effect] { NotificationCenter::instance().post(QZEffectDetailViewController::didEndEditingValue, effect); };
+    const EditEnded ended = [effect] {
+        NotificationCenter::instance().post(QZEffectDetailViewController::didEndEditingValue, effect);
+    };
     const Editor editor = editorFor(variable, ended);
 
     QLabel *label = makeLabel(variable->name());
@@ -200,7 +201,8 @@ void QZEffectDetailViewController::rebuild()
     }
 
     auto *grid = new QGridLayout(m_rows);
-    grid->setContentsMargins(defaultSiblingSpacing, defaultSiblingSpacing, defaultSiblingSpacing, defaultSiblingSpacing);
+    grid->setContentsMargins(defaultSiblingSpacing, defaultSiblingSpacing, defaultSiblingSpacing,
+                             defaultSiblingSpacing);
     grid->setHorizontalSpacing(defaultSiblingSpacing);
     grid->setColumnMinimumWidth(0, m_minimumLabelWidthEnabled ? minimumLabelWidth : 0);
     grid->setColumnStretch(1, 1);

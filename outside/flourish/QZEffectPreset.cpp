@@ -15,8 +15,7 @@ QZEffects copiesOf(QZEffects effects)
 QZEffectPreset::QZEffectPreset(const QUuid &uuid, const QString &name, const QZEffects &effects)
     : QZPreset(uuid, name)
     , m_effects(copiesOf(effects))
-{
-}
+{}
 
 QZEffects QZEffectPreset::effects() const
 {

@@ -1,7 +1,6 @@
-#include <outside/flourish/QZEffectPresetPopUpButtonViewController.h>
-
 #include <outside/flourish/FlourishBundle.h>
 #include <outside/flourish/QZEffectPreset.h>
+#include <outside/flourish/QZEffectPresetPopUpButtonViewController.h>
 #include <outside/flourish/QZEffectsController.h>
 #include <platform/Identity.h>
 #include <platform/controls/Controls.h>
@@ -19,7 +18,8 @@ void QZEffectPresetPopUpButtonViewController::setEffectPresetDataObject(QZEffect
     m_controllerObservation.reset();
     if (const auto controller = dataObject ? dataObject->currentEffectsController() : nullptr) {
         // Queued: the data object is told of a new item only after the controller is.
-        m_controllerObservation = connect(controller.get(), &QZEffectsController::effectsChanged, this, &Self::updatePopUpButton, Qt::QueuedConnection);
+        m_controllerObservation = connect(controller.get(), &QZEffectsController::effectsChanged, this,
+                                          &Self::updatePopUpButton, Qt::QueuedConnection);
     }
     updatePopUpButton();
 }
@@ -71,10 +71,12 @@ QMenu *QZEffectPresetPopUpButtonViewController::popUpMenu()
 
     menu->addSeparator();
     QAction *save = menu->addAction(bundle.text("QZ_SAVE_PRESET_ITEM"), this, [this] {
-        QZDialogWindowController::askForName(flourishBundle().text("QZ_SAVE_PRESET"), {}, this, this, [this](const QString &name) { saveAs(name); });
+        QZDialogWindowController::askForName(flourishBundle().text("QZ_SAVE_PRESET"), {}, this, this,
+                                             [this](const QString &name) { saveAs(name); });
     });
     save->setEnabled(!m_data->currentEffects().empty());
-    menu->addAction(bundle.text("QZ_DELETE_PRESET"), this, &Self::removeSelectedPreset)->setEnabled(m_data->selectedEffectPreset() != nullptr);
+    menu->addAction(bundle.text("QZ_DELETE_PRESET"), this, &Self::removeSelectedPreset)
+        ->setEnabled(m_data->selectedEffectPreset() != nullptr);
     return menu;
 }
 

@@ -32,8 +32,9 @@ void QZEffectTransitionCommon::setCategory(const QString &category)
 bool QZEffectTransitionCommon::operator==(const QZEffectTransitionCommon &other) const
 {
     return m_uuid == other.m_uuid && m_name == other.m_name && m_isEnabled == other.m_isEnabled
-        && m_renderID == other.m_renderID && m_category == other.m_category
-        && std::ranges::equal(m_variables, other.m_variables, [](const auto &a, const auto &b) { return a->equals(*b); });
+           && m_renderID == other.m_renderID && m_category == other.m_category
+           && std::ranges::equal(m_variables, other.m_variables,
+                                 [](const auto &a, const auto &b) { return a->equals(*b); });
 }
 
 QZEffectVariables QZEffectTransitionCommon::copyOfVariables() const

@@ -1,6 +1,5 @@
-#include <outside/flourish/QZEffectVariable.h>
-
 #include <outside/flourish/QZEffectTransitionCommon.h>
+#include <outside/flourish/QZEffectVariable.h>
 
 namespace qz {
 
@@ -9,13 +8,11 @@ QZEffectVariable::QZEffectVariable(const QString &name, const QString &variableD
     : m_name(name)
     , m_description(variableDescription)
     , m_parentEffect(parentEffect)
-{
-}
+{}
 
 QZEffectVariable::QZEffectVariable(const QZEffectVariable &other)
     : QZEffectVariable(other.m_name, other.m_description, nullptr)
-{
-}
+{}
 
 QZEffectVariable::~QZEffectVariable() = default;
 
@@ -34,8 +31,7 @@ QZEffectColorVariable::QZEffectColorVariable(const QString &name, const QString 
                                              const QColor &color, const QColor &defaultColor,
                                              QZEffectTransitionCommon *parentEffect)
     : QZEffectValueVariable(name, variableDescription, color, defaultColor, parentEffect)
-{
-}
+{}
 
 QZEffectDirectionVariable::QZEffectDirectionVariable(const QString &name, const QString &variableDescription,
                                                      Direction direction, Direction defaultDirection,
@@ -43,8 +39,7 @@ QZEffectDirectionVariable::QZEffectDirectionVariable(const QString &name, const 
                                                      QZEffectTransitionCommon *parentEffect)
     : QZEffectValueVariable(name, variableDescription, direction, defaultDirection, parentEffect)
     , m_validDirections(validDirections)
-{
-}
+{}
 
 void QZEffectDirectionVariable::setDirection(Direction direction)
 {

@@ -90,8 +90,7 @@ protected:
         : QZEffectVariable(name, variableDescription, parentEffect)
         , m_value(value)
         , m_default(defaultValue)
-    {
-    }
+    {}
 
     void store(Value value)
     {
@@ -105,7 +104,8 @@ private:
 };
 
 template<typename Number, QZEffectVariableType Type>
-class FLOURISH_EXPORT QZEffectNumberVariable final : public QZEffectValueVariable<QZEffectNumberVariable<Number, Type>, Number, Type>
+class FLOURISH_EXPORT QZEffectNumberVariable final
+    : public QZEffectValueVariable<QZEffectNumberVariable<Number, Type>, Number, Type>
 {
 public:
     QZEffectNumberVariable(const QString &name, const QString &variableDescription, Number value, Number defaultValue,
@@ -113,8 +113,7 @@ public:
         : QZEffectNumberVariable::QZEffectValueVariable(name, variableDescription, value, defaultValue, parentEffect)
         , m_min(min)
         , m_max(std::max(min, max))
-    {
-    }
+    {}
 
     Number min() const { return m_min; }
     Number max() const { return m_max; }
@@ -130,7 +129,8 @@ using QZEffectIntVariable = QZEffectNumberVariable<int, QZEffectVariableType::in
 using QZEffectFloatVariable = QZEffectNumberVariable<float, QZEffectVariableType::singlePrecision>;
 using QZEffectDoubleVariable = QZEffectNumberVariable<double, QZEffectVariableType::doublePrecision>;
 
-class FLOURISH_EXPORT QZEffectColorVariable final : public QZEffectValueVariable<QZEffectColorVariable, QColor, QZEffectVariableType::color>
+class FLOURISH_EXPORT QZEffectColorVariable final
+    : public QZEffectValueVariable<QZEffectColorVariable, QColor, QZEffectVariableType::color>
 {
 public:
     QZEffectColorVariable(const QString &name, const QString &variableDescription, const QColor &color,
@@ -142,7 +142,8 @@ public:
 };
 
 class FLOURISH_EXPORT QZEffectDirectionVariable final
-    : public QZEffectValueVariable<QZEffectDirectionVariable, QZEffectDirectionVariableType, QZEffectVariableType::direction>
+    : public QZEffectValueVariable<QZEffectDirectionVariable, QZEffectDirectionVariableType,
+                                   QZEffectVariableType::direction>
 {
 public:
     using Direction = QZEffectDirectionVariableType;

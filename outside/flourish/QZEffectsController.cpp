@@ -1,5 +1,4 @@
 #include <outside/flourish/QZEffectsController.h>
-
 #include <outside/sundry/Collections.h>
 #include <platform/KeyPath.h>
 
@@ -7,8 +6,7 @@ namespace qz {
 
 QZEffectsController::QZEffectsController(QZEffects availableEffects)
     : m_availableEffects(std::move(availableEffects))
-{
-}
+{}
 
 void QZEffectsController::setObservedEffectsReceiver(QZObservedEffectsReceiving *receiver)
 {
@@ -16,7 +14,8 @@ void QZEffectsController::setObservedEffectsReceiver(QZObservedEffectsReceiving 
     m_receiverObservations.clear();
     if (const auto *object = dynamic_cast<QObject *>(receiver)) {
         m_receiverObservations.push_back(observeKeyPath(object, "effects", [this] { Q_EMIT effectsChanged(); }));
-        m_receiverObservations.emplace_back(connect(object, &QObject::destroyed, this, [this] { setObservedEffectsReceiver(nullptr); }));
+        m_receiverObservations.emplace_back(
+            connect(object, &QObject::destroyed, this, [this] { setObservedEffectsReceiver(nullptr); }));
     }
     Q_EMIT effectsChanged();
 }

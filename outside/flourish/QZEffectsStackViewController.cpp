@@ -1,8 +1,7 @@
-#include <outside/flourish/QZEffectsStackViewController.h>
-
 #include <outside/flourish/FlourishControls.h>
 #include <outside/flourish/QZEffectContainerViewController.h>
 #include <outside/flourish/QZEffectsController.h>
+#include <outside/flourish/QZEffectsStackViewController.h>
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -26,7 +25,8 @@ QZEffectsStackViewController::QZEffectsStackViewController(QWidget *parent)
 
 QZEffectsAddButtonVisibilityType QZEffectsStackViewController::addButtonVisiblity() const
 {
-    return m_addButton->isHidden() ? QZEffectsAddButtonVisibilityType::hidden : QZEffectsAddButtonVisibilityType::visible;
+    return m_addButton->isHidden() ? QZEffectsAddButtonVisibilityType::hidden
+                                   : QZEffectsAddButtonVisibilityType::visible;
 }
 
 void QZEffectsStackViewController::setAddButtonVisiblity(QZEffectsAddButtonVisibilityType visibility)
@@ -39,7 +39,8 @@ void QZEffectsStackViewController::setRepresentedObject(std::shared_ptr<QObject>
     m_controllerObservation.reset();
     Controller::setRepresentedObject(std::move(object));
     if (const auto controller = represented<QZEffectsController>())
-        m_controllerObservation = connect(controller.get(), &QZEffectsController::effectsChanged, this, &QZEffectsStackViewController::reload);
+        m_controllerObservation = connect(controller.get(), &QZEffectsController::effectsChanged, this,
+                                          &QZEffectsStackViewController::reload);
     reload();
 }
 
@@ -70,7 +71,8 @@ void QZEffectsStackViewController::reload()
         m_cards[index]->setRepresentedObject(effects[index]);
         m_cards[index]->setPosition(index, count);
     }
-    m_addButton->setEnabled(controller && controller->observedEffectsReceiver() && !controller->availableEffects().empty());
+    m_addButton->setEnabled(controller && controller->observedEffectsReceiver()
+                            && !controller->availableEffects().empty());
 }
 
 void QZEffectsStackViewController::appendCard()
@@ -79,9 +81,12 @@ void QZEffectsStackViewController::appendCard()
     const auto index = int(m_cards.size());
     auto *card = new Card;
     // A card exists only while there is a controller.
-    connect(card, &Card::enableRequested, this, [this, index](bool enabled) { represented<QZEffectsController>()->setEffectEnabled(index, enabled); });
-    connect(card, &Card::moveRequested, this, [this, index](int places) { represented<QZEffectsController>()->swapEffects(index, index + places); });
-    connect(card, &Card::removeRequested, this, [this, index] { represented<QZEffectsController>()->removeEffectAt(index); });
+    connect(card, &Card::enableRequested, this,
+            [this, index](bool enabled) { represented<QZEffectsController>()->setEffectEnabled(index, enabled); });
+    connect(card, &Card::moveRequested, this,
+            [this, index](int places) { represented<QZEffectsController>()->swapEffects(index, index + places); });
+    connect(card, &Card::removeRequested, this,
+            [this, index] { represented<QZEffectsController>()->removeEffectAt(index); });
     m_column->insertWidget(index, card);
     m_cards.append(card);
 }
@@ -91,7 +96,8 @@ void QZEffectsStackViewController::showAddMenu()
     const auto controller = represented<QZEffectsController>();
     auto *menu = new QMenu(this);
     for (const auto &effect : controller->availableEffects())
-        menu->addAction(withoutMnemonic(effect->name()), controller.get(), [target = controller.get(), effect] { target->addEffect(*effect); });
+        menu->addAction(withoutMnemonic(effect->name()), controller.get(),
+                        [target = controller.get(), effect] { target->addEffect(*effect); });
     popUpBelow(menu, m_addButton);
 }
 

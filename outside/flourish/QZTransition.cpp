@@ -1,5 +1,4 @@
 #include <outside/flourish/QZTransition.h>
-
 #include <platform/KeyPath.h>
 
 namespace qz {
@@ -28,7 +27,8 @@ void QZTransition::setFavoriteUUID(std::optional<QUuid> uuid)
 
 bool QZTransition::operator==(const QZTransition &other) const
 {
-    return QZEffectTransitionCommon::operator==(other) && m_duration == other.m_duration && m_favoriteUUID == other.m_favoriteUUID;
+    return QZEffectTransitionCommon::operator==(other) && m_duration == other.m_duration
+           && m_favoriteUUID == other.m_favoriteUUID;
 }
 
 } // namespace qz

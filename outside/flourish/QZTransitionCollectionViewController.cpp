@@ -1,6 +1,5 @@
-#include <outside/flourish/QZTransitionCollectionViewController.h>
-
 #include <outside/flourish/FlourishBundle.h>
+#include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/flourish/TransitionSketch.h>
 #include <outside/sundry/Collections.h>
 #include <platform/controls/Controls.h>
@@ -45,7 +44,8 @@ QZTransitionCollectionViewController::QZTransitionCollectionViewController(QWidg
     connect(m_grid, &QListWidget::clicked, this, [this](const QModelIndex &index) { pick(index.row()); });
 }
 
-void QZTransitionCollectionViewController::setTransitionController(const std::shared_ptr<QZTransitionController> &controller)
+void QZTransitionCollectionViewController::setTransitionController(
+    const std::shared_ptr<QZTransitionController> &controller)
 {
     QZTransitionControllerClient::setTransitionController(controller);
     reloadData();
@@ -70,7 +70,8 @@ void QZTransitionCollectionViewController::reloadData()
     fillGrid();
 }
 
-void QZTransitionCollectionViewController::selectTransition(const std::shared_ptr<QZTransition> &transition, bool scrollToSelection)
+void QZTransitionCollectionViewController::selectTransition(const std::shared_ptr<QZTransition> &transition,
+                                                            bool scrollToSelection)
 {
     m_selected = transition;
     m_grid->setCurrentRow(selectedCell());
@@ -128,7 +129,8 @@ void QZTransitionCollectionViewController::fillGrid()
     m_grid->setCurrentRow(selectedCell());
 }
 
-void QZTransitionCollectionViewController::addCell(const QString &title, const std::shared_ptr<QZTransition> &transition)
+void QZTransitionCollectionViewController::addCell(const QString &title,
+                                                   const std::shared_ptr<QZTransition> &transition)
 {
     QPixmap thumbnail(thumbnailSize * devicePixelRatio());
     thumbnail.setDevicePixelRatio(devicePixelRatio());

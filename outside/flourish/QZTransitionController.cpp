@@ -1,6 +1,5 @@
-#include <outside/flourish/QZTransitionController.h>
-
 #include <outside/flourish/FlourishBundle.h>
+#include <outside/flourish/QZTransitionController.h>
 
 namespace qz {
 

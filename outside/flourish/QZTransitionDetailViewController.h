@@ -6,7 +6,8 @@
 namespace qz {
 
 /// The variables editor of a transition.
-class FLOURISH_EXPORT QZTransitionDetailViewController : public QZEffectDetailViewController, public QZTransitionControllerClient
+class FLOURISH_EXPORT QZTransitionDetailViewController : public QZEffectDetailViewController,
+                                                         public QZTransitionControllerClient
 {
 public:
     using QZEffectDetailViewController::QZEffectDetailViewController;

@@ -1,6 +1,5 @@
-#include <outside/flourish/QZTransitionFavoriteViewController.h>
-
 #include <outside/flourish/FlourishControls.h>
+#include <outside/flourish/QZTransitionFavoriteViewController.h>
 #include <outside/sundry/Collections.h>
 #include <outside/sundry/QZDialogWindowController.h>
 #include <platform/Identity.h>
@@ -41,12 +40,15 @@ QZTransitionFavoriteViewController::QZTransitionFavoriteViewController(QWidget *
     connect(m_overwriteButton, &QToolButton::clicked, this, &Self::overwrite);
     connect(m_renameButton, &QToolButton::clicked, this, &Self::rename);
     connect(m_removeButton, &QToolButton::clicked, this, &Self::remove);
-    for (const auto name : {QZTransitionPreset::presetChangedName, QZTransitionPreset::presetTransitionChanged, QZTransitionPreset::presetsChanged})
-        m_presetObservations.push_back(NotificationCenter::instance().observe(name, [this](const Notification &) { reload(); }));
+    for (const auto name : {QZTransitionPreset::presetChangedName, QZTransitionPreset::presetTransitionChanged,
+                            QZTransitionPreset::presetsChanged})
+        m_presetObservations.push_back(
+            NotificationCenter::instance().observe(name, [this](const Notification &) { reload(); }));
     reload();
 }
 
-void QZTransitionFavoriteViewController::setTransitionController(const std::shared_ptr<QZTransitionController> &controller)
+void QZTransitionFavoriteViewController::setTransitionController(
+    const std::shared_ptr<QZTransitionController> &controller)
 {
     QZTransitionControllerClient::setTransitionController(controller);
     reload();
@@ -65,18 +67,20 @@ std::shared_ptr<QZTransitionPreset> QZTransitionFavoriteViewController::currentP
 {
     const auto controller = transitionController();
     const auto transition = represented<QZTransition>();
-    return controller && transition ? controller->transitionPresetController().preset(transition->favoriteUUID()) : nullptr;
+    return controller && transition ? controller->transitionPresetController().preset(transition->favoriteUUID())
+                                    : nullptr;
 }
 
-void QZTransitionFavoriteViewController::askForName(const char *titleKey, const QString &name, std::function<void(const QString &)> named)
+void QZTransitionFavoriteViewController::askForName(const char *titleKey, const QString &name,
+                                                    std::function<void(const QString &)> named)
 {
-    QZDialogWindowController::askForName(flourishBundle().text(titleKey), name,
-                                         dynamic_cast<QZDialogWindowControllerDelegate *>(m_delegate.get()), this,
-                                         [this, named = std::move(named), askedFor = representedObject()](const QString &answer) {
-                                             // The host may have moved on to another transition meanwhile.
-                                             if (askedFor == representedObject())
-                                                 named(answer);
-                                         });
+    QZDialogWindowController::askForName(
+        flourishBundle().text(titleKey), name, dynamic_cast<QZDialogWindowControllerDelegate *>(m_delegate.get()), this,
+        [this, named = std::move(named), askedFor = representedObject()](const QString &answer) {
+            // The host may have moved on to another transition meanwhile.
+            if (askedFor == representedObject())
+                named(answer);
+        });
 }
 
 void QZTransitionFavoriteViewController::choose(int row)

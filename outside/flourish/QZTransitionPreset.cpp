@@ -1,5 +1,4 @@
 #include <outside/flourish/QZTransitionPreset.h>
-
 #include <platform/NotificationCenter.h>
 
 namespace qz {

@@ -1,6 +1,5 @@
-#include <outside/flourish/QZTransitionPreviewViewController.h>
-
 #include <outside/flourish/FlourishBundle.h>
+#include <outside/flourish/QZTransitionPreviewViewController.h>
 #include <outside/flourish/TransitionSketch.h>
 #include <platform/controls/Theme.h>
 
@@ -52,7 +51,8 @@ void QZTransitionPreviewViewController::setRepresentedObject(std::shared_ptr<QOb
     m_transitionObservation.reset();
     Controller::setRepresentedObject(std::move(object));
     if (const auto transition = represented<QZTransition>())
-        m_transitionObservation = connect(transition.get(), &QZTransition::changed, this, qOverload<>(&QWidget::update));
+        m_transitionObservation =
+            connect(transition.get(), &QZTransition::changed, this, qOverload<>(&QWidget::update));
     if (std::exchange(m_shouldPlayOnChange, false))
         play();
     update();
@@ -79,7 +79,8 @@ void QZTransitionPreviewViewController::paintEvent(QPaintEvent *)
     const QRectF picture(0, 0, width(), heightForWidth(width()));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintTransitionSketch(painter, picture, transition.get(), isPlaying() ? m_animation.currentValue().toDouble() : 0.5);
+    paintTransitionSketch(painter, picture, transition.get(),
+                          isPlaying() ? m_animation.currentValue().toDouble() : 0.5);
     if (!transition || !isPlayable() || isPlaying())
         return;
 

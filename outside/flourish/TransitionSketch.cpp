@@ -1,6 +1,5 @@
-#include <outside/flourish/TransitionSketch.h>
-
 #include <outside/flourish/QZTransition.h>
+#include <outside/flourish/TransitionSketch.h>
 #include <platform/controls/Controls.h>
 
 #include <QPainter>
@@ -41,7 +40,9 @@ QRectF wipedArea(const QRectF &rect, QZEffectDirectionVariableType direction, do
     // From the middle of a side the wipe spans that whole side.
     const QSizeF size(rect.width() * (column == 1 && row != 1 ? 1 : progress),
                       rect.height() * (row == 1 && column != 1 ? 1 : progress));
-    return {rect.topLeft() + QPointF((rect.width() - size.width()) * column / 2, (rect.height() - size.height()) * row / 2), size};
+    return {rect.topLeft()
+                + QPointF((rect.width() - size.width()) * column / 2, (rect.height() - size.height()) * row / 2),
+            size};
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include <outside/sundry/QZCustomPopUpButtonViewController.h>
-
 #include <platform/controls/Controls.h>
 
 #include <QAbstractButton>
@@ -26,7 +25,8 @@ public:
     {
         constexpr int roomForTitle = 80;
         const QStyleOptionComboBox option = styleOption();
-        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, {roomForTitle, fontMetrics().height() + 2}, this);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, {roomForTitle, fontMetrics().height() + 2},
+                                         this);
     }
 
 protected:

@@ -1,5 +1,4 @@
 #include <outside/sundry/QZDialogWindowController.h>
-
 #include <outside/sundry/SundryBundle.h>
 #include <platform/controls/Controls.h>
 

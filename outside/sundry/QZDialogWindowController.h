@@ -34,7 +34,8 @@ class SUNDRY_EXPORT QZDialogWindowController : public QDialog
 public:
     QZDialogWindowController(const QString &title, const QString &name, QWidget *parent);
 
-    /// Opens a window-modal dialog that deletes itself, and calls `named` if it ends with a name and `parent` still exists.
+    /// Opens a window-modal dialog that deletes itself, and calls `named` if it ends with a name and `parent` still
+    /// exists.
     static void askForName(const QString &title, const QString &name, Weak<QZDialogWindowControllerDelegate> delegate,
                            QWidget *parent, std::function<void(const QString &)> named);
 

@@ -5,8 +5,7 @@ namespace qz {
 QZPreset::QZPreset(const QUuid &uuid, const QString &name)
     : m_uuid(uuid)
     , m_name(name)
-{
-}
+{}
 
 void QZPreset::setName(const QString &name)
 {

@@ -1,5 +1,4 @@
 #include <platform/controls/Controls.h>
-
 #include <platform/controls/Theme.h>
 
 #include <QEvent>
@@ -84,7 +83,8 @@ void paintRecess(QWidget *widget)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(grey(0, 0.6), borderWidth));
     painter.setBrush(grey(0, 0.2));
-    painter.drawRoundedRect(QRectF(widget->rect()) - QMarginsF(1, 1, 1, 1) * (borderWidth / 2), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(QRectF(widget->rect()) - QMarginsF(1, 1, 1, 1) * (borderWidth / 2), cornerRadius,
+                            cornerRadius);
 }
 
 bool isTransientFocusLoss(Qt::FocusReason reason)

@@ -1,0 +1,46 @@
+#include <outside/tincture/QZSegmentedColorWell.h>
+#include <platform/controls/Popover.h>
+#include <testing/Testing.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace qz {
+namespace {
+
+TEST(ColorWell, ReportsASwatchButNotAnAssignment)
+{
+    QZSegmentedColorWell well;
+    const QSignalSpy picked(&well, &QZSegmentedColorWell::colorPicked);
+    well.show();
+    well.setColor(Qt::red);
+    well.findChildren<QToolButton *>().first()->click();
+    QApplication::activePopupWidget()->findChild<QToolButton *>()->click();
+
+    EXPECT_EQ(picked.size(), 1);
+    EXPECT_EQ(well.color(), Qt::white);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(ColorWell, DialogOutlivesThePopoverAroundTheWell)
+{
+    QWidget window;
+    QZSegmentedColorWell well;
+    window.show();
+    Popover popover(Popover::Behavior::Transient, &window);
+    popover.setContent(&well);
+    popover.showRelativeTo(&window);
+    well.findChildren<QToolButton *>().last()->click();
+    popover.close();
+
+    auto *dialog = window.findChild<QColorDialog *>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->setCurrentColor(Qt::green);
+    dialog->accept();
+    EXPECT_EQ(well.color(), Qt::green);
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,149 @@
+#include <platform/UndoManager.h>
+#include <testing/Testing.h>
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace qz {
+namespace {
+
+struct Dial : Trackable
+{
+    explicit Dial(UndoManager &manager)
+        : manager(manager)
+    {}
+
+    UndoManager *undoManager() const { return &manager; }
+    void setValue(int newValue)
+    {
+        recordUndo(this, &Dial::setValue, std::exchange(value, newValue), QStringLiteral("Turn"));
+    }
+
+    UndoManager &manager;
+    int value = 0;
+};
+
+struct UndoManagerTest : testing::Test
+{
+    UndoManager manager;
+    Dial dial{manager};
+};
+
+TEST_F(UndoManagerTest, EditsOfOneEventUndoAndRedoAsOne)
+{
+    dial.setValue(1);
+    test::settle();
+    dial.setValue(2);
+    dial.setValue(3);
+
+    manager.undo();
+    EXPECT_EQ(dial.value, 1);
+    EXPECT_EQ(manager.redoActionName(), "Turn");
+    manager.redo();
+    EXPECT_EQ(dial.value, 3);
+    manager.undo();
+    manager.undo();
+    EXPECT_EQ(dial.value, 0);
+    EXPECT_FALSE(manager.canUndo());
+}
+
+TEST_F(UndoManagerTest, NextInputEventStartsANewGroup)
+{
+    struct Window : QWindow
+    {
+        void keyPressEvent(QKeyEvent *) override { dial->setValue(dial->value + 1); }
+        Dial *dial;
+    } window;
+    window.dial = &dial;
+
+    for (int press = 0; press < 2; ++press) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    manager.undo();
+    EXPECT_EQ(dial.value, 1);
+}
+
+TEST_F(UndoManagerTest, NestedLoopOfADialogDoesNotSplitTheEvent)
+{
+    const auto spin = [] {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    int closedGroups = 0;
+    QEventLoop outer;
+    QObject::connect(&manager, &UndoManager::didCloseGroup, [&] {
+        ++closedGroups;
+        outer.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        dial.setValue(1);
+        spin();
+        dial.setValue(2);
+    });
+    outer.exec();
+
+    EXPECT_EQ(closedGroups, 1);
+    manager.undo();
+    EXPECT_EQ(dial.value, 0);
+}
+
+TEST_F(UndoManagerTest, ExplicitGroupSpansEventsRefusesUndoAndIsNamedAfterClosing)
+{
+    manager.beginUndoGrouping();
+    dial.setValue(1);
+    test::settle();
+    dial.setValue(2);
+    manager.undo();
+    EXPECT_EQ(dial.value, 2);
+    manager.endUndoGrouping();
+    manager.setActionName("Drag");
+    test::settle();
+
+    EXPECT_EQ(manager.undoActionName(), "Drag");
+    manager.undo();
+    EXPECT_EQ(dial.value, 0);
+}
+
+TEST_F(UndoManagerTest, EmptyGroupsAndDisabledEditsLeaveTheHistoryAlone)
+{
+    dial.setValue(1);
+    test::settle();
+    dial.setValue(2);
+    manager.undo();
+    {
+        const UndoGroup group(&manager);
+        manager.setActionName("Nothing");
+        const UndoDisabler disabler(&manager);
+        dial.setValue(7);
+    }
+    test::settle();
+
+    EXPECT_TRUE(manager.canRedo());
+    EXPECT_EQ(manager.undoActionName(), "Turn");
+    dial.setValue(8);
+    EXPECT_FALSE(manager.canRedo());
+}
+
+TEST_F(UndoManagerTest, StepsOfGoneOrRemovedTargetsAreSkipped)
+{
+    dial.setValue(1);
+    test::settle();
+    Dial(manager).setValue(5);
+    test::settle();
+    Dial removed(manager);
+    removed.setValue(6);
+    test::settle();
+    manager.removeAllActions(&removed);
+
+    manager.undo();
+    EXPECT_EQ(dial.value, 0);
+    EXPECT_EQ(removed.value, 6);
+    EXPECT_FALSE(manager.canUndo());
+}
+
+} // namespace
+} // namespace qz
