@@ -6,6 +6,7 @@
 #include <outside/sundry/RelativeUrl.h>
 #include <platform/KeyPath.h>
 #include <platform/NotificationCenter.h>
+#include <platform/RawValue.h>
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
 
@@ -49,9 +50,7 @@ QZMediaFillType typeOfFile(const QUrl &url)
 
 std::optional<QZMediaFillType> mediaFillTypeFromRawValue(int rawValue)
 {
-    if (rawValue < int(QZMediaFillType::none) || rawValue > int(QZMediaFillType::webContent))
-        return {};
-    return QZMediaFillType(rawValue);
+    return enumFromRawValue(rawValue, QZMediaFillType::webContent);
 }
 
 const QString QZMediaFill::urlChangedNotification = QStringLiteral("mediaFillURLChanged");

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QPushButton;
+class QSlider;
+class QVBoxLayout;
+class QWidget;
+QT_END_NAMESPACE
+
+/// What the parts of the Audio tab have in common.
+namespace qz {
+
+class Controller;
+class Field;
+class Formatter;
+class LoupeItem;
+
+/// The item that `controller` represents, unless it is of a kind that never has sound.
+std::shared_ptr<LoupeItem> itemWithSound(const Controller &controller);
+
+/// Lays `section` out as `heading` over a framed box. Returns the layout inside the box, which has no margins.
+QVBoxLayout *layOutSection(QWidget *section, QWidget *heading, Qt::Alignment headingAlignment);
+
+/// Paints a frame with slightly rounded corners along the edge of `widget`, during its paint event.
+void paintFrame(QWidget *widget, const QColor &background, const QColor &border, double borderWidth);
+
+QPushButton *makeSmallButton(const QString &title);
+/// Has a tick mark at either end and in the middle.
+QSlider *makeLevelSlider(double minimum, double maximum, double stepsPerUnit, const QString &accessibleName);
+/// The borderless number beside such a slider, wide enough for `widestValue`.
+Field *makeLevelField(const std::shared_ptr<const Formatter> &formatter, double widestValue,
+                      const QString &accessibleName);
+
+} // namespace qz
