@@ -21,7 +21,12 @@ struct Sample
 /// In the order of SampleMedia.
 constexpr Sample samples[] = {
     {.fileName = "Dusk.jpg", .format = "JPEG", .naturalSize = {1600, 1000}},
-    {.fileName = "Waves.webm", .format = "VP8, Vorbis", .naturalSize = {640, 360}, .duration = 6, .frameRate = 25, .channelCount = 2},
+    {.fileName = "Waves.webm",
+     .format = "VP8, Vorbis",
+     .naturalSize = {640, 360},
+     .duration = 6,
+     .frameRate = 25,
+     .channelCount = 2},
     {.fileName = "Chimes.ogg", .format = "Vorbis", .duration = 6, .channelCount = 2},
 };
 

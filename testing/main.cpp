@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QZ_TEST_PLATFORM", "offscreen").toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
