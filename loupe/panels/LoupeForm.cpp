@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QWheelEvent>
 
@@ -139,6 +140,13 @@ QComboBox *makePopUp()
     // A long entry must not widen the panel.
     popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return popUp;
+}
+
+QPushButton *makeButton(const QString &title)
+{
+    auto *button = new PanelControl<QPushButton>;
+    button->setText(withoutMnemonic(title));
+    return button;
 }
 
 QCheckBox *makeCheckBox(const QString &title)

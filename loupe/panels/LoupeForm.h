@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSlider;
 
 namespace qz {
@@ -52,6 +53,7 @@ LOUPE_EXPORT Field *makeField(std::shared_ptr<const Formatter> formatter = {},
 /// Looks like a label until it is clicked, and shortens a long text in the middle.
 LOUPE_EXPORT Field *makeBorderlessField();
 LOUPE_EXPORT QComboBox *makePopUp();
+LOUPE_EXPORT QPushButton *makeButton(const QString &title);
 LOUPE_EXPORT QCheckBox *makeCheckBox(const QString &title);
 LOUPE_EXPORT QSlider *makeSlider();
 

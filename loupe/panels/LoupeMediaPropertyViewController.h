@@ -18,7 +18,7 @@ class LOUPE_EXPORT LoupeMediaPropertyViewController : public Controller, public 
 {
     Q_OBJECT
     Q_PROPERTY(std::shared_ptr<qz::QZMediaFill> mediaFill READ mediaFill NOTIFY mediaFillChanged)
-    Q_MOC_INCLUDE(<figura / media / QZMediaFill.h>)
+    Q_MOC_INCLUDE("figura/media/QZMediaFill.h")
 
 public:
     explicit LoupeMediaPropertyViewController(QWidget *parent = nullptr);

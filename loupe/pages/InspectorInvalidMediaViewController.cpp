@@ -1,0 +1,74 @@
+#include <figura/media/QZMediaFill.h>
+#include <loupe/pages/InspectorInvalidMediaViewController.h>
+#include <loupe/panels/MediaRelinking.h>
+#include <loupe/shell/Inspector.h>
+#include <loupe/shell/LoupeMediaFillObserver.h>
+#include <platform/controls/Controls.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qz {
+
+namespace {
+
+constexpr int messageFontSize = 24;
+constexpr int buttonGap = 12;
+
+struct Problem
+{
+    const char *messageKey;
+    /// The kind of file that would mend it.
+    QZMediaFillType missingFile;
+};
+
+Problem problemOf(LoupeItemContentType type)
+{
+    switch (type) {
+    case LoupeItemContentType::image:
+        return {"QZ_COULD_NOT_FIND_MEDIA", QZMediaFillType::image};
+    case LoupeItemContentType::video:
+        return {"QZ_COULD_NOT_FIND_MEDIA", QZMediaFillType::video};
+    case LoupeItemContentType::audio:
+        return {"QZ_COULD_NOT_FIND_MEDIA", QZMediaFillType::audio};
+    case LoupeItemContentType::liveVideo:
+        return {"QZ_INVALID_LIVE_VIDEO", QZMediaFillType::none};
+    case LoupeItemContentType::custom:
+        break;
+    }
+    return {"QZ_INVALID_CUE", QZMediaFillType::none};
+}
+
+} // namespace
+
+InspectorInvalidMediaViewController::InspectorInvalidMediaViewController(QWidget *parent)
+    : Controller(parent)
+{}
+
+void InspectorInvalidMediaViewController::loadView()
+{
+    Controller::loadView();
+    const Problem problem = problemOf(m_item ? m_item->contentType() : LoupeItemContentType::image);
+
+    QLabel *message = makeLabel(Inspector::bundle().text(problem.messageKey));
+    QFont font = systemFont();
+    font.setPixelSize(messageFontSize);
+    message->setFont(font);
+    message->setAlignment(Qt::AlignCenter);
+
+    auto *relinkButton = new QPushButton(withoutMnemonic(Inspector::bundle().text("QZ_RELINK_MEDIA")));
+    relinkButton->setFont(systemFont());
+    connect(relinkButton, &QPushButton::clicked, this,
+            [this, problem] { chooseReplacementFile(mediaFillOf(m_item.get()), problem.missingFile); });
+
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(buttonGap);
+    column->addStretch();
+    column->addWidget(message);
+    column->addWidget(relinkButton, 0, Qt::AlignHCenter);
+    column->addStretch();
+    relinkButton->setHidden(problem.missingFile == QZMediaFillType::none);
+}
+
+} // namespace qz
