@@ -3,6 +3,7 @@
 #include <almanac/scheduler/AlmanacController.h>
 #include <almanac/ui/AlmanacTableView.h>
 #include <almanac/ui/AlmanacViewController.h>
+#include <almanac/ui/BarButton.h>
 #include <almanac/ui/Confirmations.h>
 #include <platform/NotificationCenter.h>
 #include <platform/UndoManager.h>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QToolButton>
 
 namespace qz {
 
@@ -30,15 +30,6 @@ constexpr int listButtonSide = 2 * defaultSiblingSpacing + 4;
 
 /// How near an end of the list the user has to scroll for more to be loaded.
 constexpr int loadingDistance = 20 * TableData::tableRowHeight;
-
-QToolButton *makeBarButton(const char *objectName, const char *image, const char *toolTipKey, int side)
-{
-    QToolButton *button = makeIconButton(almanacBundle().icon(image), almanacBundle().text(toolTipKey));
-    button->setObjectName(objectName);
-    button->setFixedSize(side, side);
-    button->setIconSize({side, side});
-    return button;
-}
 
 } // namespace
 
@@ -112,16 +103,18 @@ QWidget *AlmanacViewController::makeListColumn()
 
 QLayout *AlmanacViewController::makeBottomBar()
 {
-    QToolButton *newEventButton = makeBarButton("newEventButton", "NewEvent", "NEW_EVENT", newEventButtonSide);
-    connect(newEventButton, &QToolButton::clicked, this, &AlmanacViewController::newEvent);
+    auto *newEventButton = new BarButton("newEventButton", newEventButtonSide);
+    newEventButton->setLook("NewEvent", "NEW_EVENT");
+    connect(newEventButton, &BarButton::clicked, this, &AlmanacViewController::newEvent);
 
-    QToolButton *goToCurrentButton = makeBarButton("goToCurrentButton", "GoToCurrent", "GO_TO_CURRENT", listButtonSide);
-    connect(goToCurrentButton, &QToolButton::clicked, this, &AlmanacViewController::goToCurrent);
+    auto *goToCurrentButton = new BarButton("goToCurrentButton", listButtonSide);
+    goToCurrentButton->setLook("GoToCurrent", "GO_TO_CURRENT");
+    connect(goToCurrentButton, &BarButton::clicked, this, &AlmanacViewController::goToCurrent);
 
-    m_hideReoccurringToggle =
-        makeBarButton("hideReoccurringToggle", "ShowRecurrencesOn", "HIDE_REOCCURRING_EVENTS", listButtonSide);
+    m_hideReoccurringToggle = new BarButton("hideReoccurringToggle", listButtonSide);
     m_hideReoccurringToggle->setCheckable(true);
-    connect(m_hideReoccurringToggle, &QToolButton::clicked, this, &AlmanacViewController::toggleHideReoccurringEvents);
+    showListMode();
+    connect(m_hideReoccurringToggle, &BarButton::clicked, this, &AlmanacViewController::toggleHideReoccurringEvents);
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(defaultSiblingSpacing, bottomBarMargin, defaultSiblingSpacing, bottomBarMargin);
@@ -375,18 +368,19 @@ void AlmanacViewController::toggleHideReoccurringEvents(bool hide)
     if (selected) {
         const DateInterval span = selected->event->interval();
         select({std::clamp(Date::now(), span.start, span.end), selected->event}, true);
+    } else if (const auto currentRow = m_tableView->tableData().currentRow()) {
+        m_tableView->scrollRowToCentre(*currentRow);
     }
     updateDetailViewController();
 }
 
 void AlmanacViewController::showListMode()
 {
-    const bool hiding = m_isHidingRecurrences;
-    const QString description = almanacBundle().text(hiding ? "SHOW_REOCCURRING_EVENTS" : "HIDE_REOCCURRING_EVENTS");
-    m_hideReoccurringToggle->setChecked(hiding);
-    m_hideReoccurringToggle->setIcon(almanacBundle().icon(hiding ? "ShowRecurrencesOff" : "ShowRecurrencesOn"));
-    m_hideReoccurringToggle->setToolTip(description);
-    m_hideReoccurringToggle->setAccessibleName(description);
+    m_hideReoccurringToggle->setChecked(m_isHidingRecurrences);
+    if (m_isHidingRecurrences)
+        m_hideReoccurringToggle->setLook("ShowRecurrencesOff", "SHOW_REOCCURRING_EVENTS");
+    else
+        m_hideReoccurringToggle->setLook("ShowRecurrencesOn", "HIDE_REOCCURRING_EVENTS");
 }
 
 void AlmanacViewController::handleDeleteKey()

@@ -5,13 +5,13 @@
 
 QT_BEGIN_NAMESPACE
 class QBoxLayout;
-class QToolButton;
 QT_END_NAMESPACE
 
 namespace qz {
 
 class Almanac;
 class AlmanacTableView;
+class BarButton;
 class TableData;
 
 /// The content of the calendar window: the list of occurrences with its commands, and beside it the editor of the
@@ -83,7 +83,7 @@ private:
 
     AlmanacTableView *m_tableView = nullptr;
     QCheckBox *m_enableSwitch = nullptr;
-    QToolButton *m_hideReoccurringToggle = nullptr;
+    BarButton *m_hideReoccurringToggle = nullptr;
     QZOccurrenceDetailViewController *m_editor = nullptr;
     QBoxLayout *m_detailPane = nullptr;
     Observations m_observations;

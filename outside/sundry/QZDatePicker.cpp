@@ -3,10 +3,8 @@
 #include <platform/controls/Controls.h>
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
-
-#include <utility>
 
 namespace qz {
 
@@ -44,8 +42,13 @@ void QZDatePicker::commit()
     interpretText();
     m_isEdited = false;
     m_valueBeforeEdit = m_value;
-    const QScopedValueRollback losingFocus(m_isLosingFocus, true);
+
+    // The action may run an alert, during which the picker can be destroyed.
+    const QPointer self(this);
+    m_isLosingFocus = true;
     Q_EMIT action();
+    if (self)
+        m_isLosingFocus = false;
 }
 
 void QZDatePicker::revert()

@@ -34,6 +34,14 @@ public:
     }
 };
 
+/// Menus are filled with the base colour, and would melt into the list that they open over.
+QPalette menuPalette()
+{
+    QPalette palette = darkPalette();
+    palette.setColor(QPalette::Base, grey(0.21));
+    return palette;
+}
+
 /// Qt hands neither a style down to children nor a palette down to windows.
 class DarkThemeSpreader : public QObject
 {
@@ -54,7 +62,7 @@ public:
             widget->setStyle(m_style);
         // The desktop may define palettes of its own for menus and item views.
         if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))
-            widget->setPalette(darkPalette());
+            widget->setPalette(widget->inherits("QMenu") ? menuPalette() : darkPalette());
         for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             adopt(child);
     }

@@ -164,6 +164,24 @@ TEST_F(OccurrenceEditor, ASplitOffPartKeepsItsDayUnlessTheDayWasEdited)
     }
 }
 
+TEST_F(OccurrenceEditor, ATypedTimeIsCommittedOnceAndOnlyOnLeaving)
+{
+    open({makeEvent("2024-03-10 01:00")});
+    clickRow("Event 03-10 01:00");
+    auto *picker = control<QZDatePicker>("startEventDatePicker");
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::HourSection);
+    type("2:15");
+    EXPECT_EQ(selection(), "Event 03-10 01:00");
+
+    click(editor());
+    EXPECT_EQ(selection(), "Event 03-10 03:00");
+    EXPECT_EQ(picker->time(), QTime(3, 0));
+    press(QKeySequence::Undo);
+    EXPECT_EQ(shown("startEventDatePicker"), "03-10 01:00");
+    EXPECT_FALSE(window->undoManager()->canUndo());
+}
+
 TEST_F(OccurrenceEditor, WeekdaysSplitWhenConfirmedAndHitTheWholeSeriesOnceSuppressed)
 {
     openSeries();
