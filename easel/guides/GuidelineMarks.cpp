@@ -1,0 +1,97 @@
+#include <easel/guides/GuidelineMarks.h>
+#include <easel/guides/QZAlignmentArrow.h>
+#include <outside/sundry/Geometry.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace qz {
+namespace {
+
+using Type = EaselGuidelineType;
+
+/// With more marks than this, one area around them all is cheaper to redraw than each on its own.
+constexpr qsizetype mostSeparateAreas = 32;
+
+QLineF lineAcross(bool isHorizontal, double location, const QRectF &span)
+{
+    return isHorizontal ? QLineF(span.left(), location, span.right(), location)
+                        : QLineF(location, span.top(), location, span.bottom());
+}
+
+void removeRepeats(QList<QLineF> &lines)
+{
+    const auto key = [](const QLineF &line) { return std::tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
+    lines.removeIf([](const QLineF &line) { return !isFinite(line.p1()) || !isFinite(line.p2()); });
+    std::ranges::sort(lines, {}, key);
+    lines.erase(std::ranges::unique(lines, {}, key).begin(), lines.end());
+}
+
+/// Across the gap, in the middle of what the two rectangles have in common.
+std::optional<QLineF> spacingShaft(const Type &type, const QRectF &selection)
+{
+    const QRectF a = type.leading.value_or(selection);
+    const QRectF b = type.trailing.value_or(selection);
+    if (type.kind == Type::equalHorizontalSpacing) {
+        const auto common = intersection({0, a.y(), 1, a.height()}, {0, b.y(), 1, b.height()});
+        return common ? std::optional(QLineF(a.right(), common->center().y(), b.left(), common->center().y()))
+                      : std::nullopt;
+    }
+    const auto common = intersection({a.x(), 0, a.width(), 1}, {b.x(), 0, b.width(), 1});
+    return common ? std::optional(QLineF(common->center().x(), a.bottom(), common->center().x(), b.top()))
+                  : std::nullopt;
+}
+
+/// Above the element for its width, left of it for its height.
+std::optional<QLineF> sizeShaft(const EaselGuideline &guideline, const GuidelineMarks::Context &context)
+{
+    const std::optional<QRectF> bounds = context.boundsOfElement(guideline.elementUUID);
+    if (!bounds)
+        return std::nullopt;
+    const bool isWidth = guideline.type.kind == Type::equalWidth;
+    const double offset = EaselGuidelineEqualLineOffset / context.magnification;
+    return lineAcross(isWidth, (isWidth ? bounds->top() : bounds->left()) - offset, *bounds);
+}
+
+} // namespace
+
+QLineF lineAcross(const EaselRulerGuideline &guideline, const QRectF &span)
+{
+    return lineAcross(guideline.orientation() == QZRulerGuidelineOrientation::horizontal, guideline.location(), span);
+}
+
+GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Context &context)
+{
+    QList<QLineF> shafts;
+    for (const EaselGuideline &guideline : guidelines) {
+        const Type &type = guideline.type;
+        const auto line = [&] {
+            return lineAcross(type.isHorizontalLine(), guideline.location,
+                              united(guideline.elementRect, context.selection));
+        };
+        if (type.isSize() || type.isSpacing()) {
+            if (const auto shaft = type.isSize() ? sizeShaft(guideline, context) : spacingShaft(type, context.selection))
+                shafts.append(*shaft);
+        } else if (type.kind == Type::horizontal || type.kind == Type::vertical) {
+            dynamic.append(line());
+        } else if (type.kind == Type::fixedRulerHorizontal || type.kind == Type::fixedRulerVertical) {
+            if (!context.fixedGuidelinesAreShown)
+                fixed.append(line());
+        }
+    }
+    for (QList<QLineF> *lines : {&fixed, &dynamic, &shafts})
+        removeRepeats(*lines);
+
+    for (const QLineF &line : fixed + dynamic)
+        areas.append(spanning(line.p1(), line.p2()));
+    for (const QLineF &shaft : std::as_const(shafts)) {
+        areas.append(outset(spanning(shaft.p1(), shaft.p2()), EaselGuidelineEqualLineEndpointWidth / 2 / context.magnification));
+        for (const QLineF &segment : QZAlignmentArrow{shaft.p1(), shaft.p2()}.segments(context.magnification))
+            dynamic.append(segment);
+    }
+    removeRepeats(dynamic);
+    if (areas.size() > mostSeparateAreas)
+        areas = {*unionOf(areas)};
+}
+
+} // namespace qz

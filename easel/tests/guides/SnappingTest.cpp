@@ -1,0 +1,176 @@
+#include <easel/guides/GuidelineMarks.h>
+#include <easel/guides/GuidelineMatching.h>
+#include <easel/guides/Snapping.h>
+#include <testing/Testing.h>
+
+#include <QUuid>
+
+namespace qz {
+namespace {
+
+using Type = EaselGuidelineType;
+using Kinds = QList<Type::Kind>;
+using Handle = QZElementHandle;
+
+EaselGuideline line(Type::Kind kind, double location, QRectF source = {})
+{
+    return {kind, location, source, anonymousGuidelineIdentity()};
+}
+
+EaselGuideline width(double width)
+{
+    return line(Type::equalWidth, 0, {0, 0, width, 10});
+}
+
+Kinds kindsOf(const EaselGuidelineList &guidelines)
+{
+    Kinds kinds;
+    for (const EaselGuideline &guideline : guidelines)
+        kinds.append(guideline.type.kind);
+    return kinds;
+}
+
+TEST(Guideline, EqualityIsExact)
+{
+    const EaselGuideline guideline = line(Type::horizontal, 10);
+    EaselGuideline shifted = guideline;
+    EXPECT_EQ(shifted, guideline);
+    shifted.location += 0.00001;
+    EXPECT_NE(shifted, guideline);
+    EXPECT_NE(line(Type::horizontal, 10), guideline);
+
+    const QRectF rect(1, 2, 3, 4);
+    EXPECT_EQ(Type(Type::equalVerticalSpacing, {}, rect), Type(Type::equalVerticalSpacing, {}, rect));
+    EXPECT_NE(Type(Type::equalVerticalSpacing, {}, rect), Type(Type::equalVerticalSpacing, rect, {}));
+}
+
+TEST(GuidelineMatching, TakesTheLowestInReachAndKeepsTheSmallestShift)
+{
+    const EaselGuidelineList candidates{
+        line(Type::rulerHorizontal, 101), line(Type::horizontal, 96),  line(Type::vertical, 95),
+        line(Type::horizontal, 204),      line(Type::horizontal, 405), line(Type::fixedRulerHorizontal, 301),
+        line(Type::horizontal, 301),
+    };
+    GuidelineMatch best;
+    const auto expectAfter = [&](double location, double offset, const EaselGuidelineList &shown) {
+        matchGuideline(line(Type::horizontal, location), candidates, 6, best);
+        EXPECT_EQ(best.offset, offset) << location;
+        EXPECT_EQ(best.guidelines, shown) << location;
+    };
+    expectAfter(89.999, GuidelineMatch::noOffset, {});
+    expectAfter(90, 6, {candidates[1]});
+    expectAfter(100, -4, {candidates[1]});
+    expectAfter(200, -4, {candidates[1], candidates[3]});
+    expectAfter(300, 1, {candidates[5], candidates[6]});
+    expectAfter(400, 1, {candidates[5], candidates[6]});
+}
+
+TEST(GuidelineMatching, ShowsTheOwnSizeBesideTheMatchedOne)
+{
+    const EaselGuideline own = width(100), narrower = width(97), height = line(Type::equalHeight, 0);
+    GuidelineMatch best{5, {height, width(105)}};
+    matchGuideline(own, {width(103), narrower}, 6, best);
+    EXPECT_EQ(best.offset, -3);
+    EXPECT_EQ(best.guidelines, (EaselGuidelineList{height, own, narrower}));
+}
+
+TEST(MoveSnap, ACentreLineBeatsAFartherEdge)
+{
+    const SnapTargets targets{{}, guidelinesForRect({200, 100, 100, 50}, {})};
+    const Snap snap = snapMove({50, 103, 80, 40}, targets, 6);
+    EXPECT_EQ(snap.delta, QPointF(0, 2));
+    ASSERT_EQ(snap.guidelines.size(), 1);
+    EXPECT_EQ(snap.guidelines[0].location, 125);
+}
+
+TEST(MoveSnap, ALineWinsATieWithAGap)
+{
+    const Kinds gaps(2, Type::equalHorizontalSpacing);
+    const struct
+    {
+        double gapOffset;
+        GuideOptions options;
+        double shift;
+        Kinds shown;
+    } cases[] = {
+        {3, {}, 3, gaps},
+        {4, {}, 4, Kinds{Type::vertical} + gaps},
+        {-4, {}, 4, {Type::vertical}},
+        {3, {.spacing = false}, 4, {Type::vertical}},
+        {-5, {.edges = false, .centers = false}, -5, gaps},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const SnapTargets targets{
+            c.options, {line(Type::vertical, 200)}, {{{c.gapOffset, 300, 60, 40}}, {{c.gapOffset + 98, 300, 60, 40}}}};
+        const Snap snap = snapMove({196, 300, 80, 40}, targets, 6);
+        EXPECT_EQ(snap.delta, QPointF(c.shift, 0));
+        EXPECT_EQ(kindsOf(snap.guidelines), c.shown);
+    }
+}
+
+TEST(ResizeSnap, WeighsEdgeCentreAndSize)
+{
+    const QRectF proposed(100, 100, 200, 100);
+    const auto edge = [](double x) { return line(Type::rulerVertical, x); };
+    const auto centre = [](double x) { return line(Type::vertical, x); };
+    const struct
+    {
+        Handle handle;
+        EaselGuidelineList candidates;
+        QPointF delta;
+        Kinds shown;
+        double angle = 0;
+    } cases[] = {
+        {Handle::right, {edge(304)}, {4, 0}, {Type::rulerVertical}},
+        {Handle::top, {edge(304)}, {}, {}},
+        {Handle::left, {width(203)}, {-3, 0}, {Type::equalWidth, Type::equalWidth}},
+        {Handle::right, {centre(202.5)}, {5, 0}, {Type::vertical}},
+        {Handle::right, {centre(203.5)}, {}, {}},
+        {Handle::right, {edge(303), centre(202)}, {4, 0}, {Type::vertical}},
+        {Handle::right, {edge(304), centre(202)}, {4, 0}, {Type::vertical, Type::rulerVertical}},
+        {Handle::right, {edge(298), width(202)}, {-2, 0}, {Type::rulerVertical}},
+        {Handle::topRight, {line(Type::horizontal, 94), edge(301)}, {1, -6}, {Type::rulerVertical, Type::horizontal}},
+        {Handle::right, {line(Type::horizontal, 253), edge(304)}, {0, 3}, {Type::horizontal}, 90},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const Snap snap = snapResize(QUuid::createUuid(), proposed, c.angle, c.handle, {{}, c.candidates}, 6);
+        EXPECT_EQ(snap.delta, c.delta);
+        EXPECT_EQ(kindsOf(snap.guidelines), c.shown);
+    }
+}
+
+TEST(GuidelineMarks, PlacesLinesAndArrows)
+{
+    const EaselGuideline sized = width(200);
+    GuidelineMarks::Context context{{150, 20, 100, 50}, 2, false, [&](const QUuid &uuid) {
+                                        return uuid == sized.elementUUID ? std::optional(QRectF(10, 40, 200, 100))
+                                                                         : std::nullopt;
+                                    }};
+    const QRectF neighbour(0, 0, 100, 50);
+    const EaselGuideline gap{{Type::equalHorizontalSpacing, neighbour}, 0, {}, {}};
+    const EaselGuidelineList guidelines{
+        gap,
+        gap,
+        {{Type::equalVerticalSpacing, neighbour}, 0, {}, {}},
+        sized,
+        width(30),
+        line(Type::horizontal, 20, neighbour),
+        line(Type::rulerVertical, 150, neighbour),
+        line(Type::fixedRulerVertical, 250, {0, -10, 500, 400}),
+    };
+
+    const GuidelineMarks marks(guidelines, context);
+    EXPECT_EQ(marks.fixed, QList{QLineF(250, -10, 250, 390)});
+    EXPECT_EQ(marks.dynamic.size(), 1 + 2 * 7) << "one line and two arrows";
+    for (const QLineF &expected : {QLineF(0, 20, 250, 20), QLineF(10, 32.5, 210, 32.5), QLineF(100, 35, 150, 35),
+                                   QLineF(100, 32, 100, 38), QLineF(150, 35, 148, 37)})
+        EXPECT_TRUE(marks.dynamic.contains(expected)) << expected.x1() << ", " << expected.y1();
+
+    context.fixedGuidelinesAreShown = true;
+    EXPECT_TRUE(GuidelineMarks(guidelines, context).fixed.isEmpty());
+}
+
+} // namespace
+} // namespace qz
