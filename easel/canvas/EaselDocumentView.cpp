@@ -7,6 +7,8 @@
 #include <easel/drawing/QZGrid.h>
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZInteractiveElement.h>
+#include <easel/guides/CanvasGuides.h>
+#include <easel/interaction/CanvasInteraction.h>
 #include <outside/sundry/Collections.h>
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
@@ -31,6 +33,11 @@ EaselDocumentView::EaselDocumentView(EaselViewController &controller)
     setShadow({.size = {0, -1}, .blur = 7, .color = EaselColor::Light::documentShadow});
 }
 
+void EaselDocumentView::setInteraction(CanvasInteraction *interaction)
+{
+    m_interaction = interaction;
+}
+
 void EaselDocumentView::refreshGrid()
 {
     if (m_controller.isGridShowing())
@@ -51,6 +58,11 @@ bool EaselDocumentView::isDrawingShadow() const
 std::optional<QPainterPath> EaselDocumentView::overlayClippingPath() const
 {
     return m_controller.overlayClippingPath();
+}
+
+bool EaselDocumentView::event(QEvent *event)
+{
+    return (m_interaction && m_interaction->handleViewEvent(event)) || QZAutosizingDocumentView::event(event);
 }
 
 void EaselDocumentView::drawBackground(QPainter &painter, const QRectF &dirtyRect)
@@ -106,9 +118,13 @@ void EaselDocumentView::drawOverlay(QPainter &painter, const QRectF &dirtyRect)
         painter.fillRect(outset(dirtyRect, overlayBleed), *color);
 }
 
-void EaselDocumentView::drawPostOverlayShadow(QPainter &painter, const QRectF &)
+void EaselDocumentView::drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect)
 {
+    m_controller.interaction().drawPenTool(painter);
     drawHandles(painter);
+    if (const std::optional<QRectF> marquee = m_controller.marqueeSelectionBounds())
+        drawMarquee(painter, *marquee, dirtyRect, m_controller.isDarkAppearance(), m_controller.magnificationFactor());
+    m_controller.guides().draw(painter, dirtyRect);
 }
 
 void EaselDocumentView::drawHandles(QPainter &painter)

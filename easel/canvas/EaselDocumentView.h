@@ -5,6 +5,7 @@
 
 namespace qz {
 
+class CanvasInteraction;
 class EaselViewController;
 
 /// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
@@ -16,6 +17,9 @@ class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
 public:
     explicit EaselDocumentView(EaselViewController &controller);
 
+    /// What receives the view's input events; may be null.
+    void setInteraction(CanvasInteraction *interaction);
+
     /// Redraws the grid, if it shows, after a change of its options.
     void refreshGrid();
 
@@ -25,6 +29,7 @@ public:
     std::optional<QPainterPath> overlayClippingPath() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void drawBackground(QPainter &painter, const QRectF &dirtyRect) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
@@ -35,6 +40,7 @@ private:
     void drawHandles(QPainter &painter);
 
     EaselViewController &m_controller;
+    CanvasInteraction *m_interaction = nullptr;
     bool m_scrollViewIsMagnifying = false;
 };
 

@@ -110,6 +110,8 @@ QMenu *EaselScrollView::menuAt(QPointF point)
         return nullptr;
     if (m_controller.isPenToolMode())
         return dataSource->penToolContextMenu();
+    if (const EaselRulerGuidelinePair guidelines = m_controller.guidelinesUnderPoint(point); !guidelines.isEmpty())
+        return dataSource->contextMenuForGuidelines(guidelines.horizontal, guidelines.vertical);
     if (const auto controlPoint = m_controller.customControlPoint(point))
         return dataSource->contextMenuForControlPoint(*controlPoint);
 

@@ -13,6 +13,9 @@
 #include <easel/chrome/QZEditorGridSettingsViewController.h>
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZCustomScaleEditor.h>
+#include <easel/guides/CanvasGuides.h>
+#include <easel/interaction/CanvasFeedback.h>
+#include <easel/interaction/CanvasInteraction.h>
 #include <outside/sundry/Collections.h>
 #include <outside/sundry/Geometry.h>
 #include <platform/Rect.h>
@@ -66,6 +69,9 @@ EaselViewController::EaselViewController(QWidget *parent)
     , m_textEditing(std::make_unique<CanvasTextEditing>(*this))
     , m_scaleEditing(std::make_unique<CanvasScaleEditing>(*this))
     , m_parameterEditing(std::make_unique<CanvasParameterEditing>(*this))
+    , m_guides(std::make_unique<CanvasGuides>(*this))
+    , m_feedback(std::make_unique<CanvasFeedback>(*this))
+    , m_interaction(std::make_unique<CanvasInteraction>(*this))
 {
     m_scrollView->setObjectName(QStringLiteral("Canvas Scroll View %1").arg(++instanceCount));
     m_scrollView->setRulersVisible(m_options.rulersAreVisible);
@@ -105,6 +111,7 @@ EaselViewController::EaselViewController(QWidget *parent)
 EaselViewController::~EaselViewController()
 {
     // The views refer to this controller, so they must not outlast it as ordinary children would.
+    m_interaction->shutDown();
     m_scrollView->disconnect(this);
     EaselViewController::teardownToolbarBindings();
     EaselViewController::setLivePreviewView(nullptr);
@@ -135,10 +142,12 @@ void EaselViewController::viewWillAppear()
 void EaselViewController::mousePressEvent(QMouseEvent *event)
 {
     // A press that the live preview has no use for arrives here instead of on the canvas beneath it.
-    if (m_stopLivePreviewCompletion || (m_livePreviewView && m_livePreviewView->parentWidget() == this))
-        hideLivePreview();
-    else
+    if (!m_stopLivePreviewCompletion && !(m_livePreviewView && m_livePreviewView->parentWidget() == this))
         Controller::mousePressEvent(event);
+    else if (event->button() == Qt::LeftButton && !m_toolbar->geometry().contains(event->pos()))
+        m_interaction->clickThrough(*event);
+    else
+        hideLivePreview();
 }
 
 // The host
@@ -151,6 +160,7 @@ EaselViewDataSource *EaselViewController::dataSource() const
 void EaselViewController::setDataSource(EaselViewDataSource *dataSource)
 {
     // What is being edited belongs to the old source, which has to hear how it ended.
+    m_interaction->interruptGesture();
     endTextEditing();
     teardownCustomScaleEditor();
     hideParameterPopover();
@@ -313,7 +323,8 @@ void EaselViewController::teardownToolbarBindings()
 
 void EaselViewController::updateToolbarSizeProperties()
 {
-    const QRectF bounds = selectedBoundingRect();
+    const std::optional<QRectF> marquee = marqueeSelectionBounds();
+    const QRectF bounds = marquee ? *marquee : selectedBoundingRect();
     m_toolbar->setSelectionWidth(bounds.width());
     m_toolbar->setSelectionHeight(bounds.height());
 }
@@ -705,7 +716,9 @@ void EaselViewController::setEditingMode(EaselEditingMode mode)
 {
     using enum EaselEditingMode;
 
+    m_interaction->penTool().endPress();
     if (mode == Pen) {
+        m_interaction->interruptGesture();
         setEditingElement(nullptr);
         markForDisplay(selectedElements());
         if (EaselViewSelectionController *selection = selectionController())
@@ -713,12 +726,16 @@ void EaselViewController::setEditingMode(EaselEditingMode mode)
     }
     const EaselEditingMode previous = std::exchange(m_editingMode, mode);
     if (mode == Pen || previous == Pen) {
+        m_interaction->penTool().updateHint();
         penToolHelperViewController()->setVisible(mode == Pen);
         m_canvasView->update();
     }
 
-    if (mode != previous && (mode == Selecting || mode == Shape) && editingElement())
+    if (mode != previous && (mode == Selecting || mode == Shape) && editingElement()) {
+        if (previous == Pen)
+            m_interaction->penTool().quit(QZQuitPenToolEventType::escapeKey);
         setEditingElement(nullptr);
+    }
     if (EaselViewDelegate *host = delegate())
         host->editingModeDidChange();
 }
@@ -736,6 +753,24 @@ bool EaselViewController::isPenToolMode() const
     return m_editingMode == EaselEditingMode::Pen;
 }
 
+void EaselViewController::setIsPenToolMode(bool penTool)
+{
+    if (penTool)
+        setEditingMode(EaselEditingMode::Pen);
+    else if (m_editingMode == EaselEditingMode::Pen)
+        setEditingMode(EaselEditingMode::Selecting);
+}
+
+bool EaselViewController::isDraggingPenTool() const
+{
+    return m_interaction->mouseDragOperation() == MouseDragOperation::penTool;
+}
+
+void EaselViewController::quitPenTool(bool withClosePath)
+{
+    m_interaction->penTool().quit(withClosePath);
+}
+
 EaselElementPtr EaselViewController::editingElement() const
 {
     return m_editingElement;
@@ -750,6 +785,7 @@ void EaselViewController::setEditingElement(const EaselElementPtr &element)
 
     m_editingElement = element;
     setSelectedControlPoints({});
+    m_interaction->penTool().updateHint();
     if (!m_editingElement)
         setIsEditingPathMode(false);
     else if (!isPenToolMode())
@@ -826,7 +862,70 @@ void EaselViewController::hideParameterPopover()
     m_parameterEditing->hide();
 }
 
+// Edits
+
+void EaselViewController::moveElements(const EaselElementList &elements, QPointF by, bool duplicating)
+{
+    m_interaction->keys().nudge(elements, by, duplicating);
+}
+
+void EaselViewController::handleDeleteKey()
+{
+    m_interaction->keys().handleDeleteKey();
+}
+
+void EaselViewController::removeCanvasElements(const EaselElementList &elements)
+{
+    if (EaselViewDataSource *source = dataSource()) {
+        markForDisplay(elements);
+        source->removeElements(elements);
+    }
+}
+
+// Guides
+
+EaselGuidelineList EaselViewController::canvasGuidelines() const
+{
+    const EaselViewDataSource *source = dataSource();
+    return source ? guidelinesForRect({QPointF(), source->canvasSize()}, m_guides->options()) : EaselGuidelineList();
+}
+
+EaselGuidelineList EaselViewController::dynamicGuidelines() const
+{
+    return m_guides->dynamicGuidelines();
+}
+
+void EaselViewController::setDynamicGuidelines(const EaselGuidelineList &guidelines)
+{
+    m_guides->setDynamicGuidelines(guidelines);
+}
+
+EaselRulerGuidelineList EaselViewController::horizontalRulerGuidelines() const
+{
+    return m_guides->rulerGuidelines(QZRulerGuidelineOrientation::horizontal);
+}
+
+EaselRulerGuidelineList EaselViewController::verticalRulerGuidelines() const
+{
+    return m_guides->rulerGuidelines(QZRulerGuidelineOrientation::vertical);
+}
+
+EaselRulerGuidelinePair EaselViewController::guidelinesUnderPoint(QPointF point) const
+{
+    return m_guides->guidelinesUnderPoint(point);
+}
+
 // Changes that the host reports
+
+void EaselViewController::guidelineNeedsDisplay(const EaselRulerGuidelinePtr &guideline)
+{
+    m_scrollView->setDocumentNeedsDisplay(m_guides->rectForGuideline(*guideline));
+}
+
+void EaselViewController::updateMouseLocation(const QMouseEvent &event)
+{
+    setRulerEchoCursorLocation(event.globalPosition());
+}
 
 void EaselViewController::selectedIndexesWillChange()
 {
@@ -1004,6 +1103,30 @@ std::optional<EaselControlPoint> EaselViewController::customControlPoint(QPointF
     if (const EaselElementPtr edited = editingElement())
         return hitEditedControlPoint(under, *edited, selectedControlPoints(), magnificationFactor());
     return hitCustomControlPoint(under, selectedElements(), magnificationFactor());
+}
+
+std::optional<QRectF> EaselViewController::marqueeSelectionBounds() const
+{
+    return m_interaction->marqueeSelectionBounds();
+}
+
+QWidget *EaselViewController::firstSiblingContaining(QPointF locationInWindow) const
+{
+    if (isWindow())
+        return nullptr;
+    // Children are listed from the bottom of the stack upwards.
+    const QObjectList &siblings = parentWidget()->children();
+    for (QObject *object : siblings.mid(siblings.indexOf(this) + 1)) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (sibling && !sibling->isWindow() && sibling->isVisible()
+            && !sibling->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            const QPointF point = sibling->mapFrom(window(), locationInWindow);
+            if (containsPoint(sibling->rect(), point)
+                && (sibling->mask().isEmpty() || sibling->mask().contains(point.toPoint())))
+                return sibling;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace qz

@@ -7,6 +7,7 @@
 #include <easel/canvas/EaselViewDelegate.h>
 #include <easel/canvas/EaselViewSelectionController.h>
 #include <easel/canvas/HitTesting.h>
+#include <easel/guides/EaselGuideline.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
@@ -20,6 +21,9 @@ class QSettings;
 
 namespace qz {
 
+class CanvasFeedback;
+class CanvasGuides;
+class CanvasInteraction;
 class CanvasParameterEditing;
 class CanvasScaleEditing;
 class CanvasTextEditing;
@@ -201,6 +205,13 @@ public:
     bool isEditingPathMode() const { return m_editingMode == EaselEditingMode::EditingPath; }
     void setIsEditingPathMode(bool editingPath);
     virtual bool isPenToolMode() const;
+    /// Leaving the tool ends a path in progress as Escape does.
+    virtual void setIsPenToolMode(bool penTool);
+    /// Whether the press that placed the latest point is still held.
+    virtual bool isDraggingPenTool() const;
+    /// Leaves the pen tool. A path of fewer than two points is removed; any other is selected at index 0, where the
+    /// host has to keep it, and can be taken back with one undo.
+    void quitPenTool(bool withClosePath);
 
     /// The element whose points are edited, or drawn with the pen tool. Assigning one starts path editing.
     virtual EaselElementPtr editingElement() const;
@@ -221,8 +232,34 @@ public:
     /// Shows, keeps or closes the popover with the parameters of the one selected element.
     virtual void updatePopover();
 
+    // Edits
+
+    /// Shifts the unlocked elements, or copies of them, as the arrow keys do. Successive moves of the same elements
+    /// form one undo step, which is registered at the next press or release of an arrow key.
+    virtual void moveElements(const EaselElementList &elements, QPointF by, bool duplicating = false);
+    /// Removes the last point of a pen path, the selected points of an edited path, or the unlocked selection.
+    void handleDeleteKey();
+    /// Asks the data source to remove the elements, and redraws where they were. The selection is the host's to mend.
+    void removeCanvasElements(const EaselElementList &elements);
+
+    // Guides
+
+    /// The lines of the canvas itself that dragged elements snap to.
+    virtual EaselGuidelineList canvasGuidelines() const;
+    /// What the running move or resize has snapped to.
+    EaselGuidelineList dynamicGuidelines() const;
+    void setDynamicGuidelines(const EaselGuidelineList &guidelines);
+    EaselRulerGuidelineList horizontalRulerGuidelines() const;
+    EaselRulerGuidelineList verticalRulerGuidelines() const;
+    /// Within 3 screen points; none while the host hides them.
+    EaselRulerGuidelinePair guidelinesUnderPoint(QPointF point) const;
+
     // Changes that the host reports
 
+    /// Call it before and after changing a ruler guideline.
+    void guidelineNeedsDisplay(const EaselRulerGuidelinePtr &guideline);
+    /// Echoes the pointer of an event that another widget received on the rulers and in the toolbar.
+    void updateMouseLocation(const QMouseEvent &event);
     void selectedIndexesWillChange();
     void selectedIndexesDidChange();
     /// Call it before and after changing an element's geometry or look.
@@ -257,12 +294,19 @@ public:
     /// a closed one only with `usePathTolerance`.
     std::optional<EaselElementHit> elementUnderPoint(QPointF point, bool usePathTolerance) const;
     std::optional<EaselControlPoint> customControlPoint(QPointF under) const;
+    /// None unless a marquee is being dragged.
+    std::optional<QRectF> marqueeSelectionBounds() const;
+    /// The lowest widget beside this one that covers it at that point of the window.
+    QWidget *firstSiblingContaining(QPointF locationInWindow) const;
 
     // For the canvas's own views and tools
 
     EaselToolbarViewController *toolbarViewController() const { return m_toolbar; }
     /// Shown exactly while the mode is Pen.
     EaselPenToolViewController *penToolHelperViewController();
+    CanvasGuides &guides() const { return *m_guides; }
+    CanvasFeedback &feedback() const { return *m_feedback; }
+    CanvasInteraction &interaction() const { return *m_interaction; }
     CanvasScaleEditing &scaleEditing() const { return *m_scaleEditing; }
     CanvasParameterEditing &parameterEditing() const { return *m_parameterEditing; }
     void hideParameterPopover();
@@ -332,6 +376,9 @@ private:
     std::unique_ptr<CanvasTextEditing> m_textEditing;
     std::unique_ptr<CanvasScaleEditing> m_scaleEditing;
     std::unique_ptr<CanvasParameterEditing> m_parameterEditing;
+    std::unique_ptr<CanvasGuides> m_guides;
+    std::unique_ptr<CanvasFeedback> m_feedback;
+    std::unique_ptr<CanvasInteraction> m_interaction;
 
     /// Set while many elements are being marked, so that the selection is read only once.
     mutable std::optional<QSet<QUuid>> m_batchSelection;

@@ -70,7 +70,8 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
                               united(guideline.elementRect, context.selection));
         };
         if (type.isSize() || type.isSpacing()) {
-            if (const auto shaft = type.isSize() ? sizeShaft(guideline, context) : spacingShaft(type, context.selection))
+            if (const auto shaft =
+                    type.isSize() ? sizeShaft(guideline, context) : spacingShaft(type, context.selection))
                 shafts.append(*shaft);
         } else if (type.kind == Type::horizontal || type.kind == Type::vertical) {
             dynamic.append(line());
@@ -85,7 +86,8 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
     for (const QLineF &line : fixed + dynamic)
         areas.append(spanning(line.p1(), line.p2()));
     for (const QLineF &shaft : std::as_const(shafts)) {
-        areas.append(outset(spanning(shaft.p1(), shaft.p2()), EaselGuidelineEqualLineEndpointWidth / 2 / context.magnification));
+        areas.append(
+            outset(spanning(shaft.p1(), shaft.p2()), EaselGuidelineEqualLineEndpointWidth / 2 / context.magnification));
         for (const QLineF &segment : QZAlignmentArrow{shaft.p1(), shaft.p2()}.segments(context.magnification))
             dynamic.append(segment);
     }

@@ -134,8 +134,8 @@ public:
     {
         std::erase_if(m_diffs, [&](const QZRelationshipDiff &diff) { return std::abs(diff.diff) != m_limit; });
         std::ranges::sort(m_diffs, {}, &QZRelationshipDiff::rank);
-        const auto winner =
-            std::ranges::find_if(m_diffs, [&](const QZRelationshipDiff &diff) { return m_direction.testFlag(diff.side); });
+        const auto winner = std::ranges::find_if(
+            m_diffs, [&](const QZRelationshipDiff &diff) { return m_direction.testFlag(diff.side); });
         if (winner == m_diffs.end())
             return {};
         // Two direct gaps are compared once from each side; the leading comparison stands for both.

@@ -53,7 +53,8 @@ EaselGuidelineList staticGuidelines(const EaselRulerGuidelineList &fixed, const 
     const auto append = [&](const EaselRulerGuidelineList &guidelines, Type::Kind horizontal, Type::Kind vertical) {
         for (const EaselRulerGuidelinePtr &guideline : guidelines) {
             const bool isVertical = guideline->orientation() == QZRulerGuidelineOrientation::vertical;
-            list.append({isVertical ? vertical : horizontal, guideline->location(), span, anonymousGuidelineIdentity()});
+            list.append(
+                {isVertical ? vertical : horizontal, guideline->location(), span, anonymousGuidelineIdentity()});
         }
     };
     append(fixed, Type::fixedRulerHorizontal, Type::fixedRulerVertical);

@@ -1,7 +1,7 @@
+#include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/EaselElement.h>
 #include <easel/guides/GuidelineMatching.h>
 #include <easel/guides/Snapping.h>
-#include <easel/canvas/SelectionGeometry.h>
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,168 @@
+#include <easel/canvas/EaselRulerView.h>
+#include <easel/canvas/EaselScrollView.h>
+#include <easel/canvas/EaselViewController.h>
+#include <easel/element/EaselCursor.h>
+#include <easel/element/QZCustomScaleEditor.h>
+#include <easel/guides/CanvasGuides.h>
+#include <easel/guides/QZAlignmentArrow.h>
+#include <platform/Rect.h>
+#include <platform/drawing/PathGeometry.h>
+
+#include <QPainter>
+
+namespace qz {
+namespace {
+
+/// In screen points.
+constexpr double guidelineHitTolerance = 3.0;
+
+QList<QLineF> linesAcross(const EaselRulerGuidelineList &guidelines, const QRectF &span)
+{
+    QList<QLineF> lines;
+    for (const EaselRulerGuidelinePtr &guideline : guidelines)
+        lines.append(lineAcross(*guideline, span));
+    return lines;
+}
+
+} // namespace
+
+CanvasGuides::CanvasGuides(EaselViewController &canvas)
+    : m_canvas(canvas)
+{}
+
+GuideOptions CanvasGuides::options() const
+{
+    return {.edges = m_canvas.showObjectEdgeGuides(),
+            .centers = m_canvas.showObjectCenterGuides(),
+            .sizing = m_canvas.showRelativeSizing(),
+            .spacing = m_canvas.showRelativeSpacing()};
+}
+
+double CanvasGuides::snapDistance() const
+{
+    return m_canvas.alignmentGuideSnapDistance() / m_canvas.magnificationFactor();
+}
+
+SnapTargets CanvasGuides::snapTargets(const EaselElementList &dragged) const
+{
+    QSet<QUuid> excluded;
+    for (const EaselElementPtr &element : dragged)
+        excluded.insert(element->uuid());
+    const auto editor = m_canvas.customScaleEditor();
+    if (editor && dragged.size() == 1 && editor->editingTarget()->uuid() == dragged.first()->uuid()
+        && editor->isMovingWithEditingTarget())
+        excluded.insert(editor->uuid());
+
+    SnapTargets targets{options(), m_canvas.canvasGuidelines()};
+    if (const EaselViewDataSource *source = m_canvas.dataSource()) {
+        targets.addElements(source->canvasElements(), excluded);
+        targets.candidates += staticGuidelines(source->fixedRulerGuidelines(), visibleRulerGuidelines(),
+                                               m_canvas.scrollView()->scrollableRect());
+    }
+    return targets;
+}
+
+void CanvasGuides::setDynamicGuidelines(EaselGuidelineList guidelines)
+{
+    m_dynamicGuidelines = std::move(guidelines);
+    const QList<QRectF> oldAreas = std::exchange(m_dynamicAreas, dynamicMarks().areas);
+    for (const QRectF &area : oldAreas + m_dynamicAreas)
+        m_canvas.scrollView()->setDocumentNeedsDisplay(outset(area, lineWidth() / 2));
+}
+
+EaselRulerGuidelineList CanvasGuides::rulerGuidelines(QZRulerGuidelineOrientation orientation) const
+{
+    const EaselViewDataSource *source = m_canvas.dataSource();
+    EaselRulerGuidelineList guidelines = source ? source->rulerGuidelines() : EaselRulerGuidelineList();
+    guidelines.removeIf(
+        [&](const EaselRulerGuidelinePtr &guideline) { return guideline->orientation() != orientation; });
+    return guidelines;
+}
+
+EaselRulerGuidelineList CanvasGuides::visibleRulerGuidelines() const
+{
+    const EaselViewDataSource *source = m_canvas.dataSource();
+    return source && source->rulerGuidelinesVisible() ? source->rulerGuidelines() : EaselRulerGuidelineList();
+}
+
+EaselRulerGuidelinePair CanvasGuides::guidelinesUnderPoint(QPointF point) const
+{
+    return rulerGuidelinesNear(visibleRulerGuidelines(), point, guidelineHitTolerance / m_canvas.magnificationFactor());
+}
+
+QRectF CanvasGuides::rectForGuideline(const EaselRulerGuideline &guideline) const
+{
+    const QLineF line = lineAcross(guideline, m_canvas.scrollView()->documentRect());
+    const bool isHorizontal = guideline.orientation() == QZRulerGuidelineOrientation::horizontal;
+    return outset(spanning(line.p1(), line.p2()), isHorizontal ? 0 : lineWidth(), isHorizontal ? lineWidth() : 0);
+}
+
+std::optional<QCursor> CanvasGuides::cursorFor(const EaselRulerGuidelinePair &guidelines)
+{
+    if (guidelines.isEmpty())
+        return std::nullopt;
+    if (guidelines.horizontal && guidelines.vertical)
+        return QCursor(Qt::CrossCursor);
+    const EaselRulerGuideline &only = guidelines.horizontal ? *guidelines.horizontal : *guidelines.vertical;
+    return easelCursor(only.orientation() == QZRulerGuidelineOrientation::vertical ? EaselCursor::scaleLeftRight
+                                                                                   : EaselCursor::scaleUpDown);
+}
+
+void CanvasGuides::setRulerEchoSelectionBounds(const std::optional<QRectF> &rect)
+{
+    const EaselScrollView *view = m_canvas.scrollView();
+    view->horizontalRulerView()->setEchoSelection(rect ? std::optional(std::pair(rect->left(), rect->right()))
+                                                       : std::nullopt);
+    view->verticalRulerView()->setEchoSelection(rect ? std::optional(std::pair(rect->top(), rect->bottom()))
+                                                     : std::nullopt);
+}
+
+void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
+{
+    const double width = lineWidth();
+    const QRectF reach = outset(dirtyRect, width);
+    const auto stroke = [&](QList<QLineF> lines, const QColor &color) {
+        lines.removeIf([&](const QLineF &line) {
+            const QRectF box = spanning(line.p1(), line.p2());
+            return !isFinite(line.p1()) || !isDrawable(box) || !intersects(box, reach);
+        });
+        if (!lines.isEmpty())
+            painter.strokePath(pathOfLines(lines), solidPen(color, width));
+    };
+
+    if (const EaselViewDataSource *source = m_canvas.dataSource()) {
+        const EaselScrollView *view = m_canvas.scrollView();
+        stroke(linesAcross(visibleRulerGuidelines(), view->documentRect()), source->rulerGuidelineColor());
+        if (m_canvas.alwaysShowFixedGuidelines())
+            stroke(linesAcross(source->fixedRulerGuidelines(), reach), m_canvas.fixedGuidelineColor());
+    }
+    const GuidelineMarks marks = dynamicMarks();
+    stroke(marks.fixed, m_canvas.fixedGuidelineColor());
+    stroke(marks.dynamic, m_canvas.dynamicGuidelineColor());
+}
+
+double CanvasGuides::lineWidth() const
+{
+    return m_canvas.alignmentGuideWidth() / m_canvas.magnificationFactor();
+}
+
+GuidelineMarks CanvasGuides::dynamicMarks() const
+{
+    if (m_dynamicGuidelines.isEmpty())
+        return {};
+
+    QHash<QUuid, const EaselElement *> index;
+    const EaselElementList elements = m_canvas.canvasElements();
+    const auto boundsOfElement = [&](const QUuid &uuid) {
+        if (index.isEmpty()) {
+            for (auto element = elements.crbegin(); element != elements.crend(); ++element)
+                index.insert((*element)->uuid(), element->get());
+        }
+        const EaselElement *element = index.value(uuid);
+        return element ? std::optional(element->drawingBoundsNoShadow(true)) : std::nullopt;
+    };
+    return GuidelineMarks(m_dynamicGuidelines, {m_canvas.selectedBoundingRect(), m_canvas.magnificationFactor(),
+                                                m_canvas.alwaysShowFixedGuidelines(), boundsOfElement});
+}
+
+} // namespace qz

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <easel/guides/GuidelineMarks.h>
+#include <easel/guides/Snapping.h>
+
+#include <QCursor>
+
+class QPainter;
+
+namespace qz {
+
+class EaselViewController;
+
+/// Ties the guides to one canvas: reads what can be snapped to from its document, and shows the guidelines.
+class EASEL_EXPORT CanvasGuides
+{
+public:
+    explicit CanvasGuides(EaselViewController &canvas);
+    Q_DISABLE_COPY_MOVE(CanvasGuides)
+
+    GuideOptions options() const;
+    /// In canvas points at the present zoom.
+    double snapDistance() const;
+    /// A scale editor that moves with a lone dragged element counts as dragged too.
+    SnapTargets snapTargets(const EaselElementList &dragged) const;
+
+    /// What the running drag has matched. Set them after the elements have taken their new places.
+    const EaselGuidelineList &dynamicGuidelines() const { return m_dynamicGuidelines; }
+    void setDynamicGuidelines(EaselGuidelineList guidelines);
+
+    EaselRulerGuidelineList rulerGuidelines(QZRulerGuidelineOrientation orientation) const;
+    /// The ruler guidelines, or none while the host hides them.
+    EaselRulerGuidelineList visibleRulerGuidelines() const;
+    EaselRulerGuidelinePair guidelinesUnderPoint(QPointF point) const;
+    /// The area that a ruler guideline may cover.
+    QRectF rectForGuideline(const EaselRulerGuideline &guideline) const;
+    /// For hovering over or dragging the guidelines; none for an empty pair.
+    static std::optional<QCursor> cursorFor(const EaselRulerGuidelinePair &guidelines);
+
+    /// Shows the extent of what is being dragged on both rulers.
+    void setRulerEchoSelectionBounds(const std::optional<QRectF> &rect);
+
+    /// Ruler guidelines, then fixed ones, then the dynamic ones on top.
+    void draw(QPainter &painter, const QRectF &dirtyRect) const;
+
+private:
+    double lineWidth() const;
+    GuidelineMarks dynamicMarks() const;
+
+    EaselViewController &m_canvas;
+    EaselGuidelineList m_dynamicGuidelines;
+    QList<QRectF> m_dynamicAreas; ///< Where their marks were put, since the selection moves on.
+};
+
+} // namespace qz

@@ -1,0 +1,169 @@
+#include <easel/canvas/EaselViewController.h>
+#include <easel/element/EaselElement.h>
+#include <easel/guides/CanvasGuides.h>
+#include <easel/interaction/CanvasFeedback.h>
+#include <easel/interaction/CanvasInteraction.h>
+#include <easel/interaction/CanvasKeys.h>
+#include <outside/sundry/QZKeyCode.h>
+
+namespace qz {
+namespace {
+
+/// In canvas points, at any zoom.
+constexpr double smallNudge = 1.0;
+constexpr double largeNudge = 50.0;
+
+std::optional<QPointF> arrowDirection(QZKeyCode key)
+{
+    switch (key) {
+    case QZKeyCode::UpArrow:
+        return QPointF(0, -1);
+    case QZKeyCode::DownArrow:
+        return QPointF(0, 1);
+    case QZKeyCode::LeftArrow:
+        return QPointF(-1, 0);
+    case QZKeyCode::RightArrow:
+        return QPointF(1, 0);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CanvasKeys::CanvasKeys(EaselViewController &canvas)
+    : m_canvas(canvas)
+{}
+
+bool CanvasKeys::keyPressed(const QKeyEvent &event)
+{
+    const std::optional<QZKeyCode> key = keyCode(event);
+    if (!key)
+        return false;
+    if (const std::optional<QPointF> direction = arrowDirection(*key)) {
+        if (!m_canvas.interaction().isDragging()) {
+            const double step = event.modifiers().testFlag(Qt::ShiftModifier) ? largeNudge : smallNudge;
+            const bool duplicating = event.modifiers().testFlag(Qt::AltModifier) && !event.isAutoRepeat();
+            m_canvas.hideParameterPopover();
+            m_canvas.moveElements(m_canvas.selectedElements(), *direction * step, duplicating);
+        }
+        return true;
+    }
+
+    switch (*key) {
+    case QZKeyCode::Delete:
+    case QZKeyCode::ForwardDelete:
+        handleDeleteKey();
+        return true;
+    case QZKeyCode::Escape:
+        handleEscapeKey();
+        return true;
+    case QZKeyCode::Return:
+        if (m_canvas.isPenToolMode())
+            m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::returnKey);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CanvasKeys::keyReleased(const QKeyEvent &event)
+{
+    const std::optional<QZKeyCode> key = keyCode(event);
+    if (key && arrowDirection(*key) && !event.isAutoRepeat() && !m_canvas.interaction().isDragging()) {
+        m_canvas.updatePopover();
+        endNudge();
+    }
+}
+
+void CanvasKeys::nudge(const EaselElementList &elements, QPointF offset, bool duplicating)
+{
+    const EaselElementList movable = unlockedElements(elements);
+    if (m_nudge && (duplicating || m_nudge->elements() != movable))
+        endNudge();
+    if (movable.isEmpty())
+        return;
+    if (!m_nudge)
+        m_nudge = std::make_shared<ElementMove>(m_canvas, movable);
+
+    // Shared, since the host may end the nudge from inside one of these calls.
+    const std::shared_ptr<ElementMove> move = m_nudge;
+    if (m_canvas.validateNewElementBounds(m_canvas.selectedAlignentRect().translated(offset))) {
+        if (duplicating)
+            move->duplicate();
+        move->shiftBy(offset);
+        m_canvas.feedback().setCursor(Qt::ArrowCursor);
+    }
+    m_canvas.guides().setRulerEchoSelectionBounds(m_canvas.selectedBoundingRect());
+}
+
+void CanvasKeys::endNudge()
+{
+    if (const std::shared_ptr<ElementMove> move = std::exchange(m_nudge, nullptr)) {
+        move->finish();
+        m_canvas.guides().setRulerEchoSelectionBounds(std::nullopt);
+    }
+}
+
+void CanvasKeys::handleDeleteKey()
+{
+    // A drag that edits would go on with what is about to be deleted, and take the deletion into its own undo step.
+    CanvasInteraction &interaction = m_canvas.interaction();
+    const MouseDragOperation operation = interaction.mouseDragOperation();
+    if (operation != MouseDragOperation::marquee && operation != MouseDragOperation::pan)
+        interaction.interruptGesture();
+
+    if (const EaselElementPtr edited = m_canvas.editingElement(); !edited) {
+        if (m_canvas.customScaleEditor())
+            m_canvas.teardownCustomScaleEditor();
+        if (const EaselElementList doomed = unlockedElements(m_canvas.selectedElements()); !doomed.isEmpty())
+            m_canvas.removeCanvasElements(doomed);
+    } else if (m_canvas.isEditingPathMode()) {
+        deleteSelectedPoints(edited);
+    } else if (m_canvas.isPenToolMode()) {
+        interaction.penTool().deleteLastPoint();
+    }
+    m_canvas.updateToolbarSizeProperties();
+    m_canvas.hideParameterPopover();
+}
+
+void CanvasKeys::deleteSelectedPoints(const EaselElementPtr &path)
+{
+    // The selection may name a shape's handle, a point twice, or one that an undo has taken away.
+    QList<EaselControlPoint> remaining = pathPoints(*path);
+    QList<QUuid> doomed;
+    for (const EaselControlPoint &point : m_canvas.selectedControlPoints()) {
+        if (remaining.removeOne(point))
+            doomed.append(point.uuid());
+    }
+
+    m_canvas.markForDisplay(path);
+    if (remaining.size() < 2) {
+        if (EaselViewDataSource *source = m_canvas.dataSource()) {
+            source->removeElement(path);
+            m_canvas.setEditingElement(nullptr);
+        }
+        return;
+    }
+    for (const QUuid &uuid : std::as_const(doomed))
+        path->removePathPoint(uuid);
+    m_canvas.setSelectedControlPoints({});
+    m_canvas.markForDisplay(path);
+}
+
+void CanvasKeys::handleEscapeKey()
+{
+    if (m_canvas.isPenToolMode())
+        m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::escapeKey);
+    else if (m_canvas.editingMode() == EaselEditingMode::Shape)
+        m_canvas.setEditingMode(EaselEditingMode::Selecting);
+    else if (m_canvas.customScaleEditor())
+        m_canvas.teardownCustomScaleEditor();
+    else if (m_canvas.editingElement())
+        m_canvas.setEditingElement(nullptr);
+    else if (!m_canvas.selectedIndexes().isEmpty())
+        m_canvas.interaction().setSelection({});
+    m_canvas.updateToolbarSizeProperties();
+}
+
+} // namespace qz

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <easel/interaction/ControlPointDrag.h>
+#include <platform/UndoManager.h>
+
+namespace qz {
+
+/// Adds a point to the path being drawn; dragging then pulls a curve handle out of it. All of it is one undo step.
+class PenDrag final : public Drag
+{
+public:
+    PenDrag(EaselViewController &canvas, const PointerState &press, EaselElementPtr path);
+
+    /// Ends the drag at once if the path takes no point.
+    void begin(const PointerState &press) override;
+    void update(const PointerState &pointer) override;
+    void modifiersChanged(const PointerState &) override {}
+    void finish() override;
+
+private:
+    EaselElementPtr m_path;
+    std::optional<UndoGroup> m_undoGroup;
+    std::optional<EaselControlPoint> m_point;
+    std::optional<ControlPointDrag> m_handleDrag;
+};
+
+} // namespace qz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <easel/canvas/EaselElementList.h>
+#include <easel/element/QZElementHandle.h>
+#include <easel/interaction/Drag.h>
+#include <platform/UndoManager.h>
+
+namespace qz {
+
+/// Turns one element about its centre, in steps of 45 degrees with Shift. The element's own undo is off meanwhile.
+class RotateDrag final : public Drag
+{
+public:
+    RotateDrag(EaselViewController &canvas, const PointerState &press, EaselElementPtr element,
+               const QZElementHandle &handle);
+    ~RotateDrag() override;
+
+    bool autoscrolls() const override { return true; }
+    std::optional<QRectF> extent() const override;
+    void begin(const PointerState &press) override { update(press); }
+    void update(const PointerState &pointer) override;
+    void finish() override;
+
+private:
+    void resumeUndo();
+
+    EaselElementPtr m_element;
+    QZElementHandle m_handle;
+    QPointF m_startPoint;
+    double m_startRotation;
+    /// An element that leaves its document in mid-drag could not switch registration on again by itself.
+    std::optional<UndoDisabler> m_undoPause;
+};
+
+} // namespace qz

@@ -1,0 +1,148 @@
+#include <easel/tests/interaction/InteractionFixture.h>
+
+#include <random>
+
+namespace qz::test {
+namespace {
+
+class Interruption : public InteractionFixture
+{
+protected:
+    void startRotating()
+    {
+        select({0});
+        hold(command);
+        pressAndMove({200, 150}, {200, 190});
+        ASSERT_EQ(operation(), MouseDragOperation::rotate);
+    }
+    void loseTheRelease()
+    {
+        const QPointF position(5, 5);
+        QMouseEvent move(QEvent::MouseMove, position, view()->mapToGlobal(position), Qt::NoButton, {}, {});
+        QCoreApplication::sendEvent(view(), &move);
+    }
+    bool isUndoAtRest() const { return host.history.isUndoRegistrationEnabled() && host.history.groupingLevel() == 0; }
+
+    std::shared_ptr<TestElement> element = add({100, 100, 100, 100});
+};
+
+TEST_F(Interruption, ADragCutShortStillRegistersItsUndo)
+{
+    const std::function<void()> interruptions[] = {
+        [&] { loseTheRelease(); },
+        [&] { canvas.setDataSource(&host); },
+        [&] {
+            QWidget dialog;
+            showAndActivate(dialog);
+        },
+        [&] { canvas.hide(); },
+    };
+    for (const auto &interrupt : interruptions) {
+        SCOPED_TRACE(&interrupt - interruptions);
+        showAndActivate(canvas);
+        startRotating();
+        interrupt();
+        EXPECT_TRUE(isUndoAtRest());
+        EXPECT_EQ(readOut(), "");
+        release();
+        EXPECT_EQ(undoAll(), QStringList{"Rotate"});
+    }
+}
+
+TEST_F(Interruption, DeleteEndsARotationSoThatTheHostCanUndoIt)
+{
+    startRotating();
+    type(Qt::Key_Delete);
+    EXPECT_TRUE(host.elements.isEmpty());
+    EXPECT_TRUE(isUndoAtRest());
+}
+
+TEST_F(Interruption, ACanvasDestroyedInMidDragLeavesUndoAtRest)
+{
+    for (const bool withPen : {true, false}) {
+        auto doomed = std::make_unique<EaselViewController>();
+        doomed->setDataSource(&host);
+        doomed->setSelectionController(&host);
+        doomed->resize(1000, 800);
+        doomed->show();
+        const auto at = [&](QPointF point) { return doomed->scrollView()->mapFromDocument(point).toPoint(); };
+        if (withPen) {
+            doomed->setIsPenToolMode(true);
+            doomed->setEditingElement(std::make_shared<PathElement>(host.history, QList{QPointF(10, 10)}));
+        }
+        host.selection = {0};
+        QTest::mousePress(doomed->canvasView(), Qt::LeftButton, command, at({200, 150}));
+        EXPECT_FALSE(isUndoAtRest());
+        doomed.reset();
+        EXPECT_TRUE(isUndoAtRest());
+        undoAll();
+    }
+}
+
+TEST_F(Interruption, NoOrderOfEventsLeavesAGestureOpen)
+{
+    std::mt19937 random(20240611);
+    const auto below = [&](qsizetype limit) { return int(random() % limit); };
+    const auto somewhere = [&]() -> QPointF {
+        // Mostly where something can be grabbed; otherwise anywhere, the rulers included.
+        if (const EaselElementPtr edited = canvas.editingElement(); edited && below(2)) {
+            if (const QList<EaselControlPoint> points = edited->controlPoints(); !points.isEmpty()) {
+                if (const QPointF point = points[below(points.size())].point();
+                    containsPoint(canvas.visibleArea(), point))
+                    return point;
+            }
+        }
+        const EaselElementList targets = below(2) ? canvas.selectedElements() : host.elements;
+        if (!targets.isEmpty() && below(4)) {
+            const QRectF frame = targets[below(targets.size())]->bounds();
+            const QPointF point(frame.x() + frame.width() * below(3) / 2, frame.y() + frame.height() * below(3) / 2);
+            if (containsPoint(canvas.visibleArea(), point))
+                return point;
+        }
+        return canvas.visibleArea().topLeft() + QPointF(below(8) ? below(900) : -10, below(8) ? below(700) : -10);
+    };
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return};
+    const Qt::KeyboardModifiers heldKeys[] = {{}, {}, {}, shift, option, command, command | shift, shift | option};
+    const std::pair<int, std::function<void()>> actions[] = {
+        {30, [&] { moveTo(somewhere()); }},
+        {30, [&] { isPressed() ? release() : press(somewhere()); }},
+        {4, [&] { isPressed() ? loseTheRelease() : doubleClick(somewhere()); }},
+        {8, [&] { hold(heldKeys[below(std::size(heldKeys))]); }},
+        {8, [&] { sendKey(keys[below(std::size(keys))], below(3), !below(4)); }},
+        {4, [&] { below(3) ? host.history.undo() : host.history.redo(); }},
+        {3, [&] { canvas.setEditingMode(EaselEditingMode(below(4))); }},
+        {1, [&] { canvas.setDataSource(below(5) ? &host : nullptr); }},
+        {1, [&] { canvas.reloadCanvas(); }},
+        {2,
+         [&] {
+             if (!canvas.dataSource())
+                 canvas.setDataSource(&host);
+             if (host.elements.size() > 8)
+                 host.elements.remove(below(host.elements.size() - 7), host.elements.size() - 8);
+             const QRectF frame(below(600), below(400), 20 + below(150), 20 + below(150));
+             add<MediaElement>(frame);
+             host.elements.append(std::make_shared<PathElement>(
+                 host.history, QList{frame.bottomRight(), frame.bottomRight() + QPointF(60, 0), frame.center()}));
+             host.elements.removeAt(below(host.elements.size()));
+         }},
+    };
+    std::vector<int> weights;
+    std::ranges::transform(actions, std::back_inserter(weights), [](const auto &action) { return action.first; });
+    std::discrete_distribution<int> pick(weights.begin(), weights.end());
+
+    QSet<int> operationsSeen;
+    for (int step = 0; step < 4000; ++step) {
+        actions[pick(random)].second();
+        operationsSeen.insert(int(operation()));
+        if (operation() == MouseDragOperation::none) {
+            ASSERT_TRUE(isUndoAtRest()) << "step " << step;
+            ASSERT_TRUE(canvas.dynamicGuidelines().isEmpty()) << "step " << step;
+        }
+    }
+    EXPECT_EQ(operationsSeen.size(), int(MouseDragOperation::pan) + 1) << "the run should reach every kind of drag";
+    loseTheRelease();
+    EXPECT_TRUE(isUndoAtRest());
+}
+
+} // namespace
+} // namespace qz::test

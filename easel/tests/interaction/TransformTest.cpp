@@ -1,0 +1,255 @@
+#include <easel/element/EaselCursor.h>
+#include <easel/tests/interaction/InteractionFixture.h>
+
+namespace qz::test {
+namespace {
+
+constexpr QRectF start(100, 100, 120, 60);
+
+class Transform : public InteractionFixture
+{
+protected:
+    void holdArrow(Qt::Key key, int repeats)
+    {
+        sendKey(key, true);
+        for (int i = 0; i < repeats; ++i) {
+            sendKey(key, false, true);
+            sendKey(key, true, true);
+        }
+    }
+
+    std::shared_ptr<WordyElement> element = add<WordyElement>(start);
+    std::shared_ptr<TestElement> other = add({500, 400, 170, 90});
+};
+
+TEST_F(Transform, AMoveSnapsShowsItsGuidesAndUndoesInOneStep)
+{
+    pressAndMove({150, 130}, {553, 230});
+    EXPECT_EQ(element->bounds(), QRectF(500, 200, 120, 60));
+    EXPECT_EQ(readOut(), "1 pt");
+    EXPECT_TRUE(isNear(colorAt({500, 330}), canvas.dynamicGuidelineColor()));
+    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->echoSelection(), std::pair(200.0, 260.0));
+    EXPECT_TRUE(isScreenUpToDate());
+
+    hold(command);
+    EXPECT_EQ(element->bounds().left(), 503);
+    EXPECT_TRUE(canvas.dynamicGuidelines().isEmpty());
+    hold({});
+    moveTo({553, 250});
+    release();
+    EXPECT_EQ(readOut(), "");
+    EXPECT_TRUE(isScreenUpToDate());
+    EXPECT_TRUE(isNear(colorAt({500, 330}), Qt::white));
+
+    EXPECT_EQ(undoAll(), QStringList{"Move"});
+    EXPECT_EQ(element->bounds(), start);
+    EXPECT_TRUE(isScreenUpToDate());
+    host.history.redo();
+    EXPECT_EQ(element->bounds(), QRectF(500, 220, 120, 60));
+    EXPECT_EQ(undoAll(), QStringList{"Move"});
+}
+
+TEST_F(Transform, TheSnapDistanceIsOneOnScreen)
+{
+    canvas.setMagnificationFactor(0.5);
+    drag({150, 130}, {560, 230});
+    EXPECT_EQ(element->bounds().left(), 500);
+}
+
+TEST_F(Transform, AMoveFindsEqualGaps)
+{
+    add({240, 400, 50, 90});
+    pressAndMove({150, 130}, {383, 440});
+    EXPECT_EQ(element->bounds().left(), 335);
+    EXPECT_TRUE(isNear(colorAt({478, 445}), canvas.dynamicGuidelineColor()));
+    release();
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(Transform, ShiftKeepsToAnAxisAndAKeyAloneMovesNothing)
+{
+    element->setBounds(start.translated(403, 0));
+    press({550, 130});
+    hold(shift);
+    EXPECT_EQ(element->bounds(), start.translated(403, 0)) << "though a guide is in reach";
+    moveTo({120, 150});
+    EXPECT_EQ(element->bounds(), start.translated(-27, 0));
+    hold({});
+    EXPECT_EQ(element->bounds(), start.translated(-27, 20));
+}
+
+TEST_F(Transform, OptionMovesCopiesAndLeavesTheUndoToTheHost)
+{
+    hold(option);
+    press({150, 130});
+    EXPECT_EQ(cursor(), Qt::DragCopyCursor);
+    moveTo({160, 230});
+    moveTo({170, 240});
+    release();
+    ASSERT_EQ(host.elements.size(), 3);
+    EXPECT_EQ(host.selection, QList<int>{2});
+    EXPECT_EQ(host.elements[2]->bounds(), start.translated(20, 110));
+    EXPECT_EQ(element->bounds(), start);
+    EXPECT_FALSE(host.history.canUndo());
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(Transform, AHeldArrowIsOneStepAndEachPressAnother)
+{
+    select({0, 1});
+    holdArrow(Qt::Key_Right, 4);
+    sendKey(Qt::Key_Right, false);
+    hold(shift);
+    type(Qt::Key_Up);
+    EXPECT_EQ(element->bounds(), start.translated(5, -50));
+    EXPECT_EQ(readOut(), "");
+    EXPECT_TRUE(isScreenUpToDate());
+    EXPECT_EQ(undoAll(), (QStringList{"Move", "Move"}));
+    EXPECT_EQ(element->bounds(), start);
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
+}
+
+TEST_F(Transform, AHeldOptionArrowDuplicatesOnce)
+{
+    select({0});
+    hold(option);
+    holdArrow(Qt::Key_Down, 2);
+    sendKey(Qt::Key_Down, false);
+    ASSERT_EQ(host.elements.size(), 3);
+    EXPECT_EQ(host.elements[2]->bounds(), start.translated(0, 3));
+    EXPECT_FALSE(host.history.canUndo());
+}
+
+TEST_F(Transform, NudgesAndDragsStayApart)
+{
+    canvas.moveElements({other}, {0, 30});
+    pressAndMove({150, 130}, {170, 150});
+    type(Qt::Key_Left);
+    moveTo({180, 160});
+    release();
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 430));
+    EXPECT_EQ(element->bounds(), start.translated(30, 30));
+    EXPECT_EQ(undoAll(), (QStringList{"Move", "Move"}));
+    EXPECT_EQ(element->bounds(), start);
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
+}
+
+TEST_F(Transform, ASubclassMayRefuseAPlace)
+{
+    struct FencedCanvas : EaselViewController
+    {
+        bool validateNewElementBounds(const QRectF &bounds) override { return bounds.right() <= 230; }
+    } fenced;
+    fenced.setDataSource(&host);
+    fenced.setSelectionController(&host);
+    host.selection = {0};
+    fenced.moveElements({element}, {10, 0});
+    fenced.moveElements({element}, {1, 0});
+    EXPECT_EQ(element->bounds(), start.translated(10, 0));
+}
+
+TEST_F(Transform, AResizeFollowsTheKeysInMidDrag)
+{
+    select({0});
+    pressAndMove({220, 160}, {300, 180});
+    EXPECT_EQ(element->bounds(), QRectF(100, 100, 200, 80));
+    EXPECT_EQ(readOut(), "2 pt");
+    hold(shift);
+    EXPECT_EQ(element->bounds(), QRectF(100, 100, 160, 80));
+    hold(option);
+    EXPECT_EQ(element->bounds(), QRectF(20, 80, 280, 100));
+    EXPECT_EQ(toolbarSize(), QSizeF(280, 100));
+    release();
+    EXPECT_TRUE(isScreenUpToDate());
+    EXPECT_EQ(undoAll(), QStringList{"Resize"});
+    EXPECT_EQ(element->bounds(), start);
+    host.history.redo();
+    EXPECT_EQ(element->bounds(), QRectF(20, 80, 280, 100));
+}
+
+TEST_F(Transform, AResizeSnapsToANeighboursWidthWithAnArrowOnBoth)
+{
+    select({0});
+    pressAndMove({220, 130}, {266, 130});
+    EXPECT_EQ(element->bounds().width(), 170);
+    for (const QPointF shaft : {QPointF(180, 85), QPointF(580, 385)})
+        EXPECT_TRUE(isNear(colorAt(shaft), canvas.dynamicGuidelineColor()));
+    EXPECT_TRUE(isScreenUpToDate());
+    hold(command);
+    EXPECT_EQ(element->bounds().width(), 166);
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(Transform, ATurnedElementResizesThroughAFlip)
+{
+    element->setRotation(270);
+    select({0});
+    pressAndMove({190, 190}, {200, 210});
+    EXPECT_EQ(element->drawingBoundsNoShadow(true), QRectF(130, 70, 70, 140));
+    EXPECT_EQ(cursor(), easelCursor(EaselCursor::scaleDiagLeft));
+    moveTo({200, 30});
+    EXPECT_EQ(element->drawingBoundsNoShadow(true), QRectF(130, 30, 70, 40));
+    EXPECT_EQ(cursor(), easelCursor(EaselCursor::scaleDiagRight));
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(Transform, CommandOnAHandleRotates)
+{
+    select({0});
+    hold(command);
+    pressAndMove({220, 130}, {190, 210});
+    EXPECT_NEAR(element->rotation(), 360 - 69.44, 0.01);
+    EXPECT_FALSE(host.history.isUndoRegistrationEnabled());
+    hold(command | shift);
+    EXPECT_EQ(element->rotation(), 270);
+    EXPECT_EQ(cursor(), easelCursor(EaselCursor::rotateBottom));
+    EXPECT_EQ(readOut(), "3 pt");
+    release();
+    EXPECT_TRUE(isScreenUpToDate());
+    EXPECT_EQ(undoAll(), QStringList{"Rotate"});
+    EXPECT_EQ(element->rotation(), 0);
+}
+
+TEST_F(Transform, CommandElsewherePansAndADragAtTheEdgeScrolls)
+{
+    canvas.setMagnificationFactor(2);
+    const QPointF origin = canvas.scrollView()->scrollOrigin();
+    hold(command);
+    drag({520, 420}, {570, 400});
+    EXPECT_TRUE(isNear(canvas.scrollView()->scrollOrigin(), origin + QPointF(-50, 20), 0.5));
+    EXPECT_EQ(cursor(), Qt::OpenHandCursor);
+    EXPECT_TRUE(host.selection.isEmpty());
+
+    hold({});
+    const QRectF visible = canvas.visibleArea();
+    pressAndMove({520, 420}, {visible.left() - 8, 420});
+    EXPECT_NEAR(canvas.visibleArea().left(), visible.left() - 8, 0.5);
+}
+
+TEST_F(Transform, TheShapeToolSizesOneNewShape)
+{
+    canvas.setEditingMode(EaselEditingMode::Shape);
+    moveTo({150, 130});
+    EXPECT_EQ(cursor(), Qt::CrossCursor);
+    drag({150, 130}, {350, 250});
+    EXPECT_EQ(host.elements.first()->bounds(), QRectF(150, 130, 200, 120));
+    EXPECT_EQ(canvas.editingMode(), EaselEditingMode::Selecting);
+    EXPECT_FALSE(host.history.canUndo());
+
+    host.makeElement = [](QPointF) { return nullptr; };
+    canvas.setEditingMode(EaselEditingMode::Shape);
+    drag({150, 130}, {350, 250});
+    EXPECT_EQ(canvas.editingMode(), EaselEditingMode::Shape);
+}
+
+TEST_F(Transform, AStepRedrawsOnlyWhatIsNear)
+{
+    pressAndMove({150, 130}, {160, 140});
+    other->drawCount = 0;
+    moveTo({170, 150});
+    EXPECT_EQ(other->drawCount, 0);
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+} // namespace
+} // namespace qz::test
