@@ -1,0 +1,127 @@
+#include <loupe/LoupeBundle.h>
+#include <loupe/effects/ItemTransition.h>
+#include <loupe/effects/LoupeTransitionButtonViewController.h>
+#include <loupe/effects/LoupeTransitionsViewController.h>
+#include <loupe/panels/LoupeForm.h>
+#include <outside/flourish/QZTransitionDetailViewController.h>
+#include <outside/flourish/QZTransitionPreviewViewController.h>
+#include <platform/controls/Controls.h>
+
+namespace qz {
+namespace {
+
+class RecessedDetail : public QZTransitionDetailViewController
+{
+protected:
+    void paintEvent(QPaintEvent *) override { paintRecess(this); }
+};
+
+} // namespace
+
+LoupeTransitionsViewController::LoupeTransitionsViewController(QWidget *parent)
+    : Controller(parent)
+    , m_popUp(new LoupeTransitionButtonViewController)
+    , m_preview(new QZTransitionPreviewViewController)
+    , m_favorites(new QZTransitionFavoriteViewController)
+    , m_detail(new RecessedDetail)
+{
+    m_popUp->setDelegate(this);
+    m_preview->setPlayable(true);
+    m_favorites->setDelegate(this);
+    m_detail->setMinimumLabelWidthEnabled(true);
+    m_detail->setTransitionDefault(false);
+
+    auto *previewAndFavorites = new QWidget;
+    auto *row = new QHBoxLayout(previewAndFavorites);
+    row->setContentsMargins({});
+    row->setSpacing(defaultSiblingSpacing);
+    row->addWidget(m_preview);
+    row->addWidget(m_favorites, 1);
+
+    auto *form = new LoupeForm(this);
+    form->addRow(loupeBundle().text("QZ_TRANSITIONS", "Transitions"), m_popUp);
+    m_previewRow = form->addRow(loupeBundle().text("QZ_TRANSITION_PREVIEW", "Transition Preview"), previewAndFavorites);
+    form->addWidget(m_detail);
+    m_previewRow->hide();
+    m_detail->hide();
+}
+
+void LoupeTransitionsViewController::setRepresentedObject(std::shared_ptr<QObject> object)
+{
+    m_transitionObservation.reset();
+    Controller::setRepresentedObject(object);
+    m_popUp->setRepresentedObject(object);
+    m_transitionObservation = ItemTransition(object).observe([this] { showTransition(); });
+}
+
+void LoupeTransitionsViewController::setTransitionController(const std::shared_ptr<QZTransitionController> &controller)
+{
+    QZTransitionControllerClient::setTransitionController(controller);
+    m_popUp->setTransitionController(controller);
+    m_preview->setTransitionController(controller);
+    m_detail->setTransitionController(controller);
+    m_favorites->setTransitionController(controller);
+}
+
+void LoupeTransitionsViewController::didSelectTransition(const std::shared_ptr<QZTransition> &)
+{
+    m_preview->setShouldPlayOnTransitionChange(true);
+}
+
+void LoupeTransitionsViewController::createdNewFavoriteTransition(const std::shared_ptr<QZTransition> &transition)
+{
+    const ItemTransition current(representedObject());
+    if (uuidOf(current.valid()) == transition->uuid())
+        return;
+    current.set(transition);
+    reloadCollection();
+    m_popUp->collectionViewController()->selectTransition(transition, true);
+}
+
+void LoupeTransitionsViewController::overwroteTransitionPreset(const std::shared_ptr<QZTransitionPreset> &)
+{
+    reloadCollection();
+}
+
+void LoupeTransitionsViewController::removedFavoriteTransition(const std::shared_ptr<QZTransition> &transition)
+{
+    reloadCollection();
+    m_popUp->collectionViewController()->selectTransition(transition, true);
+}
+
+void LoupeTransitionsViewController::validate(const QString &name, QZDialogWindowController &dialog)
+{
+    if (const auto controller = transitionController()) {
+        const auto transition = ItemTransition(representedObject()).valid();
+        for (const auto &preset : controller->transitionPresetController().presets()) {
+            const bool isOwnPreset = transition && preset->uuid() == transition->favoriteUUID();
+            if (!isOwnPreset && preset->name() == name)
+                throw QZDialogWindowControllerError::duplicateName;
+        }
+    }
+    dialog.done(QDialog::Accepted);
+}
+
+void LoupeTransitionsViewController::cancelNewItemWindowController(QZDialogWindowController &dialog)
+{
+    dialog.done(QDialog::Rejected);
+}
+
+void LoupeTransitionsViewController::showTransition()
+{
+    const auto transition = ItemTransition(representedObject()).valid();
+    m_preview->setRepresentedObject(transition);
+    m_detail->setRepresentedObject(transition);
+    m_favorites->setRepresentedObject(transition);
+    m_previewRow->setVisible(transition != nullptr);
+    m_detail->setVisible(transition != nullptr);
+}
+
+void LoupeTransitionsViewController::reloadCollection()
+{
+    if (const auto controller = transitionController())
+        controller->updateTransitionCategories();
+    m_popUp->collectionViewController()->reloadData();
+}
+
+} // namespace qz

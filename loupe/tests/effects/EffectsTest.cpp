@@ -1,0 +1,202 @@
+#include <loupe/effects/LoupeEffectsViewController.h>
+#include <loupe/effects/LoupeTransitionButtonViewController.h>
+#include <loupe/effects/LoupeTransitionsViewController.h>
+#include <loupe/shell/LoupeEffectsPresetDataController.h>
+#include <loupe/tests/support/PanelInput.h>
+#include <loupe/tests/support/TestItems.h>
+#include <outside/flourish/QZEffectPreset.h>
+#include <outside/flourish/QZEffectPresetPopUpButtonViewController.h>
+#include <outside/flourish/QZEffectsController.h>
+#include <outside/flourish/QZTransitionDetailViewController.h>
+#include <outside/flourish/QZTransitionPreviewViewController.h>
+#include <platform/KeyPath.h>
+#include <testing/Testing.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+QZEffectVariables oneVariable()
+{
+    return {std::make_shared<QZEffectIntVariable>("Softness", "", 10, 10, 0, 100)};
+}
+
+int softnessOf(const QZEffectTransitionCommon &effect)
+{
+    return static_cast<const QZEffectIntVariable &>(*effect.variables().front()).value();
+}
+
+void click(QWidget &panel, const QString &caption)
+{
+    QTest::mouseClick(control<QAbstractButton>(panel, caption), Qt::LeftButton, {}, {8, 8});
+    settle();
+}
+
+/// Answers the open naming dialog, and tells whether that closed it.
+bool answerName(const QString &name)
+{
+    typeInto(QApplication::activeModalWidget()->findChild<QLineEdit *>(), name);
+    settle();
+    return !QApplication::activeModalWidget();
+}
+
+struct Transitions : testing::Test
+{
+    Transitions()
+    {
+        panel.setTransitionController(controller);
+        panel.setRepresentedObject(item);
+        showAndActivate(panel);
+    }
+
+    static std::shared_ptr<QZTransition> make(const QString &name)
+    {
+        return std::make_shared<QZTransition>(name, QUuid::createUuid(), true, "", name, oneVariable(), "Basic", 1);
+    }
+
+    void pick(const QString &title)
+    {
+        QTest::mouseClick(popUp->customPopUpButton(), Qt::LeftButton);
+        auto *grid = QApplication::activePopupWidget()->findChild<QListWidget *>();
+        const QRect cell = grid->visualItemRect(grid->findItems(title, Qt::MatchExactly).at(0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+    }
+
+    std::shared_ptr<QZTransition> stored() const { return sharedForKeyPath<QZTransition>(item.get(), "transition"); }
+
+    const std::shared_ptr<QZTransitionController> controller =
+        std::make_shared<QZTransitionController>(QZTransitions{make("Fade"), make("Wipe")});
+    const std::shared_ptr<TestImageItem> item = makeImageItem();
+    LoupeTransitionsViewController panel;
+    LoupeTransitionButtonViewController *popUp = panel.findChild<LoupeTransitionButtonViewController *>();
+    QZTransitionPreviewViewController *preview = panel.findChild<QZTransitionPreviewViewController *>();
+};
+
+TEST_F(Transitions, PickWritesACopyAndPlaysItWhileRepickingDoesNothing)
+{
+    EXPECT_FALSE(preview->isVisible());
+    pick("Wipe");
+    EXPECT_EQ(popUp->buttonTitle(), "Wipe");
+    EXPECT_TRUE(preview->isVisible() && preview->isPlaying());
+    EXPECT_FALSE(QApplication::activePopupWidget());
+
+    typeInto(control<QLineEdit>(panel, "Softness"), "55");
+    EXPECT_EQ(softnessOf(*controller->availableTransitions()[1]), 10);
+    pick("Wipe");
+    EXPECT_EQ(softnessOf(*stored()), 55);
+    EXPECT_TRUE(QApplication::activePopupWidget());
+
+    pick("Default");
+    EXPECT_EQ(stored(), nullptr);
+    EXPECT_EQ(popUp->buttonTitle(), "Default");
+}
+
+TEST_F(Transitions, FavouriteIsNamedStarredUpdatedAndDemotedWhenDeleted)
+{
+    controller->transitionPresetController().append(
+        std::make_shared<QZTransitionPreset>(QUuid::createUuid(), "Taken", *make("Fade")));
+    pick("Wipe");
+    click(panel, "Save as Favorite");
+    EXPECT_FALSE(answerName("Taken"));
+    EXPECT_TRUE(answerName("Mine & yours"));
+    EXPECT_EQ(popUp->buttonTitle(), "Mine & yours");
+
+    showAndActivate(panel);
+    typeInto(control<QLineEdit>(panel, "Softness"), "55");
+    EXPECT_EQ(popUp->buttonTitle(), "Mine & yours*");
+    click(panel, "Update Favorite");
+    EXPECT_EQ(popUp->buttonTitle(), "Mine & yours");
+
+    const auto favorite = stored();
+    click(panel, "Delete Favorite");
+    EXPECT_EQ(stored(), favorite);
+    EXPECT_FALSE(favorite->isFavorite());
+    EXPECT_EQ(favorite->category(), "Basic");
+    EXPECT_EQ(popUp->buttonTitle(), "Wipe");
+}
+
+TEST_F(Transitions, ItemWithoutAKeyPathShowsNothingOfThePreviousOne)
+{
+    pick("Fade");
+    const auto bare = makeImageItem();
+    bare->keyPaths.erase(LoupeItemMediaProperty::transition);
+    panel.setRepresentedObject(bare);
+
+    EXPECT_EQ(popUp->buttonTitle(), "Default");
+    EXPECT_EQ(preview->representedObject(), nullptr);
+    EXPECT_FALSE(panel.findChild<QZEffectDetailViewController *>()->isVisible());
+}
+
+struct PresetStore : LoupeEffectsPresetDataController
+{
+    std::vector<std::shared_ptr<QZEffectPreset>> effectPresets() const override { return presets; }
+    QZEffects currentEffects() const override { return controller->effects(); }
+    std::optional<QUuid> selectedPresetUUID() const override
+    {
+        return selected ? std::optional(selected->uuid()) : std::nullopt;
+    }
+    std::shared_ptr<QZEffectPreset> selectedEffectPreset() const override { return selected; }
+    std::shared_ptr<QZEffectsController> currentEffectsController() const override { return controller; }
+    void removePresetAt(int index) override { presets.erase(presets.begin() + index); }
+    void appendPreset(const std::shared_ptr<QZEffectPreset> &preset) override { presets.push_back(preset); }
+    LoupeItemPtr observedItem() const override { return nullptr; }
+    void setObservedItem(const LoupeItemPtr &) override {}
+
+    void selectEffectsPreset(const std::shared_ptr<QZEffectPreset> &preset) override
+    {
+        selected = preset;
+        controller->observedEffectsReceiver()->setAllEffects(preset->effects());
+    }
+
+    std::shared_ptr<QZEffectsController> controller = std::make_shared<QZEffectsController>(
+        QZEffects{std::make_shared<QZEffect>("Blur", QUuid::createUuid(), true, "", "blur", oneVariable(), "Basic")});
+    std::vector<std::shared_ptr<QZEffectPreset>> presets;
+    std::shared_ptr<QZEffectPreset> selected;
+};
+
+TEST(EffectsTab, EditsTheReceiversEffectsAndSavesAndRestoresAPreset)
+{
+    const auto item = makeImageItem();
+    const auto store = std::make_shared<PresetStore>();
+    store->controller->setObservedEffectsReceiver(item.get());
+    LoupeEffectsViewController tab;
+    tab.setEffectsController(store->controller);
+    tab.setEffectsPresetDataController(store);
+    showAndActivate(tab);
+
+    auto *popUp = tab.findChild<QZEffectPresetPopUpButtonViewController *>();
+    const auto chooseEntry = [](QAbstractButton *button, const QString &title) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QList<QAction *> actions = menu->actions();
+        menu->setActiveAction(*std::ranges::find(actions, title, &QAction::text));
+        QTest::keyClick(menu, Qt::Key_Return);
+        settle();
+    };
+
+    chooseEntry(control<QAbstractButton>(tab, "Add an Effect"), "Blur");
+    ASSERT_EQ(item->effects().size(), 1U);
+    chooseEntry(popUp->customPopUpButton(), "Save as Preset…");
+    EXPECT_TRUE(answerName("Soft"));
+    EXPECT_EQ(popUp->buttonTitle(), "Soft");
+
+    click(tab, "Blur");
+    EXPECT_FALSE(item->effects().front()->isEnabled());
+    EXPECT_EQ(popUp->buttonTitle(), "Soft*");
+    click(tab, "Remove effect");
+    EXPECT_TRUE(item->effects().empty());
+
+    chooseEntry(popUp->customPopUpButton(), "Soft");
+    ASSERT_EQ(item->effects().size(), 1U);
+    EXPECT_TRUE(item->effects().front()->isEnabled());
+}
+
+} // namespace
+} // namespace qz::test
