@@ -4,9 +4,7 @@
 #include <platform/controls/Controller.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
-#include <platform/controls/Theme.h>
 
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 
@@ -15,12 +13,11 @@ namespace qz {
 namespace {
 
 constexpr int sectionSpacing = 15;
-constexpr double cornerRadius = 3;
 
 class Box : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent *) override { paintFrame(this, grey(0, 0.2), grey(0, 0.6), 0.5); }
+    void paintEvent(QPaintEvent *) override { paintRecess(this); }
 };
 
 } // namespace
@@ -48,21 +45,12 @@ QVBoxLayout *layOutSection(QWidget *section, QWidget *heading, Qt::Alignment hea
     return content;
 }
 
-void paintFrame(QWidget *widget, const QColor &background, const QColor &border, double borderWidth)
-{
-    QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(border, borderWidth));
-    painter.setBrush(background);
-    const double inset = borderWidth / 2;
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
-}
-
 QPushButton *makeSmallButton(const QString &title)
 {
     auto *button = new QPushButton(withoutMnemonic(title));
     button->setFont(systemFont(ControlSize::Small));
     button->setFocusPolicy(Qt::TabFocus);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(title) + 2 * defaultChildSpacing);
     return button;
 }
 
@@ -85,6 +73,7 @@ Field *makeLevelField(const std::shared_ptr<const Formatter> &formatter, double 
     Field *field = makeBorderlessField();
     field->setFormatter(formatter);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     field->setWidthForText(formatter->text(widestValue));
     field->setAccessibleName(accessibleName);
     return field;

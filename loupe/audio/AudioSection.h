@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QColor>
+#include <QString>
 
 #include <memory>
 
@@ -24,9 +24,6 @@ std::shared_ptr<LoupeItem> itemWithSound(const Controller &controller);
 
 /// Lays `section` out as `heading` over a framed box. Returns the layout inside the box, which has no margins.
 QVBoxLayout *layOutSection(QWidget *section, QWidget *heading, Qt::Alignment headingAlignment);
-
-/// Paints a frame with slightly rounded corners along the edge of `widget`, during its paint event.
-void paintFrame(QWidget *widget, const QColor &background, const QColor &border, double borderWidth);
 
 QPushButton *makeSmallButton(const QString &title);
 /// Has a tick mark at either end and in the middle.

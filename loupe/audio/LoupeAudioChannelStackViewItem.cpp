@@ -76,10 +76,7 @@ LoupeAudioChannelStackViewItem::LoupeAudioChannelStackViewItem(QWidget *parent)
     , m_volumeInputTextField(makeLevelField(volumeFormatter(), widestVolume, volumeCaption))
     , m_outputList(makeYieldingLabel())
 {
-    const auto textWidth = [](const QPushButton *button) {
-        return button->fontMetrics().horizontalAdvance(button->text());
-    };
-    const int toggleWidth = std::max(textWidth(m_muteButton), textWidth(m_soloButton)) + 2 * defaultChildSpacing;
+    const int toggleWidth = std::max(m_muteButton->minimumWidth(), m_soloButton->minimumWidth());
     m_muteButton->setFixedWidth(toggleWidth);
     m_soloButton->setFixedWidth(toggleWidth);
 
@@ -96,6 +93,7 @@ LoupeAudioChannelStackViewItem::LoupeAudioChannelStackViewItem(QWidget *parent)
 
     QLabel *outputCaption = makeLabel(loupeBundle().text("QZ_AUDIO_OUTPUTS"));
     outputCaption->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    m_outputList->setAlignment(outputCaption->alignment());
     addRow(0, {m_channelLabel, m_muteButton, m_soloButton}, m_channelLabel);
     addRow(captionIndent, {makeLabel(volumeCaption), m_volumeSlider, m_volumeInputTextField}, m_volumeSlider);
     addRow(captionIndent, {outputCaption, m_outputList}, m_outputList);
@@ -146,7 +144,7 @@ void LoupeAudioChannelStackViewItem::logicalAudioChannelCountChanged()
 
 void LoupeAudioChannelStackViewItem::paintEvent(QPaintEvent *)
 {
-    paintFrame(this, Qt::transparent, Qt::white, 1);
+    paintRoundedFrame(this, Qt::transparent, Qt::white, 1);
 }
 
 void LoupeAudioChannelStackViewItem::showOutputs(const AudioOutputTable &outputs)

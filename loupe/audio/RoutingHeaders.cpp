@@ -1,7 +1,7 @@
 #include <loupe/audio/RoutingHeaders.h>
-#include <loupe/panels/LoupeForm.h>
 #include <platform/controls/Controls.h>
 
+#include <QBoxLayout>
 #include <QStylePainter>
 
 namespace qz {
@@ -10,6 +10,24 @@ namespace {
 
 constexpr int titleMargin = 2;
 constexpr int rowTitleWidth = 100;
+
+/// A title within the limit of characters can still be too wide for its row header.
+class ElidingLabel : public QLabel
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter(this).drawItemText(rect(), int(alignment()), palette(), isEnabled(),
+                                         fontMetrics().elidedText(text(), Qt::ElideMiddle, width()), foregroundRole());
+    }
+};
+
+void setUp(QLabel *label, Qt::Alignment alignment)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(systemFont(ControlSize::Small));
+    label->setAlignment(alignment);
+}
 
 void frame(QWidget *header, QLabel *title)
 {
@@ -23,9 +41,7 @@ void frame(QWidget *header, QLabel *title)
 VerticalLabel::VerticalLabel(const QString &text, Qt::Alignment alignment)
     : QLabel(text)
 {
-    setTextFormat(Qt::PlainText);
-    setFont(systemFont(ControlSize::Small));
-    setAlignment(alignment);
+    setUp(this, alignment);
 }
 
 void VerticalLabel::paintEvent(QPaintEvent *)
@@ -45,8 +61,9 @@ LoupeAudioOutputChannelHeaderView::LoupeAudioOutputChannelHeaderView(QWidget *pa
 
 LoupeAudioMediaChannelHeaderView::LoupeAudioMediaChannelHeaderView(QWidget *parent)
     : QWidget(parent)
-    , m_titleField(makeCaption({}))
+    , m_titleField(new ElidingLabel)
 {
+    setUp(m_titleField, Qt::AlignRight | Qt::AlignVCenter);
     m_titleField->setFixedWidth(rowTitleWidth);
     frame(this, m_titleField);
 }

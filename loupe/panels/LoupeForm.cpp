@@ -37,6 +37,16 @@ protected:
     }
 };
 
+class PanelSlider : public PanelControl<QSlider>
+{
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        // The press moved the knob; the window must not step the playhead on the release.
+        event->setAccepted(event->key() == Qt::Key_Left || event->key() == Qt::Key_Right);
+    }
+};
+
 QHBoxLayout *makeRowLayout(QWidget *row, int spacing)
 {
     auto *layout = new QHBoxLayout(row);
@@ -158,7 +168,7 @@ QCheckBox *makeCheckBox(const QString &title)
 
 QSlider *makeSlider()
 {
-    auto *slider = new PanelControl<QSlider>;
+    auto *slider = new PanelSlider;
     slider->setOrientation(Qt::Horizontal);
     return slider;
 }

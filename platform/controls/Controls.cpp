@@ -75,16 +75,20 @@ void ignoreWheelUnlessFocused(QWidget *control)
     control->installEventFilter(new WheelGuard(control));
 }
 
-void paintRecess(QWidget *widget)
+void paintRoundedFrame(QWidget *widget, const QColor &background, const QColor &border, double borderWidth)
 {
-    constexpr double borderWidth = 0.5;
     constexpr double cornerRadius = 3;
     QPainter painter(widget);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(grey(0, 0.6), borderWidth));
-    painter.setBrush(grey(0, 0.2));
+    painter.setPen(QPen(border, borderWidth));
+    painter.setBrush(background);
     painter.drawRoundedRect(QRectF(widget->rect()) - QMarginsF(1, 1, 1, 1) * (borderWidth / 2), cornerRadius,
                             cornerRadius);
+}
+
+void paintRecess(QWidget *widget)
+{
+    paintRoundedFrame(widget, grey(0, 0.2), grey(0, 0.6), 0.5);
 }
 
 bool isTransientFocusLoss(Qt::FocusReason reason)

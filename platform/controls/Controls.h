@@ -42,6 +42,9 @@ PLATFORM_EXPORT void ignoreWheelUnlessFocused(QWidget *control);
 
 /// From a paint event: fills the widget with a darker, rounded ground that sets a group of controls apart.
 PLATFORM_EXPORT void paintRecess(QWidget *widget);
+/// The same shape in other colours.
+PLATFORM_EXPORT void paintRoundedFrame(QWidget *widget, const QColor &background, const QColor &border,
+                                       double borderWidth);
 
 /// Whether the focus only went to a menu, a popup or another window, and will come back.
 PLATFORM_EXPORT bool isTransientFocusLoss(Qt::FocusReason reason);

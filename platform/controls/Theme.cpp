@@ -10,7 +10,8 @@
 namespace qz {
 namespace {
 
-/// Fusion outlines a check box in a darker shade of the window, which cannot be seen on a dark one.
+/// Fusion marks the outline of a check box, the ticks of a slider and a button that stays down with darker shades,
+/// which cannot be seen on a dark window.
 class DarkStyle : public QProxyStyle
 {
 public:
@@ -21,6 +22,15 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (button && element == PE_PanelButtonCommand && button->state.testFlag(State_On)
+            && !button->features.testFlag(QStyleOptionButton::HasMenu)) {
+            QStyleOptionButton lit = *button;
+            lit.palette.setBrush(QPalette::Button, lit.palette.highlight());
+            QProxyStyle::drawPrimitive(element, &lit, painter, widget);
+            return;
+        }
+
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         const bool hasFocusRing = option->state.testFlags(State_HasFocus | State_KeyboardFocusChange);
         if (element != PE_IndicatorCheckBox || hasFocusRing)
@@ -31,6 +41,19 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
         painter->restore();
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_Slider || !slider || !slider->subControls.testFlag(SC_SliderTickmarks))
+            return;
+        QStyleOptionSlider ticks = *slider;
+        ticks.subControls = SC_SliderTickmarks;
+        ticks.palette.setColor(QPalette::Window, grey(0.7));
+        QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace qz {
 namespace {
@@ -86,6 +87,37 @@ TEST_F(MediaDrawingTest, EachBehaviourPlacesThePictureAndLeavesItsRectangle)
         EXPECT_EQ(fill->imageProperties()->customImageBounds(), bounds);
     }
     EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(20, 10));
+}
+
+TEST_F(MediaDrawingTest, APartialRepaintOfAChildWidgetLeavesThePictureInPlace)
+{
+    struct Canvas : QWidget
+    {
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            DrawingContext context(painter);
+            test->fill->draw(context, test->outline, {}, frame.size(), 0, frame);
+        }
+        MediaDrawingTest *test;
+    };
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    QWidget window;
+    Canvas canvas;
+    canvas.test = this;
+    canvas.setParent(&window);
+    canvas.setGeometry(33, 17, 200, 200);
+    window.resize(250, 250);
+
+    for (const double ratio : {1, 2}) {
+        QImage shown(QSize(200, 200) * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::black);
+        const QRect dirty(80, 60, 40, 40);
+        window.render(&shown, dirty.topLeft(), dirty.translated(canvas.pos()));
+        EXPECT_EQ(sample(shown, {{79, 80}, {80, 74}, {80, 75}, {119, 99}}), "?wrb");
+    }
 }
 
 TEST_F(MediaDrawingTest, RepaintsAndRenderersLeaveTheModelAlone)

@@ -32,6 +32,7 @@ TEST_F(AudioTabTest, FadesEditTheFillWithUndoAndTellNobody)
     EXPECT_EQ(transport->fadeOutDuration(), 2.5);
     EXPECT_EQ(field->text(), "2.50s");
     EXPECT_EQ(takeReports(), 0);
+    EXPECT_TRUE(field->parentWidget()->rect().contains(field->geometry()));
     EXPECT_EQ(slider->x(), control<QSlider>(tab, "Fade In")->x());
 }
 
