@@ -42,11 +42,25 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption screenshot("screenshot", "Save a picture of each window in <folder> and quit.", "folder");
     parser.addOption(screenshot);
+    parser.addPositionalArgument("file", "The document to open, in place of the sample.", "[file]");
     parser.process(application);
 
     qz::showcase::MainWindow window;
-    if (parser.isSet(screenshot))
+    const QString file = parser.positionalArguments().value(0);
+    if (parser.isSet(screenshot)) {
+        // Nobody is there to dismiss an alert.
+        if (const auto failure = file.isEmpty() ? std::nullopt : window.document().open(file)) {
+            qCritical("Cannot open %s: %s", qPrintable(file), qPrintable(*failure));
+            return EXIT_FAILURE;
+        }
         return saveScreenshots(window, parser.value(screenshot)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+
+    // The other windows go with the document's.
+    QObject::connect(&window, &qz::showcase::MainWindow::closed, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
+    if (!file.isEmpty())
+        window.openFile(file);
     return QApplication::exec();
 }

@@ -1,0 +1,81 @@
+#include <showcase/Slide.h>
+
+namespace qz::showcase {
+
+SlideElements copiesOf(const SlideElements &elements)
+{
+    SlideElements copies;
+    for (const SlideElementPtr &element : elements)
+        copies.append(std::dynamic_pointer_cast<QZSlideElement>(element->copy()));
+    return copies;
+}
+
+void Slide::reset(const Contents &contents)
+{
+    Q_EMIT aboutToReset();
+    setElements(contents.elements);
+    setGuides(contents.guides);
+    m_undoManager->removeAllActions();
+    Q_EMIT didReset();
+}
+
+void Slide::setElements(const SlideElements &elements)
+{
+    if (elements == m_contents.elements)
+        return;
+    // The owner is how an element finds the undo manager.
+    for (const SlideElementPtr &element : elements)
+        element->setOwner(this);
+    recordUndo(this, &Slide::setElements, std::exchange(m_contents.elements, elements));
+    Q_EMIT elementsChanged();
+}
+
+void Slide::putInFront(const SlideElements &elements)
+{
+    setElements(elements + without(elements));
+}
+
+void Slide::putAtBack(const SlideElements &elements)
+{
+    setElements(without(elements) + elements);
+}
+
+void Slide::remove(const SlideElements &elements)
+{
+    setElements(without(elements));
+}
+
+void Slide::setGuides(const EaselRulerGuidelineList &guides)
+{
+    if (guides == m_contents.guides)
+        return;
+    recordUndo(this, &Slide::setGuides, std::exchange(m_contents.guides, guides));
+    Q_EMIT guidesChanged();
+}
+
+void Slide::setLocked(const SlideElementPtr &element, bool locked)
+{
+    m_undoManager->registerUndo(this,
+                                [element, old = element->locked()](Slide &slide) { slide.setLocked(element, old); });
+    element->setLocked(locked);
+    Q_EMIT lockChanged(element);
+}
+
+void Slide::setText(const SlideElementPtr &element, const AttributedText &text)
+{
+    QZSlideElementText &box = *element->text();
+    m_undoManager->registerUndo(this,
+                                [element, old = box.textStorage()](Slide &slide) { slide.setText(element, old); });
+    const UndoDisabler disabler(m_undoManager);
+    box.setTextStorageContents(text);
+    box.usedRect(std::nullopt, true);
+}
+
+SlideElements Slide::without(const SlideElements &elements) const
+{
+    SlideElements rest = m_contents.elements;
+    rest.removeIf([&](const SlideElementPtr &element) { return elements.contains(element); });
+    return rest;
+}
+
+} // namespace qz::showcase

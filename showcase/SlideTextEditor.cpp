@@ -1,0 +1,52 @@
+#include <showcase/SlideTextEditor.h>
+
+namespace qz::showcase {
+
+SlideTextEditor::SlideTextEditor(Slide &slide)
+    : m_slide(slide)
+{
+    connect(this, &TextView::textChanged, this, [this] {
+        if (!m_element)
+            return;
+        const UndoDisabler disabler(m_slide.undoManager());
+        m_slide.setText(m_element, text());
+        showElement();
+    });
+}
+
+void SlideTextEditor::begin(const SlideElementPtr &element)
+{
+    constexpr Qt::Alignment alignments[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+
+    m_element = element;
+    const QZSlideElementText &box = *element->text();
+    m_originalText = box.textStorageOriginalCopy();
+    setTypingAttributes(box.textAttributes());
+    setAllCaps(box.isAllCaps());
+    setVerticalAlignment(alignments[int(box.verticalAlignment())]);
+    showElement();
+    selectAll();
+}
+
+void SlideTextEditor::end()
+{
+    const SlideElementPtr element = std::exchange(m_element, nullptr);
+    if (!element)
+        return;
+    const AttributedText typed = element->text()->textStorageOriginalCopy();
+    if (typed == m_originalText)
+        return;
+    element->text()->setTextStorage(m_originalText);
+    m_slide.setText(element, typed);
+    m_slide.undoManager()->setActionName(tr("Typing"));
+    // The click that ends the typing may begin an edit of its own.
+    m_slide.undoManager()->closeEventGroup();
+}
+
+void SlideTextEditor::showElement()
+{
+    setFrame(m_element->pathBounds(false));
+    setText(m_element->text()->textStorage());
+}
+
+} // namespace qz::showcase

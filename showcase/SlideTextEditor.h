@@ -1,0 +1,28 @@
+#pragma once
+
+#include <platform/text/TextView.h>
+#include <showcase/Slide.h>
+
+namespace qz::showcase {
+
+/// The view that the canvas borrows to edit an element's text in place. The element follows each key, so that it can
+/// grow or shrink its text, but all that is typed between begin() and end() is one undo step.
+class SlideTextEditor : public TextView
+{
+    Q_OBJECT
+
+public:
+    explicit SlideTextEditor(Slide &slide);
+
+    void begin(const SlideElementPtr &element);
+    void end();
+
+private:
+    void showElement();
+
+    Slide &m_slide;
+    SlideElementPtr m_element;
+    AttributedText m_originalText;
+};
+
+} // namespace qz::showcase
