@@ -3,6 +3,10 @@
 include(GenerateExportHeader)
 include(GNUInstallDirs)
 
+set(QZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qz)
+# The installed libraries find each other in any prefix.
+set(CMAKE_INSTALL_RPATH $<IF:$<PLATFORM_ID:Darwin>,@loader_path,$ORIGIN>)
+
 # Compiles <current folder>/resources into `target`, under :/org.qzframeworks/<folder name>/.
 function(qz_add_resources target)
     file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} resources/*)
@@ -22,21 +26,22 @@ function(qz_add_library target)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
     list(FILTER sources EXCLUDE REGEX "^tests/")
 
-    if(NOT sources)
-        set(sources ${PROJECT_BINARY_DIR}/empty.cpp)
-        file(CONFIGURE OUTPUT ${sources} CONTENT "// empty")
-    endif()
     add_library(${target} SHARED ${sources})
     add_library(QZ::${target} ALIAS ${target})
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME QZ${target} VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
     generate_export_header(${target} EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/include/${folder}/Export.h)
     target_include_directories(${target} PUBLIC
-        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+        $<INSTALL_INTERFACE:${QZ_INSTALL_INCLUDEDIR}>)
     target_compile_features(${target} PUBLIC cxx_std_20)
     target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     qz_add_resources(${target})
     qz_add_tests(${target})
+
+    install(TARGETS ${target} EXPORT QZTargets)
+    install(DIRECTORY ./ ${PROJECT_BINARY_DIR}/include/${folder}/ DESTINATION ${QZ_INSTALL_INCLUDEDIR}/${folder}
+        FILES_MATCHING PATTERN *.h PATTERN tests EXCLUDE PATTERN resources EXCLUDE)
 endfunction()
 
 # Makes one test program of tests/*.cpp and one of each tests/<area>/*.cpp, all linked to `library` and to the
