@@ -60,18 +60,24 @@ void refitText(benchmark::State &state)
     }
 }
 
-void layOutDocumentOnce(benchmark::State &state)
+void shrinkDocumentPixelByPixel(benchmark::State &state)
 {
     int step = 0;
     for (auto _ : state) {
         QTextDocument document(verse(20));
         document.setTextWidth(frame.width() + ++step % 200);
-        benchmark::DoNotOptimize(document.size());
+        QFont font = systemFontOfSize(42);
+        for (int size = 42; size > 0; --size) {
+            font.setPixelSize(size);
+            document.setDefaultFont(font);
+            if (document.size().height() <= frame.height())
+                break;
+        }
     }
 }
 
 const Comparison drag("text_drag", dragText, drawPlainText);
-const Comparison refit("text_refit", refitText, layOutDocumentOnce);
+const Comparison refit("text_refit", refitText, shrinkDocumentPixelByPixel);
 
 } // namespace
 } // namespace qz

@@ -1,3 +1,4 @@
+#include <platform/drawing/DrawingContext.h>
 #include <platform/text/TextDocumentLayout.h>
 
 #include <QFontMetricsF>
@@ -113,6 +114,7 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
     QFont font = attributes.effectiveFont();
     font.setPointSizeF(std::clamp(fontSize(font), 1 / m_unitsPerPoint, largestFontInUnits / m_unitsPerPoint));
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     if (allCaps)
         font.setCapitalization(QFont::AllUppercase);
     if (attributes.kerning.value_or(0) != 0) {
@@ -130,6 +132,7 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
 {
     chooseResolution(text, emptyAttributes);
+    m_outlines = std::make_shared<GlyphOutlines>();
     const QString &string = text.string();
     const auto formatAt = [&](int index) {
         return charFormat(text.isEmpty() ? emptyAttributes : text.attributesAt(index), allCaps);
@@ -268,7 +271,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const QStri
             const double baseline = top + source.y() + source.ascent() + std::max(0.0, source.leading());
             const QPointF origin(isRightToLeft ? extent.right() - marker.width : extent.left(),
                                  baseline - marker.ascent);
-            line.spans.emplace_back(attributes, marker.glyphRuns, origin, m_unitsPerPoint);
+            line.spans.emplace_back(attributes, marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
         }
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
@@ -285,7 +288,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
             range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
         if (runs.isEmpty())
             return;
-        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint);
+        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, m_outlines);
         if (attributes.underlineStyle.value_or(UnderlineStyle::None) == UnderlineStyle::None)
             return;
         QRectF extent;
@@ -350,11 +353,12 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
+    const QRectF visible = DrawingContext(*painter).visibleRect();
     for (const bool strokes : {true, false}) {
         for (const TextLine &line : m_lines) {
             for (const GlyphSpan &span : line.spans) {
                 if (!strokes || span.strokeWidthInPoints() > 0)
-                    span.draw(*painter, strokes);
+                    span.draw(*painter, visible, strokes);
             }
         }
     }

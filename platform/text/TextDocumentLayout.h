@@ -57,6 +57,7 @@ private:
     double m_unitsPerPoint = 1;
     QImage m_device;
     std::vector<TextLine> m_lines;
+    std::shared_ptr<GlyphOutlines> m_outlines;
     QSizeF m_size;
 };
 

@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextLine.h>
 
@@ -8,9 +9,11 @@
 
 namespace qz {
 
-GlyphSpan::GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint)
+GlyphSpan::GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
+ std::shared_ptr<GlyphOutlines> outlines)
     : m_attributes(std::move(attributes))
     , m_glyphRuns(std::move(glyphRuns))
+    , m_outlines(std::move(outlines))
     , m_toPoints(QTransform::fromScale(1 / unitsPerPoint, 1 / unitsPerPoint).translate(origin.x(), origin.y()))
 {}
 
@@ -26,47 +29,82 @@ const GlyphSpan::Ink &GlyphSpan::ink() const
         return *m_ink;
 
     Ink &ink = m_ink.emplace();
-    QPainterPath outlines;
-    outlines.setFillRule(Qt::WindingFill);
     for (const QGlyphRun &run : m_glyphRuns) {
         const QRawFont font = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        const int elementsBefore = outlines.elementCount();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
-        if (outlines.elementCount() == elementsBefore) {
-            ink.pictures.append(run);
-            ink.bounds |= m_toPoints.mapRect(run.boundingRect());
+        std::vector<Glyph> &glyphs = ink.runs.emplace_back();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            auto outline = m_outlines->find({font, indexes[i]});
+            if (outline == m_outlines->end()) {
+                outline = m_outlines->insert({font, indexes[i]}, font.pathForGlyph(indexes[i]));
+                outline->setFillRule(Qt::WindingFill);
+            }
+            if (outline->isEmpty())
+                continue;
+            glyphs.push_back({*outline, positions[i], outline->controlPointRect().translated(positions[i])});
+            ink.bounds |= glyphs.back().bounds;
         }
+        if (glyphs.empty())
+            ink.bounds |= run.boundingRect();
     }
-    ink.outlines = m_toPoints.map(outlines);
-    ink.bounds |= ink.outlines.controlPointRect() | m_underline;
+    ink.bounds = m_toPoints.mapRect(ink.bounds) | m_underline;
     return ink;
 }
 
-void GlyphSpan::draw(QPainter &painter, bool withStroke) const
+void GlyphSpan::draw(QPainter &painter, const QRectF &visible, bool withStroke) const
+{
+    const bool isStroked = withStroke && strokeWidthInPoints() > 0;
+    const QRectF visibleInUnits = m_toPoints.inverted().mapRect(visible);
+
+    painter.save();
+    painter.setTransform(m_toPoints, true);
+    if (!isStroked || *m_attributes.strokeWidth < 0)
+        fill(painter, visibleInUnits);
+    if (isStroked)
+        stroke(painter, visibleInUnits);
+    painter.restore();
+
+    if (!m_underline.isEmpty())
+        painter.fillRect(m_underline, m_attributes.underlineColor.value_or(m_attributes.effectiveColor()));
+}
+
+// Both go glyph by glyph: the time that Qt takes to rasterise a path grows with the square of its edges on a scan line.
+
+void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
 {
     const QColor color = m_attributes.effectiveColor();
-    const double strokeWidth = withStroke ? strokeWidthInPoints() : 0;
-    const bool isHollow = strokeWidth > 0 && *m_attributes.strokeWidth > 0;
+    if (color.alpha() == 0)
+        return;
+    painter.setPen(color);
+    painter.setRenderHint(QPainter::VerticalSubpixelPositioning);
 
-    if (!isHollow)
-        painter.fillPath(ink().outlines, color);
-    if (strokeWidth > 0) {
-        const QColor strokeColor = m_attributes.strokeColor.value_or(color);
-        painter.strokePath(ink().outlines, QPen(strokeColor, strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    // Up to this size Qt keeps rendered glyphs, which is many times faster than filling their outlines.
+    constexpr double largestCachedGlyph = 60;
+    const double deviceScale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    for (qsizetype i = 0; i < m_glyphRuns.size(); ++i) {
+        const std::vector<Glyph> &glyphs = ink().runs[i];
+        if (glyphs.empty() || m_glyphRuns[i].rawFont().pixelSize() * deviceScale <= largestCachedGlyph) {
+            painter.drawGlyphRun({}, m_glyphRuns[i]);
+            continue;
+        }
+        for (const Glyph &glyph : glyphs) {
+            if (intersects(glyph.bounds, visible))
+                painter.fillPath(glyph.outline.translated(glyph.position), color);
+        }
     }
-    if (!ink().pictures.isEmpty() && color.alpha() > 0) {
-        painter.save();
-        painter.setTransform(m_toPoints, true);
-        painter.setPen(color);
-        for (const QGlyphRun &run : ink().pictures)
-            painter.drawGlyphRun({}, run);
-        painter.restore();
+}
+
+void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
+{
+    const QPen pen(m_attributes.strokeColor.value_or(m_attributes.effectiveColor()),
+                   strokeWidthInPoints() / m_toPoints.m11(), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    for (const std::vector<Glyph> &glyphs : ink().runs) {
+        for (const Glyph &glyph : glyphs) {
+            if (intersects(outset(glyph.bounds, pen.widthF() / 2), visible))
+                painter.strokePath(glyph.outline.translated(glyph.position), pen);
+        }
     }
-    if (!m_underline.isEmpty())
-        painter.fillRect(m_underline, m_attributes.underlineColor.value_or(color));
 }
 
 std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height)

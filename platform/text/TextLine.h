@@ -3,8 +3,10 @@
 #include <platform/text/TextAttributes.h>
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainterPath>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,12 +15,16 @@ class QPainter;
 
 namespace qz {
 
+/// Outlines by font and glyph index. Loading one is slow, so the spans of a layout share them.
+using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, QPainterPath>;
+
 /// The glyphs of one line that share their attributes. Internal to the text classes; all geometry is in points.
 class GlyphSpan
 {
 public:
     /// The glyph runs are in layout units, relative to @p origin.
-    GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint);
+    GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
+ std::shared_ptr<GlyphOutlines> outlines);
 
     const TextAttributes &attributes() const { return m_attributes; }
     void setUnderline(const QRectF &underline) { m_underline = underline; }
@@ -26,19 +32,30 @@ public:
     double strokeWidthInPoints() const;
     /// What the glyphs and the underline cover, without the stroke.
     QRectF inkBounds() const { return ink().bounds; }
-    void draw(QPainter &painter, bool withStroke) const;
+    /// Leaves out glyphs that lie outside @p visible.
+    void draw(QPainter &painter, const QRectF &visible, bool withStroke) const;
 
 private:
-    struct Ink
+    /// In layout units.
+    struct Glyph
     {
-        QPainterPath outlines;
-        QList<QGlyphRun> pictures; ///< Glyphs that have no outline, such as emoji.
+        QPainterPath outline;
+        QPointF position;
         QRectF bounds;
     };
+    struct Ink
+    {
+        std::vector<std::vector<Glyph>> runs; ///< One list for each glyph run; empty for blanks, or pictures such as emoji.
+        QRectF bounds;
+    };
+
     const Ink &ink() const;
+    void fill(QPainter &painter, const QRectF &visible) const;
+    void stroke(QPainter &painter, const QRectF &visible) const;
 
     TextAttributes m_attributes;
     QList<QGlyphRun> m_glyphRuns;
+    std::shared_ptr<GlyphOutlines> m_outlines;
     QTransform m_toPoints;
     QRectF m_underline;
     mutable std::optional<Ink> m_ink; // Made on demand: most layouts are only measured.
