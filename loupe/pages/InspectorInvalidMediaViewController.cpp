@@ -59,6 +59,7 @@ void InspectorInvalidMediaViewController::loadView()
 
     auto *relinkButton = new QPushButton(withoutMnemonic(Inspector::bundle().text("QZ_RELINK_MEDIA")));
     relinkButton->setFont(systemFont());
+    relinkButton->setMinimumWidth(relinkButton->sizeHint().width() + 2 * defaultSiblingSpacing);
     connect(relinkButton, &QPushButton::clicked, this,
             [this, problem] { chooseReplacementFile(mediaFillOf(m_item.get()), problem.missingFile); });
 

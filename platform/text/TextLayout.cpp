@@ -114,7 +114,9 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
         for (const GlyphSpan &span : line.spans) {
             if (!intersects(paintedBounds(span), visible))
                 continue;
-            const auto paint = [&](DrawingContext &target) { span.draw(target.painter(), target.visibleRect(), strokes == Strokes::Drawn); };
+            const auto paint = [&](DrawingContext &target) {
+                span.draw(target.painter(), target.visibleRect(), strokes == Strokes::Drawn);
+            };
             if (const auto &shadow = span.attributes().shadow) {
                 context.setShadow({shadow->offset, shadow->blurRadius, shadow->color});
                 const DrawingContext::Reuse reuse{&m_data->shadows, qHashMulti(0, &span, int(strokes))};

@@ -10,7 +10,7 @@
 namespace qz {
 
 GlyphSpan::GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
- std::shared_ptr<GlyphOutlines> outlines)
+                     std::shared_ptr<GlyphOutlines> outlines)
     : m_attributes(std::move(attributes))
     , m_glyphRuns(std::move(glyphRuns))
     , m_outlines(std::move(outlines))

@@ -24,7 +24,7 @@ class GlyphSpan
 public:
     /// The glyph runs are in layout units, relative to @p origin.
     GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
- std::shared_ptr<GlyphOutlines> outlines);
+              std::shared_ptr<GlyphOutlines> outlines);
 
     const TextAttributes &attributes() const { return m_attributes; }
     void setUnderline(const QRectF &underline) { m_underline = underline; }
@@ -45,7 +45,8 @@ private:
     };
     struct Ink
     {
-        std::vector<std::vector<Glyph>> runs; ///< One list for each glyph run; empty for blanks, or pictures such as emoji.
+        std::vector<std::vector<Glyph>>
+            runs; ///< One list for each glyph run; empty for blanks, or pictures such as emoji.
         QRectF bounds;
     };
 
