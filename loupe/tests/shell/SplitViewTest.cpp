@@ -1,0 +1,71 @@
+#include <loupe/shell/QZAutoLayoutSplitView.h>
+#include <loupe/tests/support/PanelInput.h>
+#include <testing/Testing.h>
+
+#include <QSettings>
+
+namespace qz::test {
+namespace {
+
+struct Split
+{
+    explicit Split(const QString &identifier)
+    {
+        view.setIdentifier(identifier);
+        view.setViews({leading, 200, 500}, {trailing, 300, 5000});
+        view.resize(750, 300);
+        view.show();
+        settle();
+    }
+
+    /// Presses on whatever lies at `from`.
+    void dragDivider(QPoint from, double toX)
+    {
+        QWidget *grip = view.childAt(from);
+        drag(grip, grip->mapFrom(&view, from), {grip->mapFrom(&view, QPointF(toX, from.y()))});
+        settle();
+    }
+
+    QZAutoLayoutSplitView view;
+    QWidget *leading = new QWidget;
+    QWidget *trailing = new QWidget;
+};
+
+TEST(SplitView, TheLeadingPaneKeepsItsWidthWhileThereIsRoom)
+{
+    Split split("Room");
+    for (const auto &[window, leading] : {std::pair(750, 350), {1200, 350}, {600, 300}, {100, 200}, {900, 350}}) {
+        split.view.resize(window, 300);
+        settle();
+        EXPECT_EQ(split.leading->width(), leading) << window;
+    }
+}
+
+TEST(SplitView, ADragResizesTheWindowAndIsRemembered)
+{
+    Split split("Drag");
+    split.dragDivider({350, 10}, 420);
+    EXPECT_EQ(split.leading->width(), 350);
+
+    for (const auto &[pointer, position] : {std::pair(20.0, 200.0), {900, 500}, {420.25, 420.25}}) {
+        split.dragDivider({split.leading->width() + 3, 100}, pointer);
+        EXPECT_EQ(split.leading->width(), qRound(position));
+        EXPECT_EQ(split.trailing->width(), 400);
+        EXPECT_EQ(QSettings().value("Drag:splitPosition").toDouble(), position);
+    }
+    EXPECT_EQ(Split("Drag").view.dividerPosition(), 420.25);
+}
+
+TEST(SplitView, UnusableStoredPositionsYield)
+{
+    QSettings().setValue("Zero:splitPosition", 0.0);
+    QSettings().setValue("Small:splitPosition", 5.0);
+    EXPECT_EQ(Split("Zero").leading->width(), 350);
+    EXPECT_EQ(Split("Small").leading->width(), 200);
+
+    Split("").dragDivider({350, 100}, 400);
+    EXPECT_EQ(Split("").leading->width(), 350);
+}
+
+} // namespace
+} // namespace qz::test
