@@ -80,6 +80,12 @@ void LoupeOutlineViewController::itemsChanged()
     });
 }
 
+void LoupeOutlineViewController::reloadAndReportSelection()
+{
+    m_owesReport = true;
+    itemsChanged();
+}
+
 void LoupeOutlineViewController::scheduleReload(QObject *sender)
 {
     if (!m_isEverythingStale && m_staleItems.isEmpty())
@@ -145,7 +151,8 @@ void LoupeOutlineViewController::reportSelection()
     if (m_isReloading || !isViewLoaded() || !m_delegate)
         return;
     const LoupeItemPtr item = selectedInspectorItem();
-    if (std::exchange(m_reportedItem, item) != item)
+    const bool isOwed = std::exchange(m_owesReport, false) && item;
+    if (std::exchange(m_reportedItem, item) != item || isOwed)
         m_delegate->itemSelected(item);
 }
 

@@ -34,6 +34,8 @@ public:
 
     /// Reads every row again. The selected item stays selected if it still has a row.
     void itemsChanged();
+    /// The same, but the selected item is reported even if it is the one that was selected before.
+    void reloadAndReportSelection();
 
     LoupeItemPtr selectedInspectorItem() const;
     /// Does nothing for an item that has no row.
@@ -62,6 +64,7 @@ private:
     LoupeOutlineCellView *m_cells;
     /// What the delegate last heard of.
     LoupeItemPtr m_reportedItem;
+    bool m_owesReport = false;
     bool m_isReloading = false;
 
     LoupeItems m_staleItems;

@@ -1,5 +1,6 @@
 #include <folio/QZStackViewController.h>
 #include <loupe/pages/LoupeInfoViewController.h>
+#include <loupe/panels/LoupeMediaIdViewController.h>
 #include <loupe/panels/LoupeMediaInfoViewController.h>
 #include <loupe/shell/Inspector.h>
 
@@ -7,6 +8,7 @@ namespace qz {
 
 LoupeInfoViewController::LoupeInfoViewController(QWidget *parent)
     : QZScrollStackViewController(parent)
+    , m_mediaIdVC(std::make_unique<LoupeMediaIdViewController>())
     , m_mediaInfoVC(std::make_unique<LoupeMediaInfoViewController>())
 {}
 
@@ -16,6 +18,7 @@ void LoupeInfoViewController::viewDidLoad()
 {
     QZScrollStackViewController::viewDidLoad();
     stackViewController()->setSeparatorColor(LoupeStackSeparatorColor);
+    addChildViewController(m_mediaIdVC.get());
     addChildViewController(m_mediaInfoVC.get());
 }
 

@@ -1,0 +1,139 @@
+#include <loupe/outline/LoupeOutlineViewController.h>
+#include <loupe/shell/LoupeViewController.h>
+#include <loupe/shell/LoupeWindowController.h>
+#include <outside/sundry/QZKeyCode.h>
+#include <platform/UndoManager.h>
+#include <platform/controls/Field.h>
+#include <platform/controls/Theme.h>
+
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace qz {
+
+namespace {
+
+/// Room for a 640-point preview and the tallest set of panels.
+constexpr QSize initialSize{1280, 600};
+
+bool isStepKey(const QKeyEvent &event)
+{
+    const auto code = keyCode(event);
+    return code == QZKeyCode::LeftArrow || code == QZKeyCode::RightArrow;
+}
+
+} // namespace
+
+LoupeWindowController::LoupeWindowController(QWidget *parent)
+    : Controller(parent)
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+LoupeViewController *LoupeWindowController::inspectorViewController()
+{
+    ensureLoaded();
+    return m_inspector;
+}
+
+void LoupeWindowController::loadView()
+{
+    applyDarkTheme(this);
+    LoupeStackSeparatorColor = grey(1, 0.2);
+
+    m_inspector = new LoupeViewController;
+    auto *content = new QVBoxLayout(this);
+    content->setContentsMargins({});
+    content->addWidget(m_inspector);
+
+    for (const auto &[keys, action] :
+         {std::pair(QKeySequence::Undo, &UndoManager::undo), std::pair(QKeySequence::Redo, &UndoManager::redo)}) {
+        new QShortcut(keys, this, this, [this, action = action] {
+            if (UndoManager *manager = m_delegate ? m_delegate->undoManager() : nullptr)
+                (manager->*action)();
+        });
+    }
+}
+
+void LoupeWindowController::viewDidLoad()
+{
+    Controller::viewDidLoad();
+    m_inspector->setDelegate(m_delegate);
+    m_inspector->ensureLoaded();
+    if (!restoreGeometry(QSettings().value(windowAutosaveName).toByteArray()))
+        resize(initialSize.boundedTo(screen()->availableSize()));
+}
+
+void LoupeWindowController::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+// Both close() and hide() end here, whereas minimising does not.
+void LoupeWindowController::setVisible(bool visible)
+{
+    const QPointer self(this);
+    if (visible) {
+        inspectorViewController()->outlineViewController()->setTopSpacing(titleBarHeightSpacing);
+        m_isOpen = true;
+    } else if (std::exchange(m_isOpen, false)) {
+        windowWillClose();
+    }
+    if (self)
+        Controller::setVisible(visible);
+}
+
+void LoupeWindowController::windowWillClose()
+{
+    if (auto *field = qobject_cast<Field *>(focusWidget()))
+        field->commit();
+    saveFrame();
+
+    const QPointer inspector(m_inspector);
+    if (m_delegate)
+        m_delegate->inspectorWindowControllerWillClose(*this);
+    if (inspector) {
+        inspector->setDelegate(nullptr);
+        inspector->prepareForClose();
+    }
+}
+
+void LoupeWindowController::saveFrame()
+{
+    QSettings().setValue(windowAutosaveName, saveGeometry());
+}
+
+bool LoupeWindowController::event(QEvent *event)
+{
+    if (m_isOpen && isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        saveFrame();
+    else if (event->type() == QEvent::WindowDeactivate)
+        m_stepKeys.clear();
+    return Controller::event(event);
+}
+
+void LoupeWindowController::keyPressEvent(QKeyEvent *event)
+{
+    if (isStepKey(*event))
+        m_stepKeys.insert(event->key());
+    else
+        Controller::keyPressEvent(event);
+}
+
+void LoupeWindowController::keyReleaseEvent(QKeyEvent *event)
+{
+    // A release also comes up from a field or slider that used the press.
+    if (event->isAutoRepeat() || !m_stepKeys.remove(event->key()))
+        Controller::keyReleaseEvent(event);
+    else if (m_delegate && keyCode(*event) == QZKeyCode::LeftArrow)
+        m_delegate->stepBackward();
+    else if (m_delegate)
+        m_delegate->stepForward();
+}
+
+} // namespace qz
