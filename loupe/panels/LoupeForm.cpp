@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QWheelEvent>
 
 namespace qz {
 
@@ -16,28 +16,22 @@ namespace {
 
 constexpr int rowSpacing = 6;
 constexpr int controlHeight = 20;
+constexpr int narrowestControl = 30;
+/// How far a caption may reach into the gap after it before the controls give way, and with that leave the column
+/// that they share with the other panels.
+constexpr int captionOverhang = 4;
 
 template<typename Control>
-class PanelControl : public Control
+Control *makePanelControl()
 {
-public:
-    PanelControl()
-    {
-        this->setFont(systemFont(ControlSize::Small));
-        this->setFocusPolicy(Qt::TabFocus);
-    }
+    auto *control = new Control;
+    control->setFont(systemFont(ControlSize::Small));
+    control->setFocusPolicy(Qt::TabFocus);
+    ignoreWheelUnlessFocused(control);
+    return control;
+}
 
-protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        if (this->hasFocus())
-            Control::wheelEvent(event);
-        else
-            event->ignore();
-    }
-};
-
-class PanelSlider : public PanelControl<QSlider>
+class PanelSlider : public QSlider
 {
 protected:
     void keyReleaseEvent(QKeyEvent *event) override
@@ -46,6 +40,11 @@ protected:
         event->setAccepted(event->key() == Qt::Key_Left || event->key() == Qt::Key_Right);
     }
 };
+
+int textWidth(const QLabel &label)
+{
+    return label.fontMetrics().horizontalAdvance(label.text());
+}
 
 QHBoxLayout *makeRowLayout(QWidget *row, int spacing)
 {
@@ -80,9 +79,12 @@ QWidget *LoupeForm::addRow(const QString &caption, QWidget *control, Qt::Alignme
     }
 
     m_captions.append(label);
-    m_captionWidth = std::max(m_captionWidth, label->sizeHint().width());
-    for (QLabel *each : m_captions)
-        each->setFixedWidth(m_captionWidth);
+    m_captionWidth = std::max(m_captionWidth, textWidth(*label) - captionOverhang);
+    for (QLabel *each : std::as_const(m_captions)) {
+        const int overhang = std::max(0, textWidth(*each) - m_captionWidth);
+        each->setFixedWidth(m_captionWidth + overhang);
+        each->parentWidget()->layout()->setSpacing(defaultSiblingSpacing - overhang);
+    }
     return row;
 }
 
@@ -126,7 +128,7 @@ Field *makeField(std::shared_ptr<const Formatter> formatter, Qt::Alignment align
     field->setFont(systemFont(ControlSize::Small));
     field->setAlignment(alignment | Qt::AlignVCenter);
     field->setFixedHeight(controlHeight);
-    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    field->setMinimumWidth(narrowestControl);
     return field;
 }
 
@@ -136,7 +138,7 @@ Field *makeBorderlessField()
     field->setFont(systemFont(ControlSize::Small));
     field->setFrame(false);
     field->setElideMode(Qt::ElideMiddle);
-    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    field->setMinimumWidth(narrowestControl);
     QPalette colors;
     colors.setColor(QPalette::Base, Qt::transparent);
     field->setPalette(colors);
@@ -145,30 +147,30 @@ Field *makeBorderlessField()
 
 QComboBox *makePopUp()
 {
-    auto *popUp = new PanelControl<QComboBox>;
+    auto *popUp = makePanelControl<QComboBox>();
     popUp->setFixedHeight(controlHeight);
     // A long entry must not widen the panel.
-    popUp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    popUp->setMinimumWidth(narrowestControl);
     return popUp;
 }
 
 QPushButton *makeButton(const QString &title)
 {
-    auto *button = new PanelControl<QPushButton>;
+    auto *button = makePanelControl<QPushButton>();
     button->setText(withoutMnemonic(title));
     return button;
 }
 
 QCheckBox *makeCheckBox(const QString &title)
 {
-    auto *checkBox = new PanelControl<QCheckBox>;
+    auto *checkBox = makePanelControl<QCheckBox>();
     checkBox->setText(withoutMnemonic(title));
     return checkBox;
 }
 
 QSlider *makeSlider()
 {
-    auto *slider = new PanelSlider;
+    auto *slider = makePanelControl<PanelSlider>();
     slider->setOrientation(Qt::Horizontal);
     return slider;
 }

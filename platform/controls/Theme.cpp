@@ -10,8 +10,8 @@
 namespace qz {
 namespace {
 
-/// Fusion marks the outline of a check box, the ticks of a slider and a button that stays down with darker shades,
-/// which cannot be seen on a dark window.
+/// Fusion marks the outlines of fields and check boxes, the ticks of a slider and a button that stays down with
+/// darker shades, which cannot be seen on a dark window.
 class DarkStyle : public QProxyStyle
 {
 public:
@@ -28,6 +28,12 @@ public:
             QStyleOptionButton lit = *button;
             lit.palette.setBrush(QPalette::Button, lit.palette.highlight());
             QProxyStyle::drawPrimitive(element, &lit, painter, widget);
+            return;
+        }
+        if (element == PE_FrameLineEdit) {
+            QStyleOption outlined = *option;
+            outlined.palette.setColor(QPalette::Window, grey(0.36));
+            QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
             return;
         }
 
