@@ -28,7 +28,8 @@ constexpr int minHeight = 400;
 bool itemsContainMediaFill(const LoupeItems &items, const QObject *mediaFill)
 {
     return std::ranges::any_of(items, [mediaFill](const LoupeItemPtr &item) {
-        return item && (mediaFillOf(item.get()).get() == mediaFill || itemsContainMediaFill(item->childItems(), mediaFill));
+        return item
+               && (mediaFillOf(item.get()).get() == mediaFill || itemsContainMediaFill(item->childItems(), mediaFill));
     });
 }
 

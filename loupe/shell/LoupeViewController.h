@@ -31,7 +31,8 @@ class LOUPE_EXPORT LoupeViewController : public Controller,
 {
     Q_OBJECT
     Q_PROPERTY(bool isPlaying READ isPlaying WRITE setPlaying NOTIFY isPlayingChanged)
-    Q_PROPERTY(bool isTransportEnabled READ isTransportEnabled WRITE setTransportEnabled NOTIFY isTransportEnabledChanged)
+    Q_PROPERTY(
+        bool isTransportEnabled READ isTransportEnabled WRITE setTransportEnabled NOTIFY isTransportEnabledChanged)
     Q_PROPERTY(double timeElapsed READ timeElapsed WRITE setTimeElapsed NOTIFY timeElapsedChanged)
     Q_PROPERTY(double timeRemaining READ timeRemaining WRITE setTimeRemaining NOTIFY timeRemainingChanged)
 

@@ -14,8 +14,13 @@ TEST(Stepper, StepsIntoItsRangeAndStopsAtTheEnds)
         bool up;
         QList<double> steps;
     } cases[] = {
-        {5, true, {7}},   {9, true, {10}},  {10, true, {}},  {1, false, {}},
-        {-20, true, {1}}, {-20, false, {}}, {std::nullopt, false, {1}},
+        {5, true, {7}},
+        {9, true, {10}},
+        {10, true, {}},
+        {1, false, {}},
+        {-20, true, {1}},
+        {-20, false, {}},
+        {std::nullopt, false, {1}},
     };
     for (const auto &each : cases) {
         Stepper stepper;

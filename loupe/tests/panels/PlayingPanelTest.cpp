@@ -24,9 +24,18 @@ TEST_F(PlayingPanel, RowsAreDecidedForEachItem)
         bool showsEndBehavior;
         QStringList rows;
     } cases[] = {
-        {audio, {Property::playbackBehavior, Property::delayTime, Property::playRate}, false, {"End Behavior", "Duration"}},
-        {video, {}, true, {"Playback Behavior", "Times To Loop", "Soft Loop", "End Behavior", "Duration", "Delay Time", "Play Rate"}},
-        {video, {Property::endBehaviorTimesToLoop, Property::duration, Property::playRate}, false, {"Playback Behavior", "Soft Loop", "Delay Time"}},
+        {audio,
+         {Property::playbackBehavior, Property::delayTime, Property::playRate},
+         false,
+         {"End Behavior", "Duration"}},
+        {video,
+         {},
+         true,
+         {"Playback Behavior", "Times To Loop", "Soft Loop", "End Behavior", "Duration", "Delay Time", "Play Rate"}},
+        {video,
+         {Property::endBehaviorTimesToLoop, Property::duration, Property::playRate},
+         false,
+         {"Playback Behavior", "Soft Loop", "Delay Time"}},
         {image, {}, true, {"Playback Behavior", "Duration", "Delay Time", "Play Rate"}},
     };
     for (const auto &each : cases) {
@@ -115,6 +124,7 @@ TEST_F(PlayingPanel, OnlyTheSliderAnnouncesThePlayRate)
     show(item);
     auto *slider = control<QSlider>(*panel, "Play Rate");
     EXPECT_EQ(item->property("playRate"), 3.0);
+    EXPECT_EQ(field("Play Rate")->visibleRegion().boundingRect().size(), field("Play Rate")->size());
 
     typeInto(field("Play Rate"), "150");
     typeInto(field("Play Rate"), "10%");

@@ -65,10 +65,7 @@ protected:
 
     QColor colorAt(int row, int x) const { return view->viewport()->grab().toImage().pixelColor(x, row * 62 + 20); }
 
-    static void post(const QString &name, const LoupeItemPtr &item)
-    {
-        NotificationCenter::instance().post(name, item);
-    }
+    static void post(const QString &name, const LoupeItemPtr &item) { NotificationCenter::instance().post(name, item); }
 
     const QString reordered = LoupeOutlineViewController::itemDidReorderChildrenNotification;
     std::shared_ptr<TestImageItem> a = makeImageItem("A");

@@ -1,4 +1,5 @@
 #include <loupe/tests/support/PanelInput.h>
+#include <testing/Testing.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -43,9 +44,12 @@ void choose(QComboBox *popUp, const QString &title)
     if (row < 0)
         throw std::runtime_error("no entry named " + title.toStdString());
     popUp->showPopup();
-    popUp->view()->setCurrentIndex(popUp->model()->index(row, 0));
-    QTest::keyClick(popUp->view(), Qt::Key_Return);
+    QAbstractItemView *list = popUp->view();
+    const QModelIndex entry = popUp->model()->index(row, 0);
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
     popUp->hidePopup();
+    settle();
 }
 
 void drag(QWidget *widget, QPointF from, const QList<QPointF> &through, Qt::KeyboardModifiers modifiers)
