@@ -122,8 +122,9 @@ void LoupeOutlineCellView::paint(QPainter *painter, const QStyleOptionViewItem &
         title.setRight(cell.right() - inset);
         painter->setPen(Qt::white);
         painter->setFont(option.font);
-        painter->drawText(title, Qt::AlignVCenter | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, title.width()));
+        const QString name = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, title.width());
+        if (name != u"…")
+            painter->drawText(title, Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
     painter->restore();
 }

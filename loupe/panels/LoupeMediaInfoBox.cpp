@@ -3,7 +3,6 @@
 #include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
 
-#include <QLabel>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -16,6 +15,14 @@ constexpr double cornerRadius = 4;
 constexpr QColor backgroundColor{0, 0, 0, 51};
 constexpr double lineWidth = 0.5;
 
+Field *makeSelectableText()
+{
+    Field *text = makeBorderlessField();
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::ClickFocus);
+    return text;
+}
+
 } // namespace
 
 LoupeMediaInfoBox::LoupeMediaInfoBox(const QStringList &keys)
@@ -25,13 +32,9 @@ LoupeMediaInfoBox::LoupeMediaInfoBox(const QStringList &keys)
     column->setSpacing(0);
 
     for (const QString &key : keys) {
-        QLabel *label = makeLabel(key);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-        Field *value = makeBorderlessField();
-        value->setReadOnly(true);
-        value->setFocusPolicy(Qt::ClickFocus);
+        Field *label = makeSelectableText();
+        label->setString(key);
+        Field *value = makeSelectableText();
         value->setAccessibleName(key);
         m_values.append(value);
 

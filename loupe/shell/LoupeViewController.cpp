@@ -11,6 +11,7 @@
 #include <loupe/shell/QZAutoLayoutSplitView.h>
 #include <outside/flourish/QZEffectsController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/controls/Theme.h>
 
 #include <QHBoxLayout>
 
@@ -74,6 +75,10 @@ LoupeViewController::~LoupeViewController()
 
 void LoupeViewController::loadView()
 {
+    // The outline and the tabs are dark wherever a host embeds them, so their text has to be light.
+    applyDarkTheme(this);
+    setAutoFillBackground(true);
+
     auto *splitView = new QZAutoLayoutSplitView;
     splitView->setIdentifier(QStringLiteral("InspectorViewControllerSplitView"));
     splitView->setViews({m_outline, LoupeOutlineViewController::minimumOutlineWidth, maxOutlineWidth},
