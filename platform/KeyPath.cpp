@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 namespace qz {
 namespace {
@@ -119,9 +121,21 @@ QObject *linkedObject(const QVariant &value)
 
 QVariant valueForKeyPath(const QObject *root, const QString &keyPath)
 {
-    const Keys keys = split(keyPath);
-    const QObject *object = holder(root, keys);
-    return object ? object->property(keys.last().constData()) : QVariant();
+    // Read for every item of long lists, so the keys are not put on the heap.
+    const QObject *object = root;
+    QVariant value;
+    QVarLengthArray<char> key;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    for (const QStringView part : qTokenize(keyPath, u'.')) {
+        if (!key.isEmpty())
+            object = linkedObject(value);
+        if (!object)
+            return {};
+        key.resize(toUtf8.requiredSpace(part.size()) + 1);
+        *toUtf8.appendToBuffer(key.data(), part) = 0;
+        value = object->property(key.constData());
+    }
+    return value;
 }
 
 QObject *objectForKeyPath(const QObject *root, const QString &keyPath)
