@@ -49,9 +49,16 @@ public:
         painter->restore();
     }
 
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        return metric == PM_ScrollBarExtent ? scrollBarExtent : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
+        if (control == CC_ScrollBar)
+            return drawScrollBar(*option, *painter, widget);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
         if (control != CC_Slider || !slider || !slider->subControls.testFlag(SC_SliderTickmarks))
@@ -60,6 +67,39 @@ public:
         ticks.subControls = SC_SliderTickmarks;
         ticks.palette.setColor(QPalette::Window, grey(0.7));
         QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
+    }
+
+    // A scroll bar has no arrow buttons: its groove takes their place.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        if (part == SC_ScrollBarAddLine || part == SC_ScrollBarSubLine)
+            return {};
+
+        const QPoint arrow = bar->orientation == Qt::Vertical ? QPoint(0, scrollBarExtent) : QPoint(scrollBarExtent, 0);
+        QStyleOptionSlider longer = *bar;
+        longer.rect.setBottomRight(bar->rect.bottomRight() + 2 * arrow);
+        return QProxyStyle::subControlRect(control, &longer, part, widget).translated(-arrow);
+    }
+
+private:
+    static constexpr int scrollBarExtent = 12;
+
+    void drawScrollBar(const QStyleOptionComplex &option, QPainter &painter, const QWidget *widget) const
+    {
+        constexpr int inset = 3;
+        constexpr double radius = scrollBarExtent / 2.0 - inset;
+        const QRect knob = subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget);
+        painter.save();
+        painter.fillRect(option.rect, option.palette.base());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey(option.activeSubControls.testFlag(SC_ScrollBarSlider) ? 0.55 : 0.38));
+        painter.drawRoundedRect(knob.adjusted(inset, inset, -inset, -inset), radius, radius);
+        painter.restore();
     }
 };
 

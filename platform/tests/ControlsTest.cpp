@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +128,23 @@ TEST(Alert, AnswersByThePositionOfTheButtonWhereverTheStylePutsIt)
     EXPECT_EQ(all.button, 1);
     EXPECT_TRUE(all.suppressed);
     EXPECT_EQ(answer([](QMessageBox *box) { box->close(); }).button, 2);
+}
+
+TEST(DarkTheme, AScrollBarsKnobTravelsItsWholeLength)
+{
+    QScrollBar bar(Qt::Vertical);
+    applyDarkTheme(&bar);
+    bar.setRange(0, 300);
+    bar.setPageStep(100);
+    bar.resize(bar.sizeHint().width(), 200);
+    bar.show();
+
+    QTest::mousePress(&bar, Qt::LeftButton, {}, {5, 2});
+    QTest::mouseMove(&bar, {5, 77});
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, {5, 77});
+    EXPECT_EQ(bar.value(), 150);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, {5, 198});
+    EXPECT_EQ(bar.value(), 250);
 }
 
 } // namespace
