@@ -1,6 +1,5 @@
 // How a QZGraphicElement is stored, copied and carried on the clipboard.
 
-#include <figura/FiguraBundle.h>
 #include <figura/effects/QZGraphicFeather.h>
 #include <figura/effects/QZGraphicShadow.h>
 #include <figura/effects/QZGraphicStroke.h>
@@ -14,6 +13,7 @@
 
 #include <QMimeData>
 
+#include <cstdio>
 #include <limits>
 
 namespace qz {
@@ -86,7 +86,7 @@ std::optional<QByteArray> QZGraphicElement::pasteboardPropertyList(const QString
         return std::nullopt;
     std::string bytes;
     if (!protoData().SerializeToString(&bytes)) {
-        qCInfo(lcFigura, "The element is too large to be encoded.");
+        std::puts("The element is too large to be encoded.");
         return std::nullopt;
     }
     return QByteArray::fromStdString(bytes);
@@ -115,13 +115,13 @@ void QZGraphicElement::decode(const QVariant &propertyList, const QString &type,
     const QByteArray bytes = propertyList.toByteArray();
     wire::Graphics_Element message;
     if (bytes.size() > std::numeric_limits<int>::max() || !message.ParseFromArray(bytes.data(), int(bytes.size()))) {
-        qCInfo(lcFigura, "The pasted data is not an encoded element.");
+        std::puts("The pasted data is not an encoded element.");
         return;
     }
     try {
         read(message);
     } catch (const ProtobufSerializableError &error) {
-        qCInfo(lcFigura, "%s", error.what());
+        std::puts(error.what());
     }
 }
 

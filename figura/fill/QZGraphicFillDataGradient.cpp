@@ -4,6 +4,8 @@
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
 
+#include <cstdio>
+
 namespace qz {
 
 QZGraphicFillDataGradient::QZGraphicFillDataGradient(std::shared_ptr<QZGradient> gradient)
@@ -66,7 +68,7 @@ QLineF QZGraphicFillDataGradient::gradientPoints(const QRectF &rect, double grad
 void QZGraphicFillDataGradient::draw(DrawingContext &context, const QPainterPath &path, const QRectF &pathBounds) const
 {
     if (m_gradient->stops().isEmpty()) {
-        qCInfo(lcFigura, "no gradient to draw for element fill gradient!");
+        std::puts("no gradient to draw for element fill gradient!");
         return;
     }
     const QLineF ramp = gradientPoints(pathBounds, std::isfinite(angle()) ? flippedDegreeAngle(angle()) : 0);

@@ -5,9 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMimeData>
-#include <QScopeGuard>
 
 #include <google/protobuf/stubs/logging.h>
 
@@ -145,8 +143,6 @@ TEST_F(ElementStorage, ACopyIsDeepHasItsOwnIdentityAndRegistersNothing)
 TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
 {
     const google::protobuf::LogSilencer silencer;
-    QLoggingCategory::setFilterRules("*.info=false");
-    const auto restoreLogging = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
 
     const ElementPtr rounded = decoratedStar();
     rounded->path()->setShapeType(QZShapeType::roundedRectangle);
@@ -176,13 +172,18 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         if (random() % 10 == 0)
             bytes.truncate(qsizetype(random() % bytes.size()));
 
+        SCOPED_TRACE(round);
+        testing::internal::CaptureStdout();
         const ElementPtr pasted =
             QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
-        if (!pasted)
+        if (pasted)
+            painted(*pasted);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (!pasted) {
+            EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
             continue;
+        }
         ++accepted;
-        SCOPED_TRACE(round);
-        painted(*pasted);
         EXPECT_TRUE(isFinite(pasted->drawingBounds(true)));
         pasted->contentsUnderPoint(frame.center());
         pasted->pathUnderPoint(frame.topLeft(), 4);
