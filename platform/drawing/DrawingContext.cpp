@@ -5,8 +5,10 @@
 
 #include <QHashFunctions>
 #include <QPaintEngine>
+#include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -46,18 +48,38 @@ QPointF fraction(QPointF point)
     return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
 }
 
-/// `alpha` in a colour. Black needs no colour channels, and so a quarter of the memory.
-QImage tinted(const QImage &alpha, QRgb color)
+/// `part` of an alpha image in a colour. Caches hold only the alpha, but QPainter draws this format far faster.
+QImage tinted(const QImage &alpha, const QRect &part, const QColor &color)
 {
-    if (alpha.isNull() || (color & RGB_MASK) == 0)
-        return alpha;
-    QImage image = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!image.isNull()) {
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), QColor::fromRgb(color));
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgba = color.rgba();
+    std::array<QRgb, 256> shades{};
+    for (int level = 0; level < 256; ++level)
+        shades[level] = qPremultiply(qRgba(qRed(rgba), qGreen(rgba), qBlue(rgba), (qAlpha(rgba) * level + 127) / 255));
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *levels = alpha.constScanLine(part.y() + y) + part.x();
+        std::transform(levels, levels + part.width(), reinterpret_cast<QRgb *>(image.scanLine(y)),
+                       [&](uchar level) { return shades[level]; });
     }
     return image;
+}
+
+/// The rectangle that `path` is, if it is one. It fills faster than a general outline.
+std::optional<QRectF> uprightRectangle(const QPainterPath &path)
+{
+    constexpr int sides = 4;
+    if (path.elementCount() != sides + 1)
+        return std::nullopt;
+    const bool startsLevel = path.elementAt(0).y == path.elementAt(1).y;
+    for (int i = 0; i < sides; ++i) {
+        const QPainterPath::Element from = path.elementAt(i);
+        const QPainterPath::Element to = path.elementAt(i + 1);
+        if (!to.isLineTo() || (startsLevel == (i % 2 == 0) ? from.y != to.y : from.x != to.x))
+            return std::nullopt;
+    }
+    if (QPointF(path.elementAt(sides)) != QPointF(path.elementAt(0)))
+        return std::nullopt;
+    return path.controlPointRect();
 }
 
 /// Makes a painter's coordinates those of its device's pixels.
@@ -121,6 +143,10 @@ QRectF DrawingContext::visibleRect() const
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
+    if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
+        m_painter.fillRect(*rect, brush);
+        return;
+    }
     if (path.fillRule() == Qt::WindingFill) {
         m_painter.fillPath(path, brush);
         return;
@@ -188,7 +214,7 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             return;
         }
         const Blurred cast = blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint);
-        composite(cast.soft, shadow->color.alphaF());
+        composite(cast.soft);
         if (!cast.sharp.image.isNull()) {
             composite(cast.sharp);
             return;
@@ -213,8 +239,7 @@ void DrawingContext::mask(const QPainterPath &path, double blur, const Reuse &re
     // Destination-in touches only the rectangle of its source, so the mask is first spread over the whole layer.
     const QRect whole = visibleDeviceRect();
     shape.origin -= whole.topLeft();
-    composite(render(whole, 1, [&](DrawingContext &context) { context.composite(shape); }), 1,
-              QPainter::CompositionMode_DestinationIn);
+    composite(render(whole, 1, [&](DrawingContext &context) { context.composite(shape); }), QPainter::CompositionMode_DestinationIn);
 }
 
 QRect DrawingContext::visibleDeviceRect() const
@@ -284,48 +309,48 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     const size_t key =
         qHashMulti(reuse.contentKey, lengthKey(toDevice.m11()), lengthKey(toDevice.m12()), lengthKey(toDevice.m21()),
                    lengthKey(toDevice.m22()), lengthKey(content.width()), lengthKey(content.height()), lengthKey(blur),
-                   lengthKey(phase.x()), lengthKey(phase.y()), color.rgb());
+                   lengthKey(phase.x()), lengthKey(phase.y())); 
 
     // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
     constexpr double anchorSteps = 256;
     Blurred result;
-    result.soft = {cache ? cache->find(key) : QImage(), {}, reduction};
-    if (!result.soft.image.isNull()) {
-        result.soft.origin = content.topLeft() - QPointF(result.soft.image.offset()) / anchorSteps;
-    } else {
+    QImage alpha = cache ? cache->find(key) : QImage();
+    QPointF origin = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
+    if (alpha.isNull()) {
         const QRectF needed = isWhole ? reach : reach & grown(wanted, 2 * blur + 2);
         const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
-        QImage alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
+        alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
         blurAlpha(alpha, blur / reduction);
-        result.soft.image = tinted(std::exchange(alpha, {}), color.rgb());
-        result.soft.origin = silhouette.origin;
-        if (cache) {
-            const QPointF anchor = (content.topLeft() - silhouette.origin) * anchorSteps;
-            if (isDrawable(anchor.manhattanLength())) {
-                result.soft.image.setOffset(anchor.toPoint());
-                cache->insert(key, result.soft.image);
-            }
+        origin = silhouette.origin;
+        if (const QPointF anchor = (content.topLeft() - origin) * anchorSteps;
+            cache && isDrawable(anchor.manhattanLength())) {
+            alpha.setOffset(anchor.toPoint());
+            cache->insert(key, alpha);
         }
         if (isWhole && reduction == 1)
             result.sharp = silhouette;
     }
-    result.soft.origin += offset;
+
+    const QRect part = grown(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
+    result.soft = {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
     return result;
 }
 
-void DrawingContext::composite(const DeviceImage &source, double opacity, QPainter::CompositionMode mode)
+void DrawingContext::composite(const DeviceImage &source, QPainter::CompositionMode mode)
 {
     if (source.image.isNull())
         return;
     m_painter.save();
     resetToDevicePixels(m_painter);
-    m_painter.setOpacity(m_painter.opacity() * opacity);
     if (mode != QPainter::CompositionMode_SourceOver) {
         m_painter.setOpacity(1);
         m_painter.setCompositionMode(mode);
     }
+    // With this hint QPainter takes a far slower route, even for an image that it does not scale.
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, source.reduction != 1);
+    // Halves round the same way on both sides of zero, or the parts of a repaint would not meet.
     if (source.reduction == 1)
-        m_painter.drawImage(source.origin.toPoint(), source.image);
+        m_painter.drawImage(QPoint(qFloor(source.origin.x() + 0.5), qFloor(source.origin.y() + 0.5)), source.image);
     else
         m_painter.drawImage(QRectF(source.origin, QSizeF(source.image.size()) * source.reduction), source.image);
     m_painter.restore();

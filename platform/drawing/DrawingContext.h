@@ -35,7 +35,7 @@ public:
     {
         ImageCache *cache = nullptr;
         /// Differs whenever the shape or translucency of the content differs, and stays the same when it only moves.
-        /// The context adds size, scale, rotation, blur and colour.
+        /// The context adds size, scale, rotation and blur.
         size_t contentKey = 0;
     };
 
@@ -108,8 +108,7 @@ private:
     QRect deviceRect(const std::optional<QRectF> &bounds) const;
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
     Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;
-    void composite(const DeviceImage &source, double opacity = 1,
-                   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+    void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 
     QPainter &m_painter;
     QPainter::RenderHints m_addedHints;

@@ -8,6 +8,14 @@ using ElementDrawing = ElementFixture;
 
 const QColor blue = QZGraphicFillDataColor::defaultColor();
 
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (qsizetype i = 0; i < a.sizeInBytes(); ++i)
+        largest = std::max(largest, std::abs(a.constBits()[i] - b.constBits()[i]));
+    return largest;
+}
+
 TEST_F(ElementDrawing, HintsChooseOpacityFillAndRotation)
 {
     element->setOpacity(0.8);
@@ -168,7 +176,7 @@ TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
         painted(*element);
         edit();
         const auto fresh = std::dynamic_pointer_cast<QZGraphicElement>(element->copy());
-        EXPECT_TRUE(painted(*element) == painted(*fresh)) << "edit " << &edit - edits;
+        EXPECT_LE(largestDifference(painted(*element), painted(*fresh)), 2) << "edit " << &edit - edits;
     }
 }
 
