@@ -3,6 +3,7 @@
 #include <figura/Export.h>
 #include <figura/effects/QZGraphicFeatherParent.h>
 #include <outside/wireform/Forward.h>
+#include <platform/RawValue.h>
 #include <platform/drawing/ImageCache.h>
 
 #include <QObject>
@@ -15,6 +16,11 @@ class DrawingContext;
 
 /// Where the middle of the fade lies, relative to the element's outline.
 enum class QZGraphicFeatherType { none = 0, inside = 1, center = 2, outside = 3 };
+
+constexpr std::optional<QZGraphicFeatherType> graphicFeatherTypeFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZGraphicFeatherType::outside);
+}
 
 FIGURA_EXPORT wire::Graphics_Feather_TypeEnum protoData(QZGraphicFeatherType type);
 /// Throws ProtobufSerializableError for "featherType".

@@ -3,6 +3,7 @@
 #include <figura/Export.h>
 #include <figura/effects/QZGraphicShadowParent.h>
 #include <outside/wireform/Forward.h>
+#include <platform/RawValue.h>
 
 #include <QColor>
 #include <QObject>
@@ -15,6 +16,11 @@ namespace qz {
 class DrawingContext;
 
 enum class QZGraphicShadowType { none = 0, drop = 1 };
+
+constexpr std::optional<QZGraphicShadowType> graphicShadowTypeFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZGraphicShadowType::drop);
+}
 
 FIGURA_EXPORT wire::Graphics_Shadow_TypeEnum protoData(QZGraphicShadowType type);
 /// Throws ProtobufSerializableError for "shadowType".

@@ -3,6 +3,7 @@
 #include <figura/Export.h>
 #include <figura/effects/QZGraphicStrokeParent.h>
 #include <outside/wireform/Forward.h>
+#include <platform/RawValue.h>
 
 #include <QColor>
 #include <QObject>
@@ -16,6 +17,11 @@ namespace qz {
 class DrawingContext;
 
 enum class QZGraphicStrokeType { none = 0, solid = 1 };
+
+constexpr std::optional<QZGraphicStrokeType> graphicStrokeTypeFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZGraphicStrokeType::solid);
+}
 
 FIGURA_EXPORT wire::Graphics_Stroke_TypeEnum protoData(QZGraphicStrokeType type);
 /// Throws ProtobufSerializableError for "strokeType".

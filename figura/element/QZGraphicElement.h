@@ -77,6 +77,11 @@ public:
     /// the subclass is complete.
     class Setup
     {
+    public:
+        /// The message that is being read, if any, for a subclass that takes more from it.
+        const wire::Graphics_Element *protoData() const { return message; }
+
+    private:
         friend class QZGraphicElement;
         Setup() = default;
 

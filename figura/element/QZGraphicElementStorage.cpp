@@ -121,7 +121,8 @@ void QZGraphicElement::decode(const QVariant &propertyList, const QString &type,
     try {
         read(message);
     } catch (const ProtobufSerializableError &error) {
-        std::puts(error.what());
+        // The description quotes the payload, whose line breaks must not start lines of the log.
+        std::puts(QByteArray(error.what()).simplified().constData());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <figura/Export.h>
+#include <platform/RawValue.h>
 
 #include <QString>
 
@@ -9,6 +10,11 @@
 namespace qz {
 
 enum class QZGraphicFillType { none = 0, color = 1, gradient = 2, media = 3 };
+
+constexpr std::optional<QZGraphicFillType> graphicFillTypeFromRawValue(int rawValue)
+{
+    return enumFromRawValue(rawValue, QZGraphicFillType::media);
+}
 
 inline constexpr std::array allGraphicFillTypes{QZGraphicFillType::none, QZGraphicFillType::color,
                                                 QZGraphicFillType::gradient, QZGraphicFillType::media};

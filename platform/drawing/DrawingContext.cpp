@@ -239,7 +239,8 @@ void DrawingContext::mask(const QPainterPath &path, double blur, const Reuse &re
     // Destination-in touches only the rectangle of its source, so the mask is first spread over the whole layer.
     const QRect whole = visibleDeviceRect();
     shape.origin -= whole.topLeft();
-    composite(render(whole, 1, [&](DrawingContext &context) { context.composite(shape); }), QPainter::CompositionMode_DestinationIn);
+    composite(render(whole, 1, [&](DrawingContext &context) { context.composite(shape); }),
+              QPainter::CompositionMode_DestinationIn);
 }
 
 QRect DrawingContext::visibleDeviceRect() const
@@ -309,7 +310,7 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     const size_t key =
         qHashMulti(reuse.contentKey, lengthKey(toDevice.m11()), lengthKey(toDevice.m12()), lengthKey(toDevice.m21()),
                    lengthKey(toDevice.m22()), lengthKey(content.width()), lengthKey(content.height()), lengthKey(blur),
-                   lengthKey(phase.x()), lengthKey(phase.y())); 
+                   lengthKey(phase.x()), lengthKey(phase.y()));
 
     // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
     constexpr double anchorSteps = 256;

@@ -92,8 +92,8 @@ public:
     /// applies once to the piece and its shadow together. Inside, the opacity is 1 and no shadow is pending.
     ///
     /// An opaque, unmasked layer is painted straight on the device, after its shadow if that could be reused, so
-    /// `paint` must leave the painter's state as it found it. It is not called when nothing of the layer is visible,
-    /// and is called a second time only for a shadow too large to be blurred at the device's resolution.
+    /// `paint` must leave the painter's state as it found it. It may be left out when the layer is not visible,
+    /// and is called a second time only for a shadow too large to be blurred whole at full resolution.
     void drawLayer(const Layer &layer, const Painting &paint);
 
     /// Keeps of what this layer holds so far only the part inside `path`, whose edge fades over `blur` to each side.

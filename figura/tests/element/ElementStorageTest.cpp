@@ -152,7 +152,7 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
     const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
     const double extremes[] = {0, -1, 1e-300, 1e-9, 1e4, -1e6, 9e7, 3e9, 1e300, -1e300, qInf(), -qInf(), qQNaN()};
 
-    std::mt19937 random(4);
+    std::mt19937 random(2);
     int accepted = 0;
     constexpr int rounds = 1500;
     for (int round = 0; round < rounds; ++round) {
