@@ -270,6 +270,7 @@ void EaselViewController::followUndoManager()
             m_canvasView->update();
             updateScrollViewForElementBoundsChange();
             updateToolbarSizeProperties();
+            m_interaction->penTool().updateHint();
             m_parameterEditing->followElement();
         }));
     }

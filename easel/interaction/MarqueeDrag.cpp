@@ -6,6 +6,8 @@
 #include <easel/interaction/PenTool.h>
 #include <platform/Rect.h>
 
+#include <algorithm>
+
 namespace qz {
 namespace {
 
@@ -54,7 +56,7 @@ void MarqueeDrag::update(const PointerState &pointer)
 
     const QList<int> indexes =
         pointer.shift() ? toggled(m_caughtElements, m_initialSelection, std::identity()) : m_caughtElements;
-    if (indexes != m_canvas.selectedIndexes())
+    if (!std::ranges::equal(indexes, m_canvas.selectedIndexes()))
         m_canvas.interaction().setSelection(indexes);
 
     if (editedPath()) {

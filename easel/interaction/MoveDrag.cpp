@@ -18,7 +18,7 @@ MoveDrag::MoveDrag(EaselViewController &canvas, const PointerState &press, Easel
 
 std::optional<QRectF> MoveDrag::extent() const
 {
-    return m_canvas.selectedBoundingRect();
+    return m_hasTravelled ? std::optional(m_canvas.selectedBoundingRect()) : std::nullopt;
 }
 
 void MoveDrag::begin(const PointerState &)

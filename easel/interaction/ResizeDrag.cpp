@@ -23,7 +23,7 @@ ResizeDrag::ResizeDrag(EaselViewController &canvas, const PointerState &press, E
 
 std::optional<QRectF> ResizeDrag::extent() const
 {
-    return m_canvas.selectedBoundingRect();
+    return m_hasTravelled ? std::optional(m_canvas.selectedBoundingRect()) : std::nullopt;
 }
 
 void ResizeDrag::update(const PointerState &pointer)

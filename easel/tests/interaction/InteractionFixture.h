@@ -147,6 +147,28 @@ private:
     QList<Anchor> m_beforeDrag;
 };
 
+/// The selection of a host that tells the canvas of every change, also of those that the canvas makes itself.
+class AnnouncedSelection : public EaselViewSelectionController
+{
+public:
+    AnnouncedSelection(TestHost &host, EaselViewController &canvas)
+        : m_host(host)
+        , m_canvas(canvas)
+    {}
+
+    QList<int> selectedIndexes() const override { return m_host.selection; }
+    void setSelectedIndexes(const QList<int> &indexes) override
+    {
+        m_canvas.selectedIndexesWillChange();
+        m_host.selection = indexes;
+        m_canvas.selectedIndexesDidChange();
+    }
+
+private:
+    TestHost &m_host;
+    EaselViewController &m_canvas;
+};
+
 /// Sends input to the canvas's window as a window system does. Points are canvas points.
 class InteractionFixture : public CanvasFixture
 {

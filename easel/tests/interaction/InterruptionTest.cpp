@@ -101,6 +101,8 @@ TEST_F(Interruption, NoOrderOfEventsLeavesAGestureOpen)
         }
         return canvas.visibleArea().topLeft() + QPointF(below(8) ? below(900) : -10, below(8) ? below(700) : -10);
     };
+    AnnouncedSelection announced(host, canvas);
+    EaselViewSelectionController *const selections[] = {&host, &host, &announced, &announced, nullptr};
     const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return};
     const Qt::KeyboardModifiers heldKeys[] = {{}, {}, {}, shift, option, command, command | shift, shift | option};
     const std::pair<int, std::function<void()>> actions[] = {
@@ -113,12 +115,13 @@ TEST_F(Interruption, NoOrderOfEventsLeavesAGestureOpen)
         {3, [&] { canvas.setEditingMode(EaselEditingMode(below(4))); }},
         {1, [&] { canvas.setDataSource(below(5) ? &host : nullptr); }},
         {1, [&] { canvas.reloadCanvas(); }},
+        {1, [&] { canvas.setSelectionController(selections[below(std::size(selections))]); }},
         {2,
          [&] {
              if (!canvas.dataSource())
                  canvas.setDataSource(&host);
-             if (host.elements.size() > 8)
-                 host.elements.remove(below(host.elements.size() - 7), host.elements.size() - 8);
+             while (host.elements.size() > 8)
+                 host.elements.removeAt(below(host.elements.size()));
              const QRectF frame(below(600), below(400), 20 + below(150), 20 + below(150));
              add<MediaElement>(frame);
              host.elements.append(std::make_shared<PathElement>(

@@ -136,6 +136,9 @@ TEST_F(PenDrawing, TheCreationIsUndoneAndRedoneWhileDrawing)
     host.history.redo();
     EXPECT_EQ(canvas.editingElement(), path);
     click({200, 100});
+    host.history.undo();
+    EXPECT_TRUE(hint().startsWith("Click to create a line."));
+    click({200, 100});
     type(Qt::Key_Return);
     EXPECT_EQ(undoAll(), (QStringList{"Add Path", ""}));
 }
@@ -196,6 +199,8 @@ TEST_F(PathEditing, ADoubleClickTogglesAndAHandleIsDraggedAlone)
 
 TEST_F(PathEditing, TheMarqueeTogglesPointsAndDeleteRemovesThem)
 {
+    AnnouncedSelection selection(host, canvas);
+    canvas.setSelectionController(&selection);
     drag({50, 50}, {350, 120});
     hold(shift);
     drag({350, 50}, {280, 350});
