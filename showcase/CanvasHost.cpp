@@ -35,6 +35,11 @@ CanvasHost::CanvasHost(Slide &slide, EaselViewController &canvas)
     // The canvas repaints what it edits itself. This covers the host's edits, such as those from a menu.
     connect(&slide, &Slide::guidesChanged, this, &CanvasHost::repaintCanvas);
     connect(undoManager(), &UndoManager::didCloseGroup, this, &CanvasHost::repaintCanvas);
+    connect(undoManager(), &UndoManager::didUndo, this, [this] {
+        // The free path has become a shape again.
+        if (const EaselElementPtr edited = m_canvas.editingElement(); edited && !edited->isEditable())
+            m_canvas.setEditingElement(nullptr);
+    });
     connect(&m_textEditor, &TextView::textChanged, this, &CanvasHost::repaintCanvas);
 }
 
@@ -209,11 +214,8 @@ void CanvasHost::customScaleEditingDidEnd(const std::shared_ptr<QZCustomScaleEdi
 
 QList<int> CanvasHost::duplicateElements(const EaselElementList &elements)
 {
-    // The canvas moves whatever this answers, and a scale editor has no double.
-    if (m_scaleEditor)
-        return indexesOf(elements);
-
     const SlideElements copies = copiesOf(slideElementsAmong(elements));
+    m_canvas.teardownCustomScaleEditor();
     m_slide.putInFront(copies);
     nameEdit(tr("Duplicate"));
     return indexesOf({copies.begin(), copies.end()});

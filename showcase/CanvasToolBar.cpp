@@ -1,5 +1,4 @@
 #include <easel/canvas/EaselDocumentView.h>
-#include <figura/path/QZGraphicPath.h>
 #include <platform/Bundle.h>
 #include <platform/controls/Theme.h>
 #include <showcase/CanvasActions.h>
@@ -96,7 +95,7 @@ QIcon CanvasToolBar::icon(const QString &name) const
 QIcon CanvasToolBar::icon(QZShapeType type) const
 {
     const QRectF frame = QRectF({}, toolIconSize).adjusted(2, 2, -2, -2);
-    const QPainterPath outline = QZGraphicPath(type).path(frame).value_or(QPainterPath());
+    const QPainterPath outline = QZGraphicElement::create(type, frame)->pathFor(frame).value_or(QPainterPath());
     QIcon icon;
     for (const int scale : {1, 2, 3}) {
         QPixmap pixmap(toolIconSize * scale);

@@ -47,11 +47,11 @@ SlideElements headings()
 
 SlideElements pictures()
 {
-    const auto badge = makeShape(QZShapeType::star, {1630, 40, 240, 228});
+    const auto badge = makeShape(QZShapeType::roundedRectangle, {1630, 110, 210, 90});
     fillWithGradient(*badge, gold, coral);
     badge->shadow()->setEnabled(true);
-    badge->setRotation(345);
-    badge->text()->setTextStorageContents(AttributedText("LIVE", textStyle(36, QFont::Bold, night, Qt::AlignHCenter)));
+    badge->setRotation(350);
+    badge->text()->setTextStorageContents(AttributedText("LIVE", textStyle(48, QFont::Bold, night, Qt::AlignHCenter)));
 
     const auto video = makeShape(QZShapeType::ellipse, {910, 460, 290, 290});
     fillWithMedia(*video, SampleMedia::video);
@@ -62,11 +62,11 @@ SlideElements pictures()
     fillWithMedia(*picture, SampleMedia::picture);
     picture->shadow()->setEnabled(true);
 
-    const auto glow = makeShape(QZShapeType::ellipse, {900, 10, 1010, 790});
+    const auto glow = makeShape(QZShapeType::ellipse, {920, 30, 980, 760});
     fillWithGradient(*glow, violet, rose);
-    glow->feather()->setType(QZGraphicFeatherType::inside);
+    glow->feather()->setType(QZGraphicFeatherType::center);
     glow->feather()->setRadius(1);
-    glow->setOpacity(0.4);
+    glow->setOpacity(0.45);
     return {named("Badge", badge), named("Video", video), named("Picture", picture), named("Glow", glow)};
 }
 

@@ -1,0 +1,195 @@
+// The canvas on a thousand shapes, against QGraphicsView on the same ones.
+
+#include <benchmarks/Comparison.h>
+#include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselScrollView.h>
+#include <figura/effects/QZGraphicStroke.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillDataColor.h>
+#include <showcase/CanvasHost.h>
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <ranges>
+
+namespace qz {
+namespace {
+
+constexpr QSize viewSize(1920, 1080);
+constexpr double strokeWidth = 3;
+constexpr double shadowRadius = 16;
+
+enum class Shadows { off, on };
+
+showcase::SlideElementPtr makeElement(int number, const QRectF &frame, Shadows shadows)
+{
+    const auto element = QZSlideElement::create(number % 2 ? QZShapeType::roundedRectangle : QZShapeType::ellipse, frame);
+    element->fill()->colorData()->setColor(QColor::fromHsv(number * 37 % 360, 160, 230));
+    element->stroke()->setEnabled(true);
+    element->stroke()->setWidth(strokeWidth);
+    element->stroke()->setColor(Qt::white);
+    element->shadow()->setEnabled(shadows == Shadows::on);
+    element->shadow()->setRadius(shadowRadius);
+    return element;
+}
+
+/// The first lies in the middle, so that dragging it never scrolls the view.
+showcase::SlideElements scattered(Shadows shadows = Shadows::off)
+{
+    QRandomGenerator random(1);
+    showcase::SlideElements elements{makeElement(0, {925, 505, 70, 70}, shadows)};
+    while (elements.size() < 1000) {
+        const double width = 20 + random.bounded(100.0);
+        const double height = 20 + random.bounded(100.0);
+        const double x = random.bounded(viewSize.width() - width);
+        const double y = random.bounded(viewSize.height() - height);
+        elements.append(makeElement(int(elements.size()), {x, y, width, height}, shadows));
+    }
+    return elements;
+}
+
+/// Fifty evenly spaced elements, and in front of them one more to drag along the row.
+showcase::SlideElements row()
+{
+    showcase::SlideElements elements{makeElement(0, {948, 528, 24, 24}, Shadows::off)};
+    for (int i = 0; i < 50; ++i)
+        elements.append(makeElement(i, {17.0 + 38 * i, 528, 24, 24}, Shadows::off));
+    return elements;
+}
+
+/// The showcase's host and a canvas whose viewport shows exactly the slide, with every kind of guide on.
+struct Ours
+{
+    explicit Ours(const showcase::SlideElements &elements)
+    {
+        slide.reset({.elements = elements});
+        host.createRulerGuideline(QZRulerGuidelineOrientation::vertical, 300);
+        host.createRulerGuideline(QZRulerGuidelineOrientation::horizontal, 300);
+        host.setSafeAreaVisible(true);
+        canvas.setAnyGuideEnabled(true);
+        canvas.show();
+        canvas.resize(canvas.size() + viewSize - view->size());
+        QApplication::processEvents();
+        canvas.setMagnificationFactor(1);
+        canvas.scrollView()->pinDocumentPoint({}, {});
+        QApplication::processEvents();
+    }
+
+    showcase::Slide slide;
+    EaselViewController canvas;
+    showcase::CanvasHost host{slide, canvas};
+    QWidget *view = canvas.canvasView();
+};
+
+struct Peer
+{
+    explicit Peer(const showcase::SlideElements &elements)
+        : scene(QRect({}, viewSize))
+        , view(&scene)
+    {
+        for (const showcase::SlideElementPtr &element : elements | std::views::reverse) {
+            const QPen pen(element->stroke()->color(), strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+            QGraphicsItem *item =
+                scene.addPath(*element->pathFor(element->bounds()), pen, element->fill()->colorData()->color());
+            if (const QZGraphicShadow &shadow = *element->shadow(); shadow.enabled()) {
+                auto *effect = new QGraphicsDropShadowEffect;
+                effect->setBlurRadius(shadowRadius);
+                effect->setOffset(shadow.offsetSize().width(), -shadow.offsetSize().height());
+                effect->setColor(QColor(0, 0, 0, 128));
+                item->setGraphicsEffect(effect);
+            }
+        }
+        scene.setBackgroundBrush(Qt::black);
+        view.setRenderHint(QPainter::Antialiasing);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(viewSize);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    QGraphicsScene scene;
+    QGraphicsView view;
+};
+
+void repaint(benchmark::State &state, QWidget &view)
+{
+    if (view.size() != viewSize || !view.window()->windowHandle()->isExposed())
+        state.SkipWithError("The view does not show the whole slide.");
+    for (auto _ : state)
+        view.repaint();
+}
+
+template<Shadows shadows>
+void repaintOurs(benchmark::State &state)
+{
+    const Ours ours(scattered(shadows));
+    repaint(state, *ours.view);
+}
+
+template<Shadows shadows>
+void repaintPeer(benchmark::State &state)
+{
+    const Peer peer(scattered(shadows));
+    repaint(state, *peer.view.viewport());
+}
+
+template<typename Test>
+void hitTest(benchmark::State &state, Test test)
+{
+    QRandomGenerator random(2);
+    for (auto _ : state) {
+        const int x = random.bounded(viewSize.width());
+        benchmark::DoNotOptimize(test(QPoint(x, random.bounded(viewSize.height()))));
+    }
+}
+
+/// Drags the first `count` elements to and fro by the first. A step lasts from the mouse event to the finished repaint.
+void drag(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach)
+{
+    Ours ours(elements);
+    ours.host.select(elements.first(count));
+    QWindow *window = ours.canvas.windowHandle();
+    const QRectF frame = elements.first()->bounds();
+    const QPoint start = ours.view->mapTo(&ours.canvas, frame.center().toPoint());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+
+    // Each step is longer than the snapping distance, so that it really moves something.
+    double phase = 0;
+    for (auto _ : state) {
+        phase += 0.1;
+        const double sweep = std::asin(std::sin(phase));
+        QTest::mouseMove(window, start + QPoint(int(150 * sweep), int(verticalReach * std::cos(phase))));
+        QApplication::processEvents();
+    }
+
+    QTest::mouseMove(window, start + QPoint(100, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
+    if (elements.first()->bounds() == frame || ours.canvas.selectedIndexes().size() != count)
+        state.SkipWithError("The drag did not move the selection.");
+}
+
+const Comparison cases[] = {
+    {"repaint", repaintOurs<Shadows::off>, repaintPeer<Shadows::off>},
+    {"repaint-shadows", repaintOurs<Shadows::on>, repaintPeer<Shadows::on>},
+    {"hit-test",
+     [](benchmark::State &state) {
+         const Ours ours(scattered());
+         hitTest(state, [&](QPoint point) { return ours.canvas.elementUnderPoint(point, false).has_value(); });
+     },
+     [](benchmark::State &state) {
+         const Peer peer(scattered());
+         hitTest(state, [&](QPoint point) { return peer.view.itemAt(point); });
+     }},
+    {"drag-scattered", [](benchmark::State &state) { drag(state, scattered(), 1, 100); }, repaintPeer<Shadows::off>},
+    {"drag-row", [](benchmark::State &state) { drag(state, row(), 1, 0); }, repaintPeer<Shadows::off>},
+    {"drag-all", [](benchmark::State &state) { drag(state, scattered(), 1000, 100); }, repaintPeer<Shadows::off>},
+};
+
+} // namespace
+} // namespace qz

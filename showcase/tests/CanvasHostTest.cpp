@@ -1,0 +1,198 @@
+#include <easel/element/QZCustomScaleEditor.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/path/QZGraphicPath.h>
+#include <showcase/tests/support/WindowFixture.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace qz::test {
+namespace {
+
+using showcase::SlideElements;
+
+class CanvasHostTest : public WindowFixture
+{
+protected:
+    void undo() { press(QKeySequence::Undo); }
+    void redo() { press(QKeySequence("Ctrl+Shift+Z")); }
+
+    const SlideElements sample = elements();
+    /// A view point is about two canvas points, and a drag may snap.
+    static constexpr double reach = 14;
+};
+
+TEST_F(CanvasHostTest, DrawsAShapeAsOneStepAndReturnsToSelecting)
+{
+    press(Qt::Key_S);
+    drag({200, 700}, {400, 800});
+    ASSERT_EQ(elements().size(), sample.size() + 1);
+    const auto shape = elements().first();
+    EXPECT_TRUE(isNear(shape->bounds(), {200, 700, 200, 100}, reach));
+    EXPECT_EQ(host.selection(), SlideElements{shape});
+    EXPECT_EQ(canvas.editingMode(), EaselEditingMode::Selecting);
+    EXPECT_EQ(undoTitle(), "Undo Add Shape");
+
+    undo();
+    EXPECT_EQ(elements(), sample);
+    EXPECT_TRUE(host.selectedIndexes().isEmpty());
+    EXPECT_FALSE(slide.undoManager()->canUndo());
+    redo();
+    EXPECT_EQ(elements().first(), shape);
+}
+
+TEST_F(CanvasHostTest, PenPathClosesOnItsFirstPointAndSurvivesUndoAndRedo)
+{
+    press(Qt::Key_P);
+    for (const QPointF point : {QPointF(200, 700), {400, 700}, {300, 800}, {200, 700}})
+        click(point);
+    const auto path = elements().first();
+    EXPECT_TRUE(isNear(path->bounds(), {200, 700, 200, 100}, 3));
+    EXPECT_TRUE(path->isClosed());
+    EXPECT_EQ(path->fill()->type(), QZGraphicFillType::color);
+    EXPECT_EQ(host.selection(), SlideElements{path});
+
+    undo();
+    EXPECT_EQ(elements(), sample);
+    EXPECT_EQ(slide.undoManager()->redoActionName(), "Add Path");
+    redo();
+    EXPECT_EQ(elements().first(), path);
+    EXPECT_EQ(path->path()->pathPoints().size(), 3);
+}
+
+TEST_F(CanvasHostTest, PenPathGivenUpAtItsFirstPointNeverComesBack)
+{
+    press(Qt::Key_P);
+    click({200, 700});
+    press(Qt::Key_Escape);
+    EXPECT_EQ(elements(), sample);
+    undo();
+    EXPECT_EQ(elements(), sample);
+}
+
+TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
+{
+    const auto hint = element("Hint");
+    const AttributedText before = hint->text()->textStorage();
+    const QRectF frame = hint->bounds();
+    doubleClick(frame.center());
+    // These letters are also the tools' shortcuts.
+    type("stop");
+    EXPECT_LT(hint->bounds().height(), frame.height());
+    drag(centerOf("rhombus"), centerOf("rhombus") - QPointF(0, 80));
+
+    undo();
+    EXPECT_EQ(hint->text()->textStorage(), AttributedText("stop", before.attributesAt(0)));
+    EXPECT_EQ(undoTitle(), "Undo Typing");
+    undo();
+    EXPECT_EQ(hint->text()->textStorage(), before);
+    EXPECT_TRUE(isNear(hint->bounds(), frame));
+    EXPECT_EQ(elements(), sample);
+}
+
+TEST_F(CanvasHostTest, ScaleEditorMovesThePictureAndLeavesItsTargetSelected)
+{
+    const auto picture = element("Picture");
+    const QRectF frame = picture->bounds();
+    doubleClick(frame.center());
+    ASSERT_TRUE(canvas.customScaleEditor());
+    const QRectF source = picture->sourceBounds();
+    drag(frame.center(), frame.center() + QPointF(0, 90));
+    EXPECT_NEAR(picture->sourceBounds().y(), source.y() + 90, reach);
+    EXPECT_EQ(picture->bounds(), frame);
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(canvas.canvasElements().size(), sample.size());
+    EXPECT_EQ(host.selection(), SlideElements{picture});
+    undo();
+    EXPECT_TRUE(isNear(picture->sourceBounds(), source));
+}
+
+TEST_F(CanvasHostTest, UndoingAnElementAwayEndsItsEditing)
+{
+    click(centerOf("Picture"));
+    press(QKeySequence("Ctrl+D"));
+    doubleClick(centerOf("Picture"));
+    ASSERT_TRUE(canvas.customScaleEditor());
+    while (elements() != sample && slide.undoManager()->canUndo())
+        undo();
+    EXPECT_FALSE(canvas.customScaleEditor());
+    EXPECT_EQ(canvas.canvasElements().size(), sample.size());
+
+    click(centerOf("star"));
+    press(QKeySequence("Ctrl+E"));
+    ASSERT_TRUE(canvas.isEditingPathMode());
+    undo();
+    EXPECT_EQ(element("star")->path()->shapeType(), QZShapeType::star);
+    EXPECT_FALSE(canvas.isEditingPathMode());
+}
+
+TEST_F(CanvasHostTest, AltDragDuplicatesAndTheSelectionFollowsItsElements)
+{
+    const auto original = element("rhombus");
+    const QRectF frame = original->bounds();
+    drag(frame.center(), frame.center() - QPointF(0, 120), Qt::AltModifier);
+    ASSERT_EQ(elements().size(), sample.size() + 1);
+    EXPECT_EQ(original->bounds(), frame);
+    EXPECT_NEAR(elements().first()->bounds().y(), frame.y() - 120, reach);
+    EXPECT_EQ(undoTitle(), "Undo Duplicate");
+
+    click(frame.center());
+    undo();
+    EXPECT_EQ(host.selection(), SlideElements{original});
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(host.selectedIndexes().isEmpty());
+    undo();
+    EXPECT_EQ(elements(), sample);
+}
+
+TEST_F(CanvasHostTest, ClipboardCarriesTextAndAcceptsPlainElements)
+{
+    const SlideElements cut{element("Title"), element("star")};
+    click(centerOf("star"));
+    click(centerOf("Title"), Qt::ShiftModifier);
+    press(QKeySequence::Cut);
+    EXPECT_EQ(elements().size(), sample.size() - 2);
+    press(QKeySequence::Paste);
+    ASSERT_EQ(host.selection(), elements().first(2));
+    for (int i = 0; i < cut.size(); ++i) {
+        EXPECT_NE(elements()[i]->uuid(), cut[i]->uuid());
+        EXPECT_TRUE(isNear(elements()[i]->bounds(), cut[i]->bounds()));
+        EXPECT_EQ(elements()[i]->text()->textStorage(), cut[i]->text()->textStorage());
+    }
+
+    QGuiApplication::clipboard()->setMimeData(element("Video")->mimeData().release());
+    press(QKeySequence::Paste);
+    EXPECT_EQ(elements().first()->name(), "Video");
+
+    auto damaged = element("Video")->mimeData();
+    damaged->setData(QZSlideElement::pasteboardType(), "\xff\xff");
+    QGuiApplication::clipboard()->setMimeData(damaged.release());
+    press(QKeySequence::Paste);
+    EXPECT_EQ(elements().size(), sample.size() + 1);
+}
+
+TEST_F(CanvasHostTest, ContextMenusActOnWhatWasClicked)
+{
+    choose(centerOf("ellipse"), "Lock");
+    press(Qt::Key_Delete);
+    EXPECT_EQ(elements(), sample);
+    undo();
+    EXPECT_FALSE(element("ellipse")->locked());
+
+    pullGuideline(780);
+    const EaselRulerGuidelineList guides = slide.guides();
+    ASSERT_EQ(guides.size(), 1);
+    choose({400, 780}, "Delete Guideline");
+    EXPECT_TRUE(slide.guides().isEmpty());
+    undo();
+    EXPECT_EQ(slide.guides(), guides);
+    undo();
+    EXPECT_TRUE(slide.guides().isEmpty());
+    redo();
+    EXPECT_EQ(slide.guides(), guides);
+}
+
+} // namespace
+} // namespace qz::test

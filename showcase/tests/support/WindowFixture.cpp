@@ -1,0 +1,100 @@
+#include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselRulerView.h>
+#include <easel/canvas/EaselScrollView.h>
+#include <showcase/CanvasActions.h>
+#include <showcase/tests/support/WindowFixture.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+namespace qz::test {
+
+WindowFixture::WindowFixture()
+    : m_alertRunner(alertRunner(), [this](const Alert &alert, QWidget *) {
+        alerts.append(alert);
+        EXPECT_TRUE(alert.buttons.contains(answer)) << alert.message.toStdString();
+        return AlertResponse{int(alert.buttons.indexOf(answer))};
+    })
+{
+    showAndActivate(window);
+}
+
+showcase::SlideElementPtr WindowFixture::element(const QString &name)
+{
+    const auto found = std::ranges::find(elements(), name, &QZSlideElement::name);
+    if (found == elements().end())
+        throw std::out_of_range("No element is named " + name.toStdString());
+    return *found;
+}
+
+QString WindowFixture::undoTitle()
+{
+    return host.actions().undoAction()->text();
+}
+
+void WindowFixture::click(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, modifiers, inWindow(point));
+    settle();
+}
+
+void WindowFixture::doubleClick(QPointF point)
+{
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, inWindow(point));
+    settle();
+}
+
+void WindowFixture::drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
+{
+    dragInWindow(inWindow(from), inWindow(to), modifiers);
+}
+
+void WindowFixture::pullGuideline(double y)
+{
+    const QWidget *ruler = canvas.scrollView()->horizontalRulerView();
+    dragInWindow(ruler->mapTo(&window, ruler->rect().center()), inWindow({100, y}), {});
+}
+
+void WindowFixture::press(const QKeySequence &keys)
+{
+    QTest::keySequence(window.windowHandle(), keys);
+    settle();
+}
+
+void WindowFixture::type(const QString &text)
+{
+    QTest::keyClicks(window.focusWidget(), text);
+    settle();
+}
+
+void WindowFixture::choose(QPointF point, const QString &title)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, inWindow(point));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    const QList<QAction *> items = menu->actions();
+    const auto item = std::ranges::find(items, title, &QAction::iconText);
+    ASSERT_NE(item, items.end());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+    settle();
+    showAndActivate(window);
+}
+
+QPoint WindowFixture::inWindow(QPointF point) const
+{
+    return canvas.canvasView()->mapTo(&window, canvas.scrollView()->mapFromDocument(point).toPoint());
+}
+
+void WindowFixture::dragInWindow(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, modifiers, from);
+    for (const QPoint point : {(from + to) / 2, to}) {
+        settle();
+        QTest::mouseEvent(QTest::MouseMove, window.windowHandle(), Qt::NoButton, modifiers, point);
+    }
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, modifiers, to);
+    settle();
+}
+
+} // namespace qz::test

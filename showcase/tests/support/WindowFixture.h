@@ -1,0 +1,50 @@
+#pragma once
+
+#include <platform/Replacement.h>
+#include <platform/controls/Dialogs.h>
+#include <showcase/MainWindow.h>
+#include <testing/Testing.h>
+
+class QMenu;
+
+namespace qz::test {
+
+/// The active main window on the sample slide. Input arrives as from the window system; points are canvas points.
+class WindowFixture : public testing::Test
+{
+protected:
+    WindowFixture();
+
+    const showcase::SlideElements &elements() { return slide.elements(); }
+    /// The frontmost element of that name.
+    showcase::SlideElementPtr element(const QString &name);
+    QPointF centerOf(const QString &name) { return element(name)->bounds().center(); }
+    QString undoTitle();
+
+    void click(QPointF point, Qt::KeyboardModifiers modifiers = {});
+    void doubleClick(QPointF point);
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {});
+    /// Pulls a guideline out of the top ruler.
+    void pullGuideline(double y);
+    void press(const QKeySequence &keys);
+    void type(const QString &text);
+    /// Picks an item of the context menu at that point.
+    void choose(QPointF point, const QString &title);
+
+    /// Every alert so far, each answered with the button `answer`.
+    QList<Alert> alerts;
+    QString answer = "OK";
+
+    showcase::MainWindow window;
+    showcase::Slide &slide = window.document().slide();
+    showcase::CanvasHost &host = window.canvasHost();
+    EaselViewController &canvas = host.canvas();
+
+private:
+    QPoint inWindow(QPointF point) const;
+    void dragInWindow(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers);
+
+    Replacement<AlertResponse(const Alert &, QWidget *)> m_alertRunner;
+};
+
+} // namespace qz::test
