@@ -62,11 +62,11 @@ SlideElements pictures()
     fillWithMedia(*picture, SampleMedia::picture);
     picture->shadow()->setEnabled(true);
 
-    const auto glow = makeShape(QZShapeType::ellipse, {920, 30, 980, 760});
+    const auto glow = makeShape(QZShapeType::ellipse, {890, 2, 1028, 820});
     fillWithGradient(*glow, violet, rose);
-    glow->feather()->setType(QZGraphicFeatherType::center);
+    glow->feather()->setType(QZGraphicFeatherType::inside);
     glow->feather()->setRadius(1);
-    glow->setOpacity(0.45);
+    glow->setOpacity(0.9);
     return {named("Badge", badge), named("Video", video), named("Picture", picture), named("Glow", glow)};
 }
 
