@@ -27,7 +27,8 @@ enum class Shadows { off, on };
 
 showcase::SlideElementPtr makeElement(int number, const QRectF &frame, Shadows shadows)
 {
-    const auto element = QZSlideElement::create(number % 2 ? QZShapeType::roundedRectangle : QZShapeType::ellipse, frame);
+    const auto element =
+        QZSlideElement::create(number % 2 ? QZShapeType::roundedRectangle : QZShapeType::ellipse, frame);
     element->fill()->colorData()->setColor(QColor::fromHsv(number * 37 % 360, 160, 230));
     element->stroke()->setEnabled(true);
     element->stroke()->setWidth(strokeWidth);

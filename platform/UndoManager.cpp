@@ -14,9 +14,10 @@
 namespace qz {
 namespace {
 
+/// Code that runs before the application's loop counts as inside it, or its group would wait for that loop to end.
 int loopLevel()
 {
-    return QThread::currentThread()->loopLevel();
+    return std::max(1, QThread::currentThread()->loopLevel());
 }
 
 bool startsUserAction(const QEvent &event)

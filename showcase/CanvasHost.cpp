@@ -309,6 +309,7 @@ void CanvasHost::nameEdit(const QString &name)
 void CanvasHost::repaintCanvas()
 {
     m_canvas.scrollView()->setDocumentNeedsDisplay();
+    m_canvas.updateToolbarSizeProperties();
 }
 
 } // namespace qz::showcase

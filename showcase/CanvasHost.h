@@ -52,12 +52,9 @@ public:
     QSizeF canvasSize() const override { return Slide::size; }
     QString unitLabel() const override { return m_unit.label; }
     double unitRatio() const override { return m_unit.points; }
-    double actualSizeMagnification() const override { return 1; }
     EaselElementList canvasElements() const override { return m_canvasElements; }
     std::optional<QColor> canvasBackgroundColor() const override;
     UndoManager *undoManager() const override { return m_slide.undoManager(); }
-    std::optional<QPainterPath> overlayClippingPath() const override { return std::nullopt; }
-    std::optional<QColor> overlayColor() const override { return std::nullopt; }
 
     EaselRulerGuidelineList rulerGuidelines() const override { return m_slide.guides(); }
     QColor rulerGuidelineColor() const override;

@@ -91,6 +91,20 @@ TEST_F(UndoManagerTest, NestedLoopOfADialogDoesNotSplitTheEvent)
     EXPECT_EQ(dial.value, 0);
 }
 
+TEST_F(UndoManagerTest, EditBeforeTheApplicationRunsDoesNotSwallowLaterOnes)
+{
+    dial.setValue(1);
+    QEventLoop application;
+    QTimer::singleShot(5, [&] {
+        dial.setValue(2);
+        application.quit();
+    });
+    application.exec();
+
+    manager.undo();
+    EXPECT_EQ(dial.value, 1);
+}
+
 TEST_F(UndoManagerTest, ExplicitGroupSpansEventsRefusesUndoAndIsNamedAfterClosing)
 {
     manager.beginUndoGrouping();

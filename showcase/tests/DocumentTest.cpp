@@ -114,9 +114,12 @@ TEST_F(DocumentTest, DamagedFileIsReportedAndChangesNothing)
     edit();
     const std::string before = message().SerializeAsString();
     const std::pair<QByteArray, QString> cases[] = {
-        {"", "not a Showcase document"},      {"<html></html>", "not a Showcase document"},
-        {sound.first(8), "damaged"},          {sound.chopped(1), "damaged"},
-        {flipped, "damaged"},                 {fileOf(badSlide), "orientation"},
+        {"", "not a Showcase document"},
+        {"<html></html>", "not a Showcase document"},
+        {sound.first(8), "damaged"},
+        {sound.chopped(1), "damaged"},
+        {flipped, "damaged"},
+        {fileOf(badSlide), "orientation"},
         {fileOf(badCalendar), "invalid value"},
     };
     for (const auto &[bytes, reason] : cases) {
