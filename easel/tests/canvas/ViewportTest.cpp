@@ -1,0 +1,356 @@
+#include <easel/canvas/EaselRulerView.h>
+#include <easel/tests/support/CanvasFixture.h>
+
+#include <QApplication>
+#include <QMetaProperty>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+class ViewportTest : public CanvasFixture
+{
+protected:
+    void wheel(QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWheelEvent event(pointer, view()->mapToGlobal(pointer), pixels, angle, {}, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view(), &event);
+    }
+
+    static void gesture(QWidget *view, Qt::NativeGestureType type, double value = 0)
+    {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, pointer, pointer,
+                                  view->mapToGlobal(pointer), value, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    QPointF pointUnderPointer() const { return canvas.scrollView()->mapToDocument(pointer); }
+
+    static constexpr QPointF pointer{300, 200};
+};
+
+class SettingsTest : public ViewportTest
+{
+protected:
+    QTemporaryDir folder;
+    QSettings store{folder.filePath("canvas.ini"), QSettings::IniFormat};
+};
+
+class ContextMenuTest : public CanvasFixture
+{
+protected:
+    /// What the menu that comes up was asked for with.
+    QString rightClick(QPointF point)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inView(point), view()->mapToGlobal(inView(point)));
+        QApplication::sendEvent(view(), &event);
+        return takeMenu();
+    }
+
+    QString takeMenu()
+    {
+        const QString call = host.menu.isVisible() ? host.menu.actions().first()->text() : QString();
+        host.menu.close();
+        return call;
+    }
+};
+
+TEST_F(ViewportTest, VisibleAreaIsWhatShowsAndTheCanvasStaysPutWhenRulersGo)
+{
+    canvas.setMagnificationFactor(50);
+    EXPECT_TRUE(isNear(canvas.visibleArea().size(), QSizeF(980, 780) / 50));
+    const QRectF frame = canvas.documentFrameRelativeToScrollView();
+
+    canvas.toggleRulers();
+    EXPECT_FALSE(canvas.scrollView()->horizontalRulerView()->isVisible());
+    EXPECT_TRUE(isNear(canvas.visibleArea().size(), QSizeF(1000, 800) / 50));
+    EXPECT_TRUE(isNear(canvas.documentFrameRelativeToScrollView(), frame));
+    EXPECT_EQ(QSettings().value("rulersVisible"), QVariant(false));
+
+    canvas.toggleRulersAction();
+    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->geometry(), QRect(0, 20, 20, 780));
+    EXPECT_TRUE(isNear(canvas.documentFrameRelativeToScrollView(), frame));
+}
+
+TEST_F(ViewportTest, FittingFollowsTheWindowAndKeepsTheInsetsClear)
+{
+    canvas.setDocumentEdgeInsets({200, 0, 0, 0});
+    canvas.setUserZoomToFit(true);
+    canvas.resize(660, 800);
+    settle();
+    EXPECT_DOUBLE_EQ(canvas.magnificationFactor(), 0.5);
+    EXPECT_EQ(inView({0, 0}).x(), 220);
+
+    add({100, 100, 100, 50});
+    canvas.setAutosizeBehavior(QZScrollViewAutoSize::all);
+    canvas.reloadCanvas(true);
+    EXPECT_DOUBLE_EQ(canvas.magnificationFactor(), 4);
+    EXPECT_EQ(inView({100, 100}).x(), 220);
+}
+
+TEST_F(ViewportTest, ZoomIsLimitedByTheActualSizeButRememberedAsAsked)
+{
+    host.actualSize = 2;
+    canvas.setDataSource(&host);
+    canvas.setUserZoomToFit(true);
+    canvas.setMagnificationFactor(500);
+    EXPECT_EQ(canvas.magnificationFactor(), 128);
+    EXPECT_EQ(host.reportedZoom, 500);
+    EXPECT_FALSE(canvas.userZoomToFit());
+    canvas.setMagnificationFactor(0);
+    EXPECT_EQ(canvas.magnificationFactor(), 0.002);
+}
+
+TEST_F(ViewportTest, AltWheelZoomsAboutThePointer)
+{
+    const struct
+    {
+        QPoint pixels;
+        QPoint angle;
+        double expected;
+    } cases[] = {
+        {{0, 10}, {0, 120}, 1.015},
+        {{}, {0, 1200}, 1.15},
+        {{}, {-1200, 0}, 0.85},
+        {{}, {0, -120 * 70}, 0.001},
+    };
+    for (const auto &[pixels, angle, expected] : cases) {
+        canvas.setMagnificationFactor(1);
+        const QPointF anchor = pointUnderPointer();
+        wheel(pixels, angle, Qt::AltModifier);
+        EXPECT_NEAR(canvas.magnificationFactor(), expected, 1e-9);
+        EXPECT_NEAR(host.reportedZoom.value(), expected, 1e-9);
+        EXPECT_TRUE(isNear(pointUnderPointer(), anchor));
+    }
+}
+
+TEST_F(ViewportTest, PinchDropsTheShadowAndIsRememberedAtItsEnd)
+{
+    canvas.setUserZoomToFit(true);
+    const double fitted = canvas.magnificationFactor();
+    const QPointF anchor = pointUnderPointer();
+    gesture(view(), Qt::BeginNativeGesture);
+    gesture(view(), Qt::ZoomNativeGesture, 0.5);
+    EXPECT_FALSE(view()->isDrawingShadow());
+    EXPECT_TRUE(canvas.userZoomToFit());
+
+    gesture(view(), Qt::EndNativeGesture);
+    EXPECT_TRUE(view()->isDrawingShadow());
+    EXPECT_FALSE(canvas.userZoomToFit());
+    EXPECT_DOUBLE_EQ(canvas.lastUserZoomMagnificationFactor(), fitted * 1.5);
+    EXPECT_TRUE(isNear(pointUnderPointer(), anchor));
+}
+
+TEST_F(ViewportTest, SmartZoomGoesThereAndBackUnlessASubclassTakesIt)
+{
+    const QRectF before = canvas.visibleArea();
+    gesture(view(), Qt::SmartZoomNativeGesture);
+    EXPECT_EQ(canvas.magnificationFactor(), 2);
+    gesture(view(), Qt::SmartZoomNativeGesture);
+    EXPECT_EQ(canvas.visibleArea(), before);
+
+    struct Taker : EaselViewController
+    {
+        bool handleSmartMagnify(QNativeGestureEvent *) override { return true; }
+    } taker;
+    gesture(taker.canvasView(), Qt::SmartZoomNativeGesture);
+    EXPECT_EQ(taker.magnificationFactor(), 1);
+}
+
+TEST_F(ViewportTest, OnlyTheUsersScrollingIsRemembered)
+{
+    canvas.setMagnificationFactor(4);
+    canvas.scrollView()->scrollToPoint({100, 100});
+    EXPECT_EQ(canvas.lastUserScrollLocation(), QPointF());
+
+    wheel({-40, -80}, {0, -120});
+    EXPECT_EQ(canvas.lastUserScrollLocation(), QPointF(110, 120));
+
+    auto *scroller = qobject_cast<QScrollBar *>(canvas.childAt(995, 200));
+    ASSERT_TRUE(scroller);
+    QTest::mousePress(scroller, Qt::LeftButton, {}, {5, scroller->height() - 1});
+    EXPECT_EQ(canvas.lastUserScrollLocation(), QPointF(110, 120));
+    QTest::mouseRelease(scroller, Qt::LeftButton);
+    EXPECT_EQ(canvas.lastUserScrollLocation(), canvas.visibleArea().topLeft());
+    EXPECT_GT(canvas.visibleArea().bottom(), 600);
+    EXPECT_EQ(canvas.visibleArea().left(), 110);
+}
+
+TEST_F(ViewportTest, ElementOffTheCanvasComesWithinReachWithoutMovingTheView)
+{
+    const QRectF before = canvas.visibleArea();
+    EXPECT_FALSE(canvas.scrollView()->autoscroll({-30, 100}));
+
+    canvas.elementNeedsDisplay(add({-2000, 0, 100, 100}));
+    EXPECT_EQ(canvas.visibleArea(), before);
+    EXPECT_TRUE(canvas.scrollView()->autoscroll({-30, 100}));
+    EXPECT_EQ(canvas.visibleArea(), before.translated(-30, 0));
+    canvas.scrollView()->scrollBy({-1e6, 0});
+    EXPECT_EQ(canvas.visibleArea().left(), -2020);
+}
+
+TEST_F(ViewportTest, RulersFollowTheHostsUnit)
+{
+    host.label = " mm";
+    host.ratio = 2.5;
+    canvas.updateUnitScaling(EaselRulerInfo{"Millimetres", {2, 5}, {0.5}});
+    const auto labels = [&] {
+        QStringList texts;
+        for (const RulerMark &mark : rulerMarks(canvas.scrollView()->verticalRulerView()->unit(), 1, -10, 110)) {
+            if (mark.depth == 0)
+                texts.append(QString("%1@%2").arg(mark.label).arg(mark.position));
+        }
+        return texts;
+    };
+    EXPECT_EQ(labels(), (QStringList{"-20@-50", "0@0", "20@50", "40@100"}));
+    EXPECT_EQ(canvas.rulerTitle() + canvas.rulerAbbreviation(), "Millimetres mm");
+
+    host.label = "";
+    host.ratio = 1;
+    canvas.updateUnitScaling();
+    EXPECT_EQ(labels(), (QStringList{"-100@-100", "0@0", "100@100"}));
+    EXPECT_EQ(canvas.rulerTitle() + canvas.rulerAbbreviation(), "Pixelspx");
+}
+
+TEST(RulerScaleTest, UnusableUnitMeasuresByTheDefaults)
+{
+    const qsizetype expected = rulerMarks(EaselScrollView::defaultRulerUnit(), 1, 0, 1000).size();
+    for (const double factor : {0.0, -1.0, qQNaN(), qInf()}) {
+        EXPECT_EQ(rulerMarks({{}, {}, factor, {}, {}}, 1, 0, 1000).size(), expected);
+        EXPECT_EQ(rulerMarks({{}, {}, 1, {1, factor}, {1, factor}}, 1, 0, 1000).size(), expected);
+    }
+    for (const double factor : {1e-300, 1e300})
+        EXPECT_LT(rulerMarks({{}, {}, factor, {10}, {0.2}}, 0.001, -1e6, 1e6).size(), 1000);
+}
+
+TEST_F(SettingsTest, EmptyStoreGetsTheDefaultsAndTheCanvasAppearsFitted)
+{
+    EaselViewController fresh;
+    fresh.setStandardUserDefaults(&store);
+    fresh.setDataSource(&host);
+    fresh.resize(1660, 1400);
+    fresh.show();
+
+    EXPECT_EQ(store.allKeys().size(), 16);
+    EXPECT_EQ(store.value("CanvasMinorGridDivsions").toInt(), 4);
+    EXPECT_EQ(fresh.fixedGuidelineColor(), QColor(Qt::yellow));
+    EXPECT_FALSE(fresh.isGridShowing());
+    EXPECT_EQ(fresh.majorGridSpacing(), 50);
+    EXPECT_DOUBLE_EQ(fresh.magnificationFactor(), 2);
+}
+
+TEST_F(SettingsTest, OptionsZoomAndScrollReturnAfterARestart)
+{
+    canvas.setStandardUserDefaults(&store);
+    canvas.setIsGridShowing(true);
+    canvas.setGridColor(QColor(10, 20, 30, 40));
+    canvas.setMajorGridSpacing(2.5);
+    canvas.setMinorGridDivisions(7);
+    canvas.setFixedGuidelineColor(Qt::red);
+    canvas.setDynamicGuidelineColor(Qt::blue);
+    canvas.setAnyGuideEnabled(false);
+    canvas.setShowRelativeSizing(true);
+    canvas.setRulersAreVisible(false);
+    canvas.setMagnificationFactor(3.1);
+    wheel({-31, -62}, {0, -120});
+    store.sync();
+
+    // From a copy, since QSettings would answer for the same file from memory.
+    ASSERT_TRUE(QFile::copy(store.fileName(), folder.filePath("copy.ini")));
+    QSettings reread(folder.filePath("copy.ini"), QSettings::IniFormat);
+    EaselViewController restarted;
+    restarted.setDataSource(&host);
+    restarted.setStandardUserDefaults(&reread);
+    restarted.resize(canvas.size());
+    restarted.show();
+
+    const QMetaObject &options = EaselViewController::staticMetaObject;
+    for (int i = options.propertyOffset(); i < options.propertyCount(); ++i) {
+        const QMetaProperty option = options.property(i);
+        if (option.name() != QByteArray("magnificationFactor")) {
+            EXPECT_EQ(option.read(&restarted), option.read(&canvas)) << option.name();
+        }
+    }
+    EXPECT_EQ(restarted.magnificationFactor(), double(3.1f));
+    EXPECT_FALSE(restarted.scrollView()->rulersVisible());
+    EXPECT_TRUE(isNear(restarted.visibleArea(), canvas.visibleArea(), 1e-3));
+}
+
+TEST_F(SettingsTest, GarbageReadsAsNothingAndLeavesAUsableCanvas)
+{
+    canvas.setStandardUserDefaults(&store);
+    for (const char *garbage : {"rubbish", "nan", "-inf", ""}) {
+        for (const QString &key : store.allKeys())
+            store.setValue(key, garbage);
+        canvas.setStandardUserDefaults(&store);
+        canvas.hide();
+        canvas.show();
+        EXPECT_FALSE(canvas.anyGuideEnabled() || canvas.userZoomToFit());
+        EXPECT_EQ(canvas.majorGridSpacing(), 0);
+        EXPECT_EQ(canvas.fixedGuidelineColor(), QColor(Qt::yellow));
+        EXPECT_EQ(store.value("CanvasTemplateGuideColor"), garbage);
+        EXPECT_TRUE(canvas.visibleArea().contains(QRectF(0, 0, 800, 600)));
+        EXPECT_EQ(canvas.magnificationFactor(), 1);
+    }
+
+    for (const QString &key : store.allKeys())
+        store.setValue(key, key == "CanvasZoomToFit" ? 0 : 1e30);
+    canvas.setStandardUserDefaults(&store);
+    canvas.hide();
+    canvas.show();
+    EXPECT_TRUE(canvas.visibleArea().contains(QPointF(799, 599)));
+    EXPECT_EQ(colorAt({799, 599}), QColor(Qt::white));
+}
+
+TEST_F(SettingsTest, EachGuideSwitchIsHeardThroughTheCombinedOne)
+{
+    const QSignalSpy changes(&canvas, &EaselViewController::anyGuideEnabledChanged);
+    canvas.setAnyGuideEnabled(false);
+    EXPECT_EQ(changes.size(), 5);
+    EXPECT_FALSE(canvas.anyGuideEnabled());
+    canvas.setShowObjectEdgeGuides(true);
+    EXPECT_TRUE(canvas.anyGuideEnabled());
+}
+
+TEST_F(ContextMenuTest, ElementIsSelectedFirstAndReportedInCanvasPoints)
+{
+    add({0, 0, 100, 100});
+    const auto element = add({380, 280, 40, 40});
+    select({-1, 0});
+    canvas.setMagnificationFactor(2);
+    settle();
+    EXPECT_EQ(rightClick({400, 300}), "contextMenuForElement");
+    EXPECT_EQ(host.selection, QList{1});
+    EXPECT_EQ(host.reportedElement, element);
+    EXPECT_TRUE(isNear(host.reportedPoint.value(), {400, 300}, 0.5));
+    EXPECT_TRUE(isScreenUpToDate());
+
+    host.selection = {0, 1};
+    rightClick({400, 300});
+    EXPECT_EQ(host.selection, (QList{0, 1}));
+}
+
+TEST_F(ContextMenuTest, PenToolAndControlPointsComeBeforeElements)
+{
+    add({100, 100, 100, 100})->addPoint({150, 150}, EaselControlPointType::shapeHandle);
+    select({0});
+    EXPECT_EQ(rightClick({400, 400}), "contextMenu");
+    EXPECT_EQ(rightClick({150, 150}), "contextMenuForControlPoint");
+    canvas.setEditingMode(EaselEditingMode::Pen);
+    EXPECT_EQ(rightClick({150, 150}), "penToolContextMenu");
+}
+
+TEST_F(ContextMenuTest, MetaAloneTurnsAClickIntoTheMenu)
+{
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::MetaModifier | Qt::ShiftModifier, inView({10, 10}));
+    EXPECT_EQ(takeMenu(), "");
+    QTest::mouseClick(view(), Qt::LeftButton, Qt::MetaModifier, inView({10, 10}));
+    EXPECT_EQ(takeMenu(), "contextMenu");
+}
+
+} // namespace
+} // namespace qz::test

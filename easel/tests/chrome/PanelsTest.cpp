@@ -1,0 +1,181 @@
+#include <easel/canvas/CanvasParameterEditing.h>
+#include <easel/chrome/EaselGuidelinesViewController.h>
+#include <easel/chrome/EaselMouseDragWindowController.h>
+#include <easel/chrome/EaselPenToolViewController.h>
+#include <easel/tests/support/CanvasFixture.h>
+#include <outside/tincture/QZSegmentedColorWell.h>
+#include <platform/controls/Field.h>
+#include <platform/controls/Popover.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+class ParameterPopoverTest : public CanvasFixture
+{
+protected:
+    ParameterPopoverTest()
+    {
+        polygon->parameters = {{"sides", "Sides", 5, 3, 12}};
+        star->parameters = {{"points", "Points", 20, 3, 30}, {"depth", "Depth", 1, 1, 9}};
+        select({0});
+    }
+
+    Popover *popover() const { return canvas.parameterEditing().popover(); }
+
+    template<typename Control>
+    Control *control(int row = 0) const
+    {
+        settle();
+        return popover()->findChildren<Control *>().at(row);
+    }
+
+    void drag(const QList<int> &values)
+    {
+        control<QSlider>()->setSliderDown(true);
+        for (const int value : values)
+            control<QSlider>()->setSliderPosition(value);
+    }
+
+    int sides() const { return polygon->parameters.first().value; }
+
+    std::shared_ptr<TestElement> polygon = add({300, 100, 100, 100});
+    std::shared_ptr<TestElement> star = add({500, 100, 100, 100});
+};
+
+TEST_F(ParameterPopoverTest, ShowsBelowTheOneSelectedElementThatCanBeEdited)
+{
+    const auto isBelowPolygon = [&] {
+        const QPoint offset = popover()->pos() + QPoint(popover()->width() / 2, 0) - view()->mapTo(&canvas, inView({350, 200}));
+        return popover()->isVisible() && std::abs(offset.x()) <= 2 && offset.y() >= 0 && offset.y() < 12;
+    };
+    EXPECT_TRUE(isBelowPolygon());
+    EXPECT_TRUE(canvas.isCanvasViewFirstResponderOf(&canvas));
+    canvas.setMagnificationFactor(2);
+    EXPECT_TRUE(isBelowPolygon());
+
+    select({0, 1});
+    EXPECT_FALSE(popover()->isVisible());
+    add({0, 0, 10, 10});
+    select({2});
+    EXPECT_FALSE(popover()->isVisible());
+
+    select({0});
+    polygon->setLocked(true);
+    canvas.elementNeedsLockDisplay(polygon);
+    EXPECT_FALSE(popover()->isVisible());
+
+    select({1});
+    canvas.startTextEditing(star);
+    canvas.updatePopover();
+    EXPECT_FALSE(popover()->isVisible());
+}
+
+TEST_F(ParameterPopoverTest, ClosesForNewBoundsAndOpensAtTheNextUpdate)
+{
+    canvas.updatePopover();
+    EXPECT_TRUE(popover()->isVisible());
+    polygon->setBounds(polygon->bounds().translated(0.001, 0));
+    canvas.updatePopover();
+    EXPECT_FALSE(popover()->isVisible());
+    canvas.updatePopover();
+    EXPECT_TRUE(popover()->isVisible());
+}
+
+TEST_F(ParameterPopoverTest, EachDragIsOneUndoStep)
+{
+    drag({6, 7, 8});
+    EXPECT_EQ(sides(), 8);
+    EXPECT_EQ(control<Field>()->text(), "8");
+    EXPECT_FALSE(host.history.canUndo());
+    control<QSlider>()->setSliderDown(false);
+    drag({4});
+    control<QSlider>()->setSliderDown(false);
+    EXPECT_EQ(host.history.undoActionName(), "Set Number Of Sides");
+
+    host.history.undo();
+    EXPECT_EQ(sides(), 8);
+    host.history.undo();
+    EXPECT_EQ(sides(), 5);
+    EXPECT_EQ(control<QSlider>()->value(), 5);
+    EXPECT_FALSE(host.history.canUndo());
+    host.history.redo();
+    EXPECT_EQ(sides(), 8);
+}
+
+TEST_F(ParameterPopoverTest, TypedValueMovesItsSliderUnlessItIsRefused)
+{
+    select({1});
+    for (const char *text : {"7", "10", "2.5"}) {
+        Field *depth = control<Field>(1);
+        depth->setFocus();
+        depth->selectAll();
+        QTest::keyClicks(depth, text);
+        QTest::keyClick(depth, Qt::Key_Return);
+    }
+    EXPECT_EQ(star->parameters.last().value, 7);
+    EXPECT_EQ(control<QSlider>(1)->value(), 7);
+    EXPECT_TRUE(canvas.isCanvasViewFirstResponderOf(&canvas));
+    host.history.undo();
+    EXPECT_EQ(star->parameters.last().value, 1);
+}
+
+TEST_F(ParameterPopoverTest, ChangeCutShortIsUndoneByItselfAndLeavesTheNextPopoverAlone)
+{
+    drag({9});
+    select({1});
+    drag({25});
+    control<QSlider>()->setSliderDown(false);
+
+    host.history.undo();
+    EXPECT_EQ(star->parameters.first().value, 20);
+    host.history.undo();
+    EXPECT_EQ(sides(), 5);
+    EXPECT_EQ(control<QSlider>()->value(), 20);
+}
+
+TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)
+{
+    EaselMouseDragWindowController readOut;
+    readOut.showText("x: 111.1", {200, 300});
+    const QRect frame = readOut.geometry();
+    EXPECT_EQ(frame.topLeft() + QPoint(0, frame.height()), QPoint(215, 280));
+    readOut.showText("x: 808.0", {200, 300});
+    EXPECT_EQ(readOut.geometry(), frame);
+    readOut.showText("x", {200, 300});
+    EXPECT_LT(readOut.width(), 25);
+    EXPECT_TRUE(readOut.isVisible());
+}
+
+TEST(PanelsTest, PenHintStaysCentredAndGrowsWithItsText)
+{
+    QWidget window;
+    EaselPenToolViewController hint(&window);
+    window.show();
+    hint.setText("Click");
+    const int oneLine = hint.height();
+    hint.setText(QString("Click anywhere ").repeated(5));
+    window.resize(550, 300);
+    EXPECT_GT(hint.height(), oneLine);
+    EXPECT_EQ(hint.geometry(), QRect(100, 32, 350, hint.height()));
+}
+
+TEST(PanelsTest, GuidesPanelOffersItsControlsBeforeItIsShown)
+{
+    const EaselGuidelinesViewController panel;
+    EXPECT_EQ(panel.alignmentGuidesColorWell()->color(), QColor(Qt::blue));
+    for (const auto &[checkBox, word] : {std::pair(panel.alignmentGuidesRelativeSpacingCheckbox(), "spacing"),
+                                         {panel.alignmentGuidesRelativeSizingCheckbox(), "sizing"},
+                                         {panel.alignmentGuidesObjectCenterCheckbox(), "centers"},
+                                         {panel.alignmentGuidesObjectEdgeCheckbox(), "edges"}}) {
+        EXPECT_TRUE(checkBox->text().endsWith(word));
+        EXPECT_FALSE(checkBox->isChecked());
+    }
+}
+
+} // namespace
+} // namespace qz::test

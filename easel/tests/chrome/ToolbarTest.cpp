@@ -1,0 +1,238 @@
+#include <easel/canvas/EaselRulerView.h>
+#include <easel/chrome/EaselToolbarViewController.h>
+#include <easel/chrome/EaselZoomControl.h>
+#include <easel/chrome/EditorToolbarButton.h>
+#include <easel/chrome/QZEditorGridSettingsViewController.h>
+#include <easel/tests/support/CanvasFixture.h>
+#include <outside/tincture/QZSegmentedColorWell.h>
+#include <platform/controls/Field.h>
+#include <platform/controls/Popover.h>
+#include <platform/controls/Stepper.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+namespace qz::test {
+namespace {
+
+void enter(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+class ToolbarTest : public CanvasFixture
+{
+protected:
+    QString readOut() const
+    {
+        QStringList texts;
+        for (const char *name : {"X", "Y", "W", "H"})
+            texts.append(toolbar.findChild<QLabel *>(name)->text());
+        return texts.join(' ');
+    }
+
+    EaselToolbarViewController &toolbar = *canvas.toolbarViewController();
+    QZEditorGridSettingsViewController &grid = *toolbar.editorGridSettingsViewController();
+};
+
+class ZoomControlTest : public ToolbarTest
+{
+protected:
+    QMenu *openMenu()
+    {
+        QTest::mouseClick(zoom.zoomButton(), Qt::LeftButton);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+
+    /// The entries, with the marked one in brackets.
+    QString menuText()
+    {
+        QMenu *menu = openMenu();
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->isChecked() ? '[' + action->text() + ']' : action->text());
+        menu->close();
+        return entries.join(' ');
+    }
+
+    void choose(const QString &title)
+    {
+        QMenu *menu = openMenu();
+        const QList<QAction *> actions = menu->actions();
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(*std::ranges::find(actions, title, &QAction::text)).center());
+        settle();
+    }
+
+    EaselZoomControl &zoom = *toolbar.zoomControl();
+};
+
+TEST_F(ToolbarTest, ReadsOutPointerAndSelectionInTheHostsUnit)
+{
+    EXPECT_EQ(readOut(), "---- ---- ---- ----");
+    add({0, 0, 2500, 0});
+    select({0});
+    canvas.setRulerEchoCursorLocation(view()->mapToGlobal(inView({0, 25})));
+    EXPECT_EQ(readOut(), "0.0pt 25.0pt 2,500.0pt ----");
+    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->echoCursor(), 25);
+
+    host.label = " mm";
+    host.ratio = 2;
+    canvas.updateUnitScaling();
+    EXPECT_EQ(readOut(), "0.0mm 12.5mm 1,250.0mm ----");
+    toolbar.setUnitLabel(" ");
+    EXPECT_EQ(readOut(), "0 12.5 1,250 ----");
+    toolbar.setUnitLabel(std::nullopt);
+    EXPECT_EQ(readOut(), "0 25 2,500 ----");
+
+    canvas.setRulerEchoCursorLocation(view()->mapToGlobal(QPointF(-5, 100)));
+    EXPECT_EQ(readOut(), "---- ---- 2,500 ----");
+    EXPECT_FALSE(canvas.scrollView()->verticalRulerView()->echoCursor());
+}
+
+TEST_F(ToolbarTest, ButtonsMirrorTheCanvas)
+{
+    QTest::mouseClick(toolbar.rulerButton(), Qt::LeftButton);
+    EXPECT_FALSE(canvas.rulersAreVisible() || toolbar.rulerButton()->isChecked());
+    canvas.setRulersAreVisible(true);
+    canvas.setIsGridShowing(true);
+    EXPECT_TRUE(toolbar.rulerButton()->isChecked() && toolbar.gridButton()->isChecked());
+
+    QTest::mouseClick(toolbar.gridButton(), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_FALSE(canvas.isGridShowing() || toolbar.gridButton()->isChecked() || grid.isVisible());
+}
+
+TEST_F(ToolbarTest, HostsItemsComeFirstAndAreHandedBack)
+{
+    const std::unique_ptr<QToolButton> first(editorToolbarButton(toolbar.gridButton()->icon()));
+    std::unique_ptr<QToolButton> second(editorToolbarButton(first->icon(), "Guides"));
+    canvas.setAdditionalToolbarItems({second.get(), first.get()});
+    settle();
+    canvas.setAdditionalToolbarItems({first.get(), second.get()});
+    settle();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->size(), QSize(16, 16));
+    EXPECT_LT(first->x(), second->x());
+    EXPECT_LT(second->geometry().right(), toolbar.gridButton()->x());
+
+    second.reset();
+    EXPECT_EQ(canvas.additionalToolbarItems(), QList<QWidget *>{first.get()});
+    canvas.setAdditionalToolbarItems({});
+    EXPECT_EQ(first->parent(), nullptr);
+}
+
+TEST_F(ToolbarTest, GridPopoverEditsTheGridLive)
+{
+    QTest::mouseClick(toolbar.gridButton(), Qt::LeftButton);
+    ASSERT_TRUE(grid.isVisible());
+    EXPECT_EQ(host.calls, QStringList{"dismissPopovers"});
+    EXPECT_FALSE(toolbar.gridButton()->isChecked());
+
+    QTest::keyClick(grid.showGridCheckbox(), Qt::Key_Space);
+    EXPECT_TRUE(canvas.isGridShowing() && toolbar.gridButton()->isChecked());
+    settle();
+    grid.gridColorWell()->pickColor(Qt::red);
+    EXPECT_EQ(canvas.gridColor(), QColor(Qt::red));
+
+    for (const char *text : {"10", "11", "2.5", "0"})
+        enter(grid.gridSubdivisionsTextField(), text);
+    QTest::keyClick(grid.gridSubdivisionsStepper(), Qt::Key_Up);
+    EXPECT_EQ(canvas.minorGridDivisions(), 10);
+    QTest::keyClick(grid.gridSubdivisionsStepper(), Qt::Key_Down);
+    EXPECT_EQ(grid.gridSubdivisionsTextField()->text(), "9");
+    EXPECT_TRUE(isScreenUpToDate());
+
+    grid.gridSpacingTextField()->selectAll();
+    QTest::keyClicks(grid.gridSpacingTextField(), "64");
+    canvas.dismissCanvasToolbarPopovers();
+    EXPECT_FALSE(grid.isVisible());
+    EXPECT_EQ(canvas.majorGridSpacing(), 64);
+}
+
+TEST_F(ToolbarTest, GridSpacingIsShownInTheUnitAndLimitedInPoints)
+{
+    Field *spacing = grid.gridSpacingTextField();
+    EXPECT_EQ(spacing->text(), "100 pt");
+    host.label = " mm";
+    host.ratio = 2.5;
+    canvas.updateUnitScaling();
+    EXPECT_EQ(spacing->text() + ", " + spacing->placeholderText(), "40 mm, 2 mm");
+
+    for (const char *text : {"3", "1.9", "4001"})
+        enter(spacing, text);
+    QTest::keyClick(grid.gridSpacingStepper(), Qt::Key_Up);
+    EXPECT_EQ(canvas.majorGridSpacing(), 10);
+    toolbar.setUnitLabel("mm");
+    EXPECT_EQ(spacing->text(), "4mm");
+}
+
+TEST_F(ToolbarTest, PointerOverTheGridPopoverEchoesTheCanvasPointBeneath)
+{
+    toolbar.showGridSettingsPopover();
+    const QPointF global = view()->mapToGlobal(inView({700, 550}));
+    QMouseEvent move(QEvent::MouseMove, {3, 3}, global, Qt::NoButton, {}, {});
+    QApplication::sendEvent(&grid, &move);
+    EXPECT_EQ(readOut(), "700.0pt 550.0pt ---- ----");
+}
+
+TEST_F(ZoomControlTest, LevelsAreRelativeToTheCurrentActualSize)
+{
+    host.actualSize = 2;
+    canvas.setDataSource(&host);
+    canvas.setMagnificationFactor(3);
+    EXPECT_EQ(zoom.zoomButton()->text(), "150%");
+    EXPECT_EQ(menuText(), "25% 50% 75% 100% 125% [150%] 200% Custom…  Fit");
+
+    choose("Fit");
+    EXPECT_TRUE(canvas.userZoomToFit() && zoom.zoomButton()->isChecked());
+    EXPECT_EQ(menuText(), "25% 50% 75% 100% 125% 150% 200% Custom…  [Fit]");
+    choose("50%");
+    EXPECT_EQ(canvas.magnificationFactor(), 1);
+    EXPECT_FALSE(canvas.userZoomToFit() || zoom.zoomButton()->isChecked());
+}
+
+TEST_F(ZoomControlTest, CustomLevelIsTypedAndThenListed)
+{
+    Field *field = zoom.customZoomTextField();
+    choose("Custom…");
+    EXPECT_EQ(canvas.focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), "100%");
+    enter(field, "137");
+    EXPECT_EQ(canvas.magnificationFactor(), double(1.37f));
+    EXPECT_EQ(zoom.zoomButton()->text(), "137%");
+    EXPECT_TRUE(canvas.isCanvasViewFirstResponderOf(&canvas));
+    EXPECT_EQ(menuText(), "25% 50% 75% 100% 125% [137%] 150% 200% Custom…  Fit");
+
+    choose("Custom…");
+    enter(field, "9");
+    EXPECT_EQ(zoom.zoomButton()->text(), "137%");
+}
+
+TEST_F(ZoomControlTest, TitleReturnsWhenTheFieldIsLeftWithoutAChange)
+{
+    canvas.setUserZoomToFit(true);
+    const QString title = zoom.zoomButton()->text();
+    choose("Custom…");
+    EXPECT_EQ(zoom.zoomButton()->text(), "");
+    QTest::keyClicks(zoom.customZoomTextField(), "300");
+    QTest::mouseClick(zoom.zoomButton(), Qt::LeftButton, Qt::AltModifier, {5, 5});
+    EXPECT_TRUE(canvas.userZoomToFit());
+    EXPECT_FALSE(zoom.customZoomTextField()->isVisible());
+    EXPECT_EQ(zoom.zoomButton()->text(), title);
+}
+
+TEST_F(ZoomControlTest, OnlyASensibleRememberedZoomBecomesALevel)
+{
+    for (const double remembered : {0.3, 0.004, -0.01, 1e30, qInf(), qQNaN(), 1.0}) {
+        canvas.setLastUserZoomMagnificationFactor(remembered);
+        canvas.reloadCanvas(true);
+    }
+    EXPECT_EQ(menuText(), "25% 30% 50% 75% [100%] 125% 150% 200% Custom…  Fit");
+}
+
+} // namespace
+} // namespace qz::test
