@@ -1010,7 +1010,9 @@ bool EaselViewController::isSelected(const EaselElement &element) const
     const QUuid uuid = element.uuid();
     if (m_batchSelection)
         return m_batchSelection->contains(uuid);
-    return std::ranges::any_of(selectedElements(), [&](const auto &selected) { return selected->uuid() == uuid; });
+    const EaselElementList elements = canvasElements();
+    const QList<int> selection = selectedIndexes();
+    return std::ranges::any_of(selection, [&](int index) { return isValidIndex(elements, index) && elements[index]->uuid() == uuid; });
 }
 
 QRectF EaselViewController::selectedBoundingRect() const

@@ -49,6 +49,7 @@ QWidget *EaselParameterPopoverViewController::makeRow(const EaselElementParamete
     slider->setValue(parameter.value);
     slider->setMinimumWidth(minimumSliderWidth);
     slider->setAccessibleName(parameter.displayName);
+    ignoreWheelUnlessFocused(slider);
     // Dragging it leaves the keyboard with the canvas.
     slider->setFocusPolicy(Qt::TabFocus);
 

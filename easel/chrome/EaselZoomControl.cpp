@@ -4,6 +4,7 @@
 #include <easel/chrome/EditorToolbarButton.h>
 #include <easel/element/EaselImageName.h>
 #include <outside/sundry/NumberFormatters.h>
+#include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
 
 #include <QGuiApplication>
@@ -166,7 +167,7 @@ void EaselZoomControl::buttonAction()
         setCustomFieldVisible(false);
         m_canvas.setUserZoomToFit(!m_canvas.userZoomToFit());
     } else {
-        makeZoomMenu()->popup(mapToGlobal(QPoint(0, height())));
+        popUpBelow(makeZoomMenu(), m_button);
     }
     resetZoomButtonState();
 }
