@@ -29,7 +29,6 @@ EaselDocumentView::EaselDocumentView(EaselViewController &controller)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setBackgroundColor(Qt::black);
     setShadow({.size = {0, -1}, .blur = 7, .color = EaselColor::Light::documentShadow});
 }
 
@@ -65,12 +64,11 @@ bool EaselDocumentView::event(QEvent *event)
     return (m_interaction && m_interaction->handleViewEvent(event)) || QZAutosizingDocumentView::event(event);
 }
 
-void EaselDocumentView::drawBackground(QPainter &painter, const QRectF &dirtyRect)
+QColor EaselDocumentView::backgroundColor() const
 {
     const EaselViewDataSource *dataSource = m_controller.dataSource();
     const std::optional<QColor> color = dataSource ? dataSource->canvasBackgroundColor() : std::nullopt;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(backgroundRect().intersected(dirtyRect), color.value_or(backgroundColor()));
+    return color.value_or(Qt::black);
 }
 
 void EaselDocumentView::drawContent(QPainter &painter, const QRectF &dirtyRect)

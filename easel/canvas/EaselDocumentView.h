@@ -26,11 +26,11 @@ public:
     /// The shadow is left out for the length of a pinch.
     void setScrollViewIsMagnifying(bool magnifying);
     bool isDrawingShadow() const override;
+    QColor backgroundColor() const override;
     std::optional<QPainterPath> overlayClippingPath() const override;
 
 protected:
     bool event(QEvent *event) override;
-    void drawBackground(QPainter &painter, const QRectF &dirtyRect) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
     void drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect) override;

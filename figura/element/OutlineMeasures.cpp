@@ -1,5 +1,6 @@
 #include <figura/element/OutlineMeasures.h>
 #include <figura/path/QZGraphicPath.h>
+#include <platform/Rect.h>
 #include <platform/drawing/PathGeometry.h>
 
 #include <algorithm>
@@ -39,11 +40,29 @@ std::optional<QPainterPath> OutlineMeasures::area(const QZGraphicPath &path, con
     return measured.area->translated(request.frame.topLeft());
 }
 
+bool OutlineMeasures::isNear(const QZGraphicPath &path, const Request &request, QPointF point)
+{
+    if (const Key key = keyOf(path, request); m_reachKey != key) {
+        const QRectF atOrigin(QPointF(), request.frame.size());
+        const QRectF bare = bounds(path, {atOrigin, request.rotated, request.inset}, Box::tight);
+        const QRectF stroked = bounds(path, {atOrigin, request.rotated, request.inset, request.strokeWidth}, Box::tight);
+        m_reach = outset(united(bare, stroked), 1);
+        m_reachKey = key;
+    }
+    point -= request.frame.topLeft();
+    return point.x() >= m_reach.left() && point.x() <= m_reach.right() && point.y() >= m_reach.top()
+           && point.y() <= m_reach.bottom();
+}
+
+OutlineMeasures::Key OutlineMeasures::keyOf(const QZGraphicPath &path, const Request &request)
+{
+    return {path.revision(), request.frame.width(), request.frame.height(), request.rotated ? path.rotation() : 0, request.inset, request.strokeWidth};
+}
+
 const OutlineMeasures::Entry &OutlineMeasures::entry(const QZGraphicPath &path, const Request &request, bool withArea)
 {
     const QSizeF size = request.frame.size();
-    const Key key{path.revision(), size.width(),       size.height(), request.rotated ? path.rotation() : 0,
-                  request.inset,   request.strokeWidth};
+    const Key key = keyOf(path, request);
 
     if (const auto found = std::ranges::find(m_entries, key, &Entry::key); found != m_entries.end()) {
         std::rotate(found, found + 1, m_entries.end());

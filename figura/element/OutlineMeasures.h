@@ -31,6 +31,8 @@ public:
     /// The zero rectangle where there is no outline.
     QRectF bounds(const QZGraphicPath &path, const Request &request, Box box);
     std::optional<QPainterPath> area(const QZGraphicPath &path, const Request &request);
+    /// False where the point is clear of the outline and of its stroke. Takes next to no time while the request repeats.
+    bool isNear(const QZGraphicPath &path, const Request &request, QPointF point);
 
 private:
     struct Key
@@ -54,8 +56,11 @@ private:
         std::optional<QPainterPath> area = {}; ///< Large, so kept only once a hit test has asked for it.
     };
 
+    static Key keyOf(const QZGraphicPath &path, const Request &request);
     const Entry &entry(const QZGraphicPath &path, const Request &request, bool withArea);
 
+    std::optional<Key> m_reachKey;
+    QRectF m_reach;
     std::vector<Entry> m_entries; ///< Least recently used first.
 };
 

@@ -76,12 +76,12 @@ QRectF QZGraphicElement::drawingBounds(bool rotated) const
 bool QZGraphicElement::contentsUnderPoint(QPointF point) const
 {
     // The canvas asks every element at every mouse move; most are nowhere near.
-    if (!containsPoint(outset(pathBounds(true) | pathBoundsWithStrokeAndFeather(bounds(), true), 1), point))
+    if (!m_measures.isNear(*m_path, {bounds(), true, 0, drawnStrokeWidth()}, point))
         return false;
     const auto holdsPoint = [point](const std::optional<QPainterPath> &area) {
         return area && windingContains(*area, point);
     };
-    return holdsPoint(strokedPath(true)) || holdsPoint(pathFor(bounds(), true));
+    return holdsPoint(pathFor(bounds(), true)) || holdsPoint(strokedPath(true));
 }
 
 bool QZGraphicElement::pathUnderPoint(QPointF point, double withinDistance) const

@@ -62,6 +62,11 @@ QRectF QZAutosizingDocumentView::backgroundRect() const
     return scrollView ? scrollView->documentRect() : QRectF();
 }
 
+QColor QZAutosizingDocumentView::backgroundColor() const
+{
+    return m_backgroundColor;
+}
+
 void QZAutosizingDocumentView::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
@@ -94,7 +99,7 @@ std::optional<QPainterPath> QZAutosizingDocumentView::overlayClippingPath() cons
 void QZAutosizingDocumentView::drawBackground(QPainter &painter, const QRectF &dirtyRect)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(backgroundRect().intersected(dirtyRect), m_backgroundColor);
+    painter.fillRect(backgroundRect().intersected(dirtyRect), backgroundColor());
 }
 
 void QZAutosizingDocumentView::drawContent(QPainter &, const QRectF &) {}
@@ -130,10 +135,16 @@ void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
     else
         std::ranges::transform(event->region(), std::back_inserter(m_dirtyRects), inDocument);
 
-    QPainter painter(this);
-    painter.fillRect(event->rect(), scrollView->contentViewBackgroundColor());
-
     const QTransform transform = scrollView->documentToView();
+    const QRectF documentInView = transform.mapRect(backgroundRect());
+    QRegion surround = event->rect();
+    if (backgroundColor().alpha() == 255)
+        surround -= documentInView.intersected(rect()).toAlignedRect().adjusted(2, 2, -2, -2);
+
+    QPainter painter(this);
+    for (const QRect &part : surround)
+        painter.fillRect(part, scrollView->contentViewBackgroundColor());
+
     const auto runPass = [&](auto hook, const std::optional<QPainterPath> &clip = std::nullopt) {
         painter.save();
         painter.setTransform(transform);
@@ -147,7 +158,7 @@ void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
     runPass(&QZAutosizingDocumentView::drawContent);
     runPass(&QZAutosizingDocumentView::drawOverlay, overlayClippingPath());
     if (isDrawingShadow())
-        drawShadow(painter, transform.mapRect(backgroundRect()));
+        drawShadow(painter, documentInView);
     runPass(&QZAutosizingDocumentView::drawPostOverlayShadow);
 }
 

@@ -25,7 +25,8 @@ public:
     /// The document's rectangle, which starts at (0, 0).
     QRectF backgroundRect() const;
 
-    QColor backgroundColor() const { return m_backgroundColor; }
+    /// What drawBackground() fills the document with.
+    virtual QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
 
     /// In view points. A negative height casts the shadow downwards.

@@ -165,6 +165,26 @@ TEST_F(DrawingTest, PartialRedrawsLeaveNoSeams)
     EXPECT_TRUE(isScreenUpToDate());
 }
 
+TEST_F(DrawingTest, FixedGuidelineOptionsRedrawTheLinesAcrossTheMargins)
+{
+    host.fixedGuidelines = {std::make_shared<TestGuideline>(QZRulerGuidelineOrientation::vertical, 100),
+                            std::make_shared<TestGuideline>(QZRulerGuidelineOrientation::horizontal, 100)};
+    ASSERT_FALSE(isScreenUpToDate()) << "nothing has marked the new lines yet";
+    canvas.setFixedGuidelineColor(Qt::red);
+    EXPECT_TRUE(isScreenUpToDate());
+    canvas.setAlwaysShowFixedGuidelines(false);
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(DrawingTest, TranslucentCanvasShowsTheSurroundThrough)
+{
+    host.background = QColor(255, 255, 255, 128);
+    canvas.setIsDarkAppearance(true);
+    view()->repaint();
+    EXPECT_TRUE(isScreenUpToDate());
+    EXPECT_TRUE(isNear(colorAt({400, 300}), QColor(128, 128, 128)));
+}
+
 TEST_F(DrawingTest, UndoRepaintsWhatItsStepsChanged)
 {
     const auto element = add({0, 0, 50, 50});
