@@ -1012,7 +1012,8 @@ bool EaselViewController::isSelected(const EaselElement &element) const
         return m_batchSelection->contains(uuid);
     const EaselElementList elements = canvasElements();
     const QList<int> selection = selectedIndexes();
-    return std::ranges::any_of(selection, [&](int index) { return isValidIndex(elements, index) && elements[index]->uuid() == uuid; });
+    return std::ranges::any_of(
+        selection, [&](int index) { return isValidIndex(elements, index) && elements[index]->uuid() == uuid; });
 }
 
 QRectF EaselViewController::selectedBoundingRect() const

@@ -45,7 +45,8 @@ bool OutlineMeasures::isNear(const QZGraphicPath &path, const Request &request, 
     if (const Key key = keyOf(path, request); m_reachKey != key) {
         const QRectF atOrigin(QPointF(), request.frame.size());
         const QRectF bare = bounds(path, {atOrigin, request.rotated, request.inset}, Box::tight);
-        const QRectF stroked = bounds(path, {atOrigin, request.rotated, request.inset, request.strokeWidth}, Box::tight);
+        const QRectF stroked =
+            bounds(path, {atOrigin, request.rotated, request.inset, request.strokeWidth}, Box::tight);
         m_reach = outset(united(bare, stroked), 1);
         m_reachKey = key;
     }
@@ -56,7 +57,8 @@ bool OutlineMeasures::isNear(const QZGraphicPath &path, const Request &request, 
 
 OutlineMeasures::Key OutlineMeasures::keyOf(const QZGraphicPath &path, const Request &request)
 {
-    return {path.revision(), request.frame.width(), request.frame.height(), request.rotated ? path.rotation() : 0, request.inset, request.strokeWidth};
+    return {path.revision(), request.frame.width(), request.frame.height(), request.rotated ? path.rotation() : 0,
+            request.inset,   request.strokeWidth};
 }
 
 const OutlineMeasures::Entry &OutlineMeasures::entry(const QZGraphicPath &path, const Request &request, bool withArea)

@@ -31,7 +31,8 @@ public:
     /// The zero rectangle where there is no outline.
     QRectF bounds(const QZGraphicPath &path, const Request &request, Box box);
     std::optional<QPainterPath> area(const QZGraphicPath &path, const Request &request);
-    /// False where the point is clear of the outline and of its stroke. Takes next to no time while the request repeats.
+    /// False where the point is clear of the outline and of its stroke. Takes next to no time while the request
+    /// repeats.
     bool isNear(const QZGraphicPath &path, const Request &request, QPointF point);
 
 private:

@@ -12,13 +12,16 @@ namespace {
 using Mode = EaselEditingMode;
 
 class ControllerTest : public CanvasFixture
-{};
+{
+};
 
 class EditingModeTest : public CanvasFixture
-{};
+{
+};
 
 class TextEditingTest : public CanvasFixture
-{};
+{
+};
 
 class ScaleEditingTest : public CanvasFixture
 {

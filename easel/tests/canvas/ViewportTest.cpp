@@ -17,7 +17,8 @@ class ViewportTest : public CanvasFixture
 protected:
     void wheel(QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers = {})
     {
-        QWheelEvent event(pointer, view()->mapToGlobal(pointer), pixels, angle, {}, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(pointer, view()->mapToGlobal(pointer), pixels, angle, {}, modifiers, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(view(), &event);
     }
 

@@ -50,7 +50,8 @@ protected:
 TEST_F(ParameterPopoverTest, ShowsBelowTheOneSelectedElementThatCanBeEdited)
 {
     const auto isBelowPolygon = [&] {
-        const QPoint offset = popover()->pos() + QPoint(popover()->width() / 2, 0) - view()->mapTo(&canvas, inView({350, 200}));
+        const QPoint offset =
+            popover()->pos() + QPoint(popover()->width() / 2, 0) - view()->mapTo(&canvas, inView({350, 200}));
         return popover()->isVisible() && std::abs(offset.x()) <= 2 && offset.y() >= 0 && offset.y() < 12;
     };
     EXPECT_TRUE(isBelowPolygon());

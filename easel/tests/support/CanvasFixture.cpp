@@ -46,7 +46,9 @@ testing::AssertionResult CanvasFixture::isScreenUpToDate()
         return static_cast<QImage *>(canvas.backingStore()->paintDevice())->copy();
     };
     const QImage shown = screen();
-    canvas.update();
+    // Updating a parent leaves its opaque children alone.
+    for (QWidget *child : canvas.findChildren<QWidget *>())
+        child->update();
     const QImage expected = screen();
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {

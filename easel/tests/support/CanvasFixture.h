@@ -23,6 +23,7 @@ protected:
         const auto element = std::make_shared<Element>();
         element->setBounds(frame);
         host.elements.append(element);
+        canvas.markForDisplay(element);
         return element;
     }
 
