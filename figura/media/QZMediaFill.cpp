@@ -140,6 +140,8 @@ QZMediaFill::Address QZMediaFill::address() const
 
 void QZMediaFill::setAddress(const Address &address)
 {
+    // An observer of the notification may drop the item that holds this fill.
+    const auto keepAlive = weak_from_this().lock();
     recordUndo(this, &QZMediaFill::setAddress, std::exchange(m_address, address));
     invalidateCachedImage(true);
     NotificationCenter::instance().post(urlChangedNotification, this);

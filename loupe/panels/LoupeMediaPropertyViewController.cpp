@@ -34,11 +34,15 @@ void LoupeMediaPropertyViewController::configureView(LoupeItemContentType) {}
 
 void LoupeMediaPropertyViewController::setupBindings()
 {
-    m_mediaFillObservation = observeMediaFill(item().get(), [this](const std::shared_ptr<QZMediaFill> &mediaFill) {
+    const LoupeItemPtr shown = item();
+    Observation observation = observeMediaFill(shown.get(), [this](const std::shared_ptr<QZMediaFill> &mediaFill) {
         if (m_mediaFill)
             setMediaFill(nullptr);
         setMediaFill(mediaFill);
     });
+    // Binding the fill may have told the host, and the host may have selected another item.
+    if (item() == shown)
+        m_mediaFillObservation = std::move(observation);
 }
 
 void LoupeMediaPropertyViewController::teardownBindings()

@@ -190,8 +190,23 @@ Controller *LoupeViewController::currentPage() const
 
 void LoupeViewController::itemSelected(const LoupeItemPtr &item)
 {
-    if (!m_outline->isReloading() && showPageOf(item))
-        relay(&LoupeViewControllerDelegate::inspectorItemSelected, item);
+    if (m_outline->isReloading())
+        return;
+
+    // Panels talk to the host as they bind. A selection that it makes in answer waits until the page is whole.
+    m_nextSelection = item;
+    if (std::exchange(m_isShowingPage, true))
+        return;
+    LoupeItemPtr selected;
+    bool isShown = false;
+    while (m_nextSelection) {
+        selected = *std::exchange(m_nextSelection, std::nullopt);
+        isShown = showPageOf(selected);
+    }
+    m_isShowingPage = false;
+
+    if (isShown)
+        relay(&LoupeViewControllerDelegate::inspectorItemSelected, selected);
 }
 
 bool LoupeViewController::showPageOf(const LoupeItemPtr &item)

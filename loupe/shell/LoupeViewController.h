@@ -156,6 +156,8 @@ private:
     LoupeContentViewController *m_content;
     std::map<LoupeItemContentType, std::unique_ptr<LoupeMediaContentViewController>> m_mediaPages;
     std::unique_ptr<Controller> m_invalidMediaPage;
+    std::optional<LoupeItemPtr> m_nextSelection;
+    bool m_isShowingPage = false;
 
     bool m_isPlaying = false;
     bool m_isTransportEnabled = false;

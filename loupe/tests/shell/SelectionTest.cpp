@@ -226,6 +226,22 @@ TEST_F(Selection, TheHostMayDropEveryItemWhileItIsBeingTold)
     EXPECT_EQ(inspector->currentPage(), nullptr);
 }
 
+TEST_F(Selection, TheHostMaySelectAnotherItemWhileAPageIsBinding)
+{
+    clickRow("Image");
+    clickTab("Properties");
+    clickRow("Audio");
+    host.takeCalls();
+    QObject::connect(&host, &TestHost::told, inspector, [&](const QString &call) {
+        if (call.startsWith("setScaleMode"))
+            inspector->setSelectedInspectorItem(video);
+    });
+
+    inspector->setSelectedInspectorItem(image);
+    EXPECT_EQ(page()->representedObject(), video);
+    EXPECT_EQ(host.takeCalls(), QStringList({"setScaleMode 0 4", "selected Video"}));
+}
+
 TEST(EmbeddedInspector, ReportsNothingUntilItLoadsAndWorksWithoutAHost)
 {
     TestHost host;
