@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <limits>
 #include <memory>
 
 namespace qz {
@@ -51,7 +52,8 @@ Container openContainer(const QString &path)
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist",
-                "asf,avi,dv,flv,gif,h264,hevc,m4v,matroska,mov,mpeg,mpegts,mpegvideo,mxf,ogg", 0);
+                "aac,ac3,aiff,asf,avi,caf,dv,flac,flv,gif,h264,hevc,m4v,matroska,mov,mp3,mpeg,mpegts,mpegvideo,mxf,"
+                "ogg,wav", 0);
     AVFormatContext *opened = nullptr;
     avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
     av_dict_free(&options);
@@ -62,7 +64,19 @@ Container openContainer(const QString &path)
     return container;
 }
 
-Frame decodeFirstFrame(AVFormatContext *container)
+/// Moves to the key frame before `seconds`, and returns that time on the stream's own clock.
+int64_t seekTo(AVFormatContext *container, int stream, double seconds)
+{
+    constexpr double longestFilm = 1e6;
+    const AVStream &video = *container->streams[stream];
+    const int64_t start = video.start_time == AV_NOPTS_VALUE ? 0 : video.start_time;
+    const int64_t offset = av_rescale_q(qRound64(std::min(seconds, longestFilm) * 1000), {1, 1000}, video.time_base);
+    const int64_t time = av_sat_add64(start, offset);
+    av_seek_frame(container, stream, time, AVSEEK_FLAG_BACKWARD);
+    return time;
+}
+
+Frame decodeFrame(AVFormatContext *container, double seconds)
 {
     const AVCodec *codec = nullptr;
     const int stream = av_find_best_stream(container, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -71,23 +85,44 @@ Frame decodeFirstFrame(AVFormatContext *container)
 
     const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
     const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
-    if (!decoder || !packet || !frame
-        || avcodec_parameters_to_context(decoder.get(), container->streams[stream]->codecpar) < 0
+    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), container->streams[stream]->codecpar) < 0
         || avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
+
+    const int64_t wanted = seconds > 0 ? seekTo(container, stream, seconds) : std::numeric_limits<int64_t>::min();
+    Frame shown;
+    const auto reachesWantedTime = [&] {
+        for (Frame next(av_frame_alloc()); next && avcodec_receive_frame(decoder.get(), next.get()) == 0;
+             next.reset(av_frame_alloc())) {
+            const int64_t time = next->best_effort_timestamp;
+            if (!shown || time <= wanted)
+                shown = std::move(next);
+            if (time >= wanted)
+                return true;
+        }
+        return false;
+    };
 
     for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
         if (packet->stream_index == stream)
             avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
-        if (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
-            return frame;
+        if (reachesWantedTime())
+            return shown;
     }
 
-    // A decoder that reorders frames may still hold all of a very short film.
+    // A decoder that reorders frames may still hold the last ones, or all of a very short film.
     avcodec_send_packet(decoder.get(), nullptr);
-    return avcodec_receive_frame(decoder.get(), frame.get()) == 0 ? std::move(frame) : Frame();
+    reachesWantedTime();
+    return shown;
+}
+
+/// Null if there is none. A song's cover picture is no picture stream.
+AVStream *mainStream(AVFormatContext *container, AVMediaType type)
+{
+    const int index = av_find_best_stream(container, type, -1, -1, nullptr, 0);
+    AVStream *stream = index < 0 ? nullptr : container->streams[index];
+    return stream && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ? stream : nullptr;
 }
 
 QImage toImage(const AVFrame &frame, QSize size)
@@ -147,12 +182,12 @@ QImage filmIcon(QSize size)
 
 } // namespace
 
-QImage stillFrame(const QUrl &url, QSize size)
+QImage stillFrame(const QUrl &url, QSize size, double seconds)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
     const Container container = openContainer(url.toLocalFile());
-    const Frame frame = container ? decodeFirstFrame(container.get()) : Frame();
+    const Frame frame = container ? decodeFrame(container.get(), seconds) : Frame();
     return frame ? toImage(*frame, size) : QImage();
 }
 
@@ -162,6 +197,37 @@ QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
     if (frame.isNull() && fallbackToIcon && isAllocatable(size) && isLocalFile(url))
         return filmIcon(size);
     return frame;
+}
+
+std::optional<RecordingFacts> recordingFacts(const QUrl &url)
+{
+    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile()) : Container();
+    if (!container)
+        return std::nullopt;
+    AVStream *video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
+    AVStream *audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
+    if (!video && !audio)
+        return std::nullopt;
+
+    RecordingFacts facts;
+    facts.duration = double(std::max<int64_t>(0, container->duration)) / AV_TIME_BASE;
+    for (const AVStream *stream : {video, audio}) {
+        if (stream)
+            facts.codecs << QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id)).toUpper();
+    }
+    // Ogg keeps its tags with the stream.
+    for (const AVDictionary *tags : {audio ? audio->metadata : nullptr, container->metadata}) {
+        if (const AVDictionaryEntry *artist = av_dict_get(tags, "artist", nullptr, 0))
+            facts.artist = QString::fromUtf8(artist->value);
+    }
+    if (video) {
+        facts.frameSize = {video->codecpar->width, video->codecpar->height};
+        const AVRational rate = av_guess_frame_rate(container.get(), video, nullptr);
+        facts.frameRate = rate.den > 0 ? av_q2d(rate) : 0;
+    }
+    if (audio)
+        facts.channelCount = audio->codecpar->ch_layout.nb_channels;
+    return facts;
 }
 
 } // namespace qz

@@ -3,16 +3,35 @@
 #include <outside/stillframe/Export.h>
 
 #include <QImage>
+#include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 namespace qz {
 
-/// The first frame of a local video file, opaque or with the video's own alpha, stretched to exactly `size`.
+/// The frame that a local video file shows after `seconds` (its last, beyond the end), opaque or with the video's own
+/// alpha, stretched to exactly `size`.
 /// Null for a remote address, for a file that holds no decodable picture, and for a size that is empty or beyond
 /// QImageReader::allocationLimit(). A file that only points at other files, such as a playlist, is not followed.
-STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size);
+STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size, double seconds = 0);
 
 /// stillFrame(), or with `fallbackToIcon` a film icon of that size for a file that exists but gives no frame.
 STILLFRAME_EXPORT QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon);
+
+/// What a video or audio file says of its main picture and sound streams; zero or empty for what it lacks.
+struct RecordingFacts
+{
+    QStringList codecs;
+    QString artist;
+    QSize frameSize{0, 0};
+    double frameRate = 0;
+    /// In seconds.
+    double duration = 0;
+    int channelCount = 0;
+};
+
+/// None for a remote address and for a file that holds neither picture nor sound.
+STILLFRAME_EXPORT std::optional<RecordingFacts> recordingFacts(const QUrl &url);
 
 } // namespace qz
