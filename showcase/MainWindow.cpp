@@ -6,6 +6,7 @@
 #include <showcase/CanvasStatus.h>
 #include <showcase/CanvasToolBar.h>
 #include <showcase/MainWindow.h>
+#include <showcase/inspector/InspectorHost.h>
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -38,6 +39,18 @@ MainWindow::MainWindow()
     m_canvas->canvasView()->setFocus();
 }
 
+MainWindow::~MainWindow() = default;
+
+InspectorHost &MainWindow::inspectorHost()
+{
+    if (!m_inspectorHost) {
+        m_inspectorHost = std::make_unique<InspectorHost>();
+        connect(m_inspectorHost.get(), &InspectorHost::reported, statusBar(),
+                [bar = statusBar()](const QString &text) { bar->showMessage(text, messageMilliseconds); });
+    }
+    return *m_inspectorHost;
+}
+
 bool MainWindow::openFile(const QString &path)
 {
     const std::optional<QString> failure = m_document.open(path);
@@ -59,7 +72,9 @@ QList<std::pair<QString, QWidget *>> MainWindow::showAllWindows()
 {
     show();
     m_document.calendar().showWindow();
-    return {{"canvas", this}, {"calendar", m_document.calendar().window()}};
+    inspectorHost().showWindow();
+    inspectorHost().select(LoupeItemContentType::video);
+    return {{"canvas", this}, {"calendar", m_document.calendar().window()}, {"inspector", &inspectorHost().window()}};
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -85,6 +100,8 @@ void MainWindow::addMenus()
 
     QMenu *window = menuBar()->addMenu(tr("&Window"));
     window->addAction(tr("&Calendar"), tr("Ctrl+Shift+K"), &m_document.calendar(), &CalendarHost::showWindow);
+    window->addAction(tr("&Inspector"), tr("Ctrl+Shift+I"), this, [this] { inspectorHost().showWindow(); });
+    window->addAction(tr("Audio &Outputs"), this, [this] { inspectorHost().outputsWindow().showWindow(); });
 }
 
 void MainWindow::updateTitle()

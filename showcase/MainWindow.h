@@ -7,6 +7,8 @@
 
 namespace qz::showcase {
 
+class InspectorHost;
+
 /// The document window, from which the other windows are opened.
 class MainWindow : public QMainWindow
 {
@@ -14,9 +16,12 @@ class MainWindow : public QMainWindow
 
 public:
     MainWindow();
+    ~MainWindow() override;
 
     Document &document() { return m_document; }
     CanvasHost &canvasHost() { return m_canvasHost; }
+    /// Made on first use, since starting a media player takes a moment.
+    InspectorHost &inspectorHost();
 
     /// Replaces the document without asking. A failure is shown to the user.
     bool openFile(const QString &path);
@@ -47,6 +52,7 @@ private:
     Document m_document;
     EaselViewController *m_canvas;
     CanvasHost m_canvasHost;
+    std::unique_ptr<InspectorHost> m_inspectorHost;
 };
 
 } // namespace qz::showcase

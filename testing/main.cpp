@@ -11,12 +11,19 @@ namespace {
 QStringList expectedWarnings;
 QtMessageHandler defaultHandler = nullptr;
 
+/// Qt's remarks on running without a window system, a sound server or a graphics card.
+bool describesTheMachine(const QString &message)
+{
+    constexpr const char *remarks[] = {"This plugin does not support",
+                                       "PulseAudioService:", "Warning: \"Failed to connect:", "No RHI backend"};
+    return std::ranges::any_of(remarks, [&](const char *remark) { return message.contains(remark); });
+}
+
 void failOnWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg || type == QtFatalMsg)
         return defaultHandler(type, context, message);
-    // The offscreen platform remarks on window operations that it has no use for.
-    if (message.startsWith("This plugin does not support"))
+    if (describesTheMachine(message))
         return;
 
     const auto expected =

@@ -53,7 +53,8 @@ Container openContainer(const QString &path)
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist",
                 "aac,ac3,aiff,asf,avi,caf,dv,flac,flv,gif,h264,hevc,m4v,matroska,mov,mp3,mpeg,mpegts,mpegvideo,mxf,"
-                "ogg,wav", 0);
+                "ogg,wav",
+                0);
     AVFormatContext *opened = nullptr;
     avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
     av_dict_free(&options);

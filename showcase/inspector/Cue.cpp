@@ -1,0 +1,159 @@
+#include <outside/flourish/QZEffectDetailViewController.h>
+#include <platform/KeyPath.h>
+#include <platform/NotificationCenter.h>
+#include <platform/UndoManager.h>
+#include <showcase/inspector/Cue.h>
+#include <showcase/inspector/MediaProbe.h>
+
+namespace qz::showcase {
+
+Cue::Cue(const QString &name, const QColor &color, std::shared_ptr<QZMediaFill> fill)
+    : m_fill(std::move(fill))
+    , m_name(name)
+    , m_color(color)
+{
+    m_fill->setOwner(this);
+
+    // Observers are called in the order in which they were added: this one comes before the inspector's, which then
+    // finds the new file's facts in place.
+    NotificationCenter &center = NotificationCenter::instance();
+    m_observations.push_back(center.observe(QZMediaFill::urlChangedNotification, m_fill.get(),
+                                            [this](const Notification &) { fileDidChange(); }));
+    m_observations.push_back(center.observe(QZEffectDetailViewController::didEndEditingValue,
+                                            [this](const Notification &edit) { variableWasEdited(edit.sender); }));
+    for (const char *keyPath :
+         {"videoProperties.thumbnailPosition", "liveVideoProperties.videoInputDevice.formatIndex"})
+        m_observations.push_back(observeKeyPath(m_fill.get(), keyPath, [this] { updateThumbnail(); }));
+    fileDidChange();
+}
+
+UndoManager *Cue::undoManager() const
+{
+    return m_undoManager;
+}
+
+void Cue::setUndoManager(UndoManager *manager)
+{
+    m_undoManager = manager;
+}
+
+bool Cue::isMissing() const
+{
+    return m_fill->type() != QZMediaFillType::liveVideo && !m_fill->sourceExists();
+}
+
+void Cue::setName(const QString &name)
+{
+    recordUndo(this, &Cue::setName, std::exchange(m_name, name), tr("Rename"));
+    Q_EMIT nameChanged();
+}
+
+void Cue::setColor(const QColor &color)
+{
+    recordUndo(this, &Cue::setColor, std::exchange(m_color, color), tr("Change Color"));
+    Q_EMIT appearanceChanged();
+}
+
+void Cue::setPlayback(int playback)
+{
+    recordUndo(this, &Cue::setPlayback, std::exchange(m_playback, playback), tr("Change Playback"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setLoopCount(int count)
+{
+    recordUndo(this, &Cue::setLoopCount, std::exchange(m_loopCount, count), tr("Change Loop Count"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setLoopTime(double seconds)
+{
+    recordUndo(this, &Cue::setLoopTime, std::exchange(m_loopTime, seconds), tr("Change Loop Time"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setSoftLoop(bool soft)
+{
+    recordUndo(this, &Cue::setSoftLoop, std::exchange(m_softLoop, soft), tr("Change Soft Loop"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setEnding(int ending)
+{
+    recordUndo(this, &Cue::setEnding, std::exchange(m_ending, ending), tr("Change End Behavior"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setDelay(double seconds)
+{
+    recordUndo(this, &Cue::setDelay, std::exchange(m_delay, seconds), tr("Change Delay"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setHoldTime(double seconds)
+{
+    recordUndo(this, &Cue::setHoldTime, std::exchange(m_holdTime, seconds), tr("Change Duration"));
+    Q_EMIT timingChanged();
+}
+
+void Cue::setTransition(const std::shared_ptr<QZTransition> &transition)
+{
+    const auto copy = transition ? transition->copy() : nullptr;
+    recordUndo(this, &Cue::setTransition, std::exchange(m_transitionCopy, copy), tr("Change Transition"));
+    if (std::exchange(m_transition, transition) != transition)
+        Q_EMIT transitionChanged();
+}
+
+void Cue::setEffects(const QZEffects &effects)
+{
+    QZEffects copies;
+    for (const auto &effect : effects)
+        copies.push_back(effect->copy());
+    recordUndo(this, &Cue::setEffects, std::exchange(m_effectCopies, copies), tr("Change Effects"));
+    if (effects != m_effects) {
+        m_effects = effects;
+        Q_EMIT effectsChanged();
+    }
+}
+
+void Cue::setEffectPreset(std::optional<QUuid> preset)
+{
+    recordUndo(this, &Cue::setEffectPreset, std::exchange(m_effectPreset, preset), tr("Change Effects"));
+    Q_EMIT effectsChanged();
+}
+
+void Cue::variableWasEdited(const QObject *effectOrTransition)
+{
+    if (effectOrTransition == m_transition.get())
+        setTransition(std::shared_ptr(m_transition));
+    else if (std::ranges::any_of(m_effects, [&](const auto &effect) { return effect.get() == effectOrTransition; }))
+        setEffects(m_effects);
+}
+
+void Cue::fileDidChange()
+{
+    const UndoDisabler followsFromTheFile(undoManager());
+    const auto transport = m_fill->audioFileProperties();
+    const auto picture = m_fill->imageProperties();
+    m_earlierTrims[std::exchange(m_probedFile, m_fill->url())] = {transport ? transport->inPoint() : 0,
+                                                                  transport ? transport->outPoint() : 0,
+                                                                  picture ? picture->customImageBounds() : QRectF()};
+
+    if (const auto metadata = probe(*m_fill)) {
+        m_fill->silentlyUpdateMetadata(*metadata);
+        const Trim trim = m_earlierTrims.value(m_probedFile);
+        if (transport && trim.outPoint > 0)
+            transport->setInPointAndEndPoint(trim.inPoint, trim.outPoint);
+        if (picture)
+            picture->setCustomImageBounds(trim.crop.isNull() ? QRectF({}, metadata->naturalSize) : trim.crop);
+    }
+    updateThumbnail();
+}
+
+void Cue::updateThumbnail()
+{
+    m_thumbnail = makeThumbnail(*m_fill);
+    Q_EMIT appearanceChanged();
+}
+
+} // namespace qz::showcase

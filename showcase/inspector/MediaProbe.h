@@ -1,0 +1,14 @@
+#pragma once
+
+#include <figura/media/QZMediaFill.h>
+
+namespace qz::showcase {
+
+/// The facts of the fill's file; none without a file, or for one that cannot be read.
+std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill);
+
+/// A small picture of an image, of a video at its thumbnail position, or of a live source. Where there is nothing to
+/// read it is a plain ground for the inspector's warning badge. Null for audio.
+QImage makeThumbnail(QZMediaFill &fill);
+
+} // namespace qz::showcase

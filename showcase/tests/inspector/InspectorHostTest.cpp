@@ -1,0 +1,203 @@
+#include <loupe/shell/LoupeViewController.h>
+#include <outside/flourish/QZEffectDetailViewController.h>
+#include <outside/flourish/QZEffectPreset.h>
+#include <outside/flourish/QZEffectsController.h>
+#include <platform/NotificationCenter.h>
+#include <showcase/SampleMedia.h>
+#include <showcase/inspector/Cue.h>
+#include <showcase/inspector/CueProperties.h>
+#include <showcase/inspector/EffectPresetStore.h>
+#include <showcase/inspector/InspectorHost.h>
+#include <testing/Testing.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace qz::showcase {
+namespace {
+
+using enum LoupeItemContentType;
+using test::settle;
+
+/// Only bounds the wait for something that has gone wrong.
+constexpr int patience = 30'000;
+
+class InspectorHostTest : public testing::Test
+{
+protected:
+    InspectorHostTest()
+    {
+        host.showWindow();
+        test::showAndActivate(host.window());
+    }
+
+    LoupeViewController &inspector() { return *host.window().inspectorViewController(); }
+
+    Cue &select(LoupeItemContentType type)
+    {
+        host.select(type);
+        return *cueOf(inspector().selectedInspectorItem());
+    }
+
+    bool playsToTheEnd()
+    {
+        inspector().play();
+        return inspector().isPlaying() && QTest::qWaitFor([&] { return !inspector().isPlaying(); }, patience);
+    }
+
+    InspectorHost host;
+    UndoManager &undo = *host.undoManager();
+};
+
+TEST_F(InspectorHostTest, ShowsEveryKindInThePreviewAndRegistersNoUndo)
+{
+    for (const auto type : {image, video, audio, liveVideo}) {
+        select(type);
+        settle();
+        EXPECT_TRUE(inspector().currentPage()->isAncestorOf(host.contentPreviewView()));
+        EXPECT_EQ(inspector().isTransportEnabled(), type == video || type == audio);
+    }
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(InspectorHostTest, PlaysBetweenThePointsAsOftenAsAsked)
+{
+    for (const auto type : {video, audio}) {
+        Cue &cue = select(type);
+        cue.fill()->audioFileProperties()->setInPointAndEndPoint(1, 1.4);
+        cue.setPlayback(Cue::LoopForCount);
+        cue.setLoopCount(2);
+        QSignalSpy frames(&host.player(), &Player::frameChanged);
+        // A pass begins where the playhead jumps to the in point.
+        int passes = 0;
+        const Observation counting = QObject::connect(&host.player(), &Player::stateChanged, [&, last = 0.0]() mutable {
+            const double position = host.player().position();
+            passes += std::exchange(last, position) != position && position == 1;
+        });
+
+        ASSERT_TRUE(playsToTheEnd());
+        EXPECT_DOUBLE_EQ(inspector().timeElapsed(), 1.4);
+        EXPECT_EQ(passes, 3);
+        if (type == video) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !frames.isEmpty(); }, patience));
+        }
+    }
+}
+
+TEST_F(InspectorHostTest, PlaysAgainAfterTheEndOfTheFile)
+{
+    Cue &cue = select(video);
+    cue.setEnding(Cue::ReturnToStart);
+    cue.fill()->audioFileProperties()->setInPoint(5.6);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(playsToTheEnd());
+        EXPECT_DOUBLE_EQ(inspector().timeElapsed(), 5.6);
+    }
+}
+
+TEST_F(InspectorHostTest, StepsByFramesAndWorksAgainAfterReopening)
+{
+    select(video);
+    inspector().play();
+    host.window().close();
+    EXPECT_FALSE(host.player().isPlaying());
+
+    host.showWindow();
+    test::showAndActivate(host.window());
+    for (const auto key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(&host.window(), key);
+    EXPECT_DOUBLE_EQ(inspector().timeElapsed(), 2 / 25.0);
+}
+
+TEST_F(InspectorHostTest, ProbesARelinkedFileAndUndoBringsBackTheTrim)
+{
+    const LoupeItemPtr missing = inspector().items().last()->childItems().last();
+    inspector().setSelectedInspectorItem(missing);
+    ASSERT_FALSE(missing->isValid());
+    const auto fill = cueOf(missing)->fill();
+    const auto transport = fill->audioFileProperties();
+
+    fill->setUrl(sampleMediaUrl(SampleMedia::video));
+    EXPECT_TRUE(inspector().isTransportEnabled());
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(640, 360));
+    EXPECT_EQ(fill->videoProperties()->frameRate(), 25);
+    EXPECT_EQ(fill->audioProperties()->audioChannels().size(), 2);
+    EXPECT_EQ(fill->artist(), "QZ Showcase");
+    EXPECT_NEAR(transport->outPoint(), 6, 0.01);
+
+    transport->setInPointAndEndPoint(2, 3);
+    settle();
+    fill->setUrl(QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4")));
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(64, 32));
+    EXPECT_EQ(transport->inPoint(), 0);
+
+    undo.undo();
+    EXPECT_EQ(fill->imageProperties()->customImageBounds(), QRectF(0, 0, 640, 360));
+    EXPECT_EQ(std::pair(transport->inPoint(), transport->outPoint()), std::pair(2.0, 3.0));
+    undo.undo();
+    EXPECT_FALSE(missing->isValid());
+    EXPECT_FALSE(inspector().isTransportEnabled());
+}
+
+TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPosition)
+{
+    const auto properties = select(video).fill()->videoProperties();
+    const LoupeItemPtr item = inspector().selectedInspectorItem();
+    const QImage before = host.image(item);
+
+    // Between two key frames, and beyond the end.
+    for (const double position : {3.2, 60.0}) {
+        properties->setThumbnailPosition(position);
+        EXPECT_NE(host.image(item), before);
+        EXPECT_NE(host.image(item).pixel(0, 0), host.image(item).pixel(200, 260));
+        undo.undo();
+        EXPECT_EQ(host.image(item), before);
+    }
+}
+
+TEST_F(InspectorHostTest, UndoesAnEditedVariableAndAPreset)
+{
+    Cue &cue = select(image);
+    const auto variable = [&] {
+        return std::static_pointer_cast<QZEffectIntVariable>(cue.effects()[0]->variables()[0]);
+    };
+    const int original = variable()->value();
+    variable()->setValue(original + 1);
+    NotificationCenter::instance().post(QZEffectDetailViewController::didEndEditingValue, cue.effects()[0].get());
+    settle();
+
+    const auto presets = host.effectsPresetDataController();
+    presets->selectEffectsPreset(presets->effectPresets().front());
+    EXPECT_TRUE(presets->selectedEffectPreset()->matches(host.effectsController()->effects()));
+
+    undo.undo();
+    EXPECT_FALSE(presets->selectedPresetUUID());
+    EXPECT_EQ(variable()->value(), original + 1);
+    undo.undo();
+    EXPECT_EQ(variable()->value(), original);
+    undo.redo();
+    EXPECT_EQ(variable()->value(), original + 1);
+}
+
+TEST_F(InspectorHostTest, ReportsRoutingByTheOutputsPresentNames)
+{
+    const auto fill = select(audio).fill();
+    auto *list = host.outputsWindow().findChild<QListWidget *>();
+    list->item(1)->setText("Balcony");
+    list->setCurrentRow(0);
+    for (QPushButton *button : host.outputsWindow().findChildren<QPushButton *>()) {
+        if (button->text() == "Remove")
+            button->click();
+    }
+    ASSERT_EQ(host.availableAudioOutputs().size(), 7);
+
+    QSignalSpy reports(&host, &InspectorHost::reported);
+    inspector().updateAudioChannelInfo(fill);
+    EXPECT_EQ(reports.last().first().toString(),
+              "Routing (not mixed): Audio Channel 1 → none (0 dB); Audio Channel 2 → Balcony (0 dB)");
+}
+
+} // namespace
+} // namespace qz::showcase
