@@ -1,6 +1,7 @@
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/EaselElement.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/Rect.h>
 
 namespace qz {
@@ -33,10 +34,7 @@ int indexOfElement(const EaselElementList &elements, const EaselElement *element
 
 QTransform transformForBounds(const QRectF &bounds, double degrees)
 {
-    if (degrees == 0 || !std::isfinite(degrees) || !isFinite(bounds))
-        return {};
-    const QPointF center = bounds.center();
-    return QTransform::fromTranslate(center.x(), center.y()).rotate(degrees).translate(-center.x(), -center.y());
+    return rotationAbout(bounds.center(), degrees);
 }
 
 QTransform rotationTransform(const EaselElement &element)

@@ -10,6 +10,7 @@
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/KeyPath.h>
 #include <platform/KeyPathRelay.h>
 #include <platform/UndoManager.h>
@@ -264,10 +265,7 @@ void QZGraphicElement::setRotation(double rotation)
 
 QTransform QZGraphicElement::rotationTransform() const
 {
-    const QPointF center = bounds().center();
-    return QTransform::fromTranslate(center.x(), center.y())
-        .rotate(flippedDegreeAngle(rotation()))
-        .translate(-center.x(), -center.y());
+    return rotationAbout(bounds().center(), flippedDegreeAngle(rotation()));
 }
 
 QZMediaFillImageProperties *QZGraphicElement::mediaSource() const

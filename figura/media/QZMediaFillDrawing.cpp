@@ -3,6 +3,7 @@
 #include <figura/media/QZMediaFill.h>
 #include <outside/sundry/Geometry.h>
 #include <outside/sundry/QZImageFilter.h>
+#include <outside/sundry/RotationTransform.h>
 
 #include <cstdio>
 
@@ -148,10 +149,7 @@ void QZMediaFill::drawCachedImage(DrawingContext &context, const QImage &cachedI
 QTransform QZMediaFill::contextRotation(const QRectF &rect) const
 {
     const double degrees = m_imageProperties ? flippedDegreeAngle(m_imageProperties->customImageRotation()) : 0;
-    if (!std::isfinite(degrees) || !isFinite(rect))
-        return {};
-    const QPointF center = rect.center();
-    return QTransform::fromTranslate(center.x(), center.y()).rotate(degrees).translate(-center.x(), -center.y());
+    return rotationAbout(rect.center(), degrees);
 }
 
 } // namespace qz

@@ -6,21 +6,12 @@
 #include <figura/shapes/QZShape.h>
 #include <outside/sundry/Collections.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/KeyPath.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Formatter.h>
 
 namespace qz {
-
-namespace {
-
-/// The angle that QTransform turns by for an element's rotation. A stored rotation may be anything.
-double drawingDegrees(double rotation)
-{
-    return std::isfinite(rotation) ? flippedDegreeAngle(rotation) : 0.0;
-}
-
-} // namespace
 
 /// All that a change of shape replaces.
 struct QZGraphicPath::ShapeState
@@ -275,11 +266,7 @@ std::optional<QPainterPath> QZGraphicPath::path(const QRectF &rect, bool rotated
 
 QTransform QZGraphicPath::rotationTransformForBounds(const QRectF &rect) const
 {
-    const QPointF centre = centreOf(rect);
-    return QTransform()
-        .translate(centre.x(), centre.y())
-        .rotate(drawingDegrees(rotation()))
-        .translate(-centre.x(), -centre.y());
+    return rotationAbout(centreOf(rect), flippedDegreeAngle(rotation()));
 }
 
 void QZGraphicPath::updateShapeForBoundsChange()
@@ -314,7 +301,7 @@ void QZGraphicPath::updateBoundsForRotation()
     // The element turns about its centre, which has moved with the frame.
     const QRectF current = frame();
     const QPointF centreMove = centreOf(current) - centreOf(m_originalBounds);
-    setFrame(current.translated(QTransform().rotate(drawingDegrees(rotation())).map(centreMove) - centreMove));
+    setFrame(current.translated(rotationAbout({}, flippedDegreeAngle(rotation())).map(centreMove) - centreMove));
 }
 
 QList<EaselElementParameter> QZGraphicPath::popoverParameters() const
