@@ -1,8 +1,9 @@
-#include <easel/EaselBundle.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <outside/sundry/Geometry.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
+
+#include <cstdio>
 
 namespace qz {
 
@@ -257,7 +258,7 @@ void QZCustomScaleEditor::draw(DrawingContext &context, bool, EaselElementDrawin
     if (m_target->allowsCustomScaleEditing())
         return;
     context.painter().fillRect(bounds(), Qt::red);
-    qCInfo(lcEasel, "something went wrong, can't draw element that doesn't allow customScaleEditing");
+    std::puts("something went wrong, can't draw element that doesn't allow customScaleEditing");
 }
 
 std::shared_ptr<EaselElement> QZCustomScaleEditor::copy() const

@@ -38,7 +38,10 @@ TEST_F(CustomScaleEditor, DrawsOnlyForATargetThatCannotBeEdited)
     const auto draw = [&](DrawingContext &context) { editor->draw(context, true, {}); };
     EXPECT_EQ(picture(draw).pixelColor(5, 5), QColor(Qt::white));
     target->hasMedia = false;
-    EXPECT_EQ(picture(draw).pixelColor(5, 5), QColor(Qt::red));
+    testing::internal::CaptureStdout();
+    const QColor shown = picture(draw).pixelColor(5, 5);
+    EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("something went wrong"));
+    EXPECT_EQ(shown, QColor(Qt::red));
 }
 
 TEST_F(CustomScaleEditor, LetsGoOfItsTargetWithoutDisturbingANewerEditor)
