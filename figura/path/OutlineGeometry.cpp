@@ -33,13 +33,6 @@ FittedAxis fitAxis(double origin, double length, double start, double extent)
     return {origin + start * length, flatFrameThickness, {start, thickness}};
 }
 
-Refit fitTo(const QRectF &unitBox, const QRectF &frame)
-{
-    const FittedAxis x = fitAxis(frame.x(), frame.width(), unitBox.x(), unitBox.width());
-    const FittedAxis y = fitAxis(frame.y(), frame.height(), unitBox.y(), unitBox.height());
-    return {{x.origin, y.origin, x.length, y.length}, x.axis, y.axis};
-}
-
 /// The nearest anchor before (`step` -1) or after (+1) the one at `index` that lies somewhere else.
 std::optional<std::size_t> distinctNeighbour(const Outline &outline, bool closed, std::size_t index, int step)
 {
@@ -164,17 +157,29 @@ QPointF segmentMiddle(const BezierGeometry &leading, const BezierGeometry &trail
     return (leading.point + 3 * leading.q1 + 3 * trailing.q0 + trailing.point) * 0.125;
 }
 
+bool isFitted(const Outline &outline, bool closed, const QRectF &frame)
+{
+    return outline.size() >= 2 && nearlyEqual(Refit::toOutline(outline, closed, frame).frame, frame, negligibleLength);
+}
+
+Refit Refit::toBox(const QRectF &unitBox, const QRectF &frame)
+{
+    const FittedAxis x = fitAxis(frame.x(), frame.width(), unitBox.x(), unitBox.width());
+    const FittedAxis y = fitAxis(frame.y(), frame.height(), unitBox.y(), unitBox.height());
+    return {{x.origin, y.origin, x.length, y.length}, x.axis, y.axis};
+}
+
 Refit Refit::toOutline(const Outline &outline, bool closed, const QRectF &frame)
 {
     if (outline.size() < 2 || frame.isNull())
         return {frame};
     // Measured in unit coordinates, a frame that fits already comes out unchanged to the last bit.
-    return fitTo(tightBoundingRect(painterPath(outline, closed)), frame);
+    return toBox(tightBoundingRect(painterPath(outline, closed)), frame);
 }
 
 Refit Refit::widened(const QRectF &frame)
 {
-    return fitTo({0, 0, 1, 1}, frame);
+    return toBox({0, 0, 1, 1}, frame);
 }
 
 } // namespace qz

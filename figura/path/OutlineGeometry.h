@@ -33,6 +33,9 @@ BezierGeometry smoothed(QPointF previous, QPointF anchor, QPointF next);
 /// The point at half the parameter of the segment's curve.
 QPointF segmentMiddle(const BezierGeometry &leading, const BezierGeometry &trailing);
 
+/// Whether a refit to `outline` arrives at `frame`, whichever frame it starts from.
+bool isFitted(const Outline &outline, bool closed, const QRectF &frame);
+
 /// A change of frame that leaves everything where it is on the canvas.
 struct Refit
 {
@@ -50,8 +53,10 @@ struct Refit
     Axis x = {};
     Axis y = {};
 
-    /// To the box of the outline's curves, at least one point thick where that is flat. The frame is kept where there
-    /// is nothing to fit: for fewer than two points, or a frame without width and height.
+    /// To a box in unit coordinates of `frame`; one point thick where that is flat.
+    static Refit toBox(const QRectF &unitBox, const QRectF &frame);
+    /// To the box of the outline's curves. The frame is kept where there is nothing to fit: for fewer than two points,
+    /// or a frame without width and height.
     static Refit toOutline(const Outline &outline, bool closed, const QRectF &frame);
     /// Gives each axis that has no extent one point of it, centred.
     static Refit widened(const QRectF &frame);

@@ -9,6 +9,11 @@ ParkedPoint PathHistory::park(QZBezierPointPtr point, const BezierGeometry &geom
     return {std::move(point), std::move(place)};
 }
 
+ParkedFrame PathHistory::parkFrame()
+{
+    return {park(nullptr, {{}, {0, 0}, {1, 1}}).geometry};
+}
+
 ParkedPoints PathHistory::restore(const ParkedPoints &points)
 {
     // A point may be listed twice, so all are parked before any moves.

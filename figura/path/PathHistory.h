@@ -13,6 +13,15 @@ struct ParkedPoint
 };
 using ParkedPoints = QList<ParkedPoint>;
 
+/// A frame to which an undo step will return the owner.
+struct ParkedFrame
+{
+    std::shared_ptr<BezierGeometry> corners;
+
+    /// In unit coordinates of the owner's present frame.
+    QRectF unitBox() const { return {corners->q0, corners->q1}; }
+};
+
 /// The places that a path's undo steps remember.
 ///
 /// They are unit coordinates, which every refit gives a new meaning. So refits carry them along with the live points:
@@ -23,6 +32,8 @@ class PathHistory
 public:
     /// Remembers `geometry` for as long as the result is kept.
     ParkedPoint park(QZBezierPointPtr point, const BezierGeometry &geometry);
+    /// Remembers the owner's present frame likewise.
+    ParkedFrame parkFrame();
     /// Returns the points to their places, and remembers the ones that they leave.
     ParkedPoints restore(const ParkedPoints &points);
 

@@ -19,6 +19,7 @@ public:
     void step(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers);
 
     QRectF startFrame() const { return m_startFrame; }
+    bool startedFitted() const { return isFitted(m_start, m_closed, m_startFrame); }
     /// From the frame at the start to the one that the latest step asks for.
     const Refit &refit() const { return m_refit; }
     /// Whether the latest step has left a dragged point or the frame anywhere but at its start.

@@ -33,7 +33,7 @@ public:
 
     /// Identities are not stored: a point that is read gets new ones.
     static QZBezierPointPtr fromProtoData(const wire::Graphics_Path_BezierPoint &message);
-    wire::Graphics_Path_BezierPoint protoData() const;
+    virtual wire::Graphics_Path_BezierPoint protoData() const;
 
     /// The same geometry and curve flag under new identities.
     virtual QZBezierPointPtr copy() const;

@@ -21,6 +21,7 @@ class PointDrag;
 class QZBezierMidPoint;
 class QZShape;
 class QZShapeExtended;
+struct ParkedFrame;
 struct ParkedPoint;
 struct Refit;
 
@@ -46,7 +47,7 @@ public:
 
     /// The stored points are taken as they are, not generated again.
     static std::shared_ptr<QZGraphicPath> fromProtoData(const wire::Graphics_Path &message);
-    wire::Graphics_Path protoData() const;
+    virtual wire::Graphics_Path protoData() const;
 
     /// Has its own generator and points, and this path's owner until another takes it. The owner is left untouched.
     std::shared_ptr<QZGraphicPath> copy() const;
@@ -59,9 +60,9 @@ public:
     /// Null for a free path. A new generator replaces the points; none keeps them and refits the frame to them.
     const std::shared_ptr<QZShape> &shape() const { return m_shape; }
     virtual void setShape(std::shared_ptr<QZShape> shape);
-    QZShapeType shapeType() const;
+    virtual QZShapeType shapeType() const;
     /// The present kind keeps its parameters.
-    void setShapeType(QZShapeType type);
+    virtual void setShapeType(QZShapeType type);
 
     bool isClosed() const { return m_isClosed; }
     /// Registers undo, but does not refit.
@@ -71,10 +72,10 @@ public:
 
     const QZBezierPointList &pathPoints() const { return m_points; }
     /// An end of an open path is its own neighbour.
-    QZBezierPointPtr previousPathPoint(int index) const;
-    QZBezierPointPtr nextPathPoint(int index) const;
+    virtual QZBezierPointPtr previousPathPoint(int index) const;
+    virtual QZBezierPointPtr nextPathPoint(int index) const;
     /// New mid points, one for each segment; that of the closing segment comes first.
-    QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
+    virtual QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
 
     /// @name Changing the list
     /// None of these registers undo or refits. A single index must lie within the list.
@@ -97,7 +98,7 @@ public:
     /// owner's rotation. None for fewer than two points (three with an inset) or a rectangle without any extent.
     virtual std::optional<QPainterPath> path(const QRectF &rect, bool rotated = false, double insetBy = 0) const;
     /// The owner's rotation about the centre of `rect`.
-    QTransform rotationTransformForBounds(const QRectF &rect) const;
+    virtual QTransform rotationTransformForBounds(const QRectF &rect) const;
     /// Changes when the outline in unit coordinates does, and only then. No two paths share a revision.
     quint64 revision() const;
 
@@ -170,6 +171,8 @@ private:
     void applyRefit(const Refit &refit);
 
     void refitAfter(const std::function<void()> &edit);
+    void recordLooseFrame();
+    void restoreLooseFrame(const ParkedFrame &loose);
     void widenFlatFrame();
     EaselControlPoint controlPoint(const QUuid &uuid, QPointF unitPoint, EaselControlPointType type) const;
     void setClosedAndRefit(bool closed);

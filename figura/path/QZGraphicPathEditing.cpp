@@ -1,6 +1,7 @@
 // What the canvas does to a path: control points, point edits and drags, with their undo.
 
 #include <figura/path/ControlPointIndex.h>
+#include <figura/path/OutlineCache.h>
 #include <figura/path/PathHistory.h>
 #include <figura/path/PathUndoNames.h>
 #include <figura/path/PointDrag.h>
@@ -63,8 +64,25 @@ void QZGraphicPath::refitAfter(const std::function<void()> &edit)
 {
     finishPointDrag();
     m_originalBounds = frame();
+    if (!isFitted(outlines().outline(), m_isClosed, m_originalBounds))
+        recordLooseFrame();
     edit();
     updateBounds();
+}
+
+/// The undo of an edit refits, which cannot bring back a frame that did not fit its outline: that of a stretched level
+/// line, an opened figure or a lone point. Yet earlier moves and resizes can be undone only from that very frame.
+void QZGraphicPath::recordLooseFrame()
+{
+    recordUndo(this, &QZGraphicPath::restoreLooseFrame, m_history->parkFrame());
+}
+
+/// Needs no inverse: the edit that is played next finds the frame loose, and records it again.
+void QZGraphicPath::restoreLooseFrame(const ParkedFrame &loose)
+{
+    m_originalBounds = frame();
+    applyRefit(Refit::toBox(loose.unitBox(), m_originalBounds));
+    updateBoundsForRotation();
 }
 
 void QZGraphicPath::widenFlatFrame()
@@ -239,6 +257,8 @@ void QZGraphicPath::finishPointDrag()
     const std::shared_ptr<PointDrag> drag = std::exchange(m_pointDrag, nullptr);
     if (!drag)
         return;
+    if (drag->hasChanged() && !drag->startedFitted())
+        recordLooseFrame();
     m_history->carry(drag->refit());
     if (!drag->hasChanged())
         return;

@@ -168,6 +168,31 @@ TEST_F(ElementGeometry, WithTheScaleEditorOpenTheMediaStaysPutAlsoInUndo)
     EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(60, 60, 400, 200)));
 }
 
+TEST_F(ElementGeometry, EditsThroughTheScaleEditorAreUndoneAfterItHasClosed)
+{
+    const QRectF before(50, 80, 300, 150);
+    fillWithPicture(*element).setCustomImageBounds(before);
+    element->setSourceIsAspectRatioLocked(true);
+    auto editor = std::make_shared<QZCustomScaleEditor>(element);
+    history.removeAllActions();
+
+    editor->setBoundsOriginX(70);
+    history.closeEventGroup();
+    editor->setBoundsSizeWidth(400);
+    EXPECT_EQ(history.undoActionName(), "Resize Source Bounds");
+    editor.reset();
+    EXPECT_FALSE(element->scaleEditorIsEditingSourceBounds());
+
+    history.undo();
+    EXPECT_EQ(element->sourceBounds(), QRectF(70, 80, 300, 150));
+    history.undo();
+    EXPECT_EQ(element->sourceBounds(), before);
+    history.redo();
+    history.redo();
+    EXPECT_EQ(element->sourceBounds(), QRectF(70, 80, 400, 200));
+    EXPECT_EQ(element->bounds(), frame);
+}
+
 TEST_F(ElementGeometry, MediaAtRightAnglesLeavesTheLockEditableAtAnyRotation)
 {
     fillWithPicture(*element).setCustomImageRotation(90);

@@ -13,7 +13,7 @@ protected:
     /// The distinct corners of an outline that has no curves.
     QList<QPointF> insetCorners(double inset) const
     {
-        const QPainterPath outline = path->path(owner.frame, false, inset).value();
+        const QPainterPath outline = path->path(element->bounds(), false, inset).value();
         QList<QPointF> corners;
         for (int i = 0; i < outline.elementCount(); ++i) {
             if (!corners.contains(outline.elementAt(i)))
@@ -26,7 +26,7 @@ protected:
 TEST_F(Outlines, LieInTheGivenRectangleAndTurnCounterClockwise)
 {
     use(QZShapeType::isoscelesTriangle);
-    owner.degrees = 90;
+    turnTo(90);
     const QRectF rect(10, 20, 100, 50);
     EXPECT_EQ(tightBoundingRect(*path->path(rect)), rect);
     EXPECT_EQ(path->path(rect)->fillRule(), Qt::WindingFill);
@@ -60,7 +60,7 @@ TEST_F(Outlines, InsetCopesWithDegenerateCorners)
 
     rounded->setRoundness(0.5);
     path->updateShapeForBoundsChange();
-    EXPECT_TRUE(isNear(tightBoundingRect(*path->path(owner.frame, false, -5)).center(), {50, 50}));
+    EXPECT_TRUE(isNear(tightBoundingRect(*path->path(element->bounds(), false, -5)).center(), {50, 50}));
 
     use({{0, 0}, {1, 0}, {1, 1}}, false);
     EXPECT_TRUE(areNear(insetCorners(5), {{0, 5}, {95, 5}, {95, 100}}));
@@ -77,13 +77,13 @@ TEST_F(Outlines, TheRevisionFollowsThePointsButNotAMove)
     quint64 revision = path->revision();
     const auto revisionChanged = [&] { return std::exchange(revision, path->revision()) != path->revision(); };
 
-    owner.setBounds({30, 40, 100, 100});
+    element->setBounds({30, 40, 100, 100});
     EXPECT_FALSE(revisionChanged());
-    EXPECT_TRUE(isNear(tightBoundingRect(*path->path(owner.frame)), owner.frame));
+    EXPECT_TRUE(isNear(tightBoundingRect(*path->path(element->bounds())), element->bounds()));
 
     path->pathPoints()[0]->setPoint({0.2, -1});
     EXPECT_TRUE(revisionChanged());
-    EXPECT_TRUE(isNear(QPointF(path->path(owner.frame)->elementAt(0)), {50, -60}));
+    EXPECT_TRUE(isNear(QPointF(path->path(element->bounds())->elementAt(0)), {50, -60}));
     path->setIsClosed(false);
     EXPECT_TRUE(revisionChanged());
     path->removePathPointAt(3);
@@ -93,35 +93,35 @@ TEST_F(Outlines, TheRevisionFollowsThePointsButNotAMove)
 
 TEST_F(Outlines, RefitFollowsTheCurveNotItsHandles)
 {
-    owner.frame = {0, 0, 100, 200};
+    element->setBounds({0, 0, 100, 200});
     use({{0.2, 0.5}, {0.8, 0.5}}, false);
     path->pathPoints()[0]->setQ1({0.2, 0.1});
     path->pathPoints()[1]->setQ0({0.8, 0.1});
     const QList<QPointF> before = figure();
 
-    path->setOriginalBounds(owner.frame);
+    path->setOriginalBounds(element->bounds());
     path->updateBounds();
 
-    EXPECT_TRUE(isNear(owner.frame, {20, 40, 60, 60}));
+    EXPECT_TRUE(isNear(element->bounds(), {20, 40, 60, 60}));
     EXPECT_TRUE(areNear(figure(), before));
 }
 
 TEST_F(Outlines, RefitKeepsAFrameThatHoldsNoOutline)
 {
-    owner.frame = {30, 40, 0, 0};
+    element->setBounds({30, 40, 0, 0});
     use({{0, 0}, {1, 1}}, false);
-    path->setOriginalBounds(owner.frame);
+    path->setOriginalBounds(element->bounds());
     path->updateBounds();
-    EXPECT_EQ(owner.frame, QRectF(30, 40, 0, 0));
+    EXPECT_EQ(element->bounds(), QRectF(30, 40, 0, 0));
 }
 
 TEST_F(Outlines, ARotatedFrameGrowsFromTheEdgeThatStays)
 {
-    owner.degrees = 180;
-    owner.frame = {0, 0, 200, 50};
+    turnTo(180);
+    element->setBounds({0, 0, 200, 50});
     path->setOriginalBounds({0, 0, 100, 50});
     path->updateBoundsForRotation();
-    EXPECT_EQ(owner.frame, QRectF(-100, 0, 200, 50));
+    EXPECT_EQ(element->bounds(), QRectF(-100, 0, 200, 50));
 }
 
 TEST_F(Outlines, ListChangesAreAnnouncedOnceBeforeAndAfter)
@@ -147,7 +147,7 @@ TEST_F(Outlines, ListChangesAreAnnouncedOnceBeforeAndAfter)
                                    {{Kind::Setting, {}}, 3},         {{Kind::Setting, {}}, 0}};
     EXPECT_TRUE(heard == expected);
     EXPECT_FALSE(history.canUndo());
-    EXPECT_EQ(owner.frameWrites, 0);
+    EXPECT_EQ(frameWrites, 0);
 }
 
 TEST_F(Outlines, AnObserverOfAPointHearsThePathsEdits)

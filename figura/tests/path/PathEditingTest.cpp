@@ -1,6 +1,8 @@
 #include <figura/path/QZBezierMidPoint.h>
 #include <figura/tests/path/PathFixture.h>
 
+#include <random>
+
 namespace qz::test {
 namespace {
 
@@ -9,14 +11,14 @@ using Type = EaselControlPointType;
 
 TEST_F(PathEditing, OffersAnchorsThenMidPointsAndTheHandlesOfCurves)
 {
-    owner.frame = {10, 20, 100, 50};
-    owner.degrees = 45;
+    element->setBounds({10, 20, 100, 50});
+    turnTo(45);
     use({{0, 0}, {1, 0}, {1, 1}}, true);
 
     QList<QPointF> locations;
     for (const EaselControlPoint &point : path->controlPoints()) {
         EXPECT_EQ(point.type(), locations.size() < 3 ? Type::pathPoint : Type::midPoint);
-        EXPECT_EQ(point.element(), &owner);
+        EXPECT_EQ(point.element(), element.get());
         locations.append(point.point());
     }
     EXPECT_TRUE(areNear(locations, {{10, 20}, {110, 20}, {110, 70}, {60, 45}, {60, 20}, {110, 45}}));
@@ -101,7 +103,7 @@ TEST_F(PathEditing, UnknownPointsChangeNothing)
 {
     use(QZShapeType::rectangle);
     use(std::make_shared<QZGraphicPath>(nullptr, path->pathPoints(), true));
-    const EaselControlPoint stranger(makeUuid(), {}, Type::q0Handle, &owner);
+    const EaselControlPoint stranger(makeUuid(), {}, Type::q0Handle, element.get());
     const QList<QPointF> before = figure();
 
     path->removePathPoint(stranger.uuid());
@@ -132,7 +134,7 @@ TEST_F(PathEditing, ThePartnerHandleObeysTheModifierKeys)
         {Qt::ShiftModifier, {-13, 24}, {50, 75}, {50, 30}},
     };
     for (const auto &[keys, by, dragged, partner] : cases) {
-        owner.frame = {0, 0, 100, 100};
+        element->setBounds({0, 0, 100, 100});
         use({{0, 0}, {1, 1}}, false);
         path->insert(std::make_shared<QZBezierPoint>(QPointF(0.5, 0.5), QPointF(0.3, 0.5), QPointF(0.7, 0.5)), 1);
         drag({path->relatedPoints(control(1)).last()}, by, keys);
@@ -142,7 +144,7 @@ TEST_F(PathEditing, ThePartnerHandleObeysTheModifierKeys)
 
 TEST_F(PathEditing, DraggingAnAnchorOfARotatedPathLeavesTheOthersPut)
 {
-    owner.degrees = 90;
+    turnTo(90);
     use({{0, 0}, {1, 0}, {1, 1}}, true);
     QList<QPointF> expected = anchors();
     expected[2] += QPointF(50, -30);
@@ -150,7 +152,7 @@ TEST_F(PathEditing, DraggingAnAnchorOfARotatedPathLeavesTheOthersPut)
     expectUndoable({[&] { drag({control(2)}, {30, 50}); }});
 
     EXPECT_TRUE(areNear(anchors(), expected));
-    EXPECT_TRUE(isNear(owner.frame.size(), {130, 150}));
+    EXPECT_TRUE(isNear(element->bounds().size(), {130, 150}));
     EXPECT_EQ(history.undoActionName(), QStringLiteral("Move Shape"));
 }
 
@@ -168,12 +170,25 @@ TEST_F(PathEditing, DragsThatOnlyChangeTheFrameCanBeUndone)
             drag({control(1)}, {0, -120});
         },
     });
-    EXPECT_TRUE(isNear(owner.frame, {10, 9.5, 150, 1}));
+    EXPECT_TRUE(isNear(element->bounds(), {10, 9.5, 150, 1}));
+}
+
+TEST_F(PathEditing, AFrameThatDidNotFitComesBackForTheStepsBeforeIt)
+{
+    element->setBounds({0, 0, 100, 1});
+    turnTo(30);
+    use({{0, 0.5}, {1, 0.5}}, false);
+    expectUndoable({
+        [&] { element->setBoundsSizeHeight(200); },
+        [&] { element->addPathPoint(control(2)); },
+        [&] { element->setBoundsSizeHeight(80); },
+        [&] { drag({control(0)}, {10, 10}); },
+    });
 }
 
 TEST_F(PathEditing, ALonePointMovesWithinItsFrame)
 {
-    owner.frame = {40, 40, 10, 10};
+    element->setBounds({40, 40, 10, 10});
     use({{0, 0}, {1, 1}}, false);
     expectUndoable({
         [&] {
@@ -186,18 +201,16 @@ TEST_F(PathEditing, ALonePointMovesWithinItsFrame)
         },
     });
     EXPECT_TRUE(areNear(figure(), {{140, 40}, {140, 40}, {140, 40}}));
-    EXPECT_TRUE(isNear(owner.frame, {40, 40, 20, 20}));
+    EXPECT_TRUE(isNear(element->bounds(), {40, 40, 20, 20}));
 }
 
 TEST_F(PathEditing, ThePenGoesFromALevelLineToAClosedCurve)
 {
-    owner.frame = {10, 50, 0, 0};
+    element->setBounds({10, 50, 0, 0});
     use({{0, 0}}, false);
+    pen({110, 50});
+    EXPECT_TRUE(isNear(element->bounds(), {10, 49.5, 100, 1}));
     expectUndoable({
-        [&] {
-            pen({110, 50});
-            EXPECT_TRUE(isNear(owner.frame, {10, 49.5, 100, 1}));
-        },
         [&] { path->removePathPoint(control(1).uuid()); },
         [&] {
             pen({210, 50});
@@ -212,7 +225,7 @@ TEST_F(PathEditing, ThePenGoesFromALevelLineToAClosedCurve)
         },
         [&] {
             path->closePath();
-            EXPECT_GT(owner.frame.bottom(), 160);
+            EXPECT_GT(element->bounds().bottom(), 160);
         },
         [&] { path->removePathPoint(control(2).uuid()); },
     });
@@ -236,8 +249,8 @@ TEST_F(PathEditing, UndoKeepsPointsInPlaceAfterAClosingThatRegisteredNothing)
 
 TEST_F(PathEditing, AStarBecomesAFreePathAndUndoesToTheSameStar)
 {
-    owner.frame = {20, 30, 300, 200};
-    owner.degrees = 33;
+    element->setBounds({20, 30, 300, 200});
+    turnTo(33);
     use(QZShapeType::star);
     const auto dragHandle = [&](int which, Qt::KeyboardModifiers keys) {
         return [this, which, keys] { drag({path->relatedPoints(control(0)).at(which)}, {45, -80}, keys); };
@@ -254,7 +267,60 @@ TEST_F(PathEditing, AStarBecomesAFreePathAndUndoesToTheSameStar)
     });
     while (history.canUndo())
         history.undo();
-    EXPECT_EQ(owner.frame, QRectF(20, 30, 300, 200));
+    EXPECT_EQ(element->bounds(), QRectF(20, 30, 300, 200));
+}
+
+TEST_F(PathEditing, AnyRunOfEditsIsUndoneAndRedoneStepByStep)
+{
+    fillWithPicture(*element);
+    for (unsigned seed = 0; seed < 20 && !HasFailure(); ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto number = [&](int low, int high) { return low + int(random() % (high - low + 1)); };
+        const auto offset = [&] { return QPointF(number(1, 60), number(-60, 60)); };
+        const auto anchor = [&] { return control(random() % path->pathPoints().size()); };
+
+        const std::function<void()> elementEdits[] = {
+            [&] { element->setRotation(number(0, 359)); },
+            [&] { path->setIsClosed(false); },
+            [&] { element->setBoundsOriginX(number(-100, 100)); },
+            [&] { element->setBoundsSizeHeight(number(50, 300)); },
+            [&] { path->setShape(makeShape(allShapeTypes[random() % allShapeTypes.size()])); },
+        };
+        const std::function<void()> pointEdits[] = {
+            [&] { pen(element->bounds().bottomRight() + offset()); },
+            [&] { element->closePath(); },
+            [&] { element->addPathPoint(element->controlPoints().last()); },
+            [&] { element->togglePathPoint(anchor().uuid()); },
+            [&] { drag({anchor(), anchor()}, offset()); },
+            [&] {
+                const EaselControlPoint point = anchor();
+                const QList<EaselControlPoint> handles = element->relatedPoints(point);
+                drag({handles.value(number(0, 1), point)}, offset(), random() % 2 ? Qt::AltModifier : Qt::NoModifier);
+            },
+            [&] {
+                if (path->pathPoints().size() > 2)
+                    element->removePathPoint(anchor().uuid());
+                else
+                    pen(element->bounds().topLeft() - offset());
+            },
+        };
+        const auto edit = [&] {
+            if (random() % 5 == 0)
+                elementEdits[random() % std::size(elementEdits)]();
+            else if (!path->shape())
+                pointEdits[random() % std::size(pointEdits)]();
+            else if (!element->controlPoints().isEmpty() && random() % 2)
+                drag({control(0)}, offset() / 4);
+            else
+                path->setShapeType(QZShapeType::custom);
+        };
+
+        use(QZShapeType::star);
+        element->setBounds({20, 30, 300, 200});
+        element->setSourceBounds({0, 0, 400, 250});
+        expectUndoable(QList<std::function<void()>>(60, edit));
+    }
 }
 
 TEST_F(PathEditing, UndoingARemovalSurvivesAShortenedList)

@@ -1,42 +1,8 @@
 #pragma once
 
-#include <figura/path/QZGraphicPath.h>
-#include <platform/UndoManager.h>
-#include <testing/Testing.h>
+#include <figura/tests/element/ElementFixture.h>
 
 namespace qz::test {
-
-/// The least that a path needs of its element.
-class PathOwner : public QZGraphicPathParent
-{
-public:
-    QRectF bounds() const override { return frame; }
-    void setBounds(const QRectF &bounds) override
-    {
-        frame = bounds;
-        ++frameWrites;
-        path->updateShapeForBoundsChange();
-    }
-    double rotation() const override { return degrees; }
-    void setRotation(double rotation) override { degrees = rotation; }
-    UndoManager *undoManager() const override { return &history; }
-
-    QUuid uuid() const override { return {}; }
-    bool locked() const override { return false; }
-    void setLocked(bool) override {}
-    void enableUndoManager() override {}
-    void disableUndoManager() override {}
-    void updateBounds() override {}
-    using EaselElement::draw;
-    void draw(DrawingContext &, bool, EaselElementDrawingHints, double) override {}
-    std::shared_ptr<EaselElement> copy() const override { return nullptr; }
-
-    QRectF frame{0, 0, 100, 100};
-    double degrees = 0;
-    int frameWrites = 0;
-    mutable UndoManager history;
-    std::shared_ptr<QZGraphicPath> path;
-};
 
 inline testing::AssertionResult areNear(const QList<QPointF> &actual, const QList<QPointF> &expected,
                                         double tolerance = 1e-6)
@@ -50,15 +16,28 @@ inline testing::AssertionResult areNear(const QList<QPointF> &actual, const QLis
     return testing::AssertionSuccess();
 }
 
-class PathFixture : public testing::Test
+/// The path of the document's element, which starts out empty in a frame of 100 × 100 at the origin.
+class PathFixture : public ElementFixture
 {
 protected:
-    PathFixture() { use(QZShapeType::custom); }
+    PathFixture()
+    {
+        element->setBounds({0, 0, 100, 100});
+        use(QZShapeType::custom);
+        QObject::connect(element.get(), &QZGraphicElement::boundsChanged, [this] { ++frameWrites; });
+    }
+
+    /// Not an undo step.
+    void turnTo(double degrees)
+    {
+        const UndoDisabler disabler(&history);
+        element->setRotation(degrees);
+    }
 
     void use(std::shared_ptr<QZGraphicPath> newPath)
     {
-        path = owner.path = std::move(newPath);
-        path->setOwner(&owner);
+        path = std::move(newPath);
+        element->setPath(path);
     }
     void use(QZShapeType type) { use(std::make_shared<QZGraphicPath>(type)); }
     /// A free path of corners, in unit coordinates.
@@ -73,9 +52,9 @@ protected:
     /// Where the user sees a point of the path.
     QPointF onScreen(QPointF unit) const
     {
-        const QRectF &frame = owner.frame;
-        return path->rotationTransformForBounds(frame).map(
-            frame.topLeft() + QPointF(unit.x() * frame.width(), unit.y() * frame.height()));
+        const QRectF bounds = element->bounds();
+        return element->rotationTransform().map(bounds.topLeft()
+                                                + QPointF(unit.x() * bounds.width(), unit.y() * bounds.height()));
     }
     QList<QPointF> anchors() const
     {
@@ -93,18 +72,18 @@ protected:
         return figure;
     }
 
-    EaselControlPoint control(qsizetype index) const { return path->controlPoints().at(index); }
+    EaselControlPoint control(qsizetype index) const { return element->controlPoints().at(index); }
     EaselControlPoint pen(QPointF at)
     {
-        return *path->addPathPointAtPoint({makeUuid(), at, EaselControlPointType::pathPoint, &owner});
+        return *element->addPathPoint({makeUuid(), at, EaselControlPointType::pathPoint, element.get()});
     }
     void drag(const QList<EaselControlPoint> &points, QPointF by, Qt::KeyboardModifiers modifiers = {})
     {
         const QPointF from = points.first().point();
-        path->startControlPointDrag(points);
-        path->continueControlPointDrag(from, from + QPointF(-33, 71), {});
-        path->continueControlPointDrag(from, from + by, modifiers);
-        path->endControlPointDrag();
+        element->startControlPointDrag(points);
+        element->continueControlPointDrag(from, from + QPointF(-33, 71), {});
+        element->continueControlPointDrag(from, from + by, modifiers);
+        element->endControlPointDrag();
     }
 
     /// Makes each edit an undo step; then undoes and redoes them all twice, expecting every state to come back.
@@ -113,12 +92,13 @@ protected:
         struct State
         {
             QList<QPointF> figure;
+            QRectF media; ///< The frame, for an element without media.
             QZShapeType type;
             bool closed;
             QList<bool> curved;
         };
         const auto state = [this] {
-            State state{figure(), path->shapeType(), path->isClosed(), {}};
+            State state{figure(), element->sourceBounds(), path->shapeType(), path->isClosed(), {}};
             for (const QZBezierPointPtr &point : path->pathPoints())
                 state.curved.append(point->isCurved());
             return state;
@@ -127,6 +107,7 @@ protected:
         const auto expectState = [&](qsizetype index) {
             const State now = state();
             EXPECT_TRUE(areNear(now.figure, states[index].figure)) << "state " << index;
+            EXPECT_TRUE(isNear(now.media, states[index].media, 1e-6)) << "state " << index;
             EXPECT_EQ(now.type, states[index].type) << "state " << index;
             EXPECT_EQ(now.closed, states[index].closed) << "state " << index;
             EXPECT_EQ(now.curved, states[index].curved) << "state " << index;
@@ -148,8 +129,7 @@ protected:
         }
     }
 
-    PathOwner owner;
-    UndoManager &history = owner.history;
+    int frameWrites = 0;
     std::shared_ptr<QZGraphicPath> path;
 };
 

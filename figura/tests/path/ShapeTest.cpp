@@ -52,12 +52,12 @@ TEST_F(Shapes, RoundedCornersStayCircularWhenStretched)
 {
     use(roundedRectangle);
     for (const QSizeF size : {QSizeF(400, 100), QSizeF(100, 300)}) {
-        owner.setBounds({{}, size});
+        element->setBounds({{}, size});
         const double handle = 20 * (1 - kappa);
         EXPECT_TRUE(areNear(figure().first(3), {{handle, 0}, {20, 0}, {20, 0}}));
         EXPECT_TRUE(areNear(figure().last(3), {{0, 20}, {0, 20}, {0, handle}}));
     }
-    owner.setBounds({0, 0, 100, 0});
+    element->setBounds({0, 0, 100, 0});
     EXPECT_TRUE(path->pathPoints().isEmpty());
     EXPECT_TRUE(path->controlPoints().isEmpty());
 }
@@ -81,7 +81,7 @@ TEST_F(Shapes, HandlesFollowTheCursorWithinTheirLimits)
         {rightArrow, {60, 70}, {60, 50}, ""},
         {doubleArrow, {40, 10}, {100, 10}, ""},
     };
-    owner.frame = {0, 0, 200, 100};
+    element->setBounds({0, 0, 200, 100});
     for (const auto &[type, cursor, handle, readOut] : cases) {
         SCOPED_TRACE(rawValue(type).toStdString());
         use(type);
@@ -90,7 +90,7 @@ TEST_F(Shapes, HandlesFollowTheCursorWithinTheirLimits)
         EXPECT_TRUE(isNear(control(0).point(), handle, 1e-3));
         EXPECT_EQ(path->popoverTextForOperation(Operation::controlPointDrag, {}, 1), QString::fromLatin1(readOut));
         EXPECT_EQ(history.undoActionName(), QStringLiteral("Change Shape"));
-        EXPECT_EQ(owner.frame, QRectF(0, 0, 200, 100));
+        EXPECT_EQ(element->bounds(), QRectF(0, 0, 200, 100));
     }
 }
 
@@ -137,9 +137,9 @@ TEST_F(Shapes, ReadOutsAreInDisplayUnits)
         {custom, {4, 4}, Operation::controlPointDrag, ""},
         {star, {4, 4}, Operation::hover, ""},
     };
-    owner.degrees = -12.34;
+    turnTo(-12.34);
     for (const auto &[type, size, operation, text] : cases) {
-        owner.frame = {QPointF(144, -72), size};
+        element->setBounds({QPointF(144, -72), size});
         use(type);
         // The host's label is text, not a format.
         EXPECT_EQ(path->popoverTextForOperation(operation, QStringLiteral("%1"), 2), text);
@@ -148,7 +148,7 @@ TEST_F(Shapes, ReadOutsAreInDisplayUnits)
 
 TEST_F(Shapes, ChangesOfKindUndoToTheSameFigure)
 {
-    owner.degrees = 20;
+    turnTo(20);
     use({{0, 0}, {1, 0.5}, {0.3, 1}}, false);
     expectUndoable({
         [&] { path->togglePathPointAtIndex(1); },
@@ -181,7 +181,7 @@ TEST_F(Shapes, ACopyIsIndependentAndLeavesTheOwnerAlone)
     EXPECT_TRUE(free->isClosed());
     EXPECT_TRUE(copied->geometry() == source->geometry() && copied->isCurved());
     EXPECT_NE(copied->pointUUID(), source->pointUUID());
-    EXPECT_EQ(owner.frameWrites, 0);
+    EXPECT_EQ(frameWrites, 0);
     EXPECT_FALSE(history.canUndo());
 }
 
