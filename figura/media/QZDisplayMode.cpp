@@ -4,9 +4,8 @@
 #include <outside/wireform/basic.pb.h>
 #include <platform/KeyPath.h>
 #include <platform/UndoManager.h>
+#include <platform/controls/Formatter.h>
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 namespace qz {
@@ -30,11 +29,8 @@ double refreshRateOf(quint32 rateN, quint32 rateD, bool interlaced)
 
 QString nameOf(quint32 height, double rate, bool interlaced)
 {
-    std::array<char, 32> digits;
     const int decimals = rate == std::floor(rate) ? 0 : 2;
-    const char *end =
-        std::to_chars(digits.data(), digits.data() + digits.size(), rate, std::chars_format::fixed, decimals).ptr;
-    return QString::number(height) + QLatin1String(interlaced ? "i " : "p ") + QLatin1String(digits.data(), end);
+    return QString::number(height) + QLatin1String(interlaced ? "i " : "p ") + fixedPoint(rate, decimals);
 }
 
 } // namespace

@@ -18,10 +18,11 @@ class UndoManager;
 using QZDisplayModePtr = std::shared_ptr<QZDisplayMode>;
 using QZDisplayModes = QList<QZDisplayModePtr>;
 
-/// Implemented by a host that lets the user edit modes.
+/// Implemented by a host that lets the user edit modes. A mode refers to it weakly.
 class FIGURA_EXPORT QZDisplayModeParent : public virtual Trackable
 {
 public:
+    /// Asked whenever the name, width or height is set. Null for no undo.
     virtual UndoManager *undoManager() const = 0;
     /// Told after every assignment to one of the mode's five values.
     virtual void displayModeDidChange(QZDisplayMode &mode) = 0;

@@ -158,7 +158,7 @@ public:
     void thumbnailPositionDidChange() override;
 
     /// The picture of a local image file, or a frame of a local video once its natural size is known; otherwise null.
-    /// Read on first use and kept.
+    /// Read on first use and kept. A picture beyond QImageReader::allocationLimit() is not read.
     virtual QImage imageFromDisc();
     virtual void setImageFromDisc(const QImage &image) { m_imageFromDisc = image; }
 

@@ -95,6 +95,9 @@ bool QZMediaFillImageProperties::store(Value &field, Value value, void (QZMediaF
 
 void QZMediaFillImageProperties::setScaleBehavior(QZScaleBehavior behavior)
 {
+    // Under the other behaviours the next paint overwrites the rectangle that the user has arranged.
+    if (m_scaleBehavior == QZScaleBehavior::customScale && behavior != m_scaleBehavior && isUserChange())
+        recordUndo(this, &QZMediaFillImageProperties::setCustomImageBounds, m_customImageBounds);
     store(m_scaleBehavior, behavior, &QZMediaFillImageProperties::setScaleBehavior, undoNames::scaleBehavior);
     Q_EMIT scaleBehaviorChanged();
 }

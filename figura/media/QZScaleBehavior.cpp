@@ -1,4 +1,5 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/FiguraImageName.h>
 #include <figura/media/MessageCases.h>
 #include <figura/media/QZScaleBehavior.h>
 #include <platform/Rect.h>
@@ -15,10 +16,10 @@ struct Appearance
 
 /// By raw value.
 constexpr Appearance appearances[] = {
-    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_SCALE_TO_FIT", "scaleToFit"},
-    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_SCALE_TO_FILL", "scaleToFill"},
-    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_CUSTOM_SCALE", "scaleToCustom"},
-    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_STRETCH_TO_FILL", "stretchToFill"},
+    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_SCALE_TO_FIT", FiguraImageName::scaleToFit},
+    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_SCALE_TO_FILL", FiguraImageName::scaleToFill},
+    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_CUSTOM_SCALE", FiguraImageName::scaleToCustom},
+    {"QZ_MEDIA_FILL_SCALE_BEHAVIOR_STRETCH_TO_FILL", FiguraImageName::stretchToFill},
 };
 
 constexpr std::array messageOrder{QZScaleBehavior::scaleToFit, QZScaleBehavior::scaleToFill,

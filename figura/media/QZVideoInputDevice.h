@@ -14,9 +14,11 @@ FIGURA_EXPORT QString stringValue(QZVideoInputDeviceType type);
 FIGURA_EXPORT wire::Media_VideoDevice_TypeEnum protoData(QZVideoInputDeviceType type);
 FIGURA_EXPORT QZVideoInputDeviceType fromProtoData(wire::Media_VideoDevice_TypeEnum value);
 
+/// Whoever holds a device and lends it an undo manager. The device refers to it weakly.
 class FIGURA_EXPORT QZVideoInputDeviceUndoSource : public virtual Trackable
 {
 public:
+    /// Asked whenever the mode is set. Null for no undo.
     virtual UndoManager *undoManager() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <platform/drawing/ImageCache.h>
 
 #include <QFile>
+#include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -149,6 +150,37 @@ TEST_F(MediaDrawingTest, ACustomRectangleIsAPlaceOnTheCanvas)
     properties->setCustomImageRotation(90);
     EXPECT_EQ(sample(render(), corners), "bbrw");
     EXPECT_EQ(sample(render({}, 90), corners), "brbw");
+}
+
+TEST_F(MediaDrawingTest, UndoingAChangeOfBehaviourBringsTheCustomRectangleBack)
+{
+    use(halves({20, 10}, Qt::red, Qt::blue));
+    const auto properties = fill->imageProperties();
+    const QRectF arranged(10, 20, 300, 150);
+    properties->setScaleBehavior(QZScaleBehavior::customScale);
+    properties->setCustomImageBounds(arranged);
+    undo.closeEventGroup();
+
+    properties->setScaleBehavior(QZScaleBehavior::scaleToFit);
+    for (int round = 0; round < 2; ++round) {
+        render();
+        EXPECT_EQ(undo.undoActionName(), "Set Scale Behavior");
+        undo.undo();
+        EXPECT_EQ(properties->customImageBounds(), arranged);
+        undo.redo();
+    }
+}
+
+TEST_F(MediaDrawingTest, AnOversizedPictureDrawsNothingAndKeepsItsStoredSize)
+{
+    use(halves({1024, 1024}, Qt::red, Qt::blue));
+    fill->imageProperties()->setNaturalSize({7, 7});
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    expectWarning("Rejecting image");
+    EXPECT_EQ(sample(render(), {{60, 100}}), "w");
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(7, 7));
 }
 
 TEST_F(MediaDrawingTest, TheEditingViewDimsWhatLiesOutsideTheOutline)

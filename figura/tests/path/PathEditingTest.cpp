@@ -182,7 +182,9 @@ TEST_F(PathEditing, AFrameThatDidNotFitComesBackForTheStepsBeforeIt)
         [&] { element->setBoundsSizeHeight(200); },
         [&] { element->addPathPoint(control(2)); },
         [&] { element->setBoundsSizeHeight(80); },
-        [&] { drag({control(0)}, {10, 10}); },
+        [&] {
+            drag({control(0)}, {10, 10});
+        },
     });
 }
 
@@ -292,7 +294,9 @@ TEST_F(PathEditing, AnyRunOfEditsIsUndoneAndRedoneStepByStep)
             [&] { element->closePath(); },
             [&] { element->addPathPoint(element->controlPoints().last()); },
             [&] { element->togglePathPoint(anchor().uuid()); },
-            [&] { drag({anchor(), anchor()}, offset()); },
+            [&] {
+                drag({anchor(), anchor()}, offset());
+            },
             [&] {
                 const EaselControlPoint point = anchor();
                 const QList<EaselControlPoint> handles = element->relatedPoints(point);
