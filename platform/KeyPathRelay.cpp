@@ -26,8 +26,7 @@ KeyPathRelay::KeyPathRelay(const QObject *root, QStringList keyPaths, std::funct
 // An object that has been replaced stays connected for as long as it lives, but matches no watch any more.
 void KeyPathRelay::follow()
 {
-    static const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("relay()"));
-
+    m_objects.clear();
     m_watches.clear();
     for (quint16 index = 0; index < m_keyPaths.size(); ++index) {
         const QList<QByteArray> keys = m_keyPaths.at(index).toUtf8().split('.');
@@ -36,24 +35,36 @@ void KeyPathRelay::follow()
             const QMetaObject *meta = object->metaObject();
             const QMetaProperty property = meta->property(meta->indexOfProperty(keys[i].constData()));
             const bool isLink = i + 1 < keys.size();
-            if (property.hasNotifySignal()) {
-                connect(object, property.notifySignal(), this, slot, Qt::UniqueConnection);
-                m_watches.push_back({object, property.notifySignalIndex(), index, isLink});
-            }
+            if (property.hasNotifySignal())
+                m_watches.push_back({listenTo(object), quint16(property.notifySignalIndex()), index, isLink});
             object = isLink ? linkedObject(property.read(object)) : nullptr;
         }
     }
+    m_objects.squeeze();
     m_watches.shrink_to_fit();
+}
+
+/// Returns the object's place in the list. A connection for each signal would outweigh the objects themselves.
+quint16 KeyPathRelay::listenTo(const QObject *object)
+{
+    constexpr int everySignal = -1;
+    static const int slot = staticMetaObject.indexOfSlot("relay()");
+
+    if (!m_objects.contains(object)) {
+        QMetaObject::connect(object, everySignal, this, slot, Qt::UniqueConnection);
+        m_objects.append(object);
+    }
+    return quint16(m_objects.indexOf(object));
 }
 
 void KeyPathRelay::relay()
 {
-    const QObject *const object = sender();
+    const qsizetype objectIndex = m_objects.indexOf(sender());
     const int signalIndex = senderSignalIndex();
     QVarLengthArray<QString, 16> affected;
     bool linkChanged = false;
     for (const Watch &watch : m_watches) {
-        if (watch.object == object && watch.signalIndex == signalIndex) {
+        if (watch.objectIndex == objectIndex && watch.signalIndex == signalIndex) {
             affected.append(m_keyPaths.at(watch.keyPathIndex));
             linkChanged |= watch.isLink;
         }

@@ -26,18 +26,20 @@ public:
 private:
     struct Watch
     {
-        const QObject *object; ///< Only compared.
-        int signalIndex;
-        quint16 keyPathIndex;
-        bool isLink;
+        quint16 objectIndex;
+        quint16 signalIndex;
+        quint16 keyPathIndex : 15;
+        quint16 isLink : 1;
     };
 
     Q_SLOT void relay();
     void follow();
+    quint16 listenTo(const QObject *object);
 
     const QObject *m_root;
     QStringList m_keyPaths;
     std::function<void(const QString &)> m_handler;
+    QList<const QObject *> m_objects; ///< Only compared.
     std::vector<Watch> m_watches;
 };
 
