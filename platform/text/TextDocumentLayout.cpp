@@ -56,22 +56,25 @@ double lineHeight(double naturalHeight, const ParagraphStyle &style, double unit
     return style.maximumLineHeight > 0 ? std::min(height, style.maximumLineHeight * unitsPerPoint) : height;
 }
 
+} // namespace
+
 /// A list marker and the gutter that the paragraph leaves free for it, in layout units.
-struct Marker
+struct TextDocumentLayout::Marker
 {
     Marker() = default;
-    Marker(const QString &text, const QFont &font, const QPaintDevice *device)
+    Marker(const QString &text, const QFont &font, Qt::LayoutDirection direction, const QPaintDevice *device)
     {
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(direction);
         QTextLayout layout(text, font, device);
+        layout.setTextOption(option);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
         glyphRuns = layout.glyphRuns();
         ascent = line.ascent();
         width = line.naturalTextWidth();
-        // In steps, so that items whose markers differ a little in width still line up.
-        const double step = line.height();
-        gutter = std::ceil((width + step / 4) / step) * step;
+        gutter = std::max(line.height(), width + line.height() / 3);
     }
 
     QList<QGlyphRun> glyphRuns;
@@ -79,8 +82,6 @@ struct Marker
     double width = 0;
     double gutter = 0;
 };
-
-} // namespace
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContainer &container)
     : QAbstractTextDocumentLayout(document)
@@ -208,18 +209,40 @@ QTextOption TextDocumentLayout::textOption(const QTextBlock &block, const Paragr
     return option;
 }
 
+/// One for each paragraph; empty outside lists and for a blank paragraph, which takes no number.
+std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers() const
+{
+    std::vector<Marker> result;
+    for (QTextBlock block = document()->begin(); block.isValid();) {
+        const std::optional<TextList> list = styleOf(block).textList;
+        const size_t first = result.size();
+        int itemNumber = 0;
+        double widestGutter = 0;
+        for (; block.isValid() && styleOf(block).textList == list; block = block.next()) {
+            Marker &marker = result.emplace_back();
+            if (list && block.length() > 1)
+                marker = Marker(list->marker(++itemNumber), charFormat(leadingAttributes(block), false).font(),
+                                block.textDirection(), &m_device);
+            widestGutter = std::max(widestGutter, marker.gutter);
+        }
+        // The items of a list line up, however their markers differ in width.
+        for (Marker &marker : std::span(result).subspan(first))
+            marker.gutter = widestGutter;
+    }
+    return result;
+}
+
 void TextDocumentLayout::layOut()
 {
     m_lines.clear();
     double y = 0;
-    std::optional<TextList> list;
-    int itemNumber = 0;
+    const std::vector<Marker> blockMarkers = markers();
+    auto marker = blockMarkers.begin();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const ParagraphStyle style = styleOf(block);
-        itemNumber = std::exchange(list, style.textList) == style.textList ? itemNumber + 1 : 1;
         if (!m_lines.empty())
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, list && block.length() > 1 ? list->marker(itemNumber) : QString());
+        y = layOutBlock(block, y, *marker++);
         y += style.paragraphSpacing * m_unitsPerPoint;
     }
 
@@ -229,14 +252,12 @@ void TextDocumentLayout::layOut()
     Q_EMIT update();
 }
 
-double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const QString &markerText)
+double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marker &marker)
 {
     const TextAttributes attributes = leadingAttributes(block);
     const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
     const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
     const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
-    const Marker marker =
-        markerText.isEmpty() ? Marker() : Marker(markerText, charFormat(attributes, false).font(), &m_device);
 
     QTextLayout &layout = *block.layout();
     layout.setTextOption(textOption(block, style));
@@ -266,7 +287,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const QStri
         TextLine &line = m_lines[firstLine + i];
         addSpans(line, block, source);
         QRectF extent = source.naturalTextRect();
-        if (i == 0 && marker.gutter > 0) {
+        if (i == 0 && !marker.glyphRuns.isEmpty()) {
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
             const double baseline = top + source.y() + source.ascent() + std::max(0.0, source.leading());
             const QPointF origin(isRightToLeft ? extent.right() - marker.width : extent.left(),

@@ -42,12 +42,15 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
+    struct Marker;
+
     void chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes);
     QTextCharFormat charFormat(const TextAttributes &attributes, bool allCaps) const;
     QTextOption textOption(const QTextBlock &block, const ParagraphStyle &style) const;
 
+    std::vector<Marker> markers() const;
     void layOut();
-    double layOutBlock(QTextBlock block, double top, const QString &marker);
+    double layOutBlock(QTextBlock block, double top, const Marker &marker);
     void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;

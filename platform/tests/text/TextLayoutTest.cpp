@@ -109,11 +109,14 @@ TEST(TextLayout, AppliesCapitalsKerningAndListMarkers)
     EXPECT_NEAR(usedRect("hill", spaced).width(), plain.width() + 20, 0.5);
 
     const auto secondItem = [](const char *format) {
-        const TextLayout list(AttributedText("hill\nhill", styled({.textList = TextList(format)})));
-        return picture(list, {0, -list.usedRect().height() / 2});
+        const TextLayout list(AttributedText("hill\n\nhill", styled({.textList = TextList(format)})));
+        return picture(list, {0, -list.usedRect().height() * 2 / 3});
     };
-    EXPECT_EQ(secondItem("{decimal}."), secondItem("2."));
+    EXPECT_EQ(secondItem("{decimal}."), secondItem("2.")) << "a blank paragraph takes no number";
     EXPECT_NE(secondItem("{decimal}."), secondItem("1."));
+
+    const TextLayout roman(AttributedText("hill\nhill\nhill", styled({.textList = TextList("{upper-roman}.")})));
+    EXPECT_NEAR(roman.withHeight(plain.height()).usedRect().right(), roman.usedRect().right(), 0.01) << "items line up";
 }
 
 TEST(TextLayout, PaintedRectHoldsStrokesUnderlinesAndShadows)
