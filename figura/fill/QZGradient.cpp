@@ -35,8 +35,15 @@ std::optional<QLinearGradient> createGradient(const QList<QColor> &colors, const
     QZGradientStopList stops = QZGradientStop::create(colors, locations);
     std::ranges::stable_sort(stops, {}, &QZGradientStop::position);
     QLinearGradient gradient;
-    for (const auto &stop : std::as_const(stops))
-        gradient.setColorAt(stop->position, stop->color);
+    // Two stops at one position are a hard edge, but QGradient would keep only the later: move them a hair apart.
+    constexpr double hair = 1e-9;
+    double lowest = 0;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const double highest = 1 - hair * double(stops.size() - 1 - i);
+        const double position = std::min(std::max(stops[i]->position, lowest), highest);
+        gradient.setColorAt(position, stops[i]->color);
+        lowest = position + hair;
+    }
     return gradient;
 }
 

@@ -261,6 +261,8 @@ TEST(Gradient, StopsAreSpacedEvenlyUnlessEachHasALocation)
               (QList{0.0, 0.0, 1.0}));
     EXPECT_EQ(positions(QZGradient().stops()), (QList{0.0, 0.0}));
     EXPECT_EQ(QZGradient(Qt::red, Qt::blue).gradientValue()->stops(), (QGradientStops{{0, Qt::red}, {1, Qt::blue}}));
+    EXPECT_EQ(createGradient({Qt::red, Qt::green, Qt::blue, Qt::black}, {0.5, 0.5, 1, 1})->stops().size(), 4)
+        << "both colours of a hard edge are kept";
 
     QZGradient empty{QZGradientStopList()};
     empty.setFirstColor(Qt::red);
