@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/Blur.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
@@ -27,11 +28,6 @@ constexpr double largestBlurredArea = 3e6;
 constexpr double narrowestReducedBlur = 6;
 /// Under this blur the eye sees where within a pixel an edge lies, so the image is not reused at another fraction.
 constexpr double sharpBlurInPixels = 1;
-
-QRectF grown(const QRectF &rect, double margin)
-{
-    return rect.adjusted(-margin, -margin, margin, margin);
-}
 
 QRectF scaledDown(const QRectF &rect, double reduction)
 {
@@ -206,7 +202,7 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
         if (!isDrawable(content))
             return;
         if (opacity < 1) {
-            const QRectF both = grown(content, 1) | grown(content.translated(shadow->offset), shadow->blur + 2);
+            const QRectF both = outset(content, 1) | outset(content.translated(shadow->offset), shadow->blur + 2);
             composite(render(both.toAlignedRect() & visibleDeviceRect(), 1, [&](DrawingContext &opaque) {
                 opaque.m_deviceShadow = shadow;
                 opaque.drawLayer(layer, paint);
@@ -265,7 +261,7 @@ QRect DrawingContext::deviceRect(const std::optional<QRectF> &bounds) const
     if (!bounds)
         return visibleDeviceRect();
     const QRectF content = m_painter.deviceTransform().mapRect(*bounds);
-    return isDrawable(content) ? grown(content, 1).toAlignedRect() & visibleDeviceRect() : QRect();
+    return isDrawable(content) ? outset(content, 1).toAlignedRect() & visibleDeviceRect() : QRect();
 }
 
 /// Paints into a new image that covers `area` of the device's pixel grid made coarser by `reduction`.
@@ -294,7 +290,7 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
                                                 const Painting &paint) const
 {
     const auto &[offset, blur, color] = deviceShadow;
-    const QRectF reach = grown(content, blur + 1);
+    const QRectF reach = outset(content, blur + 1);
     const QRectF wanted = QRectF(visibleDeviceRect()).translated(-offset);
     if (!reach.intersects(wanted))
         return {};
@@ -318,7 +314,7 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     QImage alpha = cache ? cache->find(key) : QImage();
     QPointF origin = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
     if (alpha.isNull()) {
-        const QRectF needed = isWhole ? reach : reach & grown(wanted, 2 * blur + 2);
+        const QRectF needed = isWhole ? reach : reach & outset(wanted, 2 * blur + 2);
         const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
         alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
         blurAlpha(alpha, blur / reduction);
@@ -332,7 +328,7 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
             result.sharp = silhouette;
     }
 
-    const QRect part = grown(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
+    const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
     result.soft = {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
     return result;
 }
