@@ -80,7 +80,8 @@ QStringList QZSlideElement::observablePropertyKeys() const
 
 void QZSlideElement::setText(std::shared_ptr<QZSlideElementText> text)
 {
-    Q_ASSERT(text);
+    if (!text)
+        return;
     m_text = std::move(text);
     m_text->setOwner(this);
     Q_EMIT textChanged();
@@ -118,7 +119,9 @@ bool QZSlideElement::showsOutline() const
 /// Whether the text's rectangles count. Without a line to show they are those of some earlier place.
 bool QZSlideElement::layOutText() const
 {
-    return !m_text->textStorage().isEmpty() && m_text->updateLayout();
+    // Held here and while drawing, since a fit calls the host, which may replace it.
+    const auto text = m_text;
+    return !text->textStorage().isEmpty() && text->updateLayout();
 }
 
 QRectF QZSlideElement::drawingBounds(bool rotated) const
@@ -166,8 +169,9 @@ void QZSlideElement::render(DrawingContext &context, QSizeF, EaselElementDrawing
 void QZSlideElement::drawAfterShadow(DrawingContext &context, const QPainterPath &, QWidget *,
                                      EaselElementDrawingHints hints)
 {
-    if (!hints.testFlag(EaselElementDrawingHint::withoutText) && (isTextElement() || !m_text->textStorage().isEmpty()))
-        m_text->draw(context, hints);
+    const auto text = m_text;
+    if (!hints.testFlag(EaselElementDrawingHint::withoutText) && (isTextElement() || !text->textStorage().isEmpty()))
+        text->draw(context, hints);
 }
 
 void QZSlideElement::resize(QSizeF toSize, QSizeF fromSize, bool)

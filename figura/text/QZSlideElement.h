@@ -74,7 +74,7 @@ public:
     void copyProperties(const QZGraphicElement &fromElement) override;
     QStringList observablePropertyKeys() const override;
 
-    /// Never null.
+    /// Never null: the setter ignores null. It makes this element the owner of the box and registers no undo.
     const std::shared_ptr<QZSlideElementText> &text() const { return m_text; }
     void setText(std::shared_ptr<QZSlideElementText> text);
 

@@ -14,6 +14,8 @@
 namespace qz {
 namespace {
 
+constexpr double roundingError = 1e-6;
+
 const TextAttributes &defaultTextAttributes()
 {
     static const TextAttributes attributes{
@@ -33,6 +35,19 @@ double shareAbove(QZVerticalTextAlignment alignment)
 bool isNear(double a, double b, double tolerance)
 {
     return a == b || std::abs(a - b) <= tolerance;
+}
+
+/// The top and height of the frame whose outline's box has those of `wantedBox`, given that `frame` gives `box`. An
+/// outline need not fill its frame, as a star's does not; a level line has no height in any frame.
+std::optional<QRectF> frameForBox(const QRectF &wantedBox, const QRectF &frame, const QRectF &box)
+{
+    const QRectF present = frame.normalized();
+    if (isNear(present.height(), box.height(), roundingError))
+        return wantedBox;
+    if (box.height() < roundingError)
+        return std::nullopt;
+    const double growth = wantedBox.height() / box.height();
+    return wantedBox.adjusted(0, (present.top() - box.top()) * growth, 0, (present.bottom() - box.bottom()) * growth);
 }
 
 bool hasSameLayout(const AttributedText &a, const AttributedText &b)
@@ -117,7 +132,8 @@ void QZSlideElementText::setScaleBehavior(QZTextScaleBehavior behavior)
 
 void QZSlideElementText::setShadow(std::shared_ptr<QZGraphicShadow> shadow)
 {
-    Q_ASSERT(shadow);
+    if (!shadow)
+        return;
     m_shadow = std::move(shadow);
     m_shadow->setOwner(this);
     Q_EMIT shadowChanged();
@@ -284,17 +300,18 @@ QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool
 
 void QZSlideElementText::followText(const QRectF &usedRect)
 {
+    const std::optional<QRectF> wanted = m_owner ? frameForBox(usedRect, m_owner->bounds(), box()) : std::nullopt;
+    if (!wanted)
+        return;
     // Drawing comes here too, and a host that repaints on every change of the bounds must come to rest.
-    constexpr double roundingError = 1e-6;
-    if (m_owner && !isNear(m_owner->bounds().height(), usedRect.height(), roundingError)) {
-        QRectF bounds = m_owner->bounds();
-        bounds.setHeight(usedRect.height());
-        m_owner->setBounds(bounds);
+    if (QRectF frame = m_owner->bounds(); !isNear(frame.height(), wanted->height(), roundingError)) {
+        frame.setHeight(wanted->height());
+        m_owner->setBounds(frame);
     }
-    if (m_owner && !isNear(m_owner->bounds().top(), usedRect.top(), roundingError)) {
-        QRectF bounds = m_owner->bounds();
-        bounds.moveTop(usedRect.top());
-        m_owner->setBounds(bounds);
+    if (m_owner && !isNear(m_owner->bounds().top(), wanted->top(), roundingError)) {
+        QRectF frame = m_owner->bounds();
+        frame.moveTop(wanted->top());
+        m_owner->setBounds(frame);
     }
 }
 

@@ -78,6 +78,7 @@ public:
     /// Also gives every font its unscaled size back.
     void setScaleBehavior(QZTextScaleBehavior behavior);
 
+    /// Never null: the setter ignores null. It makes this box the owner of the shadow and registers no undo.
     const std::shared_ptr<QZGraphicShadow> &shadow() const { return m_shadow; }
     void setShadow(std::shared_ptr<QZGraphicShadow> shadow);
 

@@ -8,6 +8,7 @@ namespace qz {
 class QZSlideElementText;
 
 /// Hears of each shrink-to-fit that changes the text storage. It may measure or draw the element from either call.
+/// The calls come from within laying out, drawing or measuring. The text box holds its delegate weakly.
 class FIGURA_EXPORT QZSlideElementTextDelegate : public virtual Trackable
 {
 public:

@@ -1,4 +1,5 @@
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/path/QZGraphicPath.h>
 #include <figura/tests/text/SlideFixture.h>
 #include <figura/text/QZTextListType.h>
 #include <platform/KeyPath.h>
@@ -35,6 +36,20 @@ TEST_F(SlideElement, AnEmptyTextElementPromptsOnTheCanvasOnly)
     drawn();
     EXPECT_EQ(changes.size(), 0) << "a host that repaints on change must come to rest";
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(SlideElement, AnOutlineThatDoesNotFillItsFrameShowsThePromptAndComesToRest)
+{
+    useTextElement();
+    element->path()->setShapeType(QZShapeType::star);
+    element->setBounds({0, 100, 600, 200});
+    const QRectF box = element->pathBounds(false);
+    EXPECT_FALSE(inkBounds(drawn()).isNull());
+    EXPECT_NEAR(element->pathBounds(false).center().y(), box.center().y(), 1e-6);
+
+    const QSignalSpy changes(element.get(), &QZGraphicElement::changed);
+    drawn();
+    EXPECT_EQ(changes.size(), 0);
 }
 
 TEST_F(SlideElement, RealTextShowsTheLinesThatFitUntilTheHostGrowsTheBox)

@@ -255,6 +255,18 @@ TEST_F(ShrinkToFit, AForcedFitRunsOnceAndIsRemembered)
     EXPECT_EQ(fit(), factor);
 }
 
+TEST_F(ShrinkToFit, AHostMayReplaceTheTextBoxWhileItIsFitted)
+{
+    const std::weak_ptr first = element->text();
+    scaling = NotificationCenter::instance().observe(QZSlideElementText::textDidScaleNotification, &text(),
+                                                     [&](const Notification &) {
+                                                         element->setText(std::make_shared<QZSlideElementText>());
+                                                         EXPECT_FALSE(first.expired());
+                                                     });
+    drawn();
+    EXPECT_TRUE(first.expired());
+}
+
 TEST_F(ShrinkToFit, ThePlaceholderIsFittedOnceAndStaysFitted)
 {
     fill("");
