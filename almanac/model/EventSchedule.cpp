@@ -40,9 +40,10 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!span)
         return {};
 
-    // A walk aligned to midnight begins with the next day, and would miss an occurrence right at the range's start.
+    // The walk reaches an occurrence at midnight from the day before, and so too one that a clock change has pushed
+    // there. It would miss either right at the range's start.
     DateInterval walked = *span;
-    if (!reversed && walked.start != Date::distantPast() && calendar.localTime(start).time == QTime(0, 0))
+    if (!reversed && walked.start != Date::distantPast())
         walked.start = walked.start.addingSeconds(-1);
 
     const auto isDropped = [&](Date date) { return !span->contains(date) || exclusions.contains(date); };

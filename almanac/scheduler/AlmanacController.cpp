@@ -29,6 +29,15 @@ std::optional<Date> firstDateFrom(QZEvent &event, Date date)
     return found.empty() ? std::nullopt : std::optional(found.front().date);
 }
 
+// A series repeats at the time of its start, which therefore must not be one that a clock change has displaced.
+Date firstDateAtUsualTime(QZEvent &event, Date occurrence)
+{
+    const LocalCalendar calendar = LocalCalendar::current();
+    if (calendar.localTime(occurrence).time == calendar.localTime(event.date()).time)
+        return occurrence;
+    return firstDateFrom(event, occurrence.justAfter()).value_or(occurrence);
+}
+
 } // namespace
 
 AlmanacController::AlmanacController(AlmanacPtr calendar)
@@ -129,7 +138,7 @@ void AlmanacController::storeNext(std::optional<QZEventOccurrence> occurrence)
 
 void AlmanacController::fireDueOccurrences()
 {
-    // What was due has been deleted or moved.
+    // What was due has been deleted or moved, or the time zone has changed.
     if (!m_next || m_next->date > Date::now())
         return recompute(true);
 
@@ -158,15 +167,16 @@ void AlmanacController::fireDueOccurrences()
 
 QZEventPtr AlmanacController::splitEvent(const QZEventPtr &event, Date date)
 {
-    const auto cut = event->date() < date ? firstDateFrom(*event, date) : std::nullopt;
-    if (!cut)
+    const auto first = event->date() < date ? firstDateFrom(*event, date) : std::nullopt;
+    if (!first)
         return nullptr;
 
+    const Date cut = firstDateAtUsualTime(*event, *first);
     const std::set<Date> &exclusions = event->recurrenceExclusionDates();
     QZEventPtr continuation = event->copy();
-    continuation->setDate(*cut);
-    continuation->setRecurrenceExclusionDates({exclusions.lower_bound(*cut), exclusions.end()});
-    branchOff(continuation, [event, cut] { event->setRecurrenceEndDate(cut->addingSeconds(-gapBeforeSplit)); });
+    continuation->setDate(cut);
+    continuation->setRecurrenceExclusionDates({exclusions.lower_bound(cut), exclusions.end()});
+    branchOff(continuation, [event, cut] { event->setRecurrenceEndDate(cut.addingSeconds(-gapBeforeSplit)); });
     return continuation;
 }
 

@@ -52,6 +52,7 @@ public:
 
     /// Ends a series an hour before its first occurrence from `date` on, and returns the new event that continues it.
     /// Null, with nothing changed, unless the date is after the start and there is such an occurrence. One undo step.
+    /// An occurrence whose time a clock change skips stays with the old series, unless it is the last.
     QZEventPtr splitEvent(const QZEventPtr &event, Date date);
 
     /// Takes the first occurrence from `date` on out of a series, and returns the one-off event that stands in for it.

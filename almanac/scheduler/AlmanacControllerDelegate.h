@@ -21,7 +21,7 @@ struct AlmanacActionPopupMenuItemData
     static AlmanacActionPopupMenuItemData separator() { return {.isSeparator = true}; }
 };
 
-/// The host's side of the scheduler.
+/// The host's side of the scheduler. The controller holds it weakly, and calls it on the main thread.
 class ALMANAC_EXPORT AlmanacControllerDelegate : public virtual Trackable
 {
 public:
@@ -29,6 +29,7 @@ public:
     virtual QList<AlmanacActionPopupMenuItemData> actionPopupMenuItems() const = 0;
 
     /// An occurrence has fallen due, or the user is testing its action. The host may edit the calendar from here.
+    /// The action is the event's own: copy it before changing it.
     virtual void triggerAction(const QZEventActionPtr &action) = 0;
 };
 

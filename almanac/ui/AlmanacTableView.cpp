@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace qz {
@@ -16,6 +17,7 @@ AlmanacTableView::AlmanacTableView(QWidget *parent)
     setModel(m_model);
     setItemDelegate(new OccurrenceRowDelegate(*m_model, this));
     setFrameShape(NoFrame);
+    setFocusPolicy(Qt::TabFocus); // A press takes the focus itself, once it has noted its row.
     setAutoScroll(false);
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,6 +73,11 @@ std::optional<AlmanacTableView::Anchor> AlmanacTableView::anchorIn(const TableDa
             return Anchor{*occurrence, y};
     }
     return std::nullopt;
+}
+
+std::optional<QZEventOccurrence> AlmanacTableView::occurrenceAt(QPoint position) const
+{
+    return isOnFloatingHeader(position) ? std::nullopt : tableData().occurrenceAt(indexAt(position).row());
 }
 
 std::optional<int> AlmanacTableView::selectedRow() const
@@ -130,6 +137,11 @@ std::optional<int> AlmanacTableView::floatingHeaderRow() const
     return row && rectOfRow(*row).top() < 0 ? row : std::nullopt;
 }
 
+bool AlmanacTableView::isOnFloatingHeader(QPoint position) const
+{
+    return position.y() < TableData::headerRowHeight && floatingHeaderRow();
+}
+
 void AlmanacTableView::keyPressEvent(QKeyEvent *event)
 {
     const auto key = keyCode(*event);
@@ -151,16 +163,34 @@ void AlmanacTableView::keyPressEvent(QKeyEvent *event)
 
 void AlmanacTableView::mousePressEvent(QMouseEvent *event)
 {
-    if (floatingHeaderRow() && event->position().y() < TableData::headerRowHeight)
+    const QPoint position = event->position().toPoint();
+    const auto pressed = occurrenceAt(position);
+    const auto edited = selectedOccurrence();
+    m_dragSelects = false;
+
+    // This finishes the edit in progress, which may run an alert and put other rows under the pointer.
+    const QPointer self(this);
+    setFocus(Qt::MouseFocusReason);
+    if (!self || isOnFloatingHeader(position))
         return;
-    QListView::mousePressEvent(event);
-    if (!indexAt(event->position().toPoint()).isValid())
-        deselectAll();
+
+    if (occurrenceAt(position) == pressed) {
+        m_dragSelects = true;
+        QListView::mousePressEvent(event);
+        if (!indexAt(position).isValid())
+            deselectAll();
+    } else if (pressed && tableData().rowMatching(*pressed, false)) {
+        select(*pressed, true);
+    } else if (const auto branch = selectedOccurrence(); pressed && edited && branch && pressed->event == edited->event) {
+        select({pressed->date, branch->event}, true);
+    }
     Q_EMIT action();
 }
 
 void AlmanacTableView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!m_dragSelects)
+        return;
     const auto before = selectedRow();
     QListView::mouseMoveEvent(event);
     if (selectedRow() != before)

@@ -23,6 +23,9 @@ public:
     /// For rows that were added at either end: neither the visible rows nor the selection move.
     void extend(TableData data);
 
+    /// The occurrence that shows at a point of the viewport: none where the floating header hides it.
+    std::optional<QZEventOccurrence> occurrenceAt(QPoint position) const;
+
     std::optional<int> selectedRow() const;
     std::optional<QZEventOccurrence> selectedOccurrence() const;
     /// Selects the occurrence, or else the nearest one of its event. False, with nothing changed, if there is neither.
@@ -56,10 +59,12 @@ private:
 
     QRect rectOfRow(int row) const;
     std::optional<int> floatingHeaderRow() const;
+    bool isOnFloatingHeader(QPoint position) const;
     std::optional<Anchor> anchorIn(const TableData &next) const;
     void placeRow(int row, int y);
 
     OccurrenceListModel *m_model;
+    bool m_dragSelects = false;
 };
 
 } // namespace qz

@@ -399,8 +399,9 @@ void AlmanacViewController::handleDeleteKey()
 
 void AlmanacViewController::showRowActions(const QPoint &position)
 {
-    const auto occurrence = m_tableView->tableData().occurrenceAt(m_tableView->indexAt(position).row());
-    if (!occurrence)
+    // The press has selected its row; any other came under the pointer afterwards.
+    const auto occurrence = m_tableView->occurrenceAt(position);
+    if (!occurrence || occurrence != m_tableView->selectedOccurrence())
         return;
 
     auto *menu = new QMenu(this);

@@ -17,18 +17,19 @@ constexpr double longestWaitInSeconds = 1;
 
 std::atomic<WallClock *> installedClock = nullptr;
 
-void waitFor(const std::weak_ptr<QZGCDTimer> &watched)
+void waitFor(const std::weak_ptr<QZGCDTimer> &watched, const QByteArray &zoneId)
 {
     const auto timer = watched.lock();
     if (!timer || !timer->isValid())
         return;
 
     const double wait = std::clamp(timer->deadline().secondsSince(Date::now()), 0.0, longestWaitInSeconds);
-    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched] {
-        if (const auto timer = watched.lock(); timer && timer->deadline() <= Date::now())
+    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched, zoneId] {
+        const auto timer = watched.lock();
+        if (timer && (timer->deadline() <= Date::now() || WallClock::current().timeZone().id() != zoneId))
             timer->fire();
         else
-            waitFor(watched);
+            waitFor(watched, zoneId);
     });
 }
 
@@ -68,7 +69,7 @@ QTimeZone WallClock::timeZone() const
 
 void WallClock::watch(const std::weak_ptr<QZGCDTimer> &timer)
 {
-    waitFor(timer);
+    waitFor(timer, timeZone().id());
 }
 
 } // namespace qz

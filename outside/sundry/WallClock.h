@@ -26,7 +26,7 @@ public:
     virtual Date now() const;
     virtual QTimeZone timeZone() const;
 
-    /// Fires the timer from the event loop, once now() has reached its deadline.
+    /// Fires the timer from the event loop, once now() has reached its deadline or timeZone() has changed.
     virtual void watch(const std::weak_ptr<QZGCDTimer> &timer);
 };
 

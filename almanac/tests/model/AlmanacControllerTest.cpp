@@ -173,6 +173,23 @@ TEST_F(Scheduler, ASplitDividesTheSeriesInOneUndoStep)
     EXPECT_EQ(event(0)->recurrenceEndDate(), std::nullopt);
 }
 
+TEST_F(Scheduler, ASplitOnTheDayThatSkipsItsTimeKeepsThatTimeAndTheExclusions)
+{
+    run({makeEvent("2024-03-09 02:30", Days::allDays)});
+    event(0)->addRecurrenceExclusionDate(at("2024-03-12 02:30"));
+    const QZEventPtr rest = controller->splitEvent(event(0), at("2024-03-10 03:00"));
+    EXPECT_EQ(firstReadings(event(0), 9), "03-09 02:30, 03-10 03:00");
+    EXPECT_EQ(firstReadings(rest, 2), "03-11 02:30, 03-13 02:30");
+}
+
+TEST_F(Scheduler, FiresAnOccurrenceThatAClockChangePushesIntoTheNextDay)
+{
+    clock.zone = QTimeZone("Asia/Pyongyang"); // Skips from 23:30 to midnight.
+    clock.time = at("2018-05-04 12:00");
+    run({makeEvent("2018-05-01 23:45", Days::allDays)});
+    EXPECT_EQ(firedUntil("2018-05-06 12:00"), "1@05-05 00:00, 1@05-05 23:45");
+}
+
 TEST_F(Scheduler, AnExclusionLeavesAOneOffEventInItsPlace)
 {
     run({makeEvent("2024-03-04 09:00", Days::allDays)});
@@ -195,6 +212,24 @@ TEST(SchedulerOnTheSystemClock, FiresFromTheEventLoopAndNotEarly)
     controller.setDelegate(&host);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.fired.size() == 1; }, 30'000));
     EXPECT_FALSE(controller.nextEventOccurrence());
+}
+
+TEST(SchedulerOnTheSystemClock, FollowsAChangeOfTimeZoneWhileItWaits)
+{
+    struct SystemTimerClock : ManualClock
+    {
+        void watch(const std::weak_ptr<QZGCDTimer> &timer) override { WallClock::watch(timer); }
+    } clock;
+    clock.time = at("2024-07-01 06:00");
+    RecordingHost host;
+    AlmanacController controller(makeCalendar({makeEvent("2024-01-01 09:00", Days::allDays)}));
+    controller.setDelegate(&host);
+    const Date inSummerTime = controller.nextEventOccurrence().value().date;
+
+    clock.zone = QTimeZone("America/Panama");
+    const auto hasMoved = [&] { return controller.nextEventOccurrence()->date == inSummerTime.addingSeconds(3600); };
+    EXPECT_TRUE(QTest::qWaitFor(hasMoved, 30'000));
+    EXPECT_EQ(host.takeFired(), "");
 }
 
 } // namespace

@@ -221,6 +221,12 @@ TEST_F(CalendarList, RowActionsDeleteWithoutAsking)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[index]).center());
         settle();
     };
+    clickRow("Daily 03-05 09:00");
+    list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->value() + yOfRow(selection()));
+    QContextMenuEvent onFloatingHeader(QContextMenuEvent::Mouse, {40, 10}, {});
+    QApplication::sendEvent(list()->viewport(), &onFloatingHeader);
+    ASSERT_FALSE(QApplication::activePopupWidget());
+
     choose("Once 03-04 12:00", {"Delete"}, 0);
     choose("Daily 03-04 09:00", {"Delete All", "Delete"}, 1);
     EXPECT_EQ(rows(4, 2), "[Upcoming], Daily 03-05 09:00");

@@ -228,15 +228,21 @@ TEST_F(OccurrenceEditor, TheEndAsksOnlyWhenItDropsTheSelectedOccurrence)
 
 TEST_F(OccurrenceEditor, AClickOnAnotherRowCommitsToTheOccurrenceThatWasBeingEdited)
 {
-    openSeries();
-    click("eventDescriptionField");
-    type("Late start");
-    answerNextAlert(onlyThis);
-    clickRow("Show 03-06 09:00");
-    ASSERT_EQ(events().size(), 2U);
-    EXPECT_EQ(reading(events()[1]->date()), "03-13 09:00");
-    EXPECT_EQ(events()[1]->eventDescription(), "Late start");
-    EXPECT_EQ(selection(), "Show 03-06 09:00");
+    const std::pair<Answer, const char *> cases[] = {
+        {onlyThis, "Show 04-15 09:00"}, {all, "Show 04-15 09:00"}, {all, "Show 04-22 09:00"}};
+    for (const auto &[answer, clicked] : cases) {
+        openSeries();
+        clickRow("Show 04-17 09:00");
+        wheel(2);
+        click("eventDescriptionField");
+        type("Late start");
+        answerNextAlert(answer);
+        clickRow(clicked);
+        ASSERT_EQ(events().size(), 2U);
+        EXPECT_EQ(reading(events()[1]->date()), "04-17 09:00");
+        EXPECT_EQ(events()[1]->eventDescription(), "Late start");
+        EXPECT_EQ(selection(), clicked);
+    }
 }
 
 TEST_F(OccurrenceEditor, TheHostMayRemoveTheEventOrTheWindowDuringAnAlert)
