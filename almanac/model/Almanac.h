@@ -76,6 +76,17 @@ public:
     QZEventOccurrenceList nextOccurrences(Date after, std::size_t count) const;
     QZEventOccurrenceList previousOccurrences(Date before, std::size_t count) const;
 
+    /// The same three for the present moment.
+    QZEventOccurrenceList occurrencesCenteredOn(std::size_t count) const
+    {
+        return occurrencesCenteredOn(Date::now(), count);
+    }
+    QZEventOccurrenceList nextOccurrences(std::size_t count) const { return nextOccurrences(Date::now(), count); }
+    QZEventOccurrenceList previousOccurrences(std::size_t count) const
+    {
+        return previousOccurrences(Date::now(), count);
+    }
+
     /// The earliest occurrence at or after the date, and the latest at or before it.
     std::optional<QZEventOccurrence> firstOccurrenceFrom(Date date) const;
     std::optional<QZEventOccurrence> lastOccurrenceUntil(Date date) const;

@@ -181,7 +181,8 @@ void AlmanacTableView::mousePressEvent(QMouseEvent *event)
             deselectAll();
     } else if (pressed && tableData().rowMatching(*pressed, false)) {
         select(*pressed, true);
-    } else if (const auto branch = selectedOccurrence(); pressed && edited && branch && pressed->event == edited->event) {
+    } else if (const auto branch = selectedOccurrence();
+               pressed && edited && branch && pressed->event == edited->event) {
         select({pressed->date, branch->event}, true);
     }
     Q_EMIT action();

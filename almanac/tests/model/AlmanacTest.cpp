@@ -144,7 +144,7 @@ TEST_F(Calendar, CentringLosesNothingAtOrNearTheDate)
 
     calendar->setAll({makeEvent("2024-01-01 09:00", Days::allDays)});
     EXPECT_EQ(readings(calendar->occurrencesCenteredOn(date, 4)), "03-03 09:00, 03-04 09:00, 03-05 09:00, 03-06 09:00");
-    EXPECT_EQ(readings(calendar->occurrencesCenteredOn(clock.time, 3)), "03-03 09:00, 03-04 09:00, 03-05 09:00");
+    EXPECT_EQ(readings(calendar->occurrencesCenteredOn(3)), "03-03 09:00, 03-04 09:00, 03-05 09:00");
 }
 
 TEST_F(Calendar, NextIsAtLeastASecondAwayAndAFreeHourIsExact)
