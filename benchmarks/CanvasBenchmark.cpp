@@ -157,7 +157,11 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
     ours.host.select(elements.first(count));
     QWindow *window = ours.canvas.windowHandle();
     const QRectF frame = elements.first()->bounds();
-    const QPoint start = ours.view->mapTo(&ours.canvas, frame.center().toPoint());
+    // Clear of the handles of other selected elements, which would be resized.
+    QPoint grip = frame.center().toPoint();
+    while (!ours.canvas.elementUnderPoint(grip, false)->handle.isNone() || ours.canvas.customControlPoint(grip))
+        ++grip.rx();
+    const QPoint start = ours.view->mapTo(&ours.canvas, grip);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
 
     // Each step is longer than the snapping distance, so that it really moves something.

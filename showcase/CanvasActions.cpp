@@ -221,7 +221,7 @@ void CanvasActions::addFillMenu(QMenu *menu)
 {
     const std::pair<QString, Edit> fills[] = {
         {tr("None"), [](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); }},
-        {tr("Colour"), [](QZSlideElement &element) { fillWithColor(element, colors::blue); }},
+        {tr("Color"), [](QZSlideElement &element) { fillWithColor(element, colors::blue); }},
         {tr("Gradient"), [](QZSlideElement &element) { fillWithGradient(element, colors::coral, colors::violet); }},
         {tr("Picture"), [](QZSlideElement &element) { fillWithMedia(element, SampleMedia::picture); }},
         {tr("Video"), [](QZSlideElement &element) { fillWithMedia(element, SampleMedia::video); }},

@@ -40,6 +40,7 @@ CanvasHost::CanvasHost(Slide &slide, EaselViewController &canvas)
         if (const EaselElementPtr edited = m_canvas.editingElement(); edited && !edited->isEditable())
             m_canvas.setEditingElement(nullptr);
     });
+    connect(&m_textEditor, &SlideTextEditor::escapePressed, &canvas, &EaselViewController::endTextEditing);
     connect(&m_textEditor, &TextView::textChanged, this, &CanvasHost::repaintCanvas);
 }
 
@@ -66,14 +67,16 @@ void CanvasHost::select(const SlideElements &elements)
 void CanvasHost::finishEditing()
 {
     m_canvas.endTextEditing();
-    m_canvas.teardownCustomScaleEditor();
+    // Left to itself, a closing editor selects its target, whatever a secondary click has selected since.
+    if (m_scaleEditor)
+        select(selection());
     m_canvas.setEditingMode(EaselEditingMode::Selecting);
     undoManager()->closeEventGroup();
 }
 
 QList<CanvasHost::Unit> CanvasHost::units()
 {
-    return {{tr("Pixels"), tr(" px"), 1}, {tr("Centimetres"), tr(" cm"), 72 / 2.54}, {tr("Inches"), tr(" in"), 72}};
+    return {{tr("Pixels"), tr(" px"), 1}, {tr("Centimeters"), tr(" cm"), 72 / 2.54}, {tr("Inches"), tr(" in"), 72}};
 }
 
 void CanvasHost::setUnit(const Unit &unit)

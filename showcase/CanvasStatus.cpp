@@ -20,7 +20,7 @@ QString CanvasStatus::describe(const CanvasHost &host)
     const EaselViewController &canvas = host.canvas();
     switch (canvas.editingMode()) {
     case EaselEditingMode::Shape:
-        return tr("Drag out a shape. Shift keeps it square, Alt draws from the centre.");
+        return tr("Drag out a shape. Shift keeps it square, Alt draws from the center.");
     case EaselEditingMode::Pen:
         return tr("Click for a corner, drag for a curve. Delete takes a point back, Return finishes.");
     case EaselEditingMode::EditingPath:
@@ -29,7 +29,7 @@ QString CanvasStatus::describe(const CanvasHost &host)
         break;
     }
     if (canvas.textEditingElement())
-        return tr("Type, then click beside the text to finish.");
+        return tr("Type, then press Escape or click beside the text.");
     if (canvas.customScaleEditor())
         return tr("Move and scale the picture. Double-click switches between picture and frame, Escape finishes.");
 

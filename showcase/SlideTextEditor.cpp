@@ -1,5 +1,7 @@
 #include <showcase/SlideTextEditor.h>
 
+#include <QKeyEvent>
+
 namespace qz::showcase {
 
 SlideTextEditor::SlideTextEditor(Slide &slide)
@@ -33,6 +35,8 @@ void SlideTextEditor::end()
     const SlideElementPtr element = std::exchange(m_element, nullptr);
     if (!element)
         return;
+    // The view's own undo history goes with its text.
+    setText({});
     const AttributedText typed = element->text()->textStorageOriginalCopy();
     if (typed == m_originalText)
         return;
@@ -41,6 +45,14 @@ void SlideTextEditor::end()
     m_slide.undoManager()->setActionName(tr("Typing"));
     // The click that ends the typing may begin an edit of its own.
     m_slide.undoManager()->closeEventGroup();
+}
+
+void SlideTextEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Q_EMIT escapePressed();
+    else
+        TextView::keyPressEvent(event);
 }
 
 void SlideTextEditor::showElement()

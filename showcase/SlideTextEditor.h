@@ -17,6 +17,12 @@ public:
     void begin(const SlideElementPtr &element);
     void end();
 
+Q_SIGNALS:
+    void escapePressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void showElement();
 

@@ -123,6 +123,7 @@ QMenu *EaselScrollView::menuAt(QPointF point)
         selection->removeAllSelectionIndexes();
         selection->setSelectedIndexes({hit->index});
         m_controller.markForDisplay(hit->element);
+        m_controller.updateToolbarSizeProperties();
     }
     return dataSource->contextMenuForElement(hit->element, point);
 }

@@ -89,6 +89,12 @@ TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
     EXPECT_EQ(hint->text()->textStorage(), before);
     EXPECT_TRUE(isNear(hint->bounds(), frame));
     EXPECT_EQ(elements(), sample);
+
+    doubleClick(frame.center());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(canvas.textEditingElement());
+    EXPECT_EQ(host.selection(), SlideElements{hint});
+    EXPECT_FALSE(slide.undoManager()->canUndo());
 }
 
 TEST_F(CanvasHostTest, ScaleEditorMovesThePictureAndLeavesItsTargetSelected)
@@ -180,6 +186,11 @@ TEST_F(CanvasHostTest, ContextMenusActOnWhatWasClicked)
     EXPECT_EQ(elements(), sample);
     undo();
     EXPECT_FALSE(element("ellipse")->locked());
+
+    doubleClick(centerOf("Picture"));
+    choose(centerOf("ellipse"), "Delete");
+    EXPECT_EQ(elements().size(), sample.size() - 1);
+    EXPECT_NO_THROW(element("Picture"));
 
     pullGuideline(780);
     const EaselRulerGuidelineList guides = slide.guides();
