@@ -71,6 +71,12 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    // The offscreen platform remarks on window operations that it has no use for.
+    static const QtMessageHandler print =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.startsWith("This plugin does not support"))
+                print(type, context, message);
+        });
     QApplication application(argc, argv);
 
     ComparisonReporter reporter;

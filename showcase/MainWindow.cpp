@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace qz::showcase {
@@ -35,7 +36,7 @@ MainWindow::MainWindow()
     connect(&m_document.calendar(), &CalendarHost::actionFired, this,
             [this](const QString &text) { statusBar()->showMessage(text, messageMilliseconds); });
     updateTitle();
-    resize(1280, 820);
+    resize(QSize(1280, 820).boundedTo(screen()->availableSize()));
     m_canvas->canvasView()->setFocus();
 }
 

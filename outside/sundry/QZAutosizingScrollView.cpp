@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -35,6 +36,30 @@ int toScrollerUnits(double viewPoints)
     return qRound(std::clamp(viewPoints, -limit, limit));
 }
 
+/// Cached, because a knob is redrawn with whatever lies under it, and Qt hands a translucent outline to its thread
+/// pool piece by piece and waits for each.
+QPixmap knobPixmap(QSize size, bool isActive, double devicePixelRatio)
+{
+    const QString key =
+        QString::asprintf("qz knob %d %d %d %g", size.width(), size.height(), isActive, devicePixelRatio);
+    QPixmap pixmap;
+    if (size.isEmpty() || QPixmapCache::find(key, &pixmap))
+        return pixmap;
+
+    pixmap = QPixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(255, 255, 255, 90));
+    painter.setBrush(QColor(70, 70, 70, isActive ? 230 : 160));
+    const double radius = scrollerThickness / 2.0 - 2.5;
+    painter.drawRoundedRect(QRectF({}, size).adjusted(2.5, 2.5, -2.5, -2.5), radius, radius);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 /// A bare knob that floats over the document, with the range and the value of the scroll area's own bar.
 class Scroller : public QScrollBar
 {
@@ -52,13 +77,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const bool isActive = isSliderDown() || underMouse();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QColor(255, 255, 255, 90));
-        painter.setBrush(QColor(70, 70, 70, isActive ? 230 : 160));
-        const double radius = scrollerThickness / 2.0 - 2.5;
-        painter.drawRoundedRect(QRectF(knobRect()).adjusted(2.5, 2.5, -2.5, -2.5), radius, radius);
+        const QRect knob = knobRect();
+        QPainter(this).drawPixmap(knob.topLeft(),
+                                  knobPixmap(knob.size(), isSliderDown() || underMouse(), devicePixelRatio()));
     }
 
     void mousePressEvent(QMouseEvent *event) override
