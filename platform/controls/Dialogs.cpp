@@ -59,7 +59,9 @@ void openFileDialog(const FileRequest &request, FileCompletion chosen)
         if (const QDir folder = start.isDir() ? QDir(start.filePath()) : start.dir(); folder.exists())
             dialog->setDirectory(folder);
     }
-    QObject::connect(dialog, &QFileDialog::urlSelected, dialog, std::move(chosen));
+    // Not urlSelected, which only a native dialog sends.
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [dialog, chosen = std::move(chosen)] { chosen(dialog->selectedUrls().value(0)); });
     dialog->show();
 }
 

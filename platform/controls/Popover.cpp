@@ -77,8 +77,9 @@ void Popover::showRelativeTo(const QRect &rect, QWidget *anchor, Qt::Edge prefer
 
 void Popover::place()
 {
+    // The user has chosen where a detached one is, and perhaps its size: it only grows with its content.
     if (isDetached())
-        return;
+        return resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize())));
     const QScreen *anchorScreen = QGuiApplication::screenAt(m_anchorRect.center());
     const QRect room =
         isWindow() ? (anchorScreen ? anchorScreen : screen())->availableGeometry() : parentWidget()->rect();

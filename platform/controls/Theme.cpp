@@ -1,6 +1,8 @@
 #include <platform/controls/Theme.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -47,6 +49,13 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
         painter->restore();
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *result) const override
+    {
+        // Those icons are drawn for a light ground.
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 0 : QProxyStyle::styleHint(hint, option, widget, result);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
@@ -137,12 +146,20 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ChildPolished) {
             auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
             if (child && child->style() != m_style)
                 adopt(child);
+        } else if (event->type() == QEvent::Show && qobject_cast<QComboBox *>(watched->parent())) {
+            // A combo box gives its list the desktop's menu colours whenever its own style or palette changes.
+            if (auto *list = static_cast<QWidget *>(watched); list->isWindow()) {
+                QPalette palette = menuPalette();
+                palette.setBrush(QPalette::Window, palette.base());
+                list->setPalette(palette);
+                static_cast<QComboBox *>(list->parent())->view()->setPalette(palette);
+            }
         }
         return false;
     }

@@ -7,7 +7,11 @@
 #include <testing/Testing.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QMenu>
@@ -108,6 +112,28 @@ TEST(Theme, ReachesAMenuMadeLater)
 
     EXPECT_EQ(menu.palette().window(), darkPalette().window());
     EXPECT_EQ(menu.style(), window.style());
+
+    QComboBox popUp(&window);
+    popUp.addItems({"One", "Two"});
+    popUp.show();
+    popUp.showPopup();
+    const QImage list = popUp.view()->grab().toImage();
+    EXPECT_LT(list.pixelColor(list.width() - 3, list.height() - 3).lightnessF(), 0.3);
+}
+
+TEST(FileChooser, StartsBesideAMissingFileAndReportsTheChosenOne)
+{
+    const auto url = [](const QString &name) { return QUrl::fromLocalFile(test::sourcePath("testing/data/" + name)); };
+    QList<QUrl> chosen;
+    chooseFile({{"mp4"}, url("gone.mp4"), {}}, [&](const QUrl &file) { chosen << file; });
+
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
+            dialog->findChild<QLineEdit *>()->setText("red-blue.mp4");
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    }
+    EXPECT_EQ(chosen, QList{url("red-blue.mp4")});
 }
 
 TEST(Alert, AnswersByThePositionOfTheButtonWhereverTheStylePutsIt)
