@@ -35,12 +35,13 @@ LoupeTransitionsViewController::LoupeTransitionsViewController(QWidget *parent)
     auto *row = new QHBoxLayout(previewAndFavorites);
     row->setContentsMargins({});
     row->setSpacing(defaultSiblingSpacing);
-    row->addWidget(m_preview);
-    row->addWidget(m_favorites, 1);
+    row->addWidget(m_preview, 4, Qt::AlignTop);
+    row->addWidget(m_favorites, 5);
 
     auto *form = new LoupeForm(this);
     form->addRow(loupeBundle().text("QZ_TRANSITIONS", "Transitions"), m_popUp);
-    m_previewRow = form->addRow(loupeBundle().text("QZ_TRANSITION_PREVIEW", "Transition Preview"), previewAndFavorites);
+    m_previewRow = form->addRow(loupeBundle().text("QZ_TRANSITION_PREVIEW", "Transition Preview"), previewAndFavorites,
+                                Qt::AlignTop);
     form->addWidget(m_detail);
     m_previewRow->hide();
     m_detail->hide();

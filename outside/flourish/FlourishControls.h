@@ -15,6 +15,7 @@ inline QToolButton *makeFlourishButton(const char *image, const char *descriptio
     QToolButton *button =
         makeIconButton(flourishBundle().icon(image, grey(0.7)), flourishBundle().text(descriptionKey));
     button->setIconSize({14, 14});
+    button->setFixedSize(18, 18);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include <platform/controls/Controls.h>
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace qz {
@@ -60,8 +61,10 @@ QMenu *QZEffectPresetPopUpButtonViewController::popUpMenu()
     const std::optional<QUuid> selected = m_data->selectedPresetUUID();
 
     auto *menu = new QMenu(this);
+    auto *choices = new QActionGroup(menu);
     const auto addChoice = [&](const QString &title, const std::shared_ptr<QZEffectPreset> &preset) {
         QAction *action = menu->addAction(withoutMnemonic(title), this, [this, preset] { choose(preset); });
+        choices->addAction(action);
         action->setCheckable(true);
         action->setChecked(preset ? preset->uuid() == selected : !selected);
     };

@@ -15,7 +15,8 @@ QZEffectsStackViewController::QZEffectsStackViewController(QWidget *parent)
     , m_addButton(new QPushButton(flourishBundle().icon("add", grey(0.7)), flourishBundle().text("QZ_ADD_EFFECT")))
 {
     m_addButton->setFont(systemFont(ControlSize::Small));
-    m_addButton->setIconSize({12, 12});
+    // Wider than the drawing, which would otherwise touch the text.
+    m_addButton->setIconSize({18, 12});
     m_column->setContentsMargins(defaultSiblingSpacing, 0, defaultSiblingSpacing, defaultChildSpacing);
     m_column->setSpacing(defaultSiblingSpacing);
     m_column->addWidget(m_addButton, 0, Qt::AlignHCenter);

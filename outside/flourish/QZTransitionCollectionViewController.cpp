@@ -135,7 +135,7 @@ void QZTransitionCollectionViewController::addCell(const QString &title,
     QPixmap thumbnail(thumbnailSize * devicePixelRatio());
     thumbnail.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(&thumbnail);
-    paintTransitionSketch(painter, QRectF(QPointF(), thumbnailSize), transition.get(), 0.6);
+    paintTransitionSketch(painter, QRectF(QPointF(), thumbnailSize), transition.get(), restingSketchProgress);
     painter.end();
 
     auto *item = new QListWidgetItem(thumbnail, title, m_grid);

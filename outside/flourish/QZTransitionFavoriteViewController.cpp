@@ -23,8 +23,10 @@ QZTransitionFavoriteViewController::QZTransitionFavoriteViewController(QWidget *
     m_list->setAccessibleName(QZTransitionController::favoritesCategory());
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_list->setMinimumHeight(3 * m_list->fontMetrics().height() + 4 * m_list->frameWidth());
 
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
     for (QToolButton *button : {m_saveButton, m_removeButton, m_overwriteButton, m_renameButton})
         buttons->addWidget(button);
     buttons->addStretch();

@@ -65,7 +65,7 @@ QSize QZTransitionPreviewViewController::sizeHint() const
 
 QSize QZTransitionPreviewViewController::minimumSizeHint() const
 {
-    return {96, 54};
+    return {64, 36};
 }
 
 int QZTransitionPreviewViewController::heightForWidth(int width) const
@@ -80,16 +80,16 @@ void QZTransitionPreviewViewController::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintTransitionSketch(painter, picture, transition.get(),
-                          isPlaying() ? m_animation.currentValue().toDouble() : 0.5);
+                          isPlaying() ? m_animation.currentValue().toDouble() : restingSketchProgress);
     if (!transition || !isPlayable() || isPlaying())
         return;
 
-    const QPointF badge = picture.bottomLeft() + QPointF(14, -14);
+    const QPointF badge = picture.bottomLeft() + QPointF(11, -11);
     painter.setPen(Qt::NoPen);
     painter.setBrush(hasFocus() ? palette().color(QPalette::Highlight) : grey(0, 0.55));
-    painter.drawEllipse(badge, 9, 9);
+    painter.drawEllipse(badge, 8, 8);
     painter.setBrush(Qt::white);
-    painter.drawPolygon(QPolygonF({{-3, -4.5}, {5, 0}, {-3, 4.5}}).translated(badge));
+    painter.drawPolygon(QPolygonF({{-2.5, -4}, {4.5, 0}, {-2.5, 4}}).translated(badge));
 }
 
 void QZTransitionPreviewViewController::mousePressEvent(QMouseEvent *event)

@@ -79,6 +79,13 @@ struct Transitions : testing::Test
     QZTransitionPreviewViewController *preview = panel.findChild<QZTransitionPreviewViewController *>();
 };
 
+TEST_F(Transitions, FitsTheInspectorsColumnBesideAScrollBar)
+{
+    constexpr int columnBesideScrollBar = 274;
+    pick("Wipe");
+    EXPECT_LE(panel.minimumSizeHint().width(), columnBesideScrollBar);
+}
+
 TEST_F(Transitions, PickWritesACopyAndPlaysItWhileRepickingDoesNothing)
 {
     EXPECT_FALSE(preview->isVisible());
