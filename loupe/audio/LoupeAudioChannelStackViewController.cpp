@@ -109,6 +109,7 @@ void LoupeAudioChannelStackViewController::channelRoutingAction()
     m_popover = new Popover(Popover::Behavior::Transient, this);
     m_popover->setContent(m_routing);
     m_popover->setDetachable(true);
+    m_popover->setWindowTitle(loupeBundle().text("QZ_CHANNEL_ROUTING_TITLE"));
     connect(m_popover, &Popover::closed, this, &LoupeAudioChannelStackViewController::closeRouting);
     connect(m_popover, &QObject::destroyed, [routing = m_routing] { delete routing; });
     m_popover->showRelativeTo(m_channelRoutingButton);

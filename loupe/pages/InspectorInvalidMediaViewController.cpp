@@ -61,7 +61,10 @@ void InspectorInvalidMediaViewController::loadView()
     relinkButton->setFont(systemFont());
     relinkButton->setMinimumWidth(relinkButton->sizeHint().width() + 2 * defaultSiblingSpacing);
     connect(relinkButton, &QPushButton::clicked, this,
-            [this, problem] { chooseReplacementFile(mediaFillOf(m_item.get()), problem.missingFile); });
+            [this, problem] {
+        if (const auto fill = mediaFillOf(m_item.get()))
+            chooseReplacementFile(fill, problem.missingFile, fill->url());
+    });
 
     auto *column = new QVBoxLayout(this);
     column->setSpacing(buttonGap);

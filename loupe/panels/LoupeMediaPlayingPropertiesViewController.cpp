@@ -1,3 +1,4 @@
+#include <figura/media/QZMediaFill.h>
 #include <loupe/panels/LoupeBindings.h>
 #include <loupe/panels/LoupeForm.h>
 #include <loupe/panels/LoupeMediaPlayingPropertiesViewController.h>
@@ -6,6 +7,7 @@
 #include <outside/sundry/QZTimeTransformer.h>
 #include <platform/KeyPath.h>
 #include <platform/NotificationCenter.h>
+#include <platform/UndoManager.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/Stepper.h>
 
@@ -193,6 +195,13 @@ void LoupeMediaPlayingPropertiesViewController::setupBindings()
     m_bindings.emplace_back(
         connect(m_playbackBehaviorPopUp, &QComboBox::activated, this, &Self::focusFieldOfPlaybackBehavior));
     m_bindings.emplace_back(connect(m_playRateSlider, &QSlider::valueChanged, this, &Self::announcePlayRate));
+
+    // A drag writes the rate at every step, and is undone as one.
+    const auto drag = std::make_shared<std::optional<UndoGroup>>();
+    m_bindings.emplace_back(connect(m_playRateSlider, &QSlider::sliderPressed, this, [this, drag] {
+        drag->emplace(mediaFill() ? mediaFill()->undoManager() : nullptr);
+    }));
+    m_bindings.emplace_back(connect(m_playRateSlider, &QSlider::sliderReleased, this, [drag] { drag->reset(); }));
 }
 
 void LoupeMediaPlayingPropertiesViewController::teardownBindings()

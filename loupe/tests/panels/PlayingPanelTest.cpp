@@ -112,6 +112,24 @@ TEST_F(PlayingPanel, NothingOfOneItemShowsOrLandsOnTheNext)
     EXPECT_EQ(popUp("Playback Behavior")->currentIndex(), -1);
 }
 
+TEST_F(PlayingPanel, ADragOfTheRateSliderIsOneUndoStep)
+{
+    const auto item = makeAudioItem();
+    item->keyPaths[LoupeItemMediaProperty::playRate] = "mediaFill.audioFileProperties.playRate";
+    const auto transport = show(item)->fill()->audioFileProperties();
+    auto *slider = control<QSlider>(*panel, "Play Rate");
+    slider->setSliderDown(true);
+    for (const int position : {120, 150}) {
+        slider->setSliderPosition(position);
+        settle();
+    }
+    slider->setSliderDown(false);
+    EXPECT_EQ(transport->playRate(), 1.5);
+
+    host.undo.undo();
+    EXPECT_EQ(transport->playRate(), 1);
+}
+
 TEST_F(PlayingPanel, OnlyTheSliderAnnouncesThePlayRate)
 {
     QList<double> announced;
