@@ -60,8 +60,7 @@ void InspectorInvalidMediaViewController::loadView()
     auto *relinkButton = new QPushButton(withoutMnemonic(Inspector::bundle().text("QZ_RELINK_MEDIA")));
     relinkButton->setFont(systemFont());
     relinkButton->setMinimumWidth(relinkButton->sizeHint().width() + 2 * defaultSiblingSpacing);
-    connect(relinkButton, &QPushButton::clicked, this,
-            [this, problem] {
+    connect(relinkButton, &QPushButton::clicked, this, [this, problem] {
         if (const auto fill = mediaFillOf(m_item.get()))
             chooseReplacementFile(fill, problem.missingFile, fill->url());
     });

@@ -9,11 +9,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QBoxLayout>
-#include <QCheckBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>

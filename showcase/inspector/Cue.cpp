@@ -21,10 +21,11 @@ Cue::Cue(const QString &name, const QColor &color, std::shared_ptr<QZMediaFill> 
                                             [this](const Notification &) { fileDidChange(); }));
     m_observations.push_back(center.observe(QZEffectDetailViewController::didEndEditingValue,
                                             [this](const Notification &edit) { variableWasEdited(edit.sender); }));
-    for (const char *keyPath :
-         {"videoProperties.thumbnailPosition", "liveVideoProperties.videoInputDevice.formatIndex"})
-        m_observations.push_back(observeKeyPath(m_fill.get(), keyPath, [this] { updateThumbnail(); }));
-    fileDidChange();
+    m_observations.push_back(
+        observeKeyPath(m_fill.get(), "videoProperties.thumbnailPosition", [this] { updateThumbnail(); }));
+    m_observations.push_back(observeKeyPath(m_fill.get(), "liveVideoProperties.videoInputDevice.formatIndex",
+                                            [this] { liveSourceDidChange(); }));
+    m_fill->liveVideoProperties() ? liveSourceDidChange() : fileDidChange();
 }
 
 UndoManager *Cue::undoManager() const
@@ -146,6 +147,20 @@ void Cue::fileDidChange()
             transport->setInPointAndEndPoint(trim.inPoint, trim.outPoint);
         if (picture)
             picture->setCustomImageBounds(trim.crop.isNull() ? QRectF({}, metadata->naturalSize) : trim.crop);
+    }
+    updateThumbnail();
+}
+
+void Cue::liveSourceDidChange()
+{
+    const auto live = m_fill->liveVideoProperties();
+    const auto source = live ? live->videoInputDevice() : nullptr;
+    if (const QZDisplayModePtr format = source ? source->currentFormat() : nullptr) {
+        const auto picture = m_fill->imageProperties();
+        if (const QSizeF size(format->width(), format->height()); size != picture->naturalSize()) {
+            picture->setNaturalSize(size);
+            picture->setCustomImageBounds({{}, size});
+        }
     }
     updateThumbnail();
 }

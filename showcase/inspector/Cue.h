@@ -93,6 +93,7 @@ private:
     };
 
     void fileDidChange();
+    void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
     void updateThumbnail();
 

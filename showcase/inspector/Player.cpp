@@ -113,13 +113,14 @@ void Player::advanceLoading()
     } else {
         m_isLoaded = true;
         m_media.setPlaybackRate(m_transport->playRate());
+        // A seek to where the media player is already brings no new frame.
+        showFrame(m_video.videoFrame());
         seek(m_position);
     }
 }
 
 void Player::showFrame(const QVideoFrame &frame)
 {
-    // The last file's frames may still be on their way. Loading ends with a seek, which brings a new one.
     if (frame.isValid() && m_isLoaded && m_cue->fill()->videoProperties())
         Q_EMIT frameChanged(frame.toImage());
 }

@@ -62,6 +62,18 @@ TEST_F(InspectorHostTest, ShowsEveryKindInThePreviewAndRegistersNoUndo)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(InspectorHostTest, ShowsAVideosFrameBeforeItPlaysAndWhenItIsSelectedAgain)
+{
+    QImage frame;
+    const Observation watching =
+        QObject::connect(&host.player(), &Player::frameChanged, [&](const QImage &shown) { frame = shown; });
+    for (int visit = 0; visit < 2; ++visit) {
+        select(image);
+        select(video);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == QSize(640, 360); }, patience));
+    }
+}
+
 TEST_F(InspectorHostTest, PlaysBetweenThePointsAsOftenAsAsked)
 {
     for (const auto type : {video, audio}) {
@@ -69,7 +81,6 @@ TEST_F(InspectorHostTest, PlaysBetweenThePointsAsOftenAsAsked)
         cue.fill()->audioFileProperties()->setInPointAndEndPoint(1, 1.4);
         cue.setPlayback(Cue::LoopForCount);
         cue.setLoopCount(2);
-        QSignalSpy frames(&host.player(), &Player::frameChanged);
         // A pass begins where the playhead jumps to the in point.
         int passes = 0;
         const Observation counting = QObject::connect(&host.player(), &Player::stateChanged, [&, last = 0.0]() mutable {
@@ -80,9 +91,6 @@ TEST_F(InspectorHostTest, PlaysBetweenThePointsAsOftenAsAsked)
         ASSERT_TRUE(playsToTheEnd());
         EXPECT_DOUBLE_EQ(inspector().timeElapsed(), 1.4);
         EXPECT_EQ(passes, 3);
-        if (type == video) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !frames.isEmpty(); }, patience));
-        }
     }
 }
 
