@@ -40,7 +40,7 @@ void Folio::insertChildViewController(Controller *child, int index)
 {
     if (child == childViewControllers().last())
         return;
-    removeChildViewController(child);
+    takeFromItsContainer(child);
     index = std::clamp(index, 0, placeholderIndex());
     enlist(child, index);
     m_pages->addPage(child);

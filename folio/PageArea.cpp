@@ -30,7 +30,9 @@ void PageArea::showPage(QWidget *page)
         return;
     if (QWidget *previous = std::exchange(m_current, page))
         previous->hide();
-    page->show();
+    // Hiding ends an edit in the previous page, and whoever hears of that may have chosen yet another.
+    if (m_current)
+        m_current->show();
 }
 
 } // namespace qz

@@ -13,6 +13,14 @@ QZContainerViewController::~QZContainerViewController()
         disconnect(child, &QObject::destroyed, this, nullptr);
 }
 
+void QZContainerViewController::takeFromItsContainer(Controller *child)
+{
+    for (QWidget *ancestor = child->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *container = qobject_cast<QZContainerViewController *>(ancestor))
+            return container->removeChildViewController(child);
+    }
+}
+
 void QZContainerViewController::enlist(Controller *child, int index)
 {
     m_children.insert(index, child);

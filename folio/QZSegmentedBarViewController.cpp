@@ -9,21 +9,40 @@ namespace qz {
 
 QZSegmentedBarViewController::QZSegmentedBarViewController(QWidget *parent)
     : QZContainerViewController(parent)
-    , m_segmentedControl(new SegmentedControl)
     , m_pages(new PageArea)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    layout->addWidget(m_segmentedControl, 0, Qt::AlignHCenter);
-    layout->addWidget(m_pages, 1);
-    connect(m_segmentedControl, &SegmentedControl::activated, this,
-            &QZSegmentedBarViewController::selectViewControllerAt);
+    setSegmentedControl(new SegmentedControl);
+    setContentContainerView(new QWidget);
 }
 
 QWidget *QZSegmentedBarViewController::contentContainerView() const
 {
-    return m_pages;
+    return m_pages->parentWidget();
+}
+
+void QZSegmentedBarViewController::setContentContainerView(QWidget *view)
+{
+    QWidget *replaced = contentContainerView();
+    if (!view || view == replaced)
+        return;
+    auto *fill = new QVBoxLayout(view);
+    fill->setContentsMargins({});
+    fill->addWidget(m_pages);
+    static_cast<QBoxLayout *>(layout())->addWidget(view, 1);
+    delete replaced;
+}
+
+void QZSegmentedBarViewController::setSegmentedControl(SegmentedControl *control)
+{
+    if (!control || control == m_segmentedControl)
+        return;
+    delete std::exchange(m_segmentedControl, control);
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, control, 0, Qt::AlignHCenter);
+    connect(control, &SegmentedControl::activated, this, &QZSegmentedBarViewController::selectViewControllerAt);
+    updateSegmentedControl();
 }
 
 void QZSegmentedBarViewController::setContentFrameFillColor(std::optional<QColor> color)
@@ -45,7 +64,7 @@ void QZSegmentedBarViewController::addChildViewController(Controller *child)
 
 void QZSegmentedBarViewController::insertChildViewController(Controller *child, int index)
 {
-    removeChildViewController(child);
+    takeFromItsContainer(child);
     const auto last = int(childViewControllers().size());
     index = std::clamp(index, 0, last);
     enlist(child, index);
@@ -77,9 +96,17 @@ void QZSegmentedBarViewController::setChildViewControllers(const QList<Controlle
     if (selectingIndex < 0 || selectingIndex >= children.size())
         return;
     const QList<Controller *> replacements = children; // may be our own list
+    QList<Controller *> disabled;
+    for (int index = 0; index < childViewControllers().size(); ++index) {
+        if (!m_segmentedControl->isSegmentEnabled(index))
+            disabled.append(childViewControllers()[index]);
+    }
+
     removeAllChildViewControllers();
-    for (Controller *child : replacements)
+    for (Controller *child : replacements) {
         addChildViewController(child);
+        m_segmentedControl->setSegmentEnabled(int(childViewControllers().indexOf(child)), !disabled.contains(child));
+    }
     selectViewControllerAt(selectingIndex);
 }
 

@@ -19,9 +19,15 @@ class FOLIO_EXPORT QZSegmentedBarViewController : public QZContainerViewControll
 public:
     explicit QZSegmentedBarViewController(QWidget *parent = nullptr);
 
+    /// The area that the shown child fills.
     QWidget *contentContainerView() const;
+    /// Takes over a widget without a layout, and deletes the one that it replaces.
+    void setContentContainerView(QWidget *view);
+
     /// Segment i stands for child i. A segment that the caller disables stays disabled with its child.
     SegmentedControl *segmentedControl() const { return m_segmentedControl; }
+    /// Takes over and labels the control, and deletes the one that it replaces.
+    void setSegmentedControl(SegmentedControl *control);
 
     std::optional<QColor> contentFrameFillColor() const { return m_fillColor; }
     void setContentFrameFillColor(std::optional<QColor> color);
@@ -48,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    SegmentedControl *m_segmentedControl;
+    SegmentedControl *m_segmentedControl = nullptr;
     PageArea *m_pages;
     std::optional<QColor> m_fillColor;
     std::optional<QColor> m_borderColor;

@@ -40,6 +40,19 @@ QZStackViewController::~QZStackViewController()
     updateChildViewControllers(nullptr);
 }
 
+void QZStackViewController::setStackView(QVBoxLayout *layout)
+{
+    if (!layout || layout == m_stackView)
+        return;
+    while (m_stackView->count() > 0) {
+        const int stretch = m_stackView->stretch(0);
+        layout->addItem(m_stackView->takeAt(0));
+        layout->setStretch(layout->count() - 1, stretch);
+    }
+    delete std::exchange(m_stackView, layout);
+    setLayout(layout);
+}
+
 void QZStackViewController::setShowSeparators(bool show)
 {
     m_showSeparators = show;
@@ -76,7 +89,7 @@ void QZStackViewController::addChildViewController(Controller *child)
 
 void QZStackViewController::addChildViewController(Controller *child, bool passingRepresentedObject)
 {
-    removeChildViewController(child);
+    takeFromItsContainer(child);
     const auto index = int(childViewControllers().size());
     const auto append = [this](QWidget *widget) { m_stackView->insertWidget(m_stackView->count() - 1, widget); };
 

@@ -24,6 +24,8 @@ public:
 
     /// Holds the children and separators, and a stretch after them.
     QVBoxLayout *stackView() const { return m_stackView; }
+    /// Takes over an empty layout, moves the contents into it, and deletes the one that it replaces.
+    void setStackView(QVBoxLayout *layout);
 
     bool showSeparators() const { return m_showSeparators; }
     void setShowSeparators(bool show);

@@ -104,6 +104,33 @@ TEST_F(Stack, PassingOffHoldsBackChangesButNotAdds)
     EXPECT_EQ(c.representedObject(), nullptr);
 }
 
+TEST_F(Stack, APanelThatMovesToAnotherContainerLeavesNothingBehind)
+{
+    container.setChildViewControllers({&a, &b});
+    container.show();
+    QZSegmentedBarViewController bar;
+    bar.addChildViewController(&b);
+    EXPECT_EQ(container.childViewControllers(), (QList<Controller *>{&a}));
+    EXPECT_EQ(visibleSeparators(container), QList<bool>());
+
+    container.addChildViewController(&b);
+    test::settle();
+    EXPECT_EQ(bar.segmentedControl()->segmentCount(), 0);
+    EXPECT_TRUE(b.isVisible());
+}
+
+TEST_F(Stack, AnotherLayoutTakesOverThePanels)
+{
+    container.addChildViewController(&a);
+    auto *layout = new QVBoxLayout;
+    layout->setSpacing(10);
+    container.setStackView(layout);
+    container.addChildViewController(&b);
+    container.resize(200, 600);
+    container.show();
+    EXPECT_EQ(b.y() - a.y(), 100 + 10 + 1 + 10);
+}
+
 TEST_F(ScrollStack, PassesItsObjectOnceLoadedScrollsAndTabsThroughLateControls)
 {
     container.setChildViewControllers({&a, &b, &c});
@@ -157,6 +184,25 @@ TEST_F(SegmentedBar, SelectionAndEnablingStayWithTheirChildren)
     container.removeChildViewController(&b);
     EXPECT_EQ(container.selectedIndex(), -1);
     EXPECT_FALSE(b.isVisible());
+
+    container.setChildViewControllers({&a, &b}, 1);
+    EXPECT_FALSE(container.segmentedControl()->isSegmentEnabled(0));
+    EXPECT_TRUE(container.segmentedControl()->isSegmentEnabled(1));
+}
+
+TEST_F(SegmentedBar, WorksWithTheCallersControlAndContentArea)
+{
+    container.setChildViewControllers({&a, &b});
+    container.show();
+    auto *control = new SegmentedControl;
+    auto *area = new QWidget;
+    container.setSegmentedControl(control);
+    container.setContentContainerView(area);
+    test::settle();
+    EXPECT_TRUE(a.isVisible() && area->isAncestorOf(&a) && control->y() < area->y());
+
+    QTest::mouseClick(control->segment(1), Qt::LeftButton);
+    EXPECT_TRUE(b.isVisible());
 }
 
 TEST_F(TabBar, TabsKeepTheirPositionsAroundUntitledChildren)
