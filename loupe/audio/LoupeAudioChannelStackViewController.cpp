@@ -46,7 +46,8 @@ void LoupeAudioChannelStackViewController::setAudioDelegate(LoupeAudioDelegate *
 
 void LoupeAudioChannelStackViewController::setRepresentedObject(std::shared_ptr<QObject> object)
 {
-    closeRouting();
+    if (object != representedObject())
+        closeRouting();
     m_fillReplacements.reset();
     follow(nullptr);
     Controller::setRepresentedObject(object);
@@ -174,6 +175,7 @@ void LoupeAudioChannelStackViewController::configureStackView()
             m_stackView->addSpacing(stripSpacing);
         if (const auto kept = std::ranges::find(unused, channel, &Strip::channel); kept != unused.end()) {
             m_strips.append(unused.takeAt(kept - unused.begin()));
+            m_strips.last().view->showName();
         } else {
             m_strips.append({channel, new LoupeAudioChannelStackViewItem});
             m_strips.last().view->setParentChannelStackViewController(this);
@@ -181,6 +183,9 @@ void LoupeAudioChannelStackViewController::configureStackView()
         }
         m_stackView->addWidget(m_strips.last().view);
     }
+
+    // A strip that stays reads as a new one would.
+    showOutputs();
 
     // One of these may be in the middle of its own click.
     for (const Strip &strip : std::as_const(unused)) {

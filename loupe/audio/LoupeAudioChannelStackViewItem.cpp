@@ -117,7 +117,7 @@ void LoupeAudioChannelStackViewItem::setRepresentedObject(std::shared_ptr<QObjec
     if (!channel)
         return;
 
-    m_channelLabel->setText(channel->displayName());
+    showName();
     m_observations.push_back(bindValue(m_volumeSlider, {channel, QStringLiteral("volume")}, stepsPerDecibel));
     m_observations.push_back(bindValue(m_volumeInputTextField, {channel, QStringLiteral("volume")}));
     m_observations.push_back(bindChecked(m_muteButton, {channel, QStringLiteral("isMuted")}));
@@ -145,6 +145,12 @@ void LoupeAudioChannelStackViewItem::logicalAudioChannelCountChanged()
 void LoupeAudioChannelStackViewItem::paintEvent(QPaintEvent *)
 {
     paintRoundedFrame(this, Qt::transparent, Qt::white, 1);
+}
+
+void LoupeAudioChannelStackViewItem::showName()
+{
+    if (const auto channel = represented<QZMediaAudioChannel>())
+        m_channelLabel->setText(channel->displayName());
 }
 
 void LoupeAudioChannelStackViewItem::showOutputs(const AudioOutputTable &outputs)

@@ -55,6 +55,7 @@ protected:
 private:
     // The page fetches the outputs once for all its strips.
     friend class LoupeAudioChannelStackViewController;
+    void showName();
     void showOutputs(const AudioOutputTable &outputs);
     void renameOutputs(const AudioOutputTable &outputs);
     void dropMissingOutputs(const AudioOutputTable &outputs);

@@ -11,9 +11,10 @@ class QZMediaFill;
 class LOUPE_EXPORT LoupeAudioDelegate : public virtual Trackable
 {
 public:
-    /// In the column order of the routing matrix.
+    /// In the column order of the routing matrix, none of them null. Asked at every refresh; the list is not kept.
     virtual LoupeAudioOutputs availableAudioOutputs() = 0;
-    /// Told after the channel settings or the routing of `mediaFill` were edited.
+    /// Told when a channel of `mediaFill` is first shown, and after its settings or routing were written. One edit
+    /// may bring several calls; the last carries the final state.
     virtual void updateAudioChannelInfo(const std::shared_ptr<QZMediaFill> &mediaFill) = 0;
 };
 

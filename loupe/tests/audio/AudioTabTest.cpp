@@ -3,6 +3,7 @@
 #include <platform/controls/Field.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSlider>
 
 namespace qz {
@@ -119,6 +120,8 @@ TEST_F(AudioTabTest, StripsStayWithTheirChannelsAndGoWithTheFill)
 {
     const auto before = page().configuredViewControllers();
     const auto removed = audio()->audioChannels().first();
+    audio()->audioChannels()[1]->setDisplayName("Centre");
+    audio()->audioChannels()[1]->setIndex(2);
     audio()->insertAudioChannel(makeChannel(7), 2);
     audio()->removeAudioChannel(0);
     removed->setMuted(true);
@@ -126,6 +129,8 @@ TEST_F(AudioTabTest, StripsStayWithTheirChannelsAndGoWithTheFill)
     settle();
     EXPECT_EQ(takeReports(), 1);
     EXPECT_TRUE(&strip(0) == before[1] && &strip(2) == before[2]);
+    EXPECT_EQ(strip(0).findChild<QLabel *>()->text(), "Centre");
+    EXPECT_EQ(listedOutputs(), "Output 1|Output 2|Output 1");
     EXPECT_TRUE(strip(1).isVisible() && strip(0).y() < strip(1).y() && strip(1).y() < strip(2).y());
 
     tab.setRepresentedObject(item);

@@ -1,6 +1,7 @@
 #include <loupe/audio/RoutingGrid.h>
 #include <loupe/tests/audio/AudioFixture.h>
 #include <outside/sundry/MatrixView.h>
+#include <platform/controls/Popover.h>
 
 #include <QMenu>
 #include <QScreen>
@@ -168,6 +169,20 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
         EXPECT_FALSE(routing() || shown);
         press(tab, "Channel Routing:");
     }
+    EXPECT_FALSE(routing());
+}
+
+TEST_F(RoutingMatrixTest, ADetachedMatrixGoesOnWorkingWhileItsItemIsShown)
+{
+    auto *popover = qobject_cast<Popover *>(routing()->window());
+    popover->detach();
+    tab.setRepresentedObject(item);
+    settle();
+    ASSERT_TRUE(routing() && routing()->isVisible());
+    click(0, 1);
+    EXPECT_EQ(listedOutputs(), "Output 1+Output 2|Output 2|Output 1");
+
+    popover->close();
     EXPECT_FALSE(routing());
 }
 
