@@ -1,4 +1,5 @@
 #include <easel/canvas/CanvasScaleEditing.h>
+#include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/QZCustomScaleEditor.h>
@@ -76,7 +77,7 @@ void CanvasScaleEditing::close()
     // Taking the editor out of the list has moved the elements behind it. Unless the host has seen to the selection,
     // its indexes now name other elements.
     EaselViewSelectionController *selection = m_canvas.selectionController();
-    if (!selection || selection->selectedIndexes() != indexesBefore)
+    if (!selection || indexesBefore.isEmpty() || selection->selectedIndexes() != indexesBefore)
         return;
     const EaselElementList elements = m_canvas.canvasElements();
     QList<int> indexes;
@@ -94,7 +95,8 @@ void CanvasScaleEditing::select(const EaselElement *element)
     const int index = indexOfElement(m_canvas.canvasElements(), element);
     if (!selection || index < 0)
         return;
-    m_canvas.markForDisplay(m_canvas.selectedElements());
+    // Once the host has listed the editor, the old indexes no longer say which elements show handles.
+    m_canvas.canvasView()->update();
     selection->setSelectedIndexes({index});
 }
 

@@ -179,10 +179,12 @@ void EaselScrollView::scrollWheelZoom(QWheelEvent *event)
     if (growth == 0)
         return;
 
-    const QPointF anchor = mapToDocument(event->position());
+    // The event may be a scroller's.
+    const QPointF pointer = viewport()->mapFromGlobal(event->globalPosition());
+    const QPointF anchor = mapToDocument(pointer);
     m_controller.setMagnificationFactor(
         std::clamp(magnification() * (1 + growth), minMagnification(), maxMagnification()));
-    pinDocumentPoint(anchor, event->position());
+    pinDocumentPoint(anchor, pointer);
     Q_EMIT didEndLiveScroll();
 }
 

@@ -95,12 +95,8 @@ EaselViewController::EaselViewController(QWidget *parent)
             fitToSize();
         m_parameterEditing->followElement();
     });
-    connect(m_scrollView, &EaselScrollView::didEndLiveMagnify, this, [this] {
-        setUserZoomToFit(false);
-        setLastUserZoomMagnificationFactor(magnificationFactor());
-    });
-    connect(m_scrollView, &EaselScrollView::didEndLiveScroll, this,
-            [this] { setLastUserScrollLocation(m_scrollView->scrollOrigin()); });
+    connect(m_scrollView, &EaselScrollView::didEndLiveMagnify, this, &EaselViewController::scrollViewDidEndLiveMagnify);
+    connect(m_scrollView, &EaselScrollView::didEndLiveScroll, this, &EaselViewController::scrollViewDidEndLiveScroll);
     for (const auto guideSwitchChanged :
          {&EaselViewController::alwaysShowFixedGuidelinesChanged, &EaselViewController::showRelativeSpacingChanged,
           &EaselViewController::showRelativeSizingChanged, &EaselViewController::showObjectCenterGuidesChanged,
@@ -260,8 +256,12 @@ void EaselViewController::reloadCanvas(bool restoringZoom)
 
 void EaselViewController::followUndoManager()
 {
-    m_undoObservations.clear();
+    // A host may get here from its own handler of an undo, and a connection made then would miss that undo.
     UndoManager *manager = undoManager();
+    if (manager == m_followedUndoManager)
+        return;
+    m_followedUndoManager = manager;
+    m_undoObservations.clear();
     if (!manager)
         return;
     // An undo step may change any element without a word to the canvas.
@@ -653,6 +653,17 @@ void EaselViewController::setLastUserScrollLocation(QPointF location)
     m_options.lastUserScrollLocation = location;
     persist(Key::LastUserScrollPointX, location.x());
     persist(Key::LastUserScrollPointY, location.y());
+}
+
+void EaselViewController::scrollViewDidEndLiveMagnify()
+{
+    setUserZoomToFit(false);
+    setLastUserZoomMagnificationFactor(magnificationFactor());
+}
+
+void EaselViewController::scrollViewDidEndLiveScroll()
+{
+    setLastUserScrollLocation(m_scrollView->scrollOrigin());
 }
 
 void EaselViewController::restoreZoom()

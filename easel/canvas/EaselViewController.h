@@ -114,6 +114,10 @@ public:
     void setAdditionalToolbarItems(const QList<QWidget *> &items);
     /// Closes the grid's popover, and asks the delegate to close the host's.
     virtual void dismissCanvasToolbarPopovers();
+    /// Ties the zoom title and the grid's popover to the controller. Called when the view loads.
+    virtual void setupToolbarBindings();
+    /// The destructor calls this class's version; a subclass that binds more undoes that in its own destructor.
+    virtual void teardownToolbarBindings();
 
     /// A widget of the host that showLivePreview() lays over the canvas. It remains the host's.
     virtual QWidget *livePreviewView() const;
@@ -319,6 +323,10 @@ public:
 
 public Q_SLOTS:
     void toggleRulersAction();
+    /// Stops fitting, and remembers the present zoom as the user's.
+    void scrollViewDidEndLiveMagnify();
+    /// Remembers the present scroll position as the user's.
+    void scrollViewDidEndLiveScroll();
 
 Q_SIGNALS:
     void fixedGuidelineColorChanged();
@@ -336,10 +344,6 @@ Q_SIGNALS:
     void magnificationFactorChanged();
 
 protected:
-    /// Ties the zoom title and the grid's popover to the controller, when the view loads.
-    virtual void setupToolbarBindings();
-    virtual void teardownToolbarBindings();
-
     void viewDidLoad() override;
     void viewWillAppear() override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -382,6 +386,7 @@ private:
 
     /// Set while many elements are being marked, so that the selection is read only once.
     mutable std::optional<QSet<QUuid>> m_batchSelection;
+    Weak<UndoManager> m_followedUndoManager;
     Observations m_undoObservations;
 };
 

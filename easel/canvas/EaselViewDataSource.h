@@ -24,12 +24,17 @@ class UndoManager;
 enum class QZQuitPenToolEventType { escapeKey = 0, returnKey, clickedFirstPathPoint, doubleClicked };
 
 /// The host's document as the canvas sees it. The canvas keeps no copy of anything and asks again whenever it needs
-/// an answer, so answers should be cheap. Points and sizes are canvas points.
+/// an answer, so answers should be cheap. Colours, guidelines and the overlay are asked for at each redraw, which the
+/// host has to cause when they change. Points and sizes are canvas points.
 ///
 /// Four members make an editable canvas. The others answer for a host that does without the feature in question.
 class EASEL_EXPORT EaselViewDataSource : public virtual Trackable
 {
 public:
+    /// A host that is a widget is let go of here, before it closes and deletes a canvas among its children.
+    ~EaselViewDataSource() override { expireWeakReferences(); }
+
+    /// A new size takes effect at the controller's next reloadCanvas().
     virtual QSizeF canvasSize() const = 0;
     /// Front to back, without null entries. Return a stored list, which is shared and not copied.
     virtual EaselElementList canvasElements() const = 0;
@@ -37,13 +42,16 @@ public:
     virtual UndoManager *undoManager() const = 0;
     /// The user deleted them. The host registers the undo, and mends the selection.
     virtual void removeElements(const EaselElementList &elements) = 0;
+    /// Takes back a path of the pen tool: one that ended with fewer than two points, or whose drawing is undone.
     virtual void removeElement(const EaselElementPtr &element);
 
-    /// The display unit, with a leading space if one is to be shown.
+    /// The display unit, with a leading space if one is to be shown. The rulers and the toolbar take the unit and its
+    /// ratio from the controller's updateUnitScaling() on.
     virtual QString unitLabel() const;
     /// Canvas points per display unit.
     virtual double unitRatio() const;
-    /// The magnification that the toolbar calls 100 %.
+    /// The magnification that the toolbar calls 100 %. The limits of the zoom are set from it when the source is
+    /// assigned.
     virtual double actualSizeMagnification() const;
     /// None is black.
     virtual std::optional<QColor> canvasBackgroundColor() const;
@@ -67,8 +75,11 @@ public:
     /// At least one of the two is given.
     virtual QMenu *contextMenuForGuidelines(const EaselRulerGuidelinePtr &horizontalGuideline,
                                             const EaselRulerGuidelinePtr &verticalGuideline);
+    /// For a point of the edited path, or a shape handle of a selected element.
     virtual QMenu *contextMenuForControlPoint(const EaselControlPoint &point);
+    /// While the pen tool is active, whatever lies under the pointer.
     virtual QMenu *penToolContextMenu();
+    /// For a click on none of the above.
     virtual QMenu *contextMenu(std::optional<QPointF> at);
 
     /// The view that edits the element's text in place, with its frame set in canvas points; null declines. The canvas
@@ -83,6 +94,7 @@ public:
     /// customScaleEditingDidEnd(); null opens none.
     virtual std::shared_ptr<QZCustomScaleEditor>
     customScaleEditor(const std::shared_ptr<QZCustomScaleEditorTarget> &target);
+    /// The host takes the editor out of its list. If it leaves the selection alone, the canvas mends the indexes.
     virtual void customScaleEditingDidEnd(const std::shared_ptr<QZCustomScaleEditorTarget> &target);
 
     /// Adds a new element to the document; null creates nothing. For the shape tool the host also selects it. For the

@@ -16,10 +16,14 @@ namespace qz {
 class EASEL_EXPORT EaselViewDelegate : public virtual Trackable
 {
 public:
-    /// Adds copies to the document and answers their indexes. They become the selection and are moved instead.
+    ~EaselViewDelegate() override { expireWeakReferences(); }
+
+    /// Asked at the first step of a move that duplicates. Adds copies to the document and answers their indexes; they
+    /// become the selection and are moved instead.
     virtual QList<int> duplicateElements(const EaselElementList &elements) = 0;
     /// Adds a guideline that is being pulled out of a ruler; null creates none.
     virtual EaselRulerGuidelinePtr createRulerGuideline(QZRulerGuidelineOrientation orientation, double location) = 0;
+    /// The guideline was dragged out of view, or its insertion is being undone.
     virtual void removeRulerGuideline(const EaselRulerGuidelinePtr &guideline) = 0;
     /// Follows every assignment of the editing mode, also of the same one.
     virtual void editingModeDidChange() = 0;

@@ -5,12 +5,35 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
 
 namespace qz {
 namespace {
 
 constexpr int minimumSliderWidth = 100;
+
+/// Counts as held from any press to its release, also beside the knob, so that the whole gesture is one change.
+class ParameterSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::RightButton)
+            setSliderDown(true);
+        QSlider::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QSlider::mouseReleaseEvent(event);
+        if (!event->buttons())
+            setSliderDown(false);
+    }
+};
 
 } // namespace
 
@@ -43,7 +66,7 @@ void EaselParameterPopoverViewController::setParameters(const QList<EaselElement
 
 QWidget *EaselParameterPopoverViewController::makeRow(const EaselElementParameter &parameter)
 {
-    auto *slider = new QSlider(Qt::Horizontal);
+    auto *slider = new ParameterSlider(Qt::Horizontal);
     slider->setRange(parameter.minValue, parameter.maxValue);
     slider->setPageStep(1);
     slider->setValue(parameter.value);

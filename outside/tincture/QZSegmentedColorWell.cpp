@@ -151,8 +151,11 @@ void QZSegmentedColorWell::showSwatches()
 void QZSegmentedColorWell::showPicker()
 {
     // An open popup would take the dialog's input, and as its parent would take the dialog away when it closes.
+    // So it steps aside, and comes back when the dialog has ended.
+    QWidgetList popups;
     QWidget *owner = window();
     while (owner->windowType() == Qt::Popup && owner->parentWidget()) {
+        popups.prepend(owner);
         owner->close();
         owner = owner->parentWidget()->window();
     }
@@ -161,6 +164,10 @@ void QZSegmentedColorWell::showPicker()
         m_picker = new QColorDialog(owner);
         m_picker->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_picker, &QColorDialog::colorSelected, this, &QZSegmentedColorWell::pickColor);
+    }
+    for (QWidget *popup : std::as_const(popups)) {
+        const auto comeBack = [popup] { popup->setVisible(popup->parentWidget()->isVisible()); };
+        connect(m_picker, &QDialog::finished, popup, comeBack, Qt::QueuedConnection);
     }
     m_picker->setOption(QColorDialog::ShowAlphaChannel, m_pickerStyle == QZColorWellSystemPickerStyle::WithAlpha);
     m_picker->setCurrentColor(m_color.isValid() ? m_color : QColor(Qt::white));

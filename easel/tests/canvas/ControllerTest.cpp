@@ -140,6 +140,38 @@ TEST_F(ControllerTest, HostThatHasGoneCountsAsNeverSet)
     EXPECT_EQ(canvas.scrollView()->documentSize(), QSizeF(800, 600));
 }
 
+TEST_F(ControllerTest, HostThatIsTheWindowAroundTheCanvasIsNotCalledWhileItGoes)
+{
+    struct HostWindow : QWidget, TestHost
+    {
+    };
+    auto window = std::make_unique<HostWindow>();
+    auto *inner = new EaselViewController(window.get());
+    inner->setDataSource(window.get());
+    inner->setDelegate(window.get());
+    inner->setSelectionController(window.get());
+    window->resize(inner->sizeHint());
+    showAndActivate(*window);
+    inner->setEditingMode(Mode::Pen);
+    QTest::mouseClick(inner->canvasView(), Qt::LeftButton);
+
+    bool hadHost = true;
+    QObject::connect(window.get(), &QObject::destroyed,
+                     [&] { hadHost = inner->dataSource() || inner->delegate() || inner->selectionController(); });
+    window.reset();
+    EXPECT_FALSE(hadHost);
+}
+
+TEST_F(ControllerTest, UndoIsFollowedEvenIfTheHostReportsASelectionFromItsOwnHandler)
+{
+    const auto element = add({0, 0, 50, 50});
+    QObject::connect(&host.history, &UndoManager::didUndo, &canvas, [this] { select({}); });
+    select({});
+    host.history.registerUndo(element.get(), [](TestElement &target) { target.setBounds({-900, 0, 50, 50}); });
+    host.history.undo();
+    EXPECT_EQ(canvas.scrollView()->contentArea().left(), -900);
+}
+
 TEST_F(ControllerTest, LivePreviewCoversTheCanvasUntilAPressAndCompletesOnce)
 {
     QList<QWidget *> completions;
@@ -285,6 +317,16 @@ TEST_F(ScaleEditingTest, SelectionFollowsTheStateAndEndsOnTheTarget)
     EXPECT_EQ(host.calls.count("customScaleEditingDidEnd"), 1);
 }
 
+TEST_F(ScaleEditingTest, OpeningWipesTheHandlesOfTheOldSelection)
+{
+    const auto target = add<MediaElement>({50, 50, 100, 100});
+    add({300, 300, 100, 100});
+    select({0, 1});
+    settle();
+    canvas.scaleEditing().openFor(target);
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
 TEST_F(ScaleEditingTest, TargetThatCannotBeCroppedClosesOnSwitchingAndLeavesNoStaleIndex)
 {
     struct FixedFrame : MediaElement
@@ -294,6 +336,11 @@ TEST_F(ScaleEditingTest, TargetThatCannotBeCroppedClosesOnSwitchingAndLeavesNoSt
     openEditor<FixedFrame>();
     canvas.scaleEditing().switchState();
     EXPECT_EQ(canvas.customScaleEditor(), nullptr);
+    EXPECT_TRUE(host.selection.isEmpty());
+
+    openEditor<FixedFrame>();
+    select({});
+    canvas.teardownCustomScaleEditor();
     EXPECT_TRUE(host.selection.isEmpty());
 }
 

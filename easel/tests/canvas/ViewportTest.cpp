@@ -129,6 +129,20 @@ TEST_F(ViewportTest, AltWheelZoomsAboutThePointer)
     }
 }
 
+TEST_F(ViewportTest, AltWheelOverAScrollerZoomsAboutThePointerToo)
+{
+    canvas.setMagnificationFactor(4);
+    auto *scroller = qobject_cast<QScrollBar *>(canvas.childAt(995, 200));
+    ASSERT_TRUE(scroller);
+    const QPointF global = canvas.mapToGlobal(QPointF(995, 200));
+    const QPointF anchor = canvas.scrollView()->mapGlobalToDocument(global);
+    QWheelEvent event(scroller->mapFromGlobal(global), global, {}, {0, 1200}, {}, Qt::AltModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(scroller, &event);
+    EXPECT_DOUBLE_EQ(canvas.magnificationFactor(), 4.6);
+    EXPECT_TRUE(isNear(canvas.scrollView()->mapGlobalToDocument(global), anchor));
+}
+
 TEST_F(ViewportTest, PinchDropsTheShadowAndIsRememberedAtItsEnd)
 {
     canvas.setUserZoomToFit(true);

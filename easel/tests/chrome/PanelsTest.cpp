@@ -108,6 +108,22 @@ TEST_F(ParameterPopoverTest, EachDragIsOneUndoStep)
     EXPECT_EQ(sides(), 8);
 }
 
+TEST_F(ParameterPopoverTest, PressBesideTheKnobIsFinishedOnlyByItsRelease)
+{
+    QSlider *slider = control<QSlider>();
+    const QPoint beside(slider->width() - 5, slider->height() / 2);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        QTest::mousePress(slider, button, {}, beside);
+        settle();
+        EXPECT_GT(sides(), 5);
+        EXPECT_FALSE(host.history.canUndo());
+        QTest::mouseRelease(slider, button, {}, beside);
+        host.history.undo();
+        EXPECT_EQ(sides(), 5);
+        slider = control<QSlider>();
+    }
+}
+
 TEST_F(ParameterPopoverTest, TypedValueMovesItsSliderUnlessItIsRefused)
 {
     select({1});

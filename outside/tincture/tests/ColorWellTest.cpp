@@ -24,7 +24,7 @@ TEST(ColorWell, ReportsASwatchButNotAnAssignment)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST(ColorWell, DialogOutlivesThePopoverAroundTheWell)
+TEST(ColorWell, PopoverAroundTheWellMakesWayForTheDialogAndComesBack)
 {
     QWidget window;
     QZSegmentedColorWell well;
@@ -33,13 +33,15 @@ TEST(ColorWell, DialogOutlivesThePopoverAroundTheWell)
     popover.setContent(&well);
     popover.showRelativeTo(&window);
     well.findChildren<QToolButton *>().last()->click();
-    popover.close();
+    EXPECT_FALSE(popover.isVisible());
 
     auto *dialog = window.findChild<QColorDialog *>();
     ASSERT_TRUE(dialog && dialog->isVisible());
     dialog->setCurrentColor(Qt::green);
     dialog->accept();
     EXPECT_EQ(well.color(), Qt::green);
+    test::settle();
+    EXPECT_TRUE(popover.isVisible());
 }
 
 } // namespace
