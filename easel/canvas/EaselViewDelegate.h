@@ -23,7 +23,8 @@ public:
     virtual QList<int> duplicateElements(const EaselElementList &elements) = 0;
     /// Adds a guideline that is being pulled out of a ruler; null creates none.
     virtual EaselRulerGuidelinePtr createRulerGuideline(QZRulerGuidelineOrientation orientation, double location) = 0;
-    /// The guideline was dragged out of view, or its insertion is being undone.
+    /// The guideline was dragged out of view, or its insertion is being undone. The host registers the step that
+    /// brings it back.
     virtual void removeRulerGuideline(const EaselRulerGuidelinePtr &guideline) = 0;
     /// Follows every assignment of the editing mode, also of the same one.
     virtual void editingModeDidChange() = 0;

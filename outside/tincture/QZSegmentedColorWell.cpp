@@ -6,8 +6,10 @@
 
 #include <QColorDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QToolButton>
+#include <QWindow>
 
 namespace qz {
 namespace {
@@ -53,6 +55,23 @@ protected:
 private:
     std::function<QColor()> m_color;
 };
+
+/// A popup that opens while the focus is still on its way from a dialog to `owner` is closed again at once.
+void showOnceFocusHasReturned(QWidget *popup, QWidget *owner)
+{
+    if (!owner->isVisible())
+        return;
+    auto *wait = new QObject(popup);
+    const auto showIfReturned = [=] {
+        if (QGuiApplication::focusWindow() == owner->windowHandle()) {
+            wait->deleteLater();
+            popup->show();
+        }
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, wait, showIfReturned, Qt::QueuedConnection);
+    owner->activateWindow();
+    showIfReturned();
+}
 
 } // namespace
 
@@ -165,10 +184,8 @@ void QZSegmentedColorWell::showPicker()
         m_picker->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_picker, &QColorDialog::colorSelected, this, &QZSegmentedColorWell::pickColor);
     }
-    for (QWidget *popup : std::as_const(popups)) {
-        const auto comeBack = [popup] { popup->setVisible(popup->parentWidget()->isVisible()); };
-        connect(m_picker, &QDialog::finished, popup, comeBack, Qt::QueuedConnection);
-    }
+    for (QWidget *popup : std::as_const(popups))
+        connect(m_picker, &QDialog::finished, popup, [popup, owner] { showOnceFocusHasReturned(popup, owner); });
     m_picker->setOption(QColorDialog::ShowAlphaChannel, m_pickerStyle == QZColorWellSystemPickerStyle::WithAlpha);
     m_picker->setCurrentColor(m_color.isValid() ? m_color : QColor(Qt::white));
     m_picker->show();

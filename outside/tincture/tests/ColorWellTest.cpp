@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace qz {
@@ -28,7 +29,7 @@ TEST(ColorWell, PopoverAroundTheWellMakesWayForTheDialogAndComesBack)
 {
     QWidget window;
     QZSegmentedColorWell well;
-    window.show();
+    test::showAndActivate(window);
     Popover popover(Popover::Behavior::Transient, &window);
     popover.setContent(&well);
     popover.showRelativeTo(&window);
@@ -37,11 +38,13 @@ TEST(ColorWell, PopoverAroundTheWellMakesWayForTheDialogAndComesBack)
 
     auto *dialog = window.findChild<QColorDialog *>();
     ASSERT_TRUE(dialog && dialog->isVisible());
+    test::showAndActivate(*dialog);
     dialog->setCurrentColor(Qt::green);
     dialog->accept();
     EXPECT_EQ(well.color(), Qt::green);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isVisible(); }));
     test::settle();
-    EXPECT_TRUE(popover.isVisible());
+    EXPECT_TRUE(popover.isVisible()) << "and stays";
 }
 
 } // namespace
