@@ -36,6 +36,9 @@ void Controller::ensureLoaded()
 
 void Controller::setVisible(bool visible)
 {
+    // Qt leaves the place of a window that only the user has moved to the window manager when it is shown again.
+    if (!visible && isWindow() && isVisible())
+        setAttribute(Qt::WA_Moved);
     // Before Qt sizes the widget and shows its children.
     if (visible)
         ensureLoaded();

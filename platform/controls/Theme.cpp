@@ -1,8 +1,10 @@
 #include <platform/controls/Theme.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -49,13 +51,6 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
         painter->restore();
-    }
-
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *result) const override
-    {
-        // Those icons are drawn for a light ground.
-        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 0 : QProxyStyle::styleHint(hint, option, widget, result);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
@@ -138,6 +133,9 @@ public:
         widget->setAttribute(Qt::WA_WindowPropagation);
         if (!widget->testAttribute(Qt::WA_SetStyle))
             widget->setStyle(m_style);
+        // The standard buttons' icons are drawn for a light ground.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && qobject_cast<QDialogButtonBox *>(button->parent()))
+            button->setIcon({});
         // The desktop may define palettes of its own for menus and item views.
         if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))
             widget->setPalette(widget->inherits("QMenu") ? menuPalette() : darkPalette());
