@@ -73,6 +73,8 @@ QList<std::pair<QString, QWidget *>> MainWindow::showAllWindows()
 {
     show();
     m_document.calendar().showWindow();
+    // The inspector would shrink to fit the small screen that stands in where there is no display.
+    inspectorHost().window().resize(1280, 600);
     inspectorHost().showWindow();
     inspectorHost().select(LoupeItemContentType::video);
     return {{"canvas", this}, {"calendar", m_document.calendar().window()}, {"inspector", &inspectorHost().window()}};

@@ -134,7 +134,8 @@ public:
         if (!widget->testAttribute(Qt::WA_SetStyle))
             widget->setStyle(m_style);
         // The standard buttons' icons are drawn for a light ground.
-        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && qobject_cast<QDialogButtonBox *>(button->parent()))
+        if (auto *button = qobject_cast<QAbstractButton *>(widget);
+            button && qobject_cast<QDialogButtonBox *>(button->parent()))
             button->setIcon({});
         // The desktop may define palettes of its own for menus and item views.
         if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))

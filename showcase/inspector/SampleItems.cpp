@@ -33,7 +33,7 @@ LoupeItems makeSampleItems(UndoManager &undoManager)
 
     const auto image =
         makeItem<ImageItem>("Dusk", 0xe08a3c, QZMediaFill::mediaFill(sampleMediaUrl(SampleMedia::picture)));
-    const auto video = makeItem<VideoItem>("Waves", 0x3c8ce0, QZMediaFill::mediaFill(videoFile));
+    const auto video = makeItem<VideoItem>("Waves", 0x48d0d0, QZMediaFill::mediaFill(videoFile));
     const auto audio =
         makeItem<AudioItem>("Chimes", 0xa06ee0, QZMediaFill::mediaFill(sampleMediaUrl(SampleMedia::audio)));
     const auto live = makeItem<LiveVideoItem>(source->name(), 0x4cb868, makeLiveFill(source));
