@@ -77,6 +77,18 @@ HandleStyle handleStyle(const EaselElement &element, const QZCustomScaleEditor *
     return {Qt::white, Qt::black, QZElementHandleStrokeWidth};
 }
 
+/// Strokes an upright rectangle. Filling its four sides takes a fraction of the time that the path stroker needs, which
+/// counts when everything on a crowded slide is selected.
+void strokeUpright(QPainter &painter, const QRectF &rect, const QColor &color, double width)
+{
+    const QRectF outer = outset(rect, width / 2);
+    const double sideHeight = std::max(outer.height() - 2 * width, 0.0);
+    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), color);
+    painter.fillRect(QRectF(outer.left(), outer.bottom() - width, outer.width(), width), color);
+    painter.fillRect(QRectF(outer.left(), outer.top() + width, width, sideHeight), color);
+    painter.fillRect(QRectF(outer.right() - width, outer.top() + width, width, sideHeight), color);
+}
+
 } // namespace
 
 QPen chromePen(const QColor &color, double screenWidth, double magnification)
@@ -91,6 +103,8 @@ void drawSelectionBorder(QPainter &painter, const EaselElement &element, double 
         return;
     QColor color = element.locked() ? QZElementBoundsLockedStrokeColor : QZElementBoundsStrokeColor;
     color.setAlphaF(float(std::min(alpha, 1.0)));
+    if (element.rotation() == 0)
+        return strokeUpright(painter, element.bounds(), color, QZElementBoundsStrokeWidth / magnification);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(chromePen(color, QZElementBoundsStrokeWidth, magnification));
     painter.drawPolygon(rotationTransform(element).map(QPolygonF(element.bounds())));
@@ -101,6 +115,15 @@ void drawSelectionHandles(QPainter &painter, const EaselElement &element, const 
 {
     if (!isDrawable(element.bounds()))
         return;
+    const HandleStyle style = handleStyle(element, scaleEditor);
+    if (element.rotation() == 0 && !element.locked()) {
+        for (const QZElementHandle &handle : handles) {
+            painter.fillRect(handle.rectWith((QZElementHandleSize + style.width) / magnification), style.stroke);
+            painter.fillRect(handle.rectWith((QZElementHandleSize - style.width) / magnification), style.fill);
+        }
+        return;
+    }
+
     QPainterPath path = windingPath();
     for (const QZElementHandle &handle : handles) {
         const QRectF square = handle.rectWith(QZElementHandleSize / magnification);
@@ -111,7 +134,6 @@ void drawSelectionHandles(QPainter &painter, const EaselElement &element, const 
             path.addRect(square);
         }
     }
-    const HandleStyle style = handleStyle(element, scaleEditor);
     painter.setBrush(style.fill);
     painter.setPen(chromePen(style.stroke, style.width, magnification));
     painter.drawPath(rotationTransform(element).map(path));
