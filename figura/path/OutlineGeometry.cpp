@@ -8,7 +8,6 @@ namespace {
 
 /// Canvas lengths below this are rounding noise.
 constexpr double negligibleLength = 1e-6;
-constexpr double flatFrameThickness = 1.0;
 /// A smoothed point's handles, relative to the distance of its neighbours.
 constexpr double smoothHandleRatio = 0.390524;
 

@@ -13,6 +13,9 @@ namespace qz {
 
 using Outline = std::vector<BezierGeometry>;
 
+/// What a frame is given, in canvas points, along an axis on which its outline has no extent.
+inline constexpr double flatFrameThickness = 1.0;
+
 /// From unit coordinates of `frame` to the canvas.
 QPointF fromUnit(QPointF point, const QRectF &frame);
 BezierGeometry fromUnit(const BezierGeometry &geometry, const QRectF &frame);

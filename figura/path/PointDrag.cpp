@@ -7,18 +7,33 @@ namespace {
 
 constexpr double snapDegrees = 45.0;
 
-void dragHandle(QPointF anchor, QPointF &handle, QPointF &partner, QPointF offset, Qt::KeyboardModifiers modifiers)
+/// Directions and lengths are those of the unit square stretched to `space`.
+void dragHandle(QPointF anchor, QPointF &handle, QPointF &partner, QPointF offset, Qt::KeyboardModifiers modifiers,
+                QSizeF space)
 {
+    const QRectF stretch({}, space);
+    const auto armOf = [&](QPointF end) { return fromUnit(end - anchor, stretch); };
+    const auto endOf = [&](QPointF arm) { return anchor + toUnit(arm, stretch); };
+
     handle += offset;
     if (modifiers & Qt::ShiftModifier)
-        handle = anchor + snapped(handle - anchor, snapDegrees);
+        handle = endOf(snapped(armOf(handle), snapDegrees));
 
     const bool keepsDirection = modifiers & Qt::ControlModifier;
     const bool keepsLength = !(modifiers & Qt::AltModifier);
     if (keepsDirection && keepsLength)
         return;
-    const double direction = keepsDirection ? angleFrom(partner, anchor) : angleFrom(handle, anchor) + std::numbers::pi;
-    partner = anchor + vectorAt(direction, distance(keepsLength ? partner : handle, anchor));
+    const double direction =
+        keepsDirection ? angleFrom(armOf(partner), {}) : angleFrom(armOf(handle), {}) + std::numbers::pi;
+    partner = endOf(vectorAt(direction, distance(armOf(keepsLength ? partner : handle), {})));
+}
+
+/// The thickness of a flat outline's frame is made up. Measured by it, a handle that left the line would shrink to
+/// nothing, so such a path goes by the canvas.
+QSizeF handleSpace(const QRectF &frame)
+{
+    const QSizeF size = frame.normalized().size();
+    return std::min(size.width(), size.height()) == flatFrameThickness ? size : QSizeF(1, 1);
 }
 
 } // namespace
@@ -40,13 +55,14 @@ PointDrag::PointDrag(QZBezierPointList points, bool closed, const QRectF &frame,
 void PointDrag::step(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
 {
     const QPointF offset = toUnit(to, m_startFrame) - toUnit(from, m_startFrame);
+    const QSizeF space = handleSpace(m_startFrame);
     Outline outline = m_start;
     for (const int index : std::as_const(m_dragged)) {
         BezierGeometry &geometry = outline[index];
         if (m_handle == EaselControlPointType::q0Handle)
-            dragHandle(geometry.point, geometry.q0, geometry.q1, offset, modifiers);
+            dragHandle(geometry.point, geometry.q0, geometry.q1, offset, modifiers, space);
         else if (m_handle == EaselControlPointType::q1Handle)
-            dragHandle(geometry.point, geometry.q1, geometry.q0, offset, modifiers);
+            dragHandle(geometry.point, geometry.q1, geometry.q0, offset, modifiers, space);
         else
             geometry = geometry.translated(offset);
     }

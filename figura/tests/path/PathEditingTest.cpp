@@ -234,6 +234,31 @@ TEST_F(PathEditing, ThePenGoesFromALevelLineToAClosedCurve)
     EXPECT_TRUE(areNear(anchors(), {{10, 50}, {210, 50}}));
 }
 
+TEST_F(PathEditing, AHandlePulledOffAStraightLineBendsIt)
+{
+    struct Case
+    {
+        QPointF end, pull;
+        Qt::KeyboardModifiers modifiers;
+        QPointF handle, partner;
+    };
+    constexpr double length = 39.0524;
+    const Case cases[] = {
+        {{100, 0}, {30, 40}, {}, {30, 40}, QPointF(-0.6, -0.8) * length},
+        {{0, 100}, {-30, 40}, {}, {-30, 40}, QPointF(0.6, -0.8) * length},
+        {{100, 0}, {48, 14}, Qt::ShiftModifier, {50, 0}, {-length, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(&c - cases);
+        owner.frame = {};
+        use({{0, 0}}, false);
+        const EaselControlPoint added = pen(c.end);
+        path->togglePathPoint(added.uuid());
+        drag({path->relatedPoints(added).last()}, c.pull, c.modifiers);
+        EXPECT_TRUE(areNear(figure().last(3), {c.end + c.partner, c.end, c.end + c.handle}));
+    }
+}
+
 TEST_F(PathEditing, UndoKeepsPointsInPlaceAfterAClosingThatRegisteredNothing)
 {
     use({{0, 0}, {1, 0}, {1, 1}}, false);
