@@ -105,13 +105,17 @@ void CanvasKeys::endNudge()
     }
 }
 
+void CanvasKeys::interruptEdit()
+{
+    const MouseDragOperation operation = m_canvas.interaction().mouseDragOperation();
+    if (operation != MouseDragOperation::marquee && operation != MouseDragOperation::pan)
+        m_canvas.interaction().interruptGesture();
+}
+
 void CanvasKeys::handleDeleteKey()
 {
-    // A drag that edits would go on with what is about to be deleted, and take the deletion into its own undo step.
-    CanvasInteraction &interaction = m_canvas.interaction();
-    const MouseDragOperation operation = interaction.mouseDragOperation();
-    if (operation != MouseDragOperation::marquee && operation != MouseDragOperation::pan)
-        interaction.interruptGesture();
+    // A drag would go on with what is about to be deleted, and take the deletion into its own undo step.
+    interruptEdit();
 
     if (const EaselElementPtr edited = m_canvas.editingElement(); !edited) {
         if (m_canvas.customScaleEditor())
@@ -121,7 +125,7 @@ void CanvasKeys::handleDeleteKey()
     } else if (m_canvas.isEditingPathMode()) {
         deleteSelectedPoints(edited);
     } else if (m_canvas.isPenToolMode()) {
-        interaction.penTool().deleteLastPoint();
+        m_canvas.interaction().penTool().deleteLastPoint();
     }
     m_canvas.updateToolbarSizeProperties();
     m_canvas.hideParameterPopover();
@@ -153,16 +157,22 @@ void CanvasKeys::deleteSelectedPoints(const EaselElementPtr &path)
 
 void CanvasKeys::handleEscapeKey()
 {
-    if (m_canvas.isPenToolMode())
+    if (m_canvas.isPenToolMode()) {
         m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::escapeKey);
-    else if (m_canvas.editingMode() == EaselEditingMode::Shape)
+    } else if (m_canvas.editingMode() == EaselEditingMode::Shape) {
         m_canvas.setEditingMode(EaselEditingMode::Selecting);
-    else if (m_canvas.customScaleEditor())
+    } else if (m_canvas.customScaleEditor()) {
+        // The media stays while its frame is cropped and follows it afterwards; no one undo step takes back both.
+        interruptEdit();
         m_canvas.teardownCustomScaleEditor();
-    else if (m_canvas.editingElement())
+    } else if (m_canvas.editingElement()) {
         m_canvas.setEditingElement(nullptr);
-    else if (!m_canvas.selectedIndexes().isEmpty())
+    } else if (!m_canvas.selectedIndexes().isEmpty()) {
+        // A host need not announce this change, so what depends on the selection is closed here.
+        m_canvas.endTextEditing();
+        m_canvas.hideParameterPopover();
         m_canvas.interaction().setSelection({});
+    }
     m_canvas.updateToolbarSizeProperties();
 }
 

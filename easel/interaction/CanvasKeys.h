@@ -25,6 +25,8 @@ public:
     void handleDeleteKey();
 
 private:
+    /// Finishes a running drag or nudge, unless it leaves the document alone.
+    void interruptEdit();
     void deleteSelectedPoints(const EaselElementPtr &path);
     void handleEscapeKey();
 

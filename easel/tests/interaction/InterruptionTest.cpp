@@ -57,6 +57,31 @@ TEST_F(Interruption, DeleteEndsARotationSoThatTheHostCanUndoIt)
     EXPECT_TRUE(isUndoAtRest());
 }
 
+TEST_F(Interruption, EscapeEndsACropWhileItsEditorIsStillAttached)
+{
+    struct Picture : MediaElement
+    {
+        void setBounds(const QRectF &frame) override
+        {
+            if (!scaleEditor())
+                media.translate(frame.topLeft() - bounds().topLeft());
+            MediaElement::setBounds(frame);
+        }
+    };
+    const auto picture = add<Picture>({400, 300, 100, 100});
+    const QRectF media = picture->media = {450, 300, 200, 100};
+    doubleClick({420, 350});
+    pressAndMove({420, 350}, {420, 380});
+    ASSERT_EQ(picture->bounds().top(), 330);
+    type(Qt::Key_Escape);
+    moveTo({420, 420});
+    release();
+
+    EXPECT_EQ(undoAll(), QStringList{"Move"});
+    EXPECT_EQ(picture->bounds().top(), 300);
+    EXPECT_EQ(picture->media, media);
+}
+
 TEST_F(Interruption, ACanvasDestroyedInMidDragLeavesUndoAtRest)
 {
     for (const bool withPen : {true, false}) {

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/element/QZInteractiveElement.h>
 #include <easel/tests/interaction/InteractionFixture.h>
@@ -135,6 +136,21 @@ TEST_F(Selection, EscapeBacksOutOneLevelAtATime)
     type(Qt::Key_Escape);
     EXPECT_EQ(host.selection, Indexes{});
     EXPECT_TRUE(isScreenUpToDate());
+}
+
+TEST_F(Selection, EscapeLeavesNothingOpenOnWhatItDeselects)
+{
+    doubleClick({230, 130});
+    ASSERT_TRUE(canvas.fieldEditor());
+    type(Qt::Key_Escape);
+    EXPECT_EQ(host.selection, Indexes{});
+    EXPECT_FALSE(canvas.textEditingElement());
+
+    a->parameters = {{"sides", "Sides", 5, 3, 12}};
+    click({130, 130});
+    ASSERT_EQ(canvas.parameterEditing().element(), a);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(canvas.parameterEditing().element());
 }
 
 TEST_F(Selection, AnInteractiveElementHoversAndTakesPresses)
