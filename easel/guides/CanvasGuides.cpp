@@ -28,7 +28,11 @@ QList<QLineF> linesAcross(const EaselRulerGuidelineList &guidelines, const QRect
 
 CanvasGuides::CanvasGuides(EaselViewController &canvas)
     : m_canvas(canvas)
-{}
+{
+    for (const auto changed :
+         {&EaselViewController::magnificationFactorChanged, &EaselViewController::alwaysShowFixedGuidelinesChanged})
+        QObject::connect(&canvas, changed, &canvas, [this] { updateMarks(); });
+}
 
 GuideOptions CanvasGuides::options() const
 {
@@ -65,8 +69,13 @@ SnapTargets CanvasGuides::snapTargets(const EaselElementList &dragged) const
 void CanvasGuides::setDynamicGuidelines(EaselGuidelineList guidelines)
 {
     m_dynamicGuidelines = std::move(guidelines);
-    const QList<QRectF> oldAreas = std::exchange(m_dynamicAreas, dynamicMarks().areas);
-    for (const QRectF &area : oldAreas + m_dynamicAreas)
+    updateMarks();
+}
+
+void CanvasGuides::updateMarks()
+{
+    const GuidelineMarks old = std::exchange(m_marks, dynamicMarks());
+    for (const QRectF &area : old.areas + m_marks.areas)
         m_canvas.scrollView()->setDocumentNeedsDisplay(outset(area, lineWidth() / 2));
 }
 
@@ -136,9 +145,8 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         if (m_canvas.alwaysShowFixedGuidelines())
             stroke(linesAcross(source->fixedRulerGuidelines(), reach), m_canvas.fixedGuidelineColor());
     }
-    const GuidelineMarks marks = dynamicMarks();
-    stroke(marks.fixed, m_canvas.fixedGuidelineColor());
-    stroke(marks.dynamic, m_canvas.dynamicGuidelineColor());
+    stroke(m_marks.fixed, m_canvas.fixedGuidelineColor());
+    stroke(m_marks.dynamic, m_canvas.dynamicGuidelineColor());
 }
 
 double CanvasGuides::lineWidth() const

@@ -46,10 +46,12 @@ public:
 private:
     double lineWidth() const;
     GuidelineMarks dynamicMarks() const;
+    void updateMarks();
 
     EaselViewController &m_canvas;
     EaselGuidelineList m_dynamicGuidelines;
-    QList<QRectF> m_dynamicAreas; ///< Where their marks were put, since the selection moves on.
+    /// Kept rather than worked out for each paint, so that what is erased is what was drawn, whatever is selected by then.
+    GuidelineMarks m_marks;
 };
 
 } // namespace qz

@@ -57,6 +57,17 @@ TEST_F(Interruption, DeleteEndsARotationSoThatTheHostCanUndoIt)
     EXPECT_TRUE(isUndoAtRest());
 }
 
+TEST_F(Interruption, GuidesLeaveNoTraceWhenTheSelectionGoesInMidDrag)
+{
+    add({400, 300, 100, 100});
+    pressAndMove({150, 150}, {150, 352});
+    ASSERT_FALSE(canvas.dynamicGuidelines().isEmpty());
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(isScreenUpToDate());
+    release();
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
 TEST_F(Interruption, EscapeEndsACropWhileItsEditorIsStillAttached)
 {
     struct Picture : MediaElement

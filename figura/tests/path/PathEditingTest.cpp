@@ -250,7 +250,7 @@ TEST_F(PathEditing, AHandlePulledOffAStraightLineBendsIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(&c - cases);
-        owner.frame = {};
+        element->setBounds({});
         use({{0, 0}}, false);
         const EaselControlPoint added = pen(c.end);
         path->togglePathPoint(added.uuid());
