@@ -50,7 +50,8 @@ private:
 
     EaselViewController &m_canvas;
     EaselGuidelineList m_dynamicGuidelines;
-    /// Kept rather than worked out for each paint, so that what is erased is what was drawn, whatever is selected by then.
+    /// Kept rather than worked out for each paint, so that what is erased is what was drawn, whatever is selected by
+    /// then.
     GuidelineMarks m_marks;
 };
 

@@ -14,6 +14,7 @@
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace qz {
@@ -28,8 +29,6 @@ Qt::KeyboardModifier modifierOf(int key)
         return Qt::ControlModifier;
     case Qt::Key_Alt:
         return Qt::AltModifier;
-    case Qt::Key_Meta:
-        return Qt::MetaModifier;
     default:
         return Qt::NoModifier;
     }
@@ -295,6 +294,11 @@ void CanvasInteraction::mouseExited()
 bool CanvasInteraction::keyEvent(const QKeyEvent &event)
 {
     const bool isPress = event.type() == QEvent::KeyPress;
+    if (event.key() == Qt::Key_Meta) {
+        // X11 also reports Alt as this key while Shift is down, so the event does not tell what has changed.
+        flagsChanged(QGuiApplication::queryKeyboardModifiers());
+        return false;
+    }
     if (const Qt::KeyboardModifier modifier = modifierOf(event.key())) {
         // Platforms differ on whether a modifier key's own event already shows its new state.
         flagsChanged(event.modifiers().setFlag(modifier, isPress));
