@@ -28,6 +28,9 @@ function(qz_add_library target)
 
     add_library(${target} SHARED ${sources})
     add_library(QZ::${target} ALIAS ${target})
+    # A new source brings its header to moc, which by itself would not look again.
+    file(CONFIGURE OUTPUT sources.txt CONTENT "${sources}")
+    set_target_properties(${target} PROPERTIES AUTOGEN_TARGET_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/sources.txt)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME QZ${target} VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
     generate_export_header(${target} EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/include/${folder}/Export.h)

@@ -4,9 +4,7 @@
 
 #include <limits>
 
-QT_BEGIN_NAMESPACE
 class QAbstractButton;
-QT_END_NAMESPACE
 
 namespace qz {
 

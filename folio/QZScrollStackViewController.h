@@ -3,9 +3,7 @@
 #include <folio/Export.h>
 #include <platform/controls/Controller.h>
 
-QT_BEGIN_NAMESPACE
 class QScrollArea;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -4,9 +4,7 @@
 
 #include <QColor>
 
-QT_BEGIN_NAMESPACE
 class QVBoxLayout;
-QT_END_NAMESPACE
 
 namespace qz {
 

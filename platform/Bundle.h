@@ -6,14 +6,12 @@
 #include <QHash>
 #include <QString>
 
-QT_BEGIN_NAMESPACE
 class QColor;
 class QCursor;
 class QIcon;
 class QPixmap;
 class QPointF;
 class QSizeF;
-QT_END_NAMESPACE
 
 namespace qz {
 

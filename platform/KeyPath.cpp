@@ -165,7 +165,7 @@ Observation observeKeyPath(const QObject *root, const QString &keyPath, std::fun
 {
     const auto observer = std::make_shared<KeyPathObserver>(root, split(keyPath), handler);
     Observation observation(std::shared_ptr<void>(nullptr, [observer](void *) { observer->stop(); }));
-    if (initialCall == InitialCall::Yes)
+    if (initialCall == InitialCall::yes)
         handler();
     return observation;
 }

@@ -24,13 +24,13 @@ PLATFORM_EXPORT QObject *objectForKeyPath(const QObject *root, const QString &ke
 /// False, with nothing written, where a link is null, a key does not exist or the property refuses the value.
 PLATFORM_EXPORT bool setValueForKeyPath(QObject *root, const QString &keyPath, const QVariant &value);
 
-enum class InitialCall { No, Yes };
+enum class InitialCall { no, yes };
 
 /// Calls `handler` after every change signalled for the last key or for a link on the way, and then follows the new
 /// link. A null root gives an observation that never fires, apart from the initial call.
 [[nodiscard]] PLATFORM_EXPORT Observation observeKeyPath(const QObject *root, const QString &keyPath,
                                                          std::function<void()> handler,
-                                                         InitialCall initialCall = InitialCall::No);
+                                                         InitialCall initialCall = InitialCall::no);
 
 /// The object that a link's value points to, or null.
 PLATFORM_EXPORT QObject *linkedObject(const QVariant &value);

@@ -8,9 +8,9 @@ namespace qz {
 /// The argument of the two signals that an observable list emits, once before and once after each change.
 struct ListChange
 {
-    enum class Kind { Setting, Insertion, Removal, Replacement };
+    enum class Kind { setting, insertion, removal, replacement };
 
-    Kind kind = Kind::Setting;
+    Kind kind = Kind::setting;
     /// Ascending: the positions after an insertion, before a removal. Empty when the whole list is set.
     QList<int> indexes;
 

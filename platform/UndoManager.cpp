@@ -53,7 +53,7 @@ struct UndoManager::Private
         }
     };
     using Stack = std::vector<Group>;
-    enum class State { Recording, Undoing, Redoing };
+    enum class State { recording, undoing, redoing };
 
     /// The stretch of time during which registrations, and a name, belong together.
     struct Event
@@ -68,11 +68,11 @@ struct UndoManager::Private
         return top == stack.rend() ? nullptr : &*top;
     }
 
-    bool isIdle() const { return state == State::Recording && explicitGroups == 0; }
+    bool isIdle() const { return state == State::recording && explicitGroups == 0; }
 
     void enterEvent()
     {
-        if (state != State::Recording)
+        if (state != State::recording)
             return;
         if (event) {
             // A group that began inside a dialog goes on in the handler that ran the dialog.
@@ -117,7 +117,7 @@ struct UndoManager::Private
                 to.push_back(std::move(open));
             open = {};
             removedWhilePlaying.clear();
-            state = State::Recording;
+            state = State::recording;
         });
         for (auto step = group.steps.rbegin(); step != group.steps.rend(); ++step) {
             if (step->isAlive() && !removedWhilePlaying.contains(step->target))
@@ -131,7 +131,7 @@ struct UndoManager::Private
     Group open;
     std::optional<Event> event;
     QList<const void *> removedWhilePlaying;
-    State state = State::Recording;
+    State state = State::recording;
     int explicitGroups = 0;
     int disabled = 0;
 };
@@ -153,7 +153,7 @@ void UndoManager::addStep(Step step)
 {
     d->enterEvent();
     d->open.steps.push_back(std::move(step));
-    if (d->state == Private::State::Recording && d->open.steps.size() == 1) {
+    if (d->state == Private::State::recording && d->open.steps.size() == 1) {
         const Private::Stack discarded = std::exchange(d->redoStack, {});
         Q_EMIT changed();
     }
@@ -193,7 +193,7 @@ int UndoManager::groupingLevel() const
 
 void UndoManager::closeEventGroup()
 {
-    if (d->state != Private::State::Recording)
+    if (d->state != Private::State::recording)
         return;
     d->leaveEvent();
     if (d->explicitGroups > 0)
@@ -236,12 +236,12 @@ bool UndoManager::canRedo() const
 
 bool UndoManager::isUndoing() const
 {
-    return d->state == Private::State::Undoing;
+    return d->state == Private::State::undoing;
 }
 
 bool UndoManager::isRedoing() const
 {
-    return d->state == Private::State::Redoing;
+    return d->state == Private::State::redoing;
 }
 
 QString UndoManager::undoActionName() const
@@ -261,7 +261,7 @@ void UndoManager::undo()
     closeEventGroup();
     if (!canUndo())
         return;
-    d->play(d->undoStack, d->redoStack, Private::State::Undoing);
+    d->play(d->undoStack, d->redoStack, Private::State::undoing);
     Q_EMIT didUndo();
     Q_EMIT changed();
 }
@@ -271,7 +271,7 @@ void UndoManager::redo()
     closeEventGroup();
     if (!canRedo())
         return;
-    d->play(d->redoStack, d->undoStack, Private::State::Redoing);
+    d->play(d->redoStack, d->undoStack, Private::State::redoing);
     Q_EMIT didRedo();
     Q_EMIT changed();
 }
@@ -298,7 +298,7 @@ void UndoManager::removeSteps(const void *target)
         std::erase_if(*stack, [](const Private::Group &group) { return group.steps.empty(); });
     }
     strip(d->open);
-    if (d->state != Private::State::Recording)
+    if (d->state != Private::State::recording)
         d->removedWhilePlaying.append(target);
     Q_EMIT changed();
 }

@@ -20,14 +20,14 @@ constexpr std::size_t availabilityLimit = 300;
 
 Kind inverseOf(Kind kind)
 {
-    return kind == Kind::Insertion ? Kind::Removal : kind == Kind::Removal ? Kind::Insertion : kind;
+    return kind == Kind::insertion ? Kind::removal : kind == Kind::removal ? Kind::insertion : kind;
 }
 
 bool fits(const ListChange &change, const QZEventList &list, const QZEventList &incoming)
 {
-    const qsizetype positions = std::ssize(list) + (change.kind == Kind::Insertion ? change.indexes.size() : 0);
+    const qsizetype positions = std::ssize(list) + (change.kind == Kind::insertion ? change.indexes.size() : 0);
     return change.indexes.front() >= 0 && change.indexes.back() < positions
-           && (change.kind == Kind::Removal || std::ssize(incoming) == change.indexes.size());
+           && (change.kind == Kind::removal || std::ssize(incoming) == change.indexes.size());
 }
 
 std::optional<QZEventOccurrence> firstOf(const OccurrenceQueryResult &result)
@@ -89,32 +89,32 @@ void Almanac::setIsActive(bool active)
 
 void Almanac::insertEvent(const QZEventPtr &event, int index)
 {
-    edit({Kind::Insertion, {index}}, {event}, "UNDO_INSERT_EVENT");
+    edit({Kind::insertion, {index}}, {event}, "UNDO_INSERT_EVENT");
 }
 
 void Almanac::insertEvents(const QZEventList &events, const QList<int> &indexes)
 {
-    edit({Kind::Insertion, indexes}, events, "UNDO_INSERT_EVENTS");
+    edit({Kind::insertion, indexes}, events, "UNDO_INSERT_EVENTS");
 }
 
 void Almanac::removeEvent(int index)
 {
-    edit({Kind::Removal, {index}}, {}, "UNDO_REMOVE_EVENT");
+    edit({Kind::removal, {index}}, {}, "UNDO_REMOVE_EVENT");
 }
 
 void Almanac::removeEvents(const QList<int> &indexes)
 {
-    edit({Kind::Removal, indexes}, {}, "UNDO_REMOVE_EVENTS");
+    edit({Kind::removal, indexes}, {}, "UNDO_REMOVE_EVENTS");
 }
 
 void Almanac::replaceEvent(int index, const QZEventPtr &event)
 {
-    edit({Kind::Replacement, {index}}, {event}, "UNDO_REPLACE_EVENT");
+    edit({Kind::replacement, {index}}, {event}, "UNDO_REPLACE_EVENT");
 }
 
 void Almanac::replaceEvents(const QList<int> &indexes, const QZEventList &events)
 {
-    edit({Kind::Replacement, indexes}, events, "UNDO_REPLACE_EVENTS");
+    edit({Kind::replacement, indexes}, events, "UNDO_REPLACE_EVENTS");
 }
 
 void Almanac::appendEvent(const QZEventPtr &event)
@@ -136,7 +136,7 @@ void Almanac::edit(ListChange change, const QZEventList &incoming, const char *u
     Q_EMIT eventsAboutToChange(change);
     QZEventList events = m_events;
     QZEventList outgoing;
-    if (change.kind != Kind::Insertion) {
+    if (change.kind != Kind::insertion) {
         outgoing = objectsAt(events, change.indexes);
         removeAtIndexes(events, change.indexes);
     }

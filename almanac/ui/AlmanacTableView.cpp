@@ -145,14 +145,14 @@ bool AlmanacTableView::isOnFloatingHeader(QPoint position) const
 void AlmanacTableView::keyPressEvent(QKeyEvent *event)
 {
     const auto key = keyCode(*event);
-    if (key == QZKeyCode::Delete || key == QZKeyCode::ForwardDelete) {
+    if (key == QZKeyCode::deleteKey || key == QZKeyCode::forwardDelete) {
         Q_EMIT deleteKeyPressed();
         return;
     }
 
     const auto before = selectedRow();
     QListView::keyPressEvent(event);
-    if (key != QZKeyCode::UpArrow && key != QZKeyCode::DownArrow && selectedRow() == before)
+    if (key != QZKeyCode::upArrow && key != QZKeyCode::downArrow && selectedRow() == before)
         return;
     if (const auto row = selectedRow()) {
         scrollRowToVisible(*row);

@@ -68,7 +68,7 @@ QWidget *AlmanacViewController::makeListColumn()
 
     m_enableSwitch = new QCheckBox(almanacBundle().text("CALENDAR_ENABLED"));
     m_enableSwitch->setObjectName("enableSwitch");
-    m_enableSwitch->setFont(systemFont(ControlSize::Small));
+    m_enableSwitch->setFont(systemFont(ControlSize::compact));
     m_enableSwitch->setFocusPolicy(Qt::TabFocus);
     QPalette switchColors;
     switchColors.setColor(QPalette::WindowText, grey(0.5));

@@ -3,9 +3,7 @@
 #include <almanac/ui/OccurrenceRun.h>
 #include <almanac/ui/QZOccurrenceDetailViewController.h>
 
-QT_BEGIN_NAMESPACE
 class QBoxLayout;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -4,9 +4,7 @@
 
 #include <optional>
 
-QT_BEGIN_NAMESPACE
 class QWidget;
-QT_END_NAMESPACE
 
 /// The modal questions about repeating events, and the answers that the user asked to have remembered. Events go on
 /// firing while one is open, so anything may have changed by the time it returns.

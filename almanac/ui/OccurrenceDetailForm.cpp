@@ -74,7 +74,7 @@ QZDatePicker *makeDatePicker(const char *objectName, const char *labelKey)
 
 QLabel *makeHeader(const char *key)
 {
-    QLabel *label = makeLabel(text(key), ControlSize::Regular);
+    QLabel *label = makeLabel(text(key), ControlSize::regular);
     label->setFont(headerFont());
     return label;
 }
@@ -85,7 +85,7 @@ OccurrenceDetailForm::OccurrenceDetailForm(QWidget &view)
     : eventNameField(makeTextField("eventNameField", "QZ_EVENT_NAME"))
     , eventDescriptionField(makeTextField("eventDescriptionField", "QZ_DESCRIPTION"))
     , startEventDatePicker(makeDatePicker("startEventDatePicker", "QZ_STARTS"))
-    , repeatControl(named(new SegmentedControl(SegmentedControl::Tracking::SelectAny), "repeatControl", "QZ_REPEAT"))
+    , repeatControl(named(new SegmentedControl(SegmentedControl::Tracking::selectAny), "repeatControl", "QZ_REPEAT"))
     , enableEndDateCheck(named(new QCheckBox(text("QZ_ENDS_ON")), "enableEndDateCheck", "QZ_ENDS_ON"))
     , endEventDatePicker(makeDatePicker("endEventDatePicker", "QZ_ENDS_ON"))
     , startActionPopUp(named(new ActionPopUp, "startActionPopUp", "QZ_ACTION"))
@@ -93,7 +93,7 @@ OccurrenceDetailForm::OccurrenceDetailForm(QWidget &view)
 {
     eventNameField->setFont(headerFont());
     for (QWidget *control : std::initializer_list<QWidget *>{repeatControl, enableEndDateCheck, testTriggerButton})
-        control->setFont(systemFont(ControlSize::Small));
+        control->setFont(systemFont(ControlSize::compact));
 
     repeatControl->setSegmentCount(int(weekdayKeys.size()));
     for (int i = 0; i < repeatControl->segmentCount(); ++i) {

@@ -2,12 +2,10 @@
 
 #include <QtGlobal>
 
-QT_BEGIN_NAMESPACE
 class QCheckBox;
 class QLayout;
 class QPushButton;
 class QWidget;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -39,7 +39,7 @@ void QZOccurrenceDetailViewController::loadView()
             [this](const QString &text) { textAction([&](QZEvent &event) { event.setEventDescription(text); }); });
     for (Field *field : {form.eventNameField, form.eventDescriptionField}) {
         connect(field, &Field::editingEnded, this, [this](Field::Ending ending) {
-            if (ending != Field::Ending::FocusLost)
+            if (ending != Field::Ending::focusLost)
                 setFocus();
         });
     }

@@ -24,7 +24,7 @@ class ParameterPopover : public Popover
 {
 public:
     explicit ParameterPopover(EaselViewController &canvas)
-        : Popover(Behavior::Embedded, &canvas)
+        : Popover(Behavior::embedded, &canvas)
         , m_canvasView(canvas.canvasView())
     {}
 

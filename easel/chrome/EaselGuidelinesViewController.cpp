@@ -11,8 +11,8 @@ namespace qz {
 
 EaselGuidelinesViewController::EaselGuidelinesViewController(QWidget *parent)
     : Controller(parent)
-    , m_label(makeLabel(easelBundle().text("ALIGNMENT_GUIDES"), ControlSize::Regular))
-    , m_colorWell(new QZSegmentedColorWell(QZColorWellSystemPickerStyle::WithAlpha))
+    , m_label(makeLabel(easelBundle().text("ALIGNMENT_GUIDES"), ControlSize::regular))
+    , m_colorWell(new QZSegmentedColorWell(QZColorWellSystemPickerStyle::withAlpha))
     , m_relativeSpacing(new QCheckBox(easelBundle().text("SHOW_RELATIVE_SPACING")))
     , m_relativeSizing(new QCheckBox(easelBundle().text("SHOW_RELATIVE_SIZING")))
     , m_objectCenter(new QCheckBox(easelBundle().text("SHOW_OBJECT_CENTER_GUIDES")))

@@ -40,7 +40,7 @@ double layOut(const QString &text, const QFontMetricsF &metrics, Place place)
 EaselMouseDragView::EaselMouseDragView(QWidget *parent)
     : QWidget(parent)
 {
-    QFont textFont = systemFont(ControlSize::Regular, QFont::Medium);
+    QFont textFont = systemFont(ControlSize::regular, QFont::Medium);
     textFont.setPixelSize(textSize);
     setFont(textFont);
 }

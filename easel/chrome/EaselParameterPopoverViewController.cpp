@@ -101,7 +101,7 @@ QWidget *EaselParameterPopoverViewController::makeRow(const EaselElementParamete
     connect(slider, &QSlider::sliderReleased, this, [=] { report(slider->value(), true); });
     connect(field, &Field::valueCommitted, this, [=](double value) { report(int(value), true); });
     connect(field, &Field::editingEnded, this, [this](Field::Ending ending) {
-        if (ending != Field::Ending::FocusLost)
+        if (ending != Field::Ending::focusLost)
             Q_EMIT typingEnded();
     });
 
@@ -110,7 +110,7 @@ QWidget *EaselParameterPopoverViewController::makeRow(const EaselElementParamete
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(spacing, spacing, spacing, spacing);
     line->setSpacing(spacing);
-    line->addWidget(makeLabel(parameter.displayName, ControlSize::Regular), 1);
+    line->addWidget(makeLabel(parameter.displayName, ControlSize::regular), 1);
     line->addWidget(slider);
     line->addWidget(field);
     return row;

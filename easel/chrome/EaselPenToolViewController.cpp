@@ -21,7 +21,7 @@ EaselPenToolViewController::EaselPenToolViewController(QWidget *parent)
     : QWidget(parent)
     , m_textField(makeLabel())
 {
-    QFont textFont = systemFont(ControlSize::Regular, QFont::Medium);
+    QFont textFont = systemFont(ControlSize::regular, QFont::Medium);
     textFont.setPixelSize(textSize);
     QPalette whiteText;
     whiteText.setColor(QPalette::WindowText, Qt::white);

@@ -48,7 +48,7 @@ EaselToolbarViewController::EaselToolbarViewController(EaselViewController &canv
     , m_rulerButton(standardToolbarButton(EaselImageName::rulerButtonIcon, "QZ_RULERS"))
     , m_zoomControl(new EaselZoomControl(canvas))
     , m_gridSettings(std::make_unique<QZEditorGridSettingsViewController>(canvas))
-    , m_gridSettingsPopover(new Popover(Popover::Behavior::Transient, this))
+    , m_gridSettingsPopover(new Popover(Popover::Behavior::transient, this))
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -86,7 +86,7 @@ QHBoxLayout *EaselToolbarViewController::makeReadOuts()
     leftStack->setSpacing(0);
     for (const auto &[quantity, name] : {std::pair(X, "X"), {Y, "Y"}, {W, "W"}, {H, "H"}}) {
         QLabel *label = makeLabel(QString(name) + u':');
-        label->setFont(systemFont(ControlSize::Small, QFont::Bold));
+        label->setFont(systemFont(ControlSize::compact, QFont::Bold));
         QLabel *field = m_readOuts[quantity].field = makeLabel();
         field->setObjectName(name);
         if (quantity != X)

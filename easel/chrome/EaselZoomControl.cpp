@@ -64,7 +64,7 @@ EaselZoomControl::EaselZoomControl(EaselViewController &canvas)
     connect(m_button, &QToolButton::clicked, this, &EaselZoomControl::buttonAction);
     connect(m_customField, &Field::valueCommitted, this, &EaselZoomControl::commitCustomZoom);
     connect(m_customField, &Field::editingEnded, this, [this](Field::Ending ending) {
-        if (ending != Field::Ending::FocusLost)
+        if (ending != Field::Ending::focusLost)
             m_canvas.setFocus();
         setCustomFieldVisible(false);
     });

@@ -53,7 +53,7 @@ QToolButton *editorToolbarButton(const QIcon &image, const QString &title)
     button->setCheckable(true);
     button->setIcon(image);
     button->setText(title);
-    button->setFont(systemFont(ControlSize::Small));
+    button->setFont(systemFont(ControlSize::compact));
     button->setFixedHeight(buttonSide);
     return button;
 }

@@ -37,7 +37,7 @@ void setLimitedFormatter(Field *field, const Stepper *stepper, QZCustomNumberFor
 QZEditorGridSettingsViewController::QZEditorGridSettingsViewController(EaselViewController &canvas)
     : m_canvas(canvas)
     , m_showGridCheckbox(new QCheckBox(easelBundle().text("QZ_ENABLE")))
-    , m_gridColorWell(new QZSegmentedColorWell(QZColorWellSystemPickerStyle::WithAlpha))
+    , m_gridColorWell(new QZSegmentedColorWell(QZColorWellSystemPickerStyle::withAlpha))
     , m_spacing(makeNumberRow(QZGrid::minimumSpacing, maximumSpacing))
     , m_subdivisions(makeNumberRow(1, maximumSubdivisions))
 {
@@ -50,7 +50,7 @@ QZEditorGridSettingsViewController::QZEditorGridSettingsViewController(EaselView
     form->setVerticalSpacing(rowSpacing);
     int row = 0;
     const auto addRow = [&](const char *key, QWidget *control, Stepper *stepper = nullptr) {
-        QLabel *label = makeLabel(easelBundle().text(key), ControlSize::Regular);
+        QLabel *label = makeLabel(easelBundle().text(key), ControlSize::regular);
         label->setBuddy(control);
         form->addWidget(label, row, 0, Qt::AlignRight);
         form->addWidget(control, row, 1, 1, stepper ? 1 : 2, Qt::AlignLeft);

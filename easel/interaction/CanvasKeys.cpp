@@ -16,13 +16,13 @@ constexpr double largeNudge = 50.0;
 std::optional<QPointF> arrowDirection(QZKeyCode key)
 {
     switch (key) {
-    case QZKeyCode::UpArrow:
+    case QZKeyCode::upArrow:
         return QPointF(0, -1);
-    case QZKeyCode::DownArrow:
+    case QZKeyCode::downArrow:
         return QPointF(0, 1);
-    case QZKeyCode::LeftArrow:
+    case QZKeyCode::leftArrow:
         return QPointF(-1, 0);
-    case QZKeyCode::RightArrow:
+    case QZKeyCode::rightArrow:
         return QPointF(1, 0);
     default:
         return std::nullopt;
@@ -51,14 +51,14 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
     }
 
     switch (*key) {
-    case QZKeyCode::Delete:
-    case QZKeyCode::ForwardDelete:
+    case QZKeyCode::deleteKey:
+    case QZKeyCode::forwardDelete:
         handleDeleteKey();
         return true;
-    case QZKeyCode::Escape:
+    case QZKeyCode::escape:
         handleEscapeKey();
         return true;
-    case QZKeyCode::Return:
+    case QZKeyCode::returnKey:
         if (m_canvas.isPenToolMode())
             m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::returnKey);
         return true;

@@ -20,7 +20,7 @@ struct ListEdit
     /// `indexes` are positions in the result, one for each entry.
     static std::optional<ListEdit> insertion(const List &list, const List &entries, const QList<int> &indexes)
     {
-        auto edit = begin(ListChange::Kind::Insertion, list, indexes, list.size() + entries.size());
+        auto edit = begin(ListChange::Kind::insertion, list, indexes, list.size() + entries.size());
         if (!edit || edit->change.indexes.size() != entries.size())
             return {};
         insertAtIndexes(edit->result, entries, edit->change.indexes);
@@ -29,7 +29,7 @@ struct ListEdit
 
     static std::optional<ListEdit> removal(const List &list, const QList<int> &indexes)
     {
-        auto edit = begin(ListChange::Kind::Removal, list, indexes, list.size());
+        auto edit = begin(ListChange::Kind::removal, list, indexes, list.size());
         if (edit)
             removeAtIndexes(edit->result, indexes);
         return edit;
@@ -38,7 +38,7 @@ struct ListEdit
     /// Stops when either runs out; the change still names every index.
     static std::optional<ListEdit> replacement(const List &list, const List &entries, const QList<int> &indexes)
     {
-        auto edit = begin(ListChange::Kind::Replacement, list, indexes, list.size());
+        auto edit = begin(ListChange::Kind::replacement, list, indexes, list.size());
         for (qsizetype i = 0; edit && i < std::min(entries.size(), edit->change.indexes.size()); ++i)
             edit->result[edit->change.indexes[i]] = entries[i];
         return edit;

@@ -11,9 +11,7 @@
 
 #include <QImage>
 
-QT_BEGIN_NAMESPACE
 class QPainterPath;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -190,7 +190,7 @@ void QZGraphicPath::setAll(QZBezierPointList pathPoints)
 
 void QZGraphicPath::insert(QZBezierPointPtr pathPoint, int at)
 {
-    changePoints({ListChange::Kind::Insertion, {at}}, [&] { m_points.insert(at, std::move(pathPoint)); });
+    changePoints({ListChange::Kind::insertion, {at}}, [&] { m_points.insert(at, std::move(pathPoint)); });
 }
 
 void QZGraphicPath::insert(const QZBezierPointList &pathPoints, const QList<int> &at)
@@ -199,7 +199,7 @@ void QZGraphicPath::insert(const QZBezierPointList &pathPoints, const QList<int>
         return;
     const QList<int> indexes = sortedIndexes(at);
     // The copy is for a caller who passes pathPoints() itself.
-    changePoints({ListChange::Kind::Insertion, indexes},
+    changePoints({ListChange::Kind::insertion, indexes},
                  [&, points = pathPoints] { insertAtIndexes(m_points, points, indexes); });
 }
 
@@ -211,7 +211,7 @@ void QZGraphicPath::removePathPointAt(int index)
 void QZGraphicPath::removePathPoints(const QList<int> &at)
 {
     if (!at.isEmpty())
-        changePoints({ListChange::Kind::Removal, sortedIndexes(at)}, [&] { removeAtIndexes(m_points, at); });
+        changePoints({ListChange::Kind::removal, sortedIndexes(at)}, [&] { removeAtIndexes(m_points, at); });
 }
 
 void QZGraphicPath::replacePathPoint(int at, QZBezierPointPtr with)
@@ -224,7 +224,7 @@ void QZGraphicPath::replacePathPoints(const QList<int> &at, const QZBezierPointL
     if (at.isEmpty())
         return;
     const QList<int> indexes = sortedIndexes(at);
-    changePoints({ListChange::Kind::Replacement, indexes}, [&, points = with] {
+    changePoints({ListChange::Kind::replacement, indexes}, [&, points = with] {
         for (qsizetype i = 0; i < std::min(indexes.size(), points.size()); ++i)
             m_points[indexes[i]] = points[i];
     });

@@ -204,7 +204,7 @@ void QZSlideElement::resetUnderlineWords()
         text.modifyAttributes(range, [](TextAttributes &attributes) {
             attributes.underlineColor = attributes.underlineColor.value_or(attributes.effectiveColor());
             attributes.foregroundColor = Qt::transparent;
-            attributes.remove(TextAttributeKey::Shadow | TextAttributeKey::StrokeColor);
+            attributes.remove(TextAttributeKey::shadow | TextAttributeKey::strokeColor);
         });
     }
 }

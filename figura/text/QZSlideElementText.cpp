@@ -54,7 +54,7 @@ bool hasSameLayout(const AttributedText &a, const AttributedText &b)
 {
     constexpr double fontSizeTolerance = 0.01;
     using enum TextAttributeKey;
-    return isEqual(a, b, Font | ParagraphStyle | Kerning, fontSizeTolerance);
+    return isEqual(a, b, font | paragraphStyle | kerning, fontSizeTolerance);
 }
 
 } // namespace
@@ -417,8 +417,8 @@ void QZSlideElementText::draw(DrawingContext &context, EaselElementDrawingHints 
                                       .shadowReuse = {&m_shadowCache, layout.contentKey()}};
     context.drawLayer(layer, [&](DrawingContext &glyphs) {
         // The second pass covers the inner half of the stroke, which would otherwise thin the letters.
-        layout.draw(glyphs, origin, TextLayout::Strokes::Drawn);
-        layout.draw(glyphs, origin, TextLayout::Strokes::Omitted);
+        layout.draw(glyphs, origin, TextLayout::Strokes::drawn);
+        layout.draw(glyphs, origin, TextLayout::Strokes::omitted);
     });
 }
 

@@ -48,7 +48,7 @@ QVBoxLayout *layOutSection(QWidget *section, QWidget *heading, Qt::Alignment hea
 QPushButton *makeSmallButton(const QString &title)
 {
     auto *button = new QPushButton(withoutMnemonic(title));
-    button->setFont(systemFont(ControlSize::Small));
+    button->setFont(systemFont(ControlSize::compact));
     button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(title) + 2 * defaultChildSpacing);
     return button;

@@ -4,12 +4,10 @@
 
 #include <memory>
 
-QT_BEGIN_NAMESPACE
 class QPushButton;
 class QSlider;
 class QVBoxLayout;
 class QWidget;
-QT_END_NAMESPACE
 
 /// What the parts of the Audio tab have in common.
 namespace qz {

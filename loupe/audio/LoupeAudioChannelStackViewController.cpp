@@ -107,7 +107,7 @@ void LoupeAudioChannelStackViewController::channelRoutingAction()
         return;
 
     m_routing = new LoupeAudioChannelRoutingViewController(m_audioDelegate, representedObject());
-    m_popover = new Popover(Popover::Behavior::Transient, this);
+    m_popover = new Popover(Popover::Behavior::transient, this);
     m_popover->setContent(m_routing);
     m_popover->setDetachable(true);
     m_popover->setWindowTitle(loupeBundle().text("QZ_CHANNEL_ROUTING_TITLE"));

@@ -4,11 +4,9 @@
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
-QT_BEGIN_NAMESPACE
 class QLabel;
 class QPushButton;
 class QSlider;
-QT_END_NAMESPACE
 
 namespace qz {
 

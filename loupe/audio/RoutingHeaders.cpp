@@ -25,7 +25,7 @@ protected:
 void setUp(QLabel *label, Qt::Alignment alignment)
 {
     label->setTextFormat(Qt::PlainText);
-    label->setFont(systemFont(ControlSize::Small));
+    label->setFont(systemFont(ControlSize::compact));
     label->setAlignment(alignment);
 }
 

@@ -32,7 +32,7 @@ void ItemTransition::set(const std::shared_ptr<QZTransition> &transition) const
 Observation ItemTransition::observe(std::function<void()> handler) const
 {
     return observeKeyPath(m_keyPath ? m_object.get() : nullptr, m_keyPath.value_or(QString()), std::move(handler),
-                          InitialCall::Yes);
+                          InitialCall::yes);
 }
 
 } // namespace qz

@@ -10,7 +10,7 @@ namespace qz {
 LoupeTransitionButtonViewController::LoupeTransitionButtonViewController(QWidget *parent)
     : QZCustomPopUpButtonViewController(parent)
     , m_collection(std::make_unique<QZTransitionCollectionViewController>())
-    , m_transitionPopover(new Popover(Popover::Behavior::Transient, this))
+    , m_transitionPopover(new Popover(Popover::Behavior::transient, this))
 {
     m_collection->setDelegate(this);
     m_collection->setAllowsEmptySelection(true);

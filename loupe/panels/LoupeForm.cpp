@@ -25,7 +25,7 @@ template<typename Control>
 Control *makePanelControl()
 {
     auto *control = new Control;
-    control->setFont(systemFont(ControlSize::Small));
+    control->setFont(systemFont(ControlSize::compact));
     control->setFocusPolicy(Qt::TabFocus);
     ignoreWheelUnlessFocused(control);
     return control;
@@ -125,7 +125,7 @@ QLabel *makeCaption(const QString &text)
 Field *makeField(std::shared_ptr<const Formatter> formatter, Qt::Alignment alignment)
 {
     auto *field = new Field(std::move(formatter));
-    field->setFont(systemFont(ControlSize::Small));
+    field->setFont(systemFont(ControlSize::compact));
     field->setAlignment(alignment | Qt::AlignVCenter);
     field->setFixedHeight(controlHeight);
     field->setMinimumWidth(narrowestControl);
@@ -135,7 +135,7 @@ Field *makeField(std::shared_ptr<const Formatter> formatter, Qt::Alignment align
 Field *makeBorderlessField()
 {
     auto *field = new Field;
-    field->setFont(systemFont(ControlSize::Small));
+    field->setFont(systemFont(ControlSize::compact));
     field->setFrame(false);
     field->setElideMode(Qt::ElideMiddle);
     field->setMinimumWidth(narrowestControl);

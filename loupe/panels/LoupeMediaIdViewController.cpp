@@ -42,7 +42,7 @@ public:
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setTabChangesFocus(true);
-        setFont(systemFont(ControlSize::Small));
+        setFont(systemFont(ControlSize::compact));
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -129,7 +129,7 @@ void LoupeMediaIdViewController::addLiveVideoRows(LoupeForm &form)
     m_liveVideoMenus = std::make_unique<LoupeLiveVideoMenus>(m_inputDevicePopUp, m_videoFormatPopUp);
     m_liveVideoMenus->setDelegate(m_delegate);
 
-    m_displayColorWell = new QZSegmentedColorWell(QZColorWellSystemPickerStyle::WithAlpha);
+    m_displayColorWell = new QZSegmentedColorWell(QZColorWellSystemPickerStyle::withAlpha);
     m_displayColorWell->setFixedHeight(colorWellHeight);
     for (QWidget *segment : m_displayColorWell->findChildren<QWidget *>())
         segment->setFocusPolicy(Qt::ClickFocus);
@@ -207,7 +207,7 @@ void LoupeMediaIdViewController::bindDisplayColor(LoupeItem *item)
     if (!keyPath)
         return;
     const auto show = [=, this] { m_displayColorWell->setColor(valueForKeyPath(item, *keyPath).value<QColor>()); };
-    m_itemBindings.push_back(observeKeyPath(item, *keyPath, show, InitialCall::Yes));
+    m_itemBindings.push_back(observeKeyPath(item, *keyPath, show, InitialCall::yes));
     m_itemBindings.emplace_back(connect(m_displayColorWell, &QZSegmentedColorWell::colorPicked, item,
                                         [=](const QColor &color) { setValueForKeyPath(item, *keyPath, color); }));
 }
@@ -215,7 +215,7 @@ void LoupeMediaIdViewController::bindDisplayColor(LoupeItem *item)
 void LoupeMediaIdViewController::setupMediaFillBindings()
 {
     m_addressObservation = observeKeyPath(
-        mediaFill().get(), QStringLiteral("url"), [this] { refreshFilePath(); }, InitialCall::Yes);
+        mediaFill().get(), QStringLiteral("url"), [this] { refreshFilePath(); }, InitialCall::yes);
     m_liveVideoMenus->bind(m_isFollowingItem ? item() : nullptr, mediaFill());
 }
 

@@ -42,7 +42,7 @@ void LoupeCustomScaleOverlay::setMediaFill(std::shared_ptr<QZMediaFill> mediaFil
 
     const auto observe = [this](const char *keyPath, void (LoupeCustomScaleOverlay::*refresh)()) {
         m_observations.push_back(observeKeyPath(m_mediaFill.get(), QLatin1StringView(keyPath),
-                                                std::bind_front(refresh, this), InitialCall::Yes));
+                                                std::bind_front(refresh, this), InitialCall::yes));
     };
     observe("imageProperties.scaleBehavior", &LoupeCustomScaleOverlay::refreshVisibility);
     observe("imageProperties.customImageBounds", &LoupeCustomScaleOverlay::refreshCustomScalingRect);

@@ -22,7 +22,7 @@ LoupeMediaPreviewViewController::LoupeMediaPreviewViewController(QWidget *parent
     , m_previewContainer(new LentWidgetSlot)
     , m_lowerAccessoryView(new QWidget)
 {
-    QFont titleFont = systemFont(ControlSize::Regular, QFont::Medium);
+    QFont titleFont = systemFont(ControlSize::regular, QFont::Medium);
     titleFont.setPixelSize(titleFont.pixelSize() + titleFontIncrease);
     m_titleField->setFont(titleFont);
     m_titleField->setReadOnly(true);

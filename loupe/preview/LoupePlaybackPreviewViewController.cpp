@@ -69,7 +69,7 @@ void LoupePlaybackPreviewViewController::makeControls(Point point)
     auto &[field, setButton, resetButton, hasReportedEdit] = m_controls[point];
 
     field = new Field;
-    field->setFont(systemFont(ControlSize::Regular, QFont::Medium));
+    field->setFont(systemFont(ControlSize::regular, QFont::Medium));
     field->setAlignment(Qt::AlignCenter);
     field->setFixedWidth(fieldWidth);
     field->setString(textWithoutPoint);
@@ -77,7 +77,7 @@ void LoupePlaybackPreviewViewController::makeControls(Point point)
         Inspector::bundle().text(point == In ? "QZ_INSPECTOR_IN_POINT_FIELD" : "QZ_INSPECTOR_OUT_POINT_FIELD"));
     connect(field, &Field::textCommitted, this, [this, point](const QString &text) { updateDataValue(point, text); });
     connect(field, &Field::editingEnded, this, [this, point](Field::Ending ending) {
-        if (!std::exchange(m_controls[point].hasReportedEdit, false) && ending == Field::Ending::Return)
+        if (!std::exchange(m_controls[point].hasReportedEdit, false) && ending == Field::Ending::returnKey)
             report(point);
     });
 
@@ -158,7 +158,7 @@ void LoupePlaybackPreviewViewController::setupMediaFillBindings()
          {std::pair{In, "audioFileProperties.inPoint"}, {Out, "audioFileProperties.outPoint"}}) {
         m_pointObservations.push_back(observeKeyPath(
             m_mediaFill.get(), QLatin1StringView(keyPath), [this, point = point] { refreshField(point); },
-            InitialCall::Yes));
+            InitialCall::yes));
     }
 }
 

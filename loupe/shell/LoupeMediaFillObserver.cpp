@@ -27,7 +27,7 @@ Observation observeMediaFill(const LoupeItem *item, std::function<void(const std
         return {};
     }
     return observeKeyPath(
-        item, *keyPath, [item, handler = std::move(handler)] { handler(mediaFillOf(item)); }, InitialCall::Yes);
+        item, *keyPath, [item, handler = std::move(handler)] { handler(mediaFillOf(item)); }, InitialCall::yes);
 }
 
 } // namespace qz

@@ -21,7 +21,7 @@ constexpr QSize initialSize{1280, 600};
 bool isStepKey(const QKeyEvent &event)
 {
     const auto code = keyCode(event);
-    return code == QZKeyCode::LeftArrow || code == QZKeyCode::RightArrow;
+    return code == QZKeyCode::leftArrow || code == QZKeyCode::rightArrow;
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void LoupeWindowController::keyReleaseEvent(QKeyEvent *event)
     // A release also comes up from a field or slider that used the press.
     if (event->isAutoRepeat() || !m_stepKeys.remove(event->key()))
         Controller::keyReleaseEvent(event);
-    else if (m_delegate && keyCode(*event) == QZKeyCode::LeftArrow)
+    else if (m_delegate && keyCode(*event) == QZKeyCode::leftArrow)
         m_delegate->stepBackward();
     else if (m_delegate)
         m_delegate->stepForward();

@@ -16,7 +16,7 @@ QZEffectContainerViewController::QZEffectContainerViewController(QWidget *parent
     , m_detail(new QZEffectDetailViewController)
 {
     QToolButton *removeButton = makeFlourishButton("close", "QZ_REMOVE_EFFECT");
-    m_switch->setFont(systemFont(ControlSize::Small, QFont::Bold));
+    m_switch->setFont(systemFont(ControlSize::compact, QFont::Bold));
     m_detail->setMinimumLabelWidthEnabled(true);
 
     auto *header = new QHBoxLayout;

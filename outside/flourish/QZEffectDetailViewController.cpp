@@ -51,7 +51,7 @@ Editor numberEditor(const std::shared_ptr<Variable> &variable, const EditEnded &
     slider->setAccessibleName(variable->name());
     ignoreWheelUnlessFocused(slider);
     auto *field = new Field(formatter);
-    field->setFont(systemFont(ControlSize::Small));
+    field->setFont(systemFont(ControlSize::compact));
     field->setAlignment(Qt::AlignRight);
     field->setWidthForText("-000.000");
     field->setAccessibleName(variable->name());
@@ -84,7 +84,7 @@ Editor numberEditor(const std::shared_ptr<Variable> &variable, const EditEnded &
 
 Editor colorEditor(const std::shared_ptr<QZEffectColorVariable> &variable, const EditEnded &ended)
 {
-    auto *well = new QZSegmentedColorWell(QZColorWellSystemPickerStyle::WithAlpha);
+    auto *well = new QZSegmentedColorWell(QZColorWellSystemPickerStyle::withAlpha);
     QObject::connect(well, &QZSegmentedColorWell::colorPicked, well, [=](const QColor &color) {
         variable->setColor(color);
         ended();
@@ -104,7 +104,7 @@ QString displayName(QZEffectDirectionVariableType direction)
 Editor directionEditor(const std::shared_ptr<QZEffectDirectionVariable> &variable, const EditEnded &ended)
 {
     auto *popUp = new QComboBox;
-    popUp->setFont(systemFont(ControlSize::Small));
+    popUp->setFont(systemFont(ControlSize::compact));
     popUp->setAccessibleName(variable->name());
     ignoreWheelUnlessFocused(popUp);
     for (const auto direction : variable->validDirections())

@@ -14,7 +14,7 @@ QZEffectsStackViewController::QZEffectsStackViewController(QWidget *parent)
     , m_column(new QVBoxLayout(this))
     , m_addButton(new QPushButton(flourishBundle().icon("add", grey(0.7)), flourishBundle().text("QZ_ADD_EFFECT")))
 {
-    m_addButton->setFont(systemFont(ControlSize::Small));
+    m_addButton->setFont(systemFont(ControlSize::compact));
     // Wider than the drawing, which would otherwise touch the text.
     m_addButton->setIconSize({18, 12});
     m_column->setContentsMargins(defaultSiblingSpacing, 0, defaultSiblingSpacing, defaultChildSpacing);

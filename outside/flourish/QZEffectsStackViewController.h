@@ -4,10 +4,8 @@
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
-QT_BEGIN_NAMESPACE
 class QPushButton;
 class QVBoxLayout;
-QT_END_NAMESPACE
 
 namespace qz {
 

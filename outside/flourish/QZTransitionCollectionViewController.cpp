@@ -24,7 +24,7 @@ QZTransitionCollectionViewController::QZTransitionCollectionViewController(QWidg
     , m_categories(new QComboBox)
     , m_grid(new QListWidget)
 {
-    setFont(systemFont(ControlSize::Small));
+    setFont(systemFont(ControlSize::compact));
     setFocusProxy(m_grid);
     m_categories->setAccessibleName(flourishBundle().text("QZ_CATEGORY"));
     m_grid->setViewMode(QListView::IconMode);

@@ -3,10 +3,8 @@
 #include <outside/flourish/QZTransitionController.h>
 #include <platform/controls/Controller.h>
 
-QT_BEGIN_NAMESPACE
 class QComboBox;
 class QListWidget;
-QT_END_NAMESPACE
 
 namespace qz {
 

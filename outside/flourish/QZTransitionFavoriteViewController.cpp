@@ -19,7 +19,7 @@ QZTransitionFavoriteViewController::QZTransitionFavoriteViewController(QWidget *
     , m_renameButton(makeFlourishButton("rename", "QZ_RENAME_FAVORITE"))
     , m_removeButton(makeFlourishButton("remove", "QZ_DELETE_FAVORITE"))
 {
-    m_list->setFont(systemFont(ControlSize::Small));
+    m_list->setFont(systemFont(ControlSize::compact));
     m_list->setAccessibleName(QZTransitionController::favoritesCategory());
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

@@ -25,7 +25,7 @@ void paintSlide(QPainter &painter, const QRectF &rect, const QString &letter, co
     gradient.setStops({{0, color.lighter(120)}, {1, color.darker(150)}});
     painter.fillRect(rect, gradient);
 
-    QFont font = systemFont(ControlSize::Regular, QFont::Bold);
+    QFont font = systemFont(ControlSize::regular, QFont::Bold);
     font.setPixelSize(std::max(1, qRound(rect.height() * 0.55)));
     painter.setFont(font);
     painter.setPen(Qt::white);

@@ -2,9 +2,7 @@
 
 #include <QRectF>
 
-QT_BEGIN_NAMESPACE
 class QPainter;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -15,7 +15,7 @@ class PopUpButton : public QAbstractButton
 public:
     PopUpButton()
     {
-        setFont(systemFont(ControlSize::Small));
+        setFont(systemFont(ControlSize::compact));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

@@ -3,10 +3,8 @@
 #include <outside/sundry/Export.h>
 #include <platform/controls/Controller.h>
 
-QT_BEGIN_NAMESPACE
 class QAbstractButton;
 class QMenu;
-QT_END_NAMESPACE
 
 namespace qz {
 

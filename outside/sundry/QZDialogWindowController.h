@@ -5,10 +5,8 @@
 
 #include <QDialog>
 
-QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -8,14 +8,14 @@ namespace qz {
 
 /// The keys that the libraries act on, whatever the keyboard layout.
 enum class QZKeyCode : quint16 {
-    Return = 36,
-    Delete = 51,
-    Escape = 53,
-    ForwardDelete = 117,
-    LeftArrow = 123,
-    RightArrow = 124,
-    DownArrow = 125,
-    UpArrow = 126,
+    returnKey = 36,
+    deleteKey = 51,
+    escape = 53,
+    forwardDelete = 117,
+    leftArrow = 123,
+    rightArrow = 124,
+    downArrow = 125,
+    upArrow = 126,
 };
 
 inline std::optional<QZKeyCode> keyCode(const QKeyEvent &event)
@@ -23,21 +23,21 @@ inline std::optional<QZKeyCode> keyCode(const QKeyEvent &event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QZKeyCode::Return;
+        return QZKeyCode::returnKey;
     case Qt::Key_Backspace:
-        return QZKeyCode::Delete;
+        return QZKeyCode::deleteKey;
     case Qt::Key_Escape:
-        return QZKeyCode::Escape;
+        return QZKeyCode::escape;
     case Qt::Key_Delete:
-        return QZKeyCode::ForwardDelete;
+        return QZKeyCode::forwardDelete;
     case Qt::Key_Left:
-        return QZKeyCode::LeftArrow;
+        return QZKeyCode::leftArrow;
     case Qt::Key_Right:
-        return QZKeyCode::RightArrow;
+        return QZKeyCode::rightArrow;
     case Qt::Key_Down:
-        return QZKeyCode::DownArrow;
+        return QZKeyCode::downArrow;
     case Qt::Key_Up:
-        return QZKeyCode::UpArrow;
+        return QZKeyCode::upArrow;
     default:
         return std::nullopt;
     }

@@ -7,9 +7,7 @@
 
 #include <QList>
 
-QT_BEGIN_NAMESPACE
 class QToolButton;
-QT_END_NAMESPACE
 
 namespace qz {
 

@@ -76,7 +76,7 @@ void showOnceFocusHasReturned(QWidget *popup, QWidget *owner)
 } // namespace
 
 QZSegmentedColorWell::QZSegmentedColorWell(QWidget *parent)
-    : QZSegmentedColorWell(QZColorWellSystemPickerStyle::Opaque, parent)
+    : QZSegmentedColorWell(QZColorWellSystemPickerStyle::opaque, parent)
 {}
 
 QZSegmentedColorWell::QZSegmentedColorWell(QZColorWellSystemPickerStyle systemPickerStyle, QWidget *parent)
@@ -119,7 +119,7 @@ void QZSegmentedColorWell::setColor(const QColor &color)
 void QZSegmentedColorWell::setSystemPickerStyle(QZColorWellSystemPickerStyle style)
 {
     m_pickerStyle = style;
-    m_pickerButton->setVisible(style != QZColorWellSystemPickerStyle::None);
+    m_pickerButton->setVisible(style != QZColorWellSystemPickerStyle::none);
 }
 
 void QZSegmentedColorWell::pickColor(const QColor &color)
@@ -141,7 +141,7 @@ QSize QZSegmentedColorWell::sizeHint() const
 
 void QZSegmentedColorWell::showSwatches()
 {
-    auto *popover = new Popover(Popover::Behavior::Transient, this);
+    auto *popover = new Popover(Popover::Behavior::transient, this);
     auto *content = new QWidget;
     connect(popover, &Popover::closed, popover, &QObject::deleteLater);
     connect(popover, &QObject::destroyed, [content] { delete content; });
@@ -186,7 +186,7 @@ void QZSegmentedColorWell::showPicker()
     }
     for (QWidget *popup : std::as_const(popups))
         connect(m_picker, &QDialog::finished, popup, [popup, owner] { showOnceFocusHasReturned(popup, owner); });
-    m_picker->setOption(QColorDialog::ShowAlphaChannel, m_pickerStyle == QZColorWellSystemPickerStyle::WithAlpha);
+    m_picker->setOption(QColorDialog::ShowAlphaChannel, m_pickerStyle == QZColorWellSystemPickerStyle::withAlpha);
     m_picker->setCurrentColor(m_color.isValid() ? m_color : QColor(Qt::white));
     m_picker->show();
     m_picker->raise();

@@ -6,15 +6,13 @@
 #include <QPointer>
 #include <QWidget>
 
-QT_BEGIN_NAMESPACE
 class QColorDialog;
 class QToolButton;
-QT_END_NAMESPACE
 
 namespace qz {
 
 /// Which colour dialog the well's second segment opens.
-enum class QZColorWellSystemPickerStyle { None = 0, Opaque = 1, WithAlpha = 2 };
+enum class QZColorWellSystemPickerStyle { none = 0, opaque = 1, withAlpha = 2 };
 
 /// Shows a colour. Its first segment offers a grid of swatches, its second a colour dialog.
 ///
@@ -53,7 +51,7 @@ private:
     void showPicker();
 
     QColor m_color = Qt::black;
-    QZColorWellSystemPickerStyle m_pickerStyle = QZColorWellSystemPickerStyle::None;
+    QZColorWellSystemPickerStyle m_pickerStyle = QZColorWellSystemPickerStyle::none;
     QToolButton *m_swatchButton;
     QToolButton *m_pickerButton;
     QPointer<QColorDialog> m_picker;

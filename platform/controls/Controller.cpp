@@ -26,11 +26,11 @@ void Controller::setRepresentedObject(std::shared_ptr<QObject> object)
 
 void Controller::ensureLoaded()
 {
-    if (m_stage != Stage::Unloaded)
+    if (m_stage != Stage::unloaded)
         return;
-    m_stage = Stage::Loading;
+    m_stage = Stage::loading;
     loadView();
-    m_stage = Stage::Loaded;
+    m_stage = Stage::loaded;
     viewDidLoad();
 }
 

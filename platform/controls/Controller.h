@@ -38,7 +38,7 @@ public:
     /// Runs loadView() and then viewDidLoad(), once.
     void ensureLoaded();
     /// True from the end of loadView() on.
-    bool isViewLoaded() const { return m_stage == Stage::Loaded; }
+    bool isViewLoaded() const { return m_stage == Stage::loaded; }
 
     void setVisible(bool visible) override;
 
@@ -56,11 +56,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    enum class Stage { Unloaded, Loading, Loaded };
+    enum class Stage { unloaded, loading, loaded };
 
     std::optional<QString> m_title;
     std::shared_ptr<QObject> m_representedObject;
-    Stage m_stage = Stage::Unloaded;
+    Stage m_stage = Stage::unloaded;
     bool m_hasAppeared = false;
 };
 

@@ -31,7 +31,7 @@ protected:
 QFont systemFont(ControlSize size, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
-    font.setPixelSize(size == ControlSize::Small ? 11 : 13);
+    font.setPixelSize(size == ControlSize::compact ? 11 : 13);
     font.setWeight(weight);
     return font;
 }

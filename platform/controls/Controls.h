@@ -6,12 +6,10 @@
 #include <QFont>
 #include <QWidget>
 
-QT_BEGIN_NAMESPACE
 class QIcon;
 class QLabel;
 class QMenu;
 class QToolButton;
-QT_END_NAMESPACE
 
 /// The small things that make the windows of all the libraries look and behave alike.
 namespace qz {
@@ -21,12 +19,12 @@ constexpr int defaultChildSpacing = 12;
 /// Between neighbouring widgets.
 constexpr int defaultSiblingSpacing = 8;
 
-enum class ControlSize { Regular, Small };
+enum class ControlSize { regular, compact };
 
-PLATFORM_EXPORT QFont systemFont(ControlSize size = ControlSize::Regular, QFont::Weight weight = QFont::Normal);
+PLATFORM_EXPORT QFont systemFont(ControlSize size = ControlSize::regular, QFont::Weight weight = QFont::Normal);
 
 /// Shows its text as plain text, whatever that looks like.
-PLATFORM_EXPORT QLabel *makeLabel(const QString &text = {}, ControlSize size = ControlSize::Small);
+PLATFORM_EXPORT QLabel *makeLabel(const QString &text = {}, ControlSize size = ControlSize::compact);
 
 /// A flat button whose description is its tool tip and accessible name.
 PLATFORM_EXPORT QToolButton *makeIconButton(const QIcon &icon, const QString &description);

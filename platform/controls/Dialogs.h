@@ -8,9 +8,7 @@
 
 #include <optional>
 
-QT_BEGIN_NAMESPACE
 class QWidget;
-QT_END_NAMESPACE
 
 /// Everything that opens a window of its own to ask the user, each behind a hook that a Replacement can take over.
 namespace qz {

@@ -99,8 +99,8 @@ void Field::endEditing(Ending ending)
         return;
 
     const QPointer self(this);
-    ending == Ending::Escape ? revert() : commit();
-    if (self && ending != Ending::FocusLost && m_releasesFocus)
+    ending == Ending::escape ? revert() : commit();
+    if (self && ending != Ending::focusLost && m_releasesFocus)
         clearFocus();
     if (!self)
         return;
@@ -124,11 +124,11 @@ void Field::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return endEditing(Ending::Return);
+        return endEditing(Ending::returnKey);
     case Qt::Key_Escape:
         // An Escape with nothing to revert may still close the popover or dialog around us.
         event->setAccepted(m_edited);
-        return endEditing(Ending::Escape);
+        return endEditing(Ending::escape);
     default:
         QLineEdit::keyPressEvent(event);
     }
@@ -144,7 +144,7 @@ void Field::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     if (!isTransientFocusLoss(event->reason()))
-        endEditing(Ending::FocusLost);
+        endEditing(Ending::focusLost);
 }
 
 void Field::paintEvent(QPaintEvent *event)

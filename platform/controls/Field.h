@@ -19,7 +19,7 @@ class PLATFORM_EXPORT Field : public QLineEdit
     Q_OBJECT
 
 public:
-    enum class Ending { Return, Escape, FocusLost };
+    enum class Ending { returnKey, escape, focusLost };
 
     explicit Field(QWidget *parent = nullptr);
     explicit Field(std::shared_ptr<const Formatter> formatter, QWidget *parent = nullptr);

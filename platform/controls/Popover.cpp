@@ -27,7 +27,7 @@ int beside(int low, int high, int length, bool preferAfter, int min, int max)
 } // namespace
 
 Popover::Popover(Behavior behavior, QWidget *parent)
-    : QWidget(parent, behavior == Behavior::Transient ? Qt::Popup : Qt::Widget)
+    : QWidget(parent, behavior == Behavior::transient ? Qt::Popup : Qt::Widget)
     , m_behavior(behavior)
 {
     setAttribute(Qt::WA_NoMouseReplay);
@@ -102,7 +102,7 @@ void Popover::place()
 
 void Popover::detach()
 {
-    if (m_behavior != Behavior::Transient || isDetached())
+    if (m_behavior != Behavior::transient || isDetached())
         return;
     const QScopedValueRollback detaching(m_detaching, true);
     const QRect frame = geometry();

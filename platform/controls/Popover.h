@@ -19,9 +19,9 @@ class PLATFORM_EXPORT Popover : public QWidget
 public:
     enum class Behavior {
         /// A popup window, closed by Escape or by a click outside, which does nothing else.
-        Transient,
+        transient,
         /// A child of its parent that stays until it is closed, while the widgets around it remain in use.
-        Embedded,
+        embedded,
     };
 
     Popover(Behavior behavior, QWidget *parent);

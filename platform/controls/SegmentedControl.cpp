@@ -85,9 +85,9 @@ void SegmentedControl::setSegmentCount(int count)
     }
     for (int index = segmentCount(); index < count; ++index) {
         auto *button = new Segment(this);
-        button->setCheckable(m_tracking != Tracking::Momentary);
+        button->setCheckable(m_tracking != Tracking::momentary);
         connect(button, &QAbstractButton::clicked, this, [this, index] {
-            setSelected(index, m_tracking == Tracking::SelectOne || !isSelected(index));
+            setSelected(index, m_tracking == Tracking::selectOne || !isSelected(index));
             Q_EMIT activated(index);
         });
         layout()->addWidget(button);
@@ -162,7 +162,7 @@ void SegmentedControl::setSelected(int index, bool selected)
 {
     if (!segment(index))
         return;
-    if (selected && m_tracking == Tracking::SelectOne)
+    if (selected && m_tracking == Tracking::selectOne)
         setSelectedSegment(index);
     else
         segment(index)->setChecked(selected);

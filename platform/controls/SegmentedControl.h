@@ -4,9 +4,7 @@
 
 #include <QWidget>
 
-QT_BEGIN_NAMESPACE
 class QAbstractButton;
-QT_END_NAMESPACE
 
 namespace qz {
 
@@ -16,9 +14,9 @@ class PLATFORM_EXPORT SegmentedControl : public QWidget
     Q_OBJECT
 
 public:
-    enum class Tracking { SelectOne, SelectAny, Momentary };
+    enum class Tracking { selectOne, selectAny, momentary };
 
-    explicit SegmentedControl(Tracking tracking = Tracking::SelectOne, QWidget *parent = nullptr);
+    explicit SegmentedControl(Tracking tracking = Tracking::selectOne, QWidget *parent = nullptr);
 
     int segmentCount() const { return int(m_segments.size()); }
     /// The segments that remain keep their label and state.

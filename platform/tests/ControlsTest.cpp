@@ -68,7 +68,7 @@ TEST(Field, CommitsOnlyGoodTextThatWasEditedAndNotCancelled)
 
 TEST(SegmentedControl, ClicksSelectOneOrToggleAnyButNotADisabledSegment)
 {
-    for (const auto tracking : {SegmentedControl::Tracking::SelectOne, SegmentedControl::Tracking::SelectAny}) {
+    for (const auto tracking : {SegmentedControl::Tracking::selectOne, SegmentedControl::Tracking::selectAny}) {
         SegmentedControl control(tracking);
         control.setLabels({"A", "B & C", "D"});
         control.setSegmentEnabled(2, false);
@@ -76,7 +76,7 @@ TEST(SegmentedControl, ClicksSelectOneOrToggleAnyButNotADisabledSegment)
         for (const int index : {0, 1, 1, 2})
             QTest::mouseClick(control.segment(index), Qt::LeftButton);
 
-        EXPECT_EQ(control.selectedSegment(), tracking == SegmentedControl::Tracking::SelectOne ? 1 : 0);
+        EXPECT_EQ(control.selectedSegment(), tracking == SegmentedControl::Tracking::selectOne ? 1 : 0);
         EXPECT_FALSE(control.isSelected(2));
         EXPECT_EQ(control.label(1), "B & C");
     }
@@ -90,7 +90,7 @@ TEST(Popover, FlipsToTheSideWithRoomAndHandsItsContentBack)
     canvas.resize(300, 200);
     canvas.show();
     {
-        Popover popover(Popover::Behavior::Embedded, &canvas);
+        Popover popover(Popover::Behavior::embedded, &canvas);
         popover.setContent(&content);
         popover.showRelativeTo(QRect(270, 160, 20, 20), &canvas, Qt::BottomEdge);
 

@@ -8,16 +8,16 @@ namespace {
 template<typename Visitor>
 void forEachAttribute(Visitor visit)
 {
-    visit(TextAttributeKey::Font, &TextAttributes::font);
-    visit(TextAttributeKey::Font, &TextAttributes::fontScaling);
-    visit(TextAttributeKey::ForegroundColor, &TextAttributes::foregroundColor);
-    visit(TextAttributeKey::ParagraphStyle, &TextAttributes::paragraphStyle);
-    visit(TextAttributeKey::Kerning, &TextAttributes::kerning);
-    visit(TextAttributeKey::StrokeWidth, &TextAttributes::strokeWidth);
-    visit(TextAttributeKey::StrokeColor, &TextAttributes::strokeColor);
-    visit(TextAttributeKey::UnderlineStyle, &TextAttributes::underlineStyle);
-    visit(TextAttributeKey::UnderlineColor, &TextAttributes::underlineColor);
-    visit(TextAttributeKey::Shadow, &TextAttributes::shadow);
+    visit(TextAttributeKey::font, &TextAttributes::font);
+    visit(TextAttributeKey::font, &TextAttributes::fontScaling);
+    visit(TextAttributeKey::foregroundColor, &TextAttributes::foregroundColor);
+    visit(TextAttributeKey::paragraphStyle, &TextAttributes::paragraphStyle);
+    visit(TextAttributeKey::kerning, &TextAttributes::kerning);
+    visit(TextAttributeKey::strokeWidth, &TextAttributes::strokeWidth);
+    visit(TextAttributeKey::strokeColor, &TextAttributes::strokeColor);
+    visit(TextAttributeKey::underlineStyle, &TextAttributes::underlineStyle);
+    visit(TextAttributeKey::underlineColor, &TextAttributes::underlineColor);
+    visit(TextAttributeKey::shadow, &TextAttributes::shadow);
 }
 
 } // namespace

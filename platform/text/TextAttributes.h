@@ -19,20 +19,20 @@ PLATFORM_EXPORT QFont systemFontOfSize(double size);
 PLATFORM_EXPORT double fontSize(const QFont &font);
 
 enum class TextAttributeKey {
-    Font = 0x1,
-    ForegroundColor = 0x2,
-    ParagraphStyle = 0x4,
-    Kerning = 0x8,
-    StrokeWidth = 0x10,
-    StrokeColor = 0x20,
-    UnderlineStyle = 0x40,
-    UnderlineColor = 0x80,
-    Shadow = 0x100,
+    font = 0x1,
+    foregroundColor = 0x2,
+    paragraphStyle = 0x4,
+    kerning = 0x8,
+    strokeWidth = 0x10,
+    strokeColor = 0x20,
+    underlineStyle = 0x40,
+    underlineColor = 0x80,
+    shadow = 0x100,
 };
 Q_DECLARE_FLAGS(TextAttributeKeys, TextAttributeKey)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TextAttributeKeys)
 
-enum class UnderlineStyle { None, Single };
+enum class UnderlineStyle { none, single };
 
 struct TextShadow
 {

@@ -310,7 +310,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
         if (runs.isEmpty())
             return;
         GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, m_outlines);
-        if (attributes.underlineStyle.value_or(UnderlineStyle::None) == UnderlineStyle::None)
+        if (attributes.underlineStyle.value_or(UnderlineStyle::none) == UnderlineStyle::none)
             return;
         QRectF extent;
         for (const QGlyphRun &run : runs)
@@ -339,7 +339,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
         if (before > 0 && !composed.isEmpty())
             composedAttributes = attributes;
     }
-    composedAttributes.underlineStyle = UnderlineStyle::Single;
+    composedAttributes.underlineStyle = UnderlineStyle::single;
     add(composed, composedAttributes);
 }
 

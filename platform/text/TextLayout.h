@@ -18,7 +18,7 @@ class DrawingContext;
 class PLATFORM_EXPORT TextLayout
 {
 public:
-    enum class Strokes { Drawn, Omitted };
+    enum class Strokes { drawn, omitted };
 
     TextLayout() = default;
     /// @p allCaps shows every letter as a capital.
@@ -43,7 +43,7 @@ public:
     /// The same for two layouts only if they draw the same.
     size_t contentKey() const;
 
-    void draw(DrawingContext &context, QPointF origin, Strokes strokes = Strokes::Drawn) const;
+    void draw(DrawingContext &context, QPointF origin, Strokes strokes = Strokes::drawn) const;
 
 private:
     struct Data;

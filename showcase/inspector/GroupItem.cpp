@@ -12,14 +12,14 @@ GroupItem::GroupItem(const QString &name, const QString &notes, const LoupeItems
     , m_items(items)
 {
     QLabel *heading = makeLabel(name);
-    QFont font = systemFont(ControlSize::Regular, QFont::Bold);
+    QFont font = systemFont(ControlSize::regular, QFont::Bold);
     font.setPixelSize(2 * font.pixelSize());
     heading->setFont(font);
 
     auto *column = new QVBoxLayout(&m_page);
     column->setSpacing(defaultChildSpacing);
     column->addStretch();
-    for (QLabel *label : {heading, makeLabel(notes, ControlSize::Regular)}) {
+    for (QLabel *label : {heading, makeLabel(notes, ControlSize::regular)}) {
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         column->addWidget(label);

@@ -40,25 +40,25 @@ TEST_F(Calendar, ListEditsAreAnnouncedAndUndoableUnderOneName)
         ListChange change;
         const char *result, *name;
     } cases[] = {
-        {[&] { calendar->insertEvent(named("d"), 1); }, {Kind::Insertion, {1}}, "adbc", "Add Event"},
+        {[&] { calendar->insertEvent(named("d"), 1); }, {Kind::insertion, {1}}, "adbc", "Add Event"},
         {[&] {
              calendar->insertEvents({named("e"), named("f")}, {4, 0});
          },
-         {Kind::Insertion, {0, 4}},
+         {Kind::insertion, {0, 4}},
          "eabcf",
          "Add Events"},
-        {[&] { calendar->removeEvent(2); }, {Kind::Removal, {2}}, "ab", "Delete Event"},
+        {[&] { calendar->removeEvent(2); }, {Kind::removal, {2}}, "ab", "Delete Event"},
         {[&] {
              calendar->removeEvents({0, 2});
          },
-         {Kind::Removal, {0, 2}},
+         {Kind::removal, {0, 2}},
          "b",
          "Delete Events"},
-        {[&] { calendar->replaceEvent(0, named("g")); }, {Kind::Replacement, {0}}, "gbc", "Replace Event"},
+        {[&] { calendar->replaceEvent(0, named("g")); }, {Kind::replacement, {0}}, "gbc", "Replace Event"},
         {[&] {
              calendar->replaceEvents({0, 2}, {all[2], all[0]});
          },
-         {Kind::Replacement, {0, 2}},
+         {Kind::replacement, {0, 2}},
          "cba",
          "Replace Events"},
     };

@@ -153,20 +153,20 @@ TEST_F(MediaPropertiesTest, AListEditSignalsOnceBeforeAndOnceAfter)
         {[](Audio &a) {
              a.insertAudioChannels(spare.first(2), {5, 1});
          },
-         ListChange{Insertion, {1, 5}}, "071238"},
+         ListChange{insertion, {1, 5}}, "071238"},
         {[](Audio &a) {
              a.removeAudioChannels({3, 0});
          },
-         ListChange{Removal, {0, 3}}, "12"},
+         ListChange{removal, {0, 3}}, "12"},
         {[](Audio &a) {
              a.replaceAudioChannels({1, 3}, spare);
          },
-         ListChange{Replacement, {1, 3}}, "0728"},
+         ListChange{replacement, {1, 3}}, "0728"},
         {[](Audio &a) {
              a.replaceAudioChannels({1, 3}, spare.first(1));
          },
-         ListChange{Replacement, {1, 3}}, "0723"},
-        {[](Audio &a) { a.removeAllAudioChannels(); }, ListChange{Setting, {}}, ""},
+         ListChange{replacement, {1, 3}}, "0723"},
+        {[](Audio &a) { a.removeAllAudioChannels(); }, ListChange{setting, {}}, ""},
         {[](Audio &a) { a.removeAudioChannels({}); }, std::nullopt, "0123"},
         {[](Audio &a) { a.removeAudioChannel(4); }, std::nullopt, "0123"},
         {[](Audio &a) { a.insertAudioChannel(spare[0], 5); }, std::nullopt, "0123"},

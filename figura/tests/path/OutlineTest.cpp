@@ -141,10 +141,10 @@ TEST_F(Outlines, ListChangesAreAnnouncedOnceBeforeAndAfter)
     EXPECT_TRUE(areNear(anchors(), {{30, 0}, {10, 0}, {20, 0}}));
     path->removeAllPathPoints();
 
-    const decltype(heard) expected{{{Kind::Insertion, {1, 3}}, 2},   {{Kind::Insertion, {1, 3}}, 4},
-                                   {{Kind::Replacement, {0, 2}}, 4}, {{Kind::Replacement, {0, 2}}, 4},
-                                   {{Kind::Removal, {2}}, 4},        {{Kind::Removal, {2}}, 3},
-                                   {{Kind::Setting, {}}, 3},         {{Kind::Setting, {}}, 0}};
+    const decltype(heard) expected{{{Kind::insertion, {1, 3}}, 2},   {{Kind::insertion, {1, 3}}, 4},
+                                   {{Kind::replacement, {0, 2}}, 4}, {{Kind::replacement, {0, 2}}, 4},
+                                   {{Kind::removal, {2}}, 4},        {{Kind::removal, {2}}, 3},
+                                   {{Kind::setting, {}}, 3},         {{Kind::setting, {}}, 0}};
     EXPECT_TRUE(heard == expected);
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(frameWrites, 0);

@@ -222,7 +222,7 @@ TEST_F(SlideElement, HidingTheTextKeepsItsLayout)
     fill("Hello");
     text().addTextAttributes({.strokeWidth = -5,
                               .strokeColor = Qt::red,
-                              .underlineStyle = UnderlineStyle::Single,
+                              .underlineStyle = UnderlineStyle::single,
                               .underlineColor = Qt::red,
                               .shadow = TextShadow{{2, 2}}});
     const QRectF before = element->alignmentBounds();

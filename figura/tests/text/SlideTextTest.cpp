@@ -19,7 +19,7 @@ TEST_F(SlideText, EveryEditIsUndoneAndRedoneOnTextAndPlaceholderAlike)
         [](auto &text) {
             text.addTextAttributes({.foregroundColor = Qt::red}, TextRange{0, 3});
         },
-        [](auto &text) { text.removeTextAttributes(TextAttributeKey::Font); },
+        [](auto &text) { text.removeTextAttributes(TextAttributeKey::font); },
         [](auto &text) { text.setOriginalFont(systemFontOfSize(20)); },
         [](auto &text) { text.modifyParagraphStyle([](auto) { return ParagraphStyle{.headIndent = 9}; }); },
         [](auto &text) { text.setIsAllCaps(true); },
@@ -66,7 +66,7 @@ TEST_F(SlideText, QueriesAnswerFromTheFirstCharacterOrThePlaceholder)
 
     text().setTextStorageContents({});
     EXPECT_TRUE(text().isStrokeEnabled());
-    text().removeTextAttributes(TextAttributeKey::Font | TextAttributeKey::ParagraphStyle);
+    text().removeTextAttributes(TextAttributeKey::font | TextAttributeKey::paragraphStyle);
     EXPECT_EQ(text().originalFont(), systemFontOfSize(13));
     EXPECT_EQ(text().paragraphStyle(), ParagraphStyle());
 }

@@ -39,9 +39,9 @@ TEST(TextUtilities, ComparesOnlyTheNamedAttributes)
 {
     AttributedText text = twoSizes(42.005, 17);
     text.addAttributes({.kerning = 1}, {4, 1});
-    EXPECT_TRUE(isEqual(twoSizes(42, 17), text, TextAttributeKey::Font, 0.01));
-    EXPECT_FALSE(isEqual(twoSizes(42, 17.1), text, TextAttributeKey::Font, 0.01));
-    EXPECT_FALSE(isEqual(twoSizes(42, 17), text, TextAttributeKey::Font | TextAttributeKey::Kerning, 0.01));
+    EXPECT_TRUE(isEqual(twoSizes(42, 17), text, TextAttributeKey::font, 0.01));
+    EXPECT_FALSE(isEqual(twoSizes(42, 17.1), text, TextAttributeKey::font, 0.01));
+    EXPECT_FALSE(isEqual(twoSizes(42, 17), text, TextAttributeKey::font | TextAttributeKey::kerning, 0.01));
 }
 
 TEST(QZLayoutManager, LaysOutAgainOnlyForAnotherTextWidthOrCapitals)

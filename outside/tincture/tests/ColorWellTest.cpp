@@ -30,7 +30,7 @@ TEST(ColorWell, PopoverAroundTheWellMakesWayForTheDialogAndComesBack)
     QWidget window;
     QZSegmentedColorWell well;
     test::showAndActivate(window);
-    Popover popover(Popover::Behavior::Transient, &window);
+    Popover popover(Popover::Behavior::transient, &window);
     popover.setContent(&well);
     popover.showRelativeTo(&window);
     well.findChildren<QToolButton *>().last()->click();

@@ -20,7 +20,7 @@ TEST(AttributedText, SplitsRunsForAChangeAndJoinsThemOnceEqual)
     EXPECT_EQ(text.attributesAt(3), red);
     EXPECT_EQ(plain.runs().size(), 1);
 
-    text.removeAttributes(TextAttributeKey::Kerning | TextAttributeKey::Shadow, text.fullRange());
+    text.removeAttributes(TextAttributeKey::kerning | TextAttributeKey::shadow, text.fullRange());
     EXPECT_EQ(text, plain);
 }
 

@@ -124,7 +124,7 @@ TEST(TextLayout, PaintedRectHoldsStrokesUnderlinesAndShadows)
     TextAttributes attributes = styled({.maximumLineHeight = 30}, 80);
     attributes.font->setItalic(true);
     attributes.strokeWidth = -20;
-    attributes.underlineStyle = UnderlineStyle::Single;
+    attributes.underlineStyle = UnderlineStyle::single;
     attributes.shadow = TextShadow{{40, 30}, 2, Qt::red};
     const TextLayout layout(AttributedText("jfÅ", attributes));
     const QRectF painted = redBounds(picture(layout, {100, 150})).translated(-100, -150);
