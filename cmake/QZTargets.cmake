@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(QZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/qz)
 # The installed libraries find each other in any prefix.
-set(CMAKE_INSTALL_RPATH $<IF:$<PLATFORM_ID:Darwin>,@loader_path,$ORIGIN>)
+set(CMAKE_INSTALL_RPATH $ORIGIN)
 
 # Compiles <current folder>/resources into `target`, under :/org.qzframeworks/<folder name>/.
 function(qz_add_resources target)
