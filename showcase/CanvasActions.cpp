@@ -108,13 +108,11 @@ void CanvasActions::fillViewMenu(QMenu *menu)
     const auto zoomBy = [&canvas](double factor) {
         canvas.setMagnificationFactor(canvas.magnificationFactor() * factor);
     };
-    menu->addAction(tr("Zoom &In"), QKeySequence::ZoomIn, this, [zoomBy] { zoomBy(1.25); });
+    // Many keyboards have the plus sign only with Shift.
+    menu->addAction(tr("Zoom &In"), this, [zoomBy] { zoomBy(1.25); })->setShortcuts({tr("Ctrl++"), tr("Ctrl+=")});
     menu->addAction(tr("Zoom &Out"), QKeySequence::ZoomOut, this, [zoomBy] { zoomBy(0.8); });
     menu->addAction(tr("&Actual Size"), tr("Ctrl+1"), this, [&canvas] { canvas.setMagnificationFactor(1); });
-    menu->addAction(tr("Zoom to &Fit"), tr("Ctrl+0"), this, [&canvas] {
-        canvas.setUserZoomToFit(true);
-        canvas.fitToSize();
-    });
+    menu->addAction(tr("Zoom to &Fit"), tr("Ctrl+0"), this, [&canvas] { canvas.setUserZoomToFit(true); });
     menu->addSeparator();
     addToggle(
         menu, tr("&Rulers"), [&canvas] { return canvas.rulersAreVisible(); },

@@ -1,5 +1,6 @@
 #include <almanac/ui/AlmanacWindowController.h>
 #include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselScrollView.h>
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/Theme.h>
 #include <showcase/CanvasActions.h>
@@ -83,8 +84,11 @@ QList<std::pair<QString, QWidget *>> MainWindow::showAllWindows()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->setAccepted(mayDiscardDocument());
-    if (event->isAccepted())
-        Q_EMIT closed();
+    if (!event->isAccepted())
+        return;
+    // By itself the canvas remembers where scrolling left it, but not panning or a zoom from a menu.
+    m_canvas->setLastUserScrollLocation(m_canvas->scrollView()->scrollOrigin());
+    Q_EMIT closed();
 }
 
 void MainWindow::addMenus()

@@ -2,7 +2,9 @@
 #include <platform/controls/Controls.h>
 #include <platform/controls/Theme.h>
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <cmath>
 
@@ -85,7 +87,12 @@ void EaselMouseDragWindowController::showText(const QString &text, QPointF globa
 {
     m_mouseDragView->setText(text);
     const QSize size = m_mouseDragView->size();
-    setGeometry({globalPointer.toPoint() + offsetFromPointer - QPoint(0, size.height()), size});
+    QRect frame(globalPointer.toPoint() + offsetFromPointer - QPoint(0, size.height()), size);
+    if (const QScreen *screen = QGuiApplication::screenAt(globalPointer.toPoint())) {
+        frame.moveRight(std::min(frame.right(), screen->geometry().right()));
+        frame.moveTop(std::max(frame.top(), screen->geometry().top()));
+    }
+    setGeometry(frame);
     show();
 }
 

@@ -34,7 +34,8 @@ public:
     explicit EaselMouseDragWindowController(QWidget *parent = nullptr);
 
     EaselMouseDragView *mouseDragView() const { return m_mouseDragView; }
-    /// Shows the text above and to the right of the pointer, which is given in screen coordinates.
+    /// Shows the text above and to the right of the pointer, which is given in screen coordinates, as far as the
+    /// screen has room there.
     void showText(const QString &text, QPointF globalPointer);
 
 private:

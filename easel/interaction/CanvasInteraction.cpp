@@ -76,6 +76,11 @@ bool CanvasInteraction::handleViewEvent(QEvent *event)
             return false;
         mouseUp(trackPointer(mouse()));
         break;
+    case QEvent::ShortcutOverride:
+        // A menu bar that hears of Alt takes the focus at its release, which would cut a drag short.
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt)
+            return false;
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (!keyEvent(*static_cast<QKeyEvent *>(event)))
@@ -302,7 +307,7 @@ bool CanvasInteraction::keyEvent(const QKeyEvent &event)
     if (const Qt::KeyboardModifier modifier = modifierOf(event.key())) {
         // Platforms differ on whether a modifier key's own event already shows its new state.
         flagsChanged(event.modifiers().setFlag(modifier, isPress));
-        return modifier == Qt::AltModifier; // Or a menu bar would take the focus.
+        return modifier == Qt::AltModifier; // Or the system would open the window's menu.
     }
     if (isPress)
         return m_keys.keyPressed(event);

@@ -1,8 +1,11 @@
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 
+#include <QClipboard>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
@@ -184,6 +187,31 @@ bool TextView::event(QEvent *event)
             return false;
     }
     return QGraphicsView::event(event);
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The item's own menu has no parent, and so would not follow the window's theme.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString &title, QKeySequence::StandardKey shortcut, bool enabled) {
+        menu->addAction(title, this, [this, keys = QKeySequence(shortcut)[0]] {
+                QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+                scene()->sendEvent(m_item, &press);
+            })->setEnabled(enabled);
+    };
+    const QTextDocument &document = *m_item->document();
+    const bool hasSelection = m_item->textCursor().hasSelection();
+    add(tr("&Undo"), QKeySequence::Undo, document.isUndoAvailable());
+    add(tr("&Redo"), QKeySequence::Redo, document.isRedoAvailable());
+    menu->addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, hasSelection);
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection);
+    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty());
+    add(tr("&Delete"), QKeySequence::Delete, hasSelection);
+    menu->addSeparator();
+    add(tr("Select &All"), QKeySequence::SelectAll, !document.isEmpty());
+    menu->popup(event->globalPos());
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)

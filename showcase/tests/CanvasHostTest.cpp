@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
 
 namespace qz::test {
 namespace {
@@ -95,6 +96,40 @@ TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
     EXPECT_FALSE(canvas.textEditingElement());
     EXPECT_EQ(host.selection(), SlideElements{hint});
     EXPECT_FALSE(slide.undoManager()->canUndo());
+}
+
+TEST_F(CanvasHostTest, TextMenuPastesInTheStyleOfTheBox)
+{
+    auto *formatted = new QMimeData;
+    formatted->setText("Pasted");
+    formatted->setHtml("<u>Pasted</u>");
+    QGuiApplication::clipboard()->setMimeData(formatted);
+    const auto hint = element("Hint");
+    const TextAttributes style = hint->text()->textStorage().attributesAt(0);
+
+    doubleClick(centerOf("Hint"));
+    choose(centerOf("Hint"), "Paste");
+    EXPECT_EQ(hint->text()->textStorage(), AttributedText("Pasted", style));
+    EXPECT_EQ(canvas.textEditingElement(), hint);
+}
+
+TEST_F(CanvasHostTest, TappingAltLeavesTheFocusOnTheCanvas)
+{
+    const QWidget *focused = window.focusWidget();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Alt);
+    EXPECT_EQ(window.focusWidget(), focused);
+}
+
+TEST_F(CanvasHostTest, ViewComesBackWherePanningLeftIt)
+{
+    press(QKeySequence("Ctrl+1"));
+    drag({860, 700}, {760, 600}, Qt::ControlModifier);
+    const QRectF visible = canvas.visibleArea();
+    ASSERT_TRUE(window.close());
+
+    showcase::MainWindow next;
+    showAndActivate(next);
+    EXPECT_TRUE(isNear(next.canvasHost().canvas().visibleArea(), visible));
 }
 
 TEST_F(CanvasHostTest, ScaleEditorMovesThePictureAndLeavesItsTargetSelected)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -166,6 +167,10 @@ TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)
     readOut.showText("x", {200, 300});
     EXPECT_LT(readOut.width(), 25);
     EXPECT_TRUE(readOut.isVisible());
+
+    const QRect screen = readOut.screen()->geometry();
+    readOut.showText("x: 111.1", screen.topRight());
+    EXPECT_EQ(readOut.geometry().topRight(), screen.topRight());
 }
 
 TEST(PanelsTest, PenHintStaysCentredAndGrowsWithItsText)
