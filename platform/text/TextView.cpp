@@ -195,10 +195,12 @@ void TextView::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const QString &title, QKeySequence::StandardKey shortcut, bool enabled) {
-        menu->addAction(title, this, [this, keys = QKeySequence(shortcut)[0]] {
-                QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
-                scene()->sendEvent(m_item, &press);
-            })->setEnabled(enabled);
+        menu->addAction(title, this,
+                        [this, keys = QKeySequence(shortcut)[0]] {
+                            QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+                            scene()->sendEvent(m_item, &press);
+                        })
+            ->setEnabled(enabled);
     };
     const QTextDocument &document = *m_item->document();
     const bool hasSelection = m_item->textCursor().hasSelection();
