@@ -2,6 +2,7 @@
 #include <folio/QZStackViewController.h>
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +30,14 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+            event->ignore();
+        else
+            QScrollArea::keyPressEvent(event);
+    }
+
     bool viewportEvent(QEvent *event) override
     {
         if (event->type() == QEvent::LayoutRequest)

@@ -18,7 +18,7 @@ constexpr int spacingAfterThumbnail = 12;
 constexpr double thumbnailHeight = 56;
 constexpr QSizeF thumbnailSize{thumbnailHeight * 16 / 9, thumbnailHeight};
 constexpr double narrowestRowWithTitle = thumbnailSize.width() + colorBarWidth + 20;
-constexpr QColor separatorColor{170, 170, 170, 56};
+constexpr QColor separatorColor{170, 170, 170};
 /// Many screenfuls, yet a bound on memory when a long list is scrolled through.
 constexpr int cachedRowCount = 256;
 

@@ -59,6 +59,12 @@ void LoupeOutlineViewController::loadView()
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->addWidget(m_view);
+
+    const auto insetScrollBar = [this, column] {
+        column->setContentsMargins(0, 0, m_view->verticalScrollBar()->maximum() > 0 ? m_scrollBarInset : 0, 0);
+    };
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, column, insetScrollBar);
+    insetScrollBar();
 }
 
 void LoupeOutlineViewController::viewDidLoad()

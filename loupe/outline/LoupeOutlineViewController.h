@@ -31,6 +31,8 @@ public:
     QTreeView *outlineView() const { return m_view; }
     /// The space left above the first row.
     void setTopSpacing(int spacing);
+    /// The space left beside the scroll bar while that shows, which keeps it clear of a divider. Set it before loading.
+    void setScrollBarInset(int inset) { m_scrollBarInset = inset; }
 
     /// Reads every row again. The selected item stays selected if it still has a row.
     void itemsChanged();
@@ -62,6 +64,7 @@ private:
     QTreeView *m_view;
     LoupeOutlineModel *m_model;
     LoupeOutlineCellView *m_cells;
+    int m_scrollBarInset = 0;
     /// What the delegate last heard of.
     LoupeItemPtr m_reportedItem;
     bool m_owesReport = false;

@@ -1,10 +1,10 @@
 #include <loupe/panels/LoupeForm.h>
+#include <platform/controls/PlainText.h>
 #include <loupe/panels/LoupeMediaInfoBox.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
 
 #include <QPainter>
-#include <QTextDocument>
 
 namespace qz {
 
@@ -51,7 +51,7 @@ LoupeMediaInfoBox::LoupeMediaInfoBox(const QStringList &keys)
 void LoupeMediaInfoBox::setValue(int row, const QString &value)
 {
     m_values[row]->setString(value);
-    m_values[row]->setToolTip(Qt::mightBeRichText(value) ? Qt::convertFromPlainText(value) : value);
+    m_values[row]->setToolTip(shownAsPlainText(value));
 }
 
 void LoupeMediaInfoBox::clearValues()

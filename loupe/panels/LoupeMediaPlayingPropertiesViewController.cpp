@@ -33,6 +33,21 @@ constexpr int spacingAfterSlider = 4;
 constexpr double maximumLoopCount = std::numeric_limits<int>::max();
 constexpr int numberFontSize = 12;
 
+/// Refuses a negative time.
+class LengthOfTimeFormatter : public SecondsFormatter
+{
+public:
+    LengthOfTimeFormatter()
+        : SecondsFormatter(false)
+    {}
+
+    std::optional<double> value(const QString &text) const override
+    {
+        const std::optional<double> seconds = SecondsFormatter::value(text);
+        return seconds >= 0.0 ? seconds : std::nullopt;
+    }
+};
+
 bool hasTimeline(LoupeItemContentType type)
 {
     return type == LoupeItemContentType::video || type == LoupeItemContentType::audio;
@@ -116,7 +131,7 @@ void LoupeMediaPlayingPropertiesViewController::makeControls()
     m_timesToLoopStepper = new Stepper;
     m_timesToLoopStepper->setRange(1, maximumLoopCount);
 
-    const auto seconds = std::make_shared<SecondsFormatter>(false);
+    const auto seconds = std::make_shared<LengthOfTimeFormatter>();
     m_loopTimeField = makeNumberField(seconds);
     m_durationField = makeNumberField(seconds);
     m_delayTimeField = makeNumberField(seconds);

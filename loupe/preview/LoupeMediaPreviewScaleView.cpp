@@ -97,12 +97,12 @@ QRectF LoupeMediaPreviewScaleView::draggedRect(const QMouseEvent &event) const
 {
     const QPointF displacement = event.position() - m_drag->startingPoint;
     if (m_drag->handle.isNone())
-        return scalingRect::movedInside(m_drag->originalRect.translated(displacement), limits());
+        return scalingRect::validateMoveBounds(m_drag->originalRect.translated(displacement), limits());
 
     const bool preservingAspect = event.modifiers().testFlag(Qt::ShiftModifier);
     const bool preservingCenter = event.modifiers().testFlag(Qt::AltModifier);
-    return scalingRect::clipped(
-        scalingRect::resized(m_drag->originalRect, m_drag->handle, displacement, preservingAspect, preservingCenter),
+    return scalingRect::validateResizeBounds(
+        scalingRect::resizedBoundsMoving(m_drag->originalRect, m_drag->handle, displacement, preservingAspect, preservingCenter),
         limits());
 }
 

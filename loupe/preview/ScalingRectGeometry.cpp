@@ -99,7 +99,7 @@ std::vector<QZElementHandle> handles(const QRectF &rect)
     return result;
 }
 
-QRectF resized(const QRectF &original, const QZElementHandle &handle, QPointF displacement, bool preservingAspect,
+QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement, bool preservingAspect,
                bool preservingCenter)
 {
     if (preservingCenter)
@@ -121,13 +121,13 @@ QRectF resized(const QRectF &original, const QZElementHandle &handle, QPointF di
     return rect;
 }
 
-QRectF clipped(const QRectF &rect, const QRectF &limits)
+QRectF validateResizeBounds(const QRectF &rect, const QRectF &limits)
 {
     return rectOf(clippedSpan({rect.x(), rect.width()}, limits.left(), limits.right()),
                   clippedSpan({rect.y(), rect.height()}, limits.top(), limits.bottom()));
 }
 
-QRectF movedInside(const QRectF &rect, const QRectF &limits)
+QRectF validateMoveBounds(const QRectF &rect, const QRectF &limits)
 {
     return {QPointF(startInside({rect.x(), rect.width()}, limits.left(), limits.right()),
                     startInside({rect.y(), rect.height()}, limits.top(), limits.bottom())),

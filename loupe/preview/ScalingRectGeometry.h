@@ -18,14 +18,14 @@ LOUPE_EXPORT std::vector<QZElementHandle> handles(const QRectF &rect);
 
 /// `original` after `handle` was dragged by `displacement`. A drag across the opposite edge mirrors the rectangle, and
 /// no dragged side gets shorter than one point.
-LOUPE_EXPORT QRectF resized(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
+LOUPE_EXPORT QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
                             bool preservingAspect, bool preservingCenter);
 
 /// `rect` cut down to `limits`, keeping at least one point each way inside them.
-LOUPE_EXPORT QRectF clipped(const QRectF &rect, const QRectF &limits);
+LOUPE_EXPORT QRectF validateResizeBounds(const QRectF &rect, const QRectF &limits);
 
 /// `rect` pushed back inside `limits` at its own size. Where it is too large, the left and top edges are tested first.
-LOUPE_EXPORT QRectF movedInside(const QRectF &rect, const QRectF &limits);
+LOUPE_EXPORT QRectF validateMoveBounds(const QRectF &rect, const QRectF &limits);
 
 } // namespace scalingRect
 } // namespace qz

@@ -64,6 +64,7 @@ LoupeViewController::LoupeViewController(QWidget *parent)
     , m_content(new LoupeContentViewController(this))
 {
     m_outline->setDelegate(this);
+    m_outline->setScrollBarInset(QZAutoLayoutSplitView::grabWidth / 2);
 }
 
 LoupeViewController::~LoupeViewController()

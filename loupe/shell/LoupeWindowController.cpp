@@ -7,7 +7,8 @@
 #include <platform/controls/Theme.h>
 
 #include <QScreen>
-#include <QSettings>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -22,6 +23,13 @@ bool isStepKey(const QKeyEvent &event)
 {
     const auto code = keyCode(event);
     return code == QZKeyCode::leftArrow || code == QZKeyCode::rightArrow;
+}
+
+/// One that is not among a set of choices.
+bool isPlainButton(const QWidget *widget)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(widget);
+    return button && !button->autoExclusive() && !button->group();
 }
 
 } // namespace
@@ -56,6 +64,11 @@ void LoupeWindowController::loadView()
                 (manager->*action)();
         });
     }
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *focused) {
+        if (isPlainButton(focused) && focused->window() == this)
+            focused->installEventFilter(this);
+    });
 }
 
 void LoupeWindowController::viewDidLoad()
@@ -63,7 +76,7 @@ void LoupeWindowController::viewDidLoad()
     Controller::viewDidLoad();
     m_inspector->setDelegate(m_delegate);
     m_inspector->ensureLoaded();
-    if (!restoreGeometry(QSettings().value(windowAutosaveName).toByteArray()))
+    if (!restoreGeometry(m_settings.value(windowAutosaveName).toByteArray()))
         resize(initialSize.boundedTo(screen()->availableSize()));
 }
 
@@ -105,7 +118,7 @@ void LoupeWindowController::windowWillClose()
 
 void LoupeWindowController::saveFrame()
 {
-    QSettings().setValue(windowAutosaveName, saveGeometry());
+    m_settings.setValue(windowAutosaveName, saveGeometry());
 }
 
 bool LoupeWindowController::event(QEvent *event)
@@ -115,6 +128,16 @@ bool LoupeWindowController::event(QEvent *event)
     else if (event->type() == QEvent::WindowDeactivate)
         m_stepKeys.clear();
     return Controller::event(event);
+}
+
+// A button would spend Left and Right on moving the focus, so one click on it would put an end to stepping.
+bool LoupeWindowController::eventFilter(QObject *button, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isStepKey(*static_cast<QKeyEvent *>(event))
+        || static_cast<QWidget *>(button)->window() != this)
+        return false;
+    keyPressEvent(static_cast<QKeyEvent *>(event));
+    return true;
 }
 
 void LoupeWindowController::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <loupe/shell/Inspector.h>
+#include <platform/DeferredSettings.h>
 #include <loupe/shell/LoupeWindowControllerDelegate.h>
 #include <platform/controls/Controller.h>
 
@@ -45,6 +46,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *button, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -54,6 +56,7 @@ private:
 
     Weak<LoupeWindowControllerDelegate> m_delegate;
     LoupeViewController *m_inspector = nullptr;
+    DeferredSettings m_settings;
     bool m_isOpen = false;
     /// The arrow keys that are down and that no control wanted.
     QSet<int> m_stepKeys;

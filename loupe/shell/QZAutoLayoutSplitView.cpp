@@ -4,18 +4,11 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qz {
-
-namespace {
-
-constexpr int grabWidth = 10;
-
-} // namespace
 
 /// Holds one item's view within its limits. Content that needs more than the item's minimum gets it.
 class QZAutoLayoutSplitView::Pane : public QWidget
@@ -152,7 +145,7 @@ void QZAutoLayoutSplitView::dragDivider(double x)
         return;
 
     if (!identifier().isEmpty())
-        QSettings().setValue(settingsKey(), m_position);
+        m_settings.setValue(settingsKey(), m_position);
     if (!window()->isMaximized() && !window()->isFullScreen())
         window()->resize(*m_heldWidth + qRound(m_position), window()->height());
 }
@@ -164,7 +157,7 @@ QString QZAutoLayoutSplitView::settingsKey() const
 
 std::optional<double> QZAutoLayoutSplitView::storedPosition() const
 {
-    const double position = identifier().isEmpty() ? 0 : QSettings().value(settingsKey()).toDouble();
+    const double position = identifier().isEmpty() ? 0 : m_settings.value(settingsKey()).toDouble();
     return position > 0 ? std::optional(position) : std::nullopt;
 }
 

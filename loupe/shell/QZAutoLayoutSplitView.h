@@ -1,6 +1,7 @@
 #pragma once
 
 #include <loupe/Export.h>
+#include <platform/DeferredSettings.h>
 #include <platform/controls/Controller.h>
 
 #include <QPointer>
@@ -26,6 +27,9 @@ class LOUPE_EXPORT QZAutoLayoutSplitView : public Controller
     Q_OBJECT
 
 public:
+    /// The strip that grabs the divider lies over both panes, half on each.
+    static constexpr int grabWidth = 10;
+
     explicit QZAutoLayoutSplitView(QWidget *parent = nullptr);
 
     /// Names the divider position in the application's settings; without one it is neither stored nor restored.
@@ -59,6 +63,7 @@ private:
     Pane *m_leadingPane = nullptr;
     Pane *m_trailingPane = nullptr;
     QWidget *m_grabStrip = nullptr;
+    DeferredSettings m_settings;
     double m_position = 0;
     /// The window's width less the leading pane's, held for the length of a drag.
     std::optional<int> m_heldWidth;

@@ -1,4 +1,5 @@
 #include <outside/flourish/FlourishControls.h>
+#include <platform/controls/PlainText.h>
 #include <outside/flourish/QZEffectDetailViewController.h>
 #include <outside/flourish/QZEffectTransitionCommon.h>
 #include <outside/sundry/NumberFormatters.h>
@@ -43,10 +44,11 @@ Editor numberEditor(const std::shared_ptr<Variable> &variable, const EditEnded &
     // A single-precision limit is shown a little beyond itself.
     const double slack = isWhole ? 0 : 5e-4;
     formatter->minimum = min - slack;
-    formatter->maximum = min + span + slack;
+    formatter->maximum = variable->max() + slack;
 
     auto *slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, isWhole ? int(std::min<double>(span, sliderSteps)) : sliderSteps);
+    slider->setEnabled(span > 0 && std::isfinite(span));
     slider->setPageStep(std::max(1, slider->maximum() / 10));
     slider->setAccessibleName(variable->name());
     ignoreWheelUnlessFocused(slider);
@@ -142,7 +144,7 @@ void addRow(QGridLayout &grid, const std::shared_ptr<QZEffectVariable> &variable
     const Editor editor = editorFor(variable, ended);
 
     QLabel *label = makeLabel(variable->name());
-    label->setToolTip(variable->variableDescription().toHtmlEscaped());
+    label->setToolTip(shownAsPlainText(variable->variableDescription()));
     QToolButton *reset = makeFlourishButton("reset", "QZ_RESET_VARIABLE");
     QObject::connect(reset, &QToolButton::clicked, reset, [=] {
         variable->resetToDefault();

@@ -1,4 +1,5 @@
 #include <outside/flourish/FlourishBundle.h>
+#include <platform/controls/PlainText.h>
 #include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/flourish/TransitionSketch.h>
 #include <outside/sundry/Collections.h>
@@ -141,7 +142,7 @@ void QZTransitionCollectionViewController::addCell(const QString &title,
     auto *item = new QListWidgetItem(thumbnail, title, m_grid);
     item->setSizeHint(cellSize - QSize(4, 4));
     if (transition)
-        item->setToolTip(transition->behaviorDescription().toHtmlEscaped());
+        item->setToolTip(shownAsPlainText(transition->behaviorDescription()));
     m_cells.push_back(transition);
 }
 

@@ -1,4 +1,5 @@
 #include <platform/controls/Controls.h>
+#include <platform/controls/PlainText.h>
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/Theme.h>
 
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextDocument>
 
 namespace qz {
 namespace {
@@ -23,8 +23,7 @@ AlertResponse runMessageBox(const Alert &alert, QWidget *parent)
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
     box->setText(alert.message);
-    box->setInformativeText(Qt::mightBeRichText(alert.informativeText) ? Qt::convertFromPlainText(alert.informativeText)
-                                                                       : alert.informativeText);
+    box->setInformativeText(shownAsPlainText(alert.informativeText));
     if (!alert.suppressionText.isEmpty())
         box->setCheckBox(new QCheckBox(withoutMnemonic(alert.suppressionText)));
 

@@ -88,6 +88,7 @@ TEST_F(PlayingPanel, OnlyATimeThatTheUserChangedIsWritten)
     QTest::keyClick(stack.focusWidget(), Qt::Key_Tab);
     typeInto(field("Delay Time"), "9", Qt::Key_Escape);
     typeInto(field("Delay Time"), "soon");
+    typeInto(field("Delay Time"), "-5");
     EXPECT_EQ(item->property("delayTime").toDouble(), precise);
     EXPECT_EQ(item->property("duration").toDouble(), precise);
 

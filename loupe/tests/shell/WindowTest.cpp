@@ -3,6 +3,7 @@
 #include <platform/controls/Field.h>
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWindow>
 
@@ -37,6 +38,36 @@ TEST_F(InspectorWindow, ArrowKeysStepOnReleaseUnlessAnEditorTookThem)
     typeInto(control<Field>(*page(), "Delay Time"), "2");
     QTest::keyClick(keys, Qt::Key_Right);
     EXPECT_EQ(host.takeCalls(), QStringList("stepForward"));
+}
+
+TEST_F(InspectorWindow, ArrowKeysAlsoStepFromAControlThatHasNoUseForThem)
+{
+    clickRow("Image");
+    clickTab("Properties");
+    host.takeCalls();
+
+    for (QWidget *focused : QWidgetList{control<QAbstractButton>(*page(), "Flip Vertically"),
+                                        control<QAbstractButton>(*page(), "Default"),
+                                        control<QComboBox>(*page(), "Scale Behavior")}) {
+        focused->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        EXPECT_EQ(host.takeCalls(), QStringList("stepForward"));
+        EXPECT_TRUE(focused->hasFocus());
+    }
+}
+
+TEST_F(InspectorWindow, TheDividerLeavesTheWholeScrollBarToTheOutline)
+{
+    const int fullWidth = outline()->width();
+    for (int i = 0; i < 30; ++i)
+        inspector->addItems({makeCustomItem()});
+    QScrollBar *bar = outline()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+    settle();
+    EXPECT_EQ(window->childAt(bar->mapTo(window.get(), QPoint(bar->width() - 1, 100))), bar);
+
+    inspector->setItems({cue});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outline()->width() == fullWidth; }));
 }
 
 TEST_F(InspectorWindow, UndoAndRedoGoToTheHostsManager)
