@@ -1,4 +1,5 @@
 #include <folio/PageArea.h>
+#include <platform/controls/Controls.h>
 
 #include <QBoxLayout>
 
@@ -11,7 +12,7 @@ PageArea::PageArea()
 
 void PageArea::addPage(QWidget *page)
 {
-    layout()->addWidget(page);
+    attachWidget(layout(), page);
     page->hide();
 }
 

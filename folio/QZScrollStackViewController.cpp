@@ -2,8 +2,8 @@
 #include <folio/QZStackViewController.h>
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 

@@ -99,7 +99,7 @@ void QZStackViewController::addChildViewController(Controller *child, bool passi
         append(m_separators.last());
         m_separators.last()->setVisible(m_showSeparators);
     }
-    append(child);
+    attachWidget(m_stackView, child, [&] { append(child); });
     enlist(child, index);
 
     if (passingRepresentedObject)

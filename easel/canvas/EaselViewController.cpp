@@ -371,7 +371,7 @@ void EaselViewController::showLivePreview(std::function<void(QWidget *)> stopCom
         return;
     m_stopLivePreviewCompletion = std::move(stopCompletion);
     if (layout()->indexOf(view) < 0)
-        static_cast<QGridLayout *>(layout())->addWidget(view, 0, 0);
+        attachWidget(layout(), view, [&] { static_cast<QGridLayout *>(layout())->addWidget(view, 0, 0); });
     view->stackUnder(m_toolbar);
     view->show();
 }

@@ -177,7 +177,7 @@ void EaselToolbarViewController::setAdditionalItems(const QList<QWidget *> &item
     m_additionalItems = {items.cbegin(), items.cend()};
     int position = 0;
     for (QWidget *item : additionalItems())
-        m_rightStack->insertWidget(position++, item, 0, Qt::AlignVCenter);
+        attachWidget(m_rightStack, item, [&] { m_rightStack->insertWidget(position++, item, 0, Qt::AlignVCenter); });
 }
 
 void EaselToolbarViewController::syncButtonStates()

@@ -1,8 +1,8 @@
 #include <loupe/panels/LoupeForm.h>
-#include <platform/controls/PlainText.h>
 #include <loupe/panels/LoupeMediaInfoBox.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Field.h>
+#include <platform/controls/PlainText.h>
 
 #include <QPainter>
 

@@ -101,9 +101,10 @@ QRectF LoupeMediaPreviewScaleView::draggedRect(const QMouseEvent &event) const
 
     const bool preservingAspect = event.modifiers().testFlag(Qt::ShiftModifier);
     const bool preservingCenter = event.modifiers().testFlag(Qt::AltModifier);
-    return scalingRect::validateResizeBounds(
-        scalingRect::resizedBoundsMoving(m_drag->originalRect, m_drag->handle, displacement, preservingAspect, preservingCenter),
-        limits());
+    return scalingRect::validateResizeBounds(scalingRect::resizedBoundsMoving(m_drag->originalRect, m_drag->handle,
+                                                                              displacement, preservingAspect,
+                                                                              preservingCenter),
+                                             limits());
 }
 
 void LoupeMediaPreviewScaleView::report()

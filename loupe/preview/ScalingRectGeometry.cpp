@@ -99,8 +99,8 @@ std::vector<QZElementHandle> handles(const QRectF &rect)
     return result;
 }
 
-QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement, bool preservingAspect,
-               bool preservingCenter)
+QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
+                           bool preservingAspect, bool preservingCenter)
 {
     if (preservingCenter)
         displacement *= 2;

@@ -19,7 +19,7 @@ LOUPE_EXPORT std::vector<QZElementHandle> handles(const QRectF &rect);
 /// `original` after `handle` was dragged by `displacement`. A drag across the opposite edge mirrors the rectangle, and
 /// no dragged side gets shorter than one point.
 LOUPE_EXPORT QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
-                            bool preservingAspect, bool preservingCenter);
+                                        bool preservingAspect, bool preservingCenter);
 
 /// `rect` cut down to `limits`, keeping at least one point each way inside them.
 LOUPE_EXPORT QRectF validateResizeBounds(const QRectF &rect, const QRectF &limits);

@@ -34,7 +34,7 @@ void LentWidgetSlot::setWidget(QWidget *widget)
         return;
     const bool staysHidden = isExplicitlyHidden(widget);
     detachWidget(widget);
-    layout()->addWidget(widget);
+    attachWidget(layout(), widget);
     // Left to the layout, it would appear one turn of the event loop late.
     if (isVisible() && !staysHidden)
         widget->show();

@@ -6,9 +6,9 @@
 #include <platform/controls/Field.h>
 #include <platform/controls/Theme.h>
 
-#include <QScreen>
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 

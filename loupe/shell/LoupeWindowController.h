@@ -1,8 +1,8 @@
 #pragma once
 
 #include <loupe/shell/Inspector.h>
-#include <platform/DeferredSettings.h>
 #include <loupe/shell/LoupeWindowControllerDelegate.h>
+#include <platform/DeferredSettings.h>
 #include <platform/controls/Controller.h>
 
 #include <QSet>

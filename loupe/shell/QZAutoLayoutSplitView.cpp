@@ -32,7 +32,7 @@ public:
         m_minWidth = qRound(item.minWidth);
         setMaximumWidth(qRound(item.maxWidth));
         if (m_view)
-            layout()->addWidget(m_view);
+            attachWidget(layout(), m_view);
         updateGeometry();
     }
 

@@ -1,11 +1,11 @@
 #include <outside/flourish/FlourishControls.h>
-#include <platform/controls/PlainText.h>
 #include <outside/flourish/QZEffectDetailViewController.h>
 #include <outside/flourish/QZEffectTransitionCommon.h>
 #include <outside/sundry/NumberFormatters.h>
 #include <outside/tincture/QZSegmentedColorWell.h>
 #include <platform/NotificationCenter.h>
 #include <platform/controls/Field.h>
+#include <platform/controls/PlainText.h>
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include <outside/flourish/FlourishBundle.h>
-#include <platform/controls/PlainText.h>
 #include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/flourish/TransitionSketch.h>
 #include <outside/sundry/Collections.h>
 #include <platform/controls/Controls.h>
+#include <platform/controls/PlainText.h>
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
@@ -106,6 +107,26 @@ void detachWidget(QWidget *widget)
     const bool staysHidden = isExplicitlyHidden(widget);
     widget->setParent(nullptr);
     widget->setAttribute(Qt::WA_WState_ExplicitShowHide, staysHidden);
+}
+
+void attachWidget(QLayout *layout, QWidget *widget, const std::function<void()> &insert)
+{
+    const auto add = [&] { insert ? insert() : layout->addWidget(widget); };
+    const QWidget *parent = layout->parentWidget();
+    if (!parent || !parent->isVisible() || isExplicitlyHidden(widget))
+        return add();
+
+    // The layout leaves a widget alone that it takes to be hidden on purpose.
+    detachWidget(widget);
+    widget->setAttribute(Qt::WA_WState_ExplicitShowHide);
+    add();
+    widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+
+    const auto showIfAttached = [widget] {
+        if (widget->parentWidget() && !isExplicitlyHidden(widget))
+            widget->show();
+    };
+    QMetaObject::invokeMethod(widget, showIfAttached, Qt::QueuedConnection);
 }
 
 Separator::Separator(const QColor &color, QWidget *parent)

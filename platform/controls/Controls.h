@@ -6,8 +6,11 @@
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
+
 class QIcon;
 class QLabel;
+class QLayout;
 class QMenu;
 class QToolButton;
 
@@ -52,6 +55,9 @@ PLATFORM_EXPORT bool isExplicitlyHidden(const QWidget *widget);
 
 /// Takes a widget from its parent without deleting it. Unless it was explicitly hidden, its next parent shows it.
 PLATFORM_EXPORT void detachWidget(QWidget *widget);
+/// Adds a widget that may later be detached to a layout, through `insert` if it is not to go at the end. Left to
+/// itself, a layout on screen shows a new widget a moment later even if that has lost its parent by then: as a window.
+PLATFORM_EXPORT void attachWidget(QLayout *layout, QWidget *widget, const std::function<void()> &insert = {});
 
 /// A horizontal line, one point thick.
 class PLATFORM_EXPORT Separator : public QWidget

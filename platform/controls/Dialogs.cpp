@@ -1,6 +1,6 @@
 #include <platform/controls/Controls.h>
-#include <platform/controls/PlainText.h>
 #include <platform/controls/Dialogs.h>
+#include <platform/controls/PlainText.h>
 #include <platform/controls/Theme.h>
 
 #include <QCheckBox>

@@ -52,7 +52,7 @@ void Popover::setContent(QWidget *content)
         detachWidget(m_content);
     m_content = content;
     if (content)
-        layout()->addWidget(content);
+        attachWidget(layout(), content);
 }
 
 void Popover::showRelativeTo(QWidget *anchor, Qt::Edge preferredEdge)

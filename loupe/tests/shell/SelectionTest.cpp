@@ -5,6 +5,7 @@
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/Field.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
@@ -78,6 +79,16 @@ TEST_F(Selection, APageIsReusedAndBindsPropertiesOnlyOnceTheyHaveBeenShown)
     EXPECT_EQ(page(), first);
     EXPECT_EQ(tabs(), "Info [Properties] Effects");
     EXPECT_EQ(host.takeCalls(), QStringList({"setScaleMode 0 4", "selected Second"}));
+}
+
+TEST_F(Selection, PagesThatComeAndGoWithinOneEventDoNotTurnIntoWindows)
+{
+    for (const LoupeItemPtr &item : LoupeItems{image, cue, video, audio})
+        inspector->setSelectedInspectorItem(item);
+    settle();
+    EXPECT_TRUE(page()->isAncestorOf(&host.preview));
+    for (const QWidget *each : QApplication::topLevelWidgets())
+        EXPECT_EQ(each->isVisible(), each == window.get()) << each->metaObject()->className();
 }
 
 TEST_F(Selection, TheAudioTabNeedsChannels)

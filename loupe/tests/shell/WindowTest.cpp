@@ -46,9 +46,9 @@ TEST_F(InspectorWindow, ArrowKeysAlsoStepFromAControlThatHasNoUseForThem)
     clickTab("Properties");
     host.takeCalls();
 
-    for (QWidget *focused : QWidgetList{control<QAbstractButton>(*page(), "Flip Vertically"),
-                                        control<QAbstractButton>(*page(), "Default"),
-                                        control<QComboBox>(*page(), "Scale Behavior")}) {
+    for (QWidget *focused :
+         QWidgetList{control<QAbstractButton>(*page(), "Flip Vertically"), control<QAbstractButton>(*page(), "Default"),
+                     control<QComboBox>(*page(), "Scale Behavior")}) {
         focused->setFocus();
         QTest::keyClick(window->windowHandle(), Qt::Key_Right);
         EXPECT_EQ(host.takeCalls(), QStringList("stepForward"));
