@@ -105,8 +105,10 @@ struct UndoManager::Private
 
     void play(Stack &from, Stack &to, State playing)
     {
-        while (!from.back().isAlive())
-            from.pop_back();
+        // Kept until the end: a group whose targets have gone may be the last owner of the next one's.
+        Stack skipped;
+        for (; !from.back().isAlive(); from.pop_back())
+            skipped.push_back(std::move(from.back()));
         const Group group = std::move(from.back());
         from.pop_back();
 

@@ -142,6 +142,22 @@ TEST_F(UndoManagerTest, EmptyGroupsAndDisabledEditsLeaveTheHistoryAlone)
     EXPECT_FALSE(manager.canRedo());
 }
 
+TEST_F(UndoManagerTest, ASkippedStepMayOwnTheTargetOfTheNext)
+{
+    auto part = std::make_shared<Dial>(manager);
+    part->setValue(1);
+    test::settle();
+    {
+        Dial owner(manager);
+        manager.registerUndo(&owner, [part = std::move(part)](Dial &) {});
+        test::settle();
+    }
+
+    manager.undo();
+    EXPECT_FALSE(manager.canUndo());
+    EXPECT_FALSE(manager.canRedo());
+}
+
 TEST_F(UndoManagerTest, StepsOfGoneOrRemovedTargetsAreSkipped)
 {
     dial.setValue(1);
