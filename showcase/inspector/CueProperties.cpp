@@ -3,6 +3,7 @@
 #include <showcase/inspector/CueProperties.h>
 
 #include <QPixmap>
+#include <QVariant>
 
 namespace qz::showcase {
 
