@@ -209,7 +209,7 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
             QElapsedTimer clock;
             clock.start();
             painted(*pasted);
-            EXPECT_LT(clock.elapsed(), 1000) << "a draw of " << Message::descriptor()->name();
+            EXPECT_LT(clock.elapsed(), 1000) << "milliseconds to draw";
         }
         const std::string printed = testing::internal::GetCapturedStdout();
         if (!pasted) {
