@@ -209,6 +209,8 @@ private:
     void read(const wire::Media &message);
     void resolvePendingPath() const;
     void adopt(QZMediaFillProperties *properties);
+    void takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed);
+    void restoreAudioChannels(const QZMediaAudioChannels &channels);
     QString artistText() const { return m_artist.value_or(QString()); }
 
     QZMediaFillType m_type;
