@@ -9,6 +9,7 @@
 #include <platform/RawValue.h>
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
+#include <platform/drawing/ImageCache.h>
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -60,6 +61,7 @@ const QString QZMediaFill::thumbnailPositionChangedNotification =
 QZMediaFill::QZMediaFill(QZMediaFillType type, const QUuid &uuid)
     : m_type(type)
     , m_uuid(uuid)
+    , m_pictures(std::make_unique<ImageCache>(3))
     , m_reader(std::make_unique<MediaPictureReader>())
     , m_painter(std::make_unique<MediaPainter>())
 {
