@@ -190,8 +190,11 @@ QRectF DrawingContext::visibleRect() const
     return m_painter.deviceTransform().inverted().mapRect(QRectF(visibleDeviceRect()));
 }
 
-bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush)
+bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
 {
+    // A recording may be played back anywhere.
+    if (m_painter.paintEngine()->type() == QPaintEngine::Picture)
+        return false;
     const QRectF visible = outset(QRectF(visibleDeviceRect()), clipMarginInPixels);
     const QTransform &toDevice = m_painter.deviceTransform();
     if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
@@ -201,7 +204,7 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush)
     QPainterPath window;
     window.addRect(visible);
     QPainterPath devicePath = reducedTo(toDevice.map(path), visible);
-    devicePath.setFillRule(Qt::WindingFill);
+    devicePath.setFillRule(rule);
     QBrush deviceBrush = brush;
     deviceBrush.setTransform(brush.transform() * toDevice);
     m_painter.save();
@@ -213,7 +216,7 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush)
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
-    if (fillClipped(path, brush))
+    if (fillClipped(path, brush, Qt::WindingFill))
         return;
     if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
         m_painter.fillRect(*rect, brush);
@@ -237,7 +240,7 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     const QRectF visible = outset(QRectF(visibleDeviceRect()), clipMarginInPixels);
     const bool reachesFar =
         isIndependentOfOutline(brush) && !containsRect(visible, m_painter.deviceTransform().mapRect(reach));
-    if (!reachesFar || !fillClipped(strokedCopy(path, width), brush))
+    if (!reachesFar || !fillClipped(strokedCopy(path, width), brush, Qt::WindingFill))
         m_painter.strokePath(path, pen);
 }
 
@@ -250,7 +253,8 @@ void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
     m_painter.save();
     resetToDevicePixels(m_painter);
     m_painter.setBrushOrigin(content.origin);
-    m_painter.fillPath(devicePath, content.image);
+    if (!fillClipped(devicePath, content.image, path.fillRule()))
+        m_painter.fillPath(devicePath, content.image);
     m_painter.restore();
 }
 

@@ -180,7 +180,7 @@ TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
     const struct
     {
         QPainterPath path;
-        double width; ///< No stroke where 0.
+        double width; ///< No stroke where 0; where negative, what is drawn inside the path.
         QBrush brush;
         double ratio;
         QPainterPath expected; ///< Filled; absent: the path stroked or filled by Qt alone.
@@ -190,6 +190,7 @@ TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
         {ellipse, 0, Qt::red, 1, pathOf(below)},
         {ellipse, 0, ramp, 2, pathOf(below)},
         {ellipse, 7, Qt::blue, 1, pathOf(band)},
+        {ellipse, -1, Qt::red, 2, pathOf(below)},
     };
     for (const auto &[path, width, brush, ratio, expected] : cases) {
         SCOPED_TRACE(testing::Message() << width << " at " << ratio);
@@ -197,6 +198,9 @@ TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
             [&](DrawingContext &context) {
                 if (width > 0)
                     context.strokePath(path, brush, width);
+                else if (width < 0)
+                    context.drawInside(
+                        path, [&](DrawingContext &inside) { inside.fillPath(pathOf(inside.visibleRect()), brush); });
                 else
                     context.fillPath(path, brush);
             },
