@@ -169,6 +169,16 @@ TEST_F(MediaDrawingTest, UndoingAChangeOfBehaviourBringsTheCustomRectangleBack)
         EXPECT_EQ(properties->customImageBounds(), arranged);
         undo.redo();
     }
+
+    // What drawing stores goes back with the change that made it draw otherwise.
+    render();
+    const QRectF fitted = properties->customImageBounds();
+    undo.closeEventGroup();
+    properties->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    render();
+    EXPECT_NE(properties->customImageBounds(), fitted);
+    undo.undo();
+    EXPECT_EQ(properties->customImageBounds(), fitted);
 }
 
 TEST_F(MediaDrawingTest, APictureBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
