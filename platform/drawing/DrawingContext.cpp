@@ -86,7 +86,7 @@ void resetToDevicePixels(QPainter &painter)
 }
 
 /// Qt rasterises a path over its whole extent, however little of it shows. So a path that reaches further than this
-/// beyond the visible pixels is cut down to them first; one that stays within is drawn as it is, to the last bit.
+/// beyond the device is cut down to it first; one that stays within is drawn as it is, to the last bit.
 constexpr double clipMarginInPixels = 2048;
 
 /// The cubic from `start` through `c1` and `c2` to `end`, added to `path` in pieces: those that stay clear of `window`
@@ -193,9 +193,12 @@ QRectF DrawingContext::visibleRect() const
 bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
 {
     // A recording may be played back anywhere.
-    if (m_painter.paintEngine()->type() == QPaintEngine::Picture)
+    const QPaintEngine *engine = m_painter.paintEngine();
+    if (engine->type() == QPaintEngine::Picture)
         return false;
-    const QRectF visible = outset(QRectF(visibleDeviceRect()), clipMarginInPixels);
+    // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
+    const QPaintDevice *device = engine->paintDevice();
+    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
     const QTransform &toDevice = m_painter.deviceTransform();
     if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
         return false;
@@ -237,7 +240,8 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     if (pen.style() == Qt::NoPen)
         return;
     const QRectF reach = outset(path.controlPointRect(), strokeReach(width));
-    const QRectF visible = outset(QRectF(visibleDeviceRect()), clipMarginInPixels);
+    const QPaintDevice *device = m_painter.paintEngine()->paintDevice();
+    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
     const bool reachesFar =
         isIndependentOfOutline(brush) && !containsRect(visible, m_painter.deviceTransform().mapRect(reach));
     if (!reachesFar || !fillClipped(strokedCopy(path, width), brush, Qt::WindingFill))
