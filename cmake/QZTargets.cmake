@@ -35,7 +35,7 @@ function(qz_add_library target)
     list(FILTER sources EXCLUDE REGEX "^tests/")
     set_property(GLOBAL APPEND PROPERTY QZ_LIBRARIES ${target})
 
-    # The objects see the libraries beneath through their objects, which carry no link step of their own.
+    # The objects compile against the objects of the libraries beneath, which lend their usage and nothing to link.
     set(objects ${target}Objects)
     add_library(${objects} OBJECT ${sources})
     target_compile_definitions(${objects} PRIVATE ${target}_EXPORTS)

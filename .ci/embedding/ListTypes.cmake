@@ -1,5 +1,6 @@
-# Writes OUTPUT, a program that includes the headers listed in the file HEADERS and takes the type information of every class of ours that has a
-# virtual table in the compiler's class dumps under DUMPS. Templates are left out: a host instantiates those itself.
+# Writes OUTPUT, a program that includes the headers listed in the file HEADERS and takes the type information of each
+# class of ours with a virtual table in the compiler's class dumps under DUMPS. Templates are left out: a host
+# instantiates those itself.
 file(GLOB_RECURSE dumps ${DUMPS}/*.class)
 set(classes)
 foreach(dump IN LISTS dumps)
@@ -17,7 +18,6 @@ endif()
 file(READ ${HEADERS} headers)
 list(TRANSFORM headers REPLACE ".+" "#include <\\0>" OUTPUT_VARIABLE includes)
 list(TRANSFORM classes REPLACE ".+" "    &typeid(\\0)," OUTPUT_VARIABLE types)
-list(LENGTH classes count)
 list(JOIN includes "\n" includes)
 list(JOIN types "\n" types)
 file(WRITE ${OUTPUT} "${includes}
