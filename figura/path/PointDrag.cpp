@@ -59,7 +59,7 @@ void PointDrag::step(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
 {
     const QPointF offset = toUnit(to, m_startFrame) - toUnit(from, m_startFrame);
     const QSizeF space = handleSpace(m_startFrame);
-    const QSizeF screen = m_startFrame.size();
+    const QSizeF screen = m_startFrame.normalized().size();
     Outline outline = m_start;
     for (const int index : std::as_const(m_dragged)) {
         BezierGeometry &geometry = outline[index];
