@@ -7,6 +7,7 @@
 #include <easel/canvas/EaselUserDefaults.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
+#include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
@@ -567,7 +568,7 @@ void EaselViewController::updateUnitScaling(const std::optional<EaselRulerInfo> 
 {
     const EaselViewDataSource *source = dataSource();
     const QString label = source ? source->unitLabel() : QStringLiteral(" pt");
-    const double ratio = source ? source->unitRatio() : 1.0;
+    const double ratio = source ? usableUnitRatio(source->unitRatio()) : 1.0;
     m_toolbar->setUnitLabel(label);
     m_toolbar->setUnitRatio(ratio);
 
