@@ -729,6 +729,9 @@ void EaselViewController::setEditingMode(EaselEditingMode mode)
 {
     using enum EaselEditingMode;
 
+    // Starting the pen afresh would drop the path being drawn without finishing it.
+    if (mode == Pen && m_editingMode == Pen)
+        return;
     m_interaction->penTool().endPress();
     if (mode == Pen) {
         m_interaction->interruptGesture();

@@ -205,6 +205,8 @@ public:
     // Editing modes
 
     EaselEditingMode editingMode() const { return m_editingMode; }
+    /// Tells the delegate after every assignment but one: choosing `Pen` while it is already chosen does nothing at
+    /// all, and keeps the path being drawn.
     void setEditingMode(EaselEditingMode mode);
     bool isEditingPathMode() const { return m_editingMode == EaselEditingMode::EditingPath; }
     void setIsEditingPathMode(bool editingPath);
