@@ -260,6 +260,7 @@ QString UndoManager::redoActionName() const
 
 void UndoManager::undo()
 {
+    Q_EMIT aboutToPlay();
     closeEventGroup();
     if (!canUndo())
         return;
@@ -270,6 +271,7 @@ void UndoManager::undo()
 
 void UndoManager::redo()
 {
+    Q_EMIT aboutToPlay();
     closeEventGroup();
     if (!canRedo())
         return;

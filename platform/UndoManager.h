@@ -80,6 +80,9 @@ Q_SIGNALS:
     void changed();
     /// A group of new edits has entered the history.
     void didCloseGroup();
+    /// undo() or redo() has been called and has not yet done anything. What is under way may finish here: its
+    /// registrations join the open group, which is then the one that undo() takes back.
+    void aboutToPlay();
     void didUndo();
     void didRedo();
 

@@ -265,6 +265,11 @@ void EaselViewController::followUndoManager()
     m_undoObservations.clear();
     if (!manager)
         return;
+    // A drag or nudge under way ends as if cut short, so that what it did is a step of its own that the undo takes
+    // back, rather than one that registers afterwards and throws the redo away. The pen's group for one point ends
+    // with it too.
+    m_undoObservations.emplace_back(
+        connect(manager, &UndoManager::aboutToPlay, this, [this] { m_interaction->interruptGesture(); }));
     // An undo step may change any element without a word to the canvas.
     for (const auto signal : {&UndoManager::didUndo, &UndoManager::didRedo}) {
         m_undoObservations.emplace_back(connect(manager, signal, this, [this] {
