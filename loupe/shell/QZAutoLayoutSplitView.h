@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/DeferredSettings.h>
 #include <platform/controls/Controller.h>
 
@@ -22,7 +21,7 @@ struct QZAutoLayoutSplitViewItem
 ///
 /// The leading pane keeps its width when the window is resized, for as long as there is room. The trailing pane keeps
 /// its width while the divider is dragged, so the window grows and shrinks.
-class LOUPE_EXPORT QZAutoLayoutSplitView : public Controller
+class QZAutoLayoutSplitView : public Controller
 {
     Q_OBJECT
 
