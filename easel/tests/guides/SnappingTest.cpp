@@ -216,5 +216,30 @@ TEST(GuidelineMarks, PlacesLinesAndArrows)
     EXPECT_TRUE(GuidelineMarks(guidelines, context).fixed.isEmpty());
 }
 
+TEST(GuidelineMarks, ManyMarksAlongARowAndAColumnRedrawLittleElse)
+{
+    // Equal gaps all along one row and one column, as on a grid; what lies between them needs no redrawing.
+    GuidelineMarks::Context context{{960, 520, 32, 24}, 1, false, [](const QUuid &) { return std::nullopt; }};
+    EaselGuidelineList guidelines;
+    for (int i = 0; i < 40; ++i) {
+        const QRectF left(8 + 48 * i, 520, 32, 24), right(56 + 48 * i, 520, 32, 24);
+        guidelines.append({{Type::equalHorizontalSpacing, left, right}, 0, {}, {}});
+        const QRectF above(960, 10 + 43 * (i % 25), 32, 24), below(960, 53 + 43 * (i % 25), 32, 24);
+        guidelines.append({{Type::equalVerticalSpacing, above, below}, 0, {}, {}});
+    }
+    const GuidelineMarks marks(guidelines, context);
+    ASSERT_FALSE(marks.areas.isEmpty());
+    for (const QLineF &line : marks.dynamic) {
+        EXPECT_TRUE(std::ranges::any_of(marks.areas, [&](const QRectF &area) {
+            return area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p1())
+                   && area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p2());
+        }));
+    }
+    double covered = 0;
+    for (const QRectF &area : marks.areas)
+        covered += area.width() * area.height();
+    EXPECT_LT(covered, 0.1 * 1920 * 1080);
+}
+
 } // namespace
 } // namespace qz
