@@ -93,6 +93,9 @@ public:
     double actualSizeMagnification() const;
     /// The data source's answers; empty without one.
     EaselElementList canvasElements() const;
+    /// The data source's. An undo or redo on it while a drag or nudge is under way ends that first, as if cut short,
+    /// so that its step is the one taken back and can be redone. This includes the one explicit group that the canvas
+    /// holds open across events: the pen's, from the press that adds a point to the release.
     UndoManager *undoManager() const;
     std::optional<QPainterPath> overlayClippingPath() const;
     std::optional<QColor> overlayColor() const;
