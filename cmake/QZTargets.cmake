@@ -35,7 +35,7 @@ function(qz_add_library target)
     list(FILTER sources EXCLUDE REGEX "^tests/")
     set_property(GLOBAL APPEND PROPERTY QZ_LIBRARIES ${target})
 
-    # The objects see the libraries beneath through their objects, which carry no link step of their own.
+    # The objects compile against the objects of the libraries beneath, which lend their usage and nothing to link.
     set(objects ${target}Objects)
     add_library(${objects} OBJECT ${sources})
     target_compile_definitions(${objects} PRIVATE ${target}_EXPORTS)
@@ -68,9 +68,9 @@ function(qz_add_library target)
             message(FATAL_ERROR "${folder}: the public header ${header} does not exist.")
         endif()
         cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
-        cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE relative)
         if(relative MATCHES "^\\.\\.")
-            cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_BINARY_DIR}/include/${folder}
+            cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_BINARY_DIR}/include/${folder}
                 OUTPUT_VARIABLE relative)
         endif()
         cmake_path(GET relative PARENT_PATH subfolder)
