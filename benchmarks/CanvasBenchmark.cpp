@@ -40,16 +40,34 @@ showcase::SlideElementPtr makeElement(int number, const QRectF &frame, Shadows s
 }
 
 /// The first lies in the middle, so that dragging it never scrolls the view.
-showcase::SlideElements scattered(Shadows shadows = Shadows::off)
+showcase::SlideElements scattered(Shadows shadows = Shadows::off, qsizetype count = 1000)
 {
     QRandomGenerator random(1);
     showcase::SlideElements elements{makeElement(0, {925, 505, 70, 70}, shadows)};
-    while (elements.size() < 1000) {
+    while (elements.size() < count) {
         const double width = 20 + random.bounded(100.0);
         const double height = 20 + random.bounded(100.0);
         const double x = random.bounded(viewSize.width() - width);
         const double y = random.bounded(viewSize.height() - height);
         elements.append(makeElement(int(elements.size()), {x, y, width, height}, shadows));
+    }
+    return elements;
+}
+
+/// A thousand shapes on whole points in rows and columns of equal gaps, where thousands of gaps tie. The first, in the
+/// middle, is dragged.
+showcase::SlideElements grid()
+{
+    constexpr int columns = 40, rows = 25;
+    const auto cell = [](int number, int column, int row) {
+        return makeElement(number, QRectF(8 + 48 * column, 10 + 43 * row, 32, 24), Shadows::off);
+    };
+    showcase::SlideElements elements{cell(0, columns / 2, rows / 2)};
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column != columns / 2 || row != rows / 2)
+                elements.append(cell(int(elements.size()), column, row));
+        }
     }
     return elements;
 }
@@ -154,6 +172,12 @@ void repaintPeer(benchmark::State &state)
     repaint(state, *peer.view.viewport());
 }
 
+void repaintPeerOf(benchmark::State &state, const showcase::SlideElements &elements)
+{
+    const Peer peer(elements);
+    repaint(state, *peer.view.viewport());
+}
+
 template<typename Test>
 void hitTest(benchmark::State &state, Test test)
 {
@@ -217,6 +241,10 @@ const Comparison cases[] = {
     {"drag-scattered", [](benchmark::State &state) { drag(state, scattered(), 1, 100); }, repaintPeer<Shadows::off>},
     {"drag-row", [](benchmark::State &state) { drag(state, row(), 1, 0); }, repaintPeer<Shadows::off>},
     {"drag-all", [](benchmark::State &state) { drag(state, scattered(), 1000, 100); }, repaintPeer<Shadows::off>},
+    {"drag-scattered-5000", [](benchmark::State &state) { drag(state, scattered(Shadows::off, 5000), 1, 100); },
+     [](benchmark::State &state) { repaintPeerOf(state, scattered(Shadows::off, 5000)); }},
+    {"drag-grid", [](benchmark::State &state) { drag(state, grid(), 1, 100); },
+     [](benchmark::State &state) { repaintPeerOf(state, grid()); }},
 };
 
 } // namespace

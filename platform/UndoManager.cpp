@@ -262,6 +262,7 @@ QString UndoManager::redoActionName() const
 
 void UndoManager::undo()
 {
+    Q_EMIT aboutToPlay();
     closeEventGroup();
     if (!canUndo())
         return;
@@ -273,6 +274,7 @@ void UndoManager::undo()
 
 void UndoManager::redo()
 {
+    Q_EMIT aboutToPlay();
     closeEventGroup();
     if (!canRedo())
         return;

@@ -83,6 +83,9 @@ Q_SIGNALS:
     void willOpenGroup();
     /// A group of new edits has entered the history.
     void didCloseGroup();
+    /// undo() or redo() has been called and has not yet done anything. What is under way may finish here: its
+    /// registrations join the open group, which is then the one that undo() takes back.
+    void aboutToPlay();
     void willUndo();
     void willRedo();
     void didUndo();

@@ -41,7 +41,8 @@ CanvasHost::CanvasHost(Slide &slide, EaselViewController &canvas)
             m_canvas.setEditingElement(nullptr);
     });
     connect(&m_textEditor, &SlideTextEditor::escapePressed, &canvas, &EaselViewController::endTextEditing);
-    connect(&m_textEditor, &TextView::textChanged, this, &CanvasHost::repaintCanvas);
+    // The canvas redraws the text it edits; only the size in the toolbar is the host's to bring up to date.
+    connect(&m_textEditor, &TextView::textChanged, &canvas, &EaselViewController::updateToolbarSizeProperties);
 }
 
 CanvasHost::~CanvasHost()

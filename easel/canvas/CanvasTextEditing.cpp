@@ -42,6 +42,7 @@ void CanvasTextEditing::setElement(const EaselElementPtr &element)
 void CanvasTextEditing::removeFieldEditor()
 {
     TextView *editor = std::exchange(m_fieldEditor, nullptr);
+    QObject::disconnect(std::exchange(m_textChange, {}));
     if (!editor)
         return;
     // Left to itself, the focus would go to the next widget in the tab order.
@@ -66,6 +67,28 @@ void CanvasTextEditing::setupFieldEditor()
     followViewTransform();
     editor->show();
     editor->setFocus();
+    m_shownTextArea = textArea();
+    // Connected after the host's own handlers, which bring the element up to date with the text first.
+    m_textChange = QObject::connect(editor, &TextView::textChanged, m_canvas.canvasView(), [this] { textDidChange(); });
+}
+
+QRectF CanvasTextEditing::textArea() const
+{
+    QRectF area = m_element ? m_element->drawingBounds(true) : QRectF();
+    if (m_fieldEditor) {
+        const QRectF shown = m_fieldEditor->geometry();
+        const QRectF inCanvas(m_canvas.scrollView()->mapToDocument(shown.topLeft()),
+                              m_canvas.scrollView()->mapToDocument(shown.bottomRight()));
+        area = area.isEmpty() ? inCanvas : area.united(inCanvas);
+    }
+    return area;
+}
+
+void CanvasTextEditing::textDidChange()
+{
+    const QRectF before = std::exchange(m_shownTextArea, textArea());
+    m_canvas.scrollView()->setDocumentNeedsDisplay(before);
+    m_canvas.scrollView()->setDocumentNeedsDisplay(m_shownTextArea);
 }
 
 void CanvasTextEditing::followViewTransform()

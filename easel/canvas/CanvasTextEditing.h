@@ -2,7 +2,9 @@
 
 #include <easel/canvas/EaselElementList.h>
 
+#include <QMetaObject>
 #include <QPointer>
+#include <QRectF>
 
 namespace qz {
 
@@ -10,6 +12,8 @@ class EaselViewController;
 class TextView;
 
 /// Shows the host's text view over the one element whose text is being edited, and keeps it in step with the zoom.
+/// While it is shown, the canvas draws the element without its glyphs, and each edit redraws only what the element
+/// and the view covered before and after it.
 class CanvasTextEditing
 {
 public:
@@ -27,10 +31,15 @@ public:
 private:
     void removeFieldEditor();
     void setupFieldEditor();
+    /// In canvas points.
+    QRectF textArea() const;
+    void textDidChange();
 
     EaselViewController &m_canvas;
     EaselElementPtr m_element;
     QPointer<TextView> m_fieldEditor;
+    QMetaObject::Connection m_textChange;
+    QRectF m_shownTextArea;
 };
 
 } // namespace qz

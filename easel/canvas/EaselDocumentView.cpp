@@ -96,7 +96,10 @@ void EaselDocumentView::drawElements(QPainter &painter)
             continue;
 
         EaselElementDrawingHints hints = screenHints;
+        // The editor draws the glyphs of the text it edits; drawn beneath too, they would look bold.
+        const bool isTextEdited = element == textEditingElement.get() && m_controller.fieldEditor();
         hints.setFlag(Hint::isBeingEdited, element == textEditingElement.get());
+        hints.setFlag(Hint::withoutText, isTextEdited);
         hints.setFlag(Hint::isBeingCustomScaleEdited, m_controller.scaleEditing().isTarget(element));
         {
             const DrawingContext::SavedState saved(context);

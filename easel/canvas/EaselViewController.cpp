@@ -7,6 +7,7 @@
 #include <easel/canvas/EaselUserDefaults.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
+#include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
@@ -264,6 +265,11 @@ void EaselViewController::followUndoManager()
     m_undoObservations.clear();
     if (!manager)
         return;
+    // A drag or nudge under way ends as if cut short, so that what it did is a step of its own that the undo takes
+    // back, rather than one that registers afterwards and throws the redo away. The pen's group for one point ends
+    // with it too.
+    m_undoObservations.emplace_back(
+        connect(manager, &UndoManager::aboutToPlay, this, [this] { m_interaction->interruptGesture(); }));
     // An undo step may change any element without a word to the canvas.
     for (const auto signal : {&UndoManager::didUndo, &UndoManager::didRedo}) {
         m_undoObservations.emplace_back(connect(manager, signal, this, [this] {
@@ -567,7 +573,7 @@ void EaselViewController::updateUnitScaling(const std::optional<EaselRulerInfo> 
 {
     const EaselViewDataSource *source = dataSource();
     const QString label = source ? source->unitLabel() : QStringLiteral(" pt");
-    const double ratio = source ? source->unitRatio() : 1.0;
+    const double ratio = source ? usableUnitRatio(source->unitRatio()) : 1.0;
     m_toolbar->setUnitLabel(label);
     m_toolbar->setUnitRatio(ratio);
 
@@ -728,6 +734,9 @@ void EaselViewController::setEditingMode(EaselEditingMode mode)
 {
     using enum EaselEditingMode;
 
+    // Starting the pen afresh would drop the path being drawn without finishing it.
+    if (mode == Pen && m_editingMode == Pen)
+        return;
     m_interaction->penTool().endPress();
     if (mode == Pen) {
         m_interaction->interruptGesture();

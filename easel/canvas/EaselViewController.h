@@ -93,6 +93,9 @@ public:
     double actualSizeMagnification() const;
     /// The data source's answers; empty without one.
     EaselElementList canvasElements() const;
+    /// The data source's. An undo or redo on it while a drag or nudge is under way ends that first, as if cut short,
+    /// so that its step is the one taken back and can be redone. This includes the one explicit group that the canvas
+    /// holds open across events: the pen's, from the press that adds a point to the release.
     UndoManager *undoManager() const;
     std::optional<QPainterPath> overlayClippingPath() const;
     std::optional<QColor> overlayColor() const;
@@ -205,6 +208,8 @@ public:
     // Editing modes
 
     EaselEditingMode editingMode() const { return m_editingMode; }
+    /// Tells the delegate after every assignment but one: choosing `Pen` while it is already chosen does nothing at
+    /// all, and keeps the path being drawn.
     void setEditingMode(EaselEditingMode mode);
     bool isEditingPathMode() const { return m_editingMode == EaselEditingMode::EditingPath; }
     void setIsEditingPathMode(bool editingPath);

@@ -63,6 +63,7 @@ SnapTargets CanvasGuides::snapTargets(const EaselElementList &dragged) const
         targets.candidates += staticGuidelines(source->fixedRulerGuidelines(), visibleRulerGuidelines(),
                                                m_canvas.scrollView()->scrollableRect());
     }
+    m_spacingIndexes.attach(targets);
     return targets;
 }
 

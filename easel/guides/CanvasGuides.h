@@ -53,6 +53,7 @@ private:
     /// Kept rather than worked out for each paint, so that what is erased is what was drawn, whatever is selected by
     /// then.
     GuidelineMarks m_marks;
+    mutable SpacingIndexCache m_spacingIndexes;
 };
 
 } // namespace qz

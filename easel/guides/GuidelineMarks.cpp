@@ -1,6 +1,7 @@
 #include <easel/guides/GuidelineMarks.h>
 #include <easel/guides/QZAlignmentArrow.h>
 #include <outside/sundry/Geometry.h>
+#include <platform/Rect.h>
 
 #include <algorithm>
 #include <tuple>
@@ -10,8 +11,51 @@ namespace {
 
 using Type = EaselGuidelineType;
 
-/// With more marks than this, one area around them all is cheaper to redraw than each on its own.
+/// With more areas than this, fewer and larger ones are cheaper to redraw than each on its own.
 constexpr qsizetype mostSeparateAreas = 32;
+/// How much more than the marks themselves a merged area may cover.
+constexpr double mostWaste = 4;
+
+/// Counts a level or upright line as one point thick.
+double weightOf(const QRectF &rect)
+{
+    return (rect.width() + 1) * (rect.height() + 1);
+}
+
+/// Merges the areas of the marks along each row and each column, as far as that covers little else. Marks run along
+/// rows and columns of elements, and a box around all of them would often cover the whole canvas.
+QList<QRectF> coalesced(const QList<QRectF> &areas)
+{
+    if (areas.size() <= mostSeparateAreas)
+        return areas;
+    QList<QRectF> wide, tall;
+    for (const QRectF &area : areas)
+        (area.width() >= area.height() ? wide : tall).append(area);
+    std::ranges::sort(wide, {}, [](const QRectF &r) { return std::tuple(r.top(), r.bottom(), r.left()); });
+    std::ranges::sort(tall, {}, [](const QRectF &r) { return std::tuple(r.left(), r.right(), r.top()); });
+
+    QList<QRectF> merged;
+    for (const QList<QRectF> *group : {&wide, &tall}) {
+        std::optional<QRectF> current;
+        double covered = 0;
+        for (const QRectF &area : *group) {
+            if (current) {
+                const QRectF both = united(*current, area);
+                if (weightOf(both) <= mostWaste * (covered + weightOf(area))) {
+                    current = both;
+                    covered += weightOf(area);
+                    continue;
+                }
+                merged.append(*current);
+            }
+            current = area;
+            covered = weightOf(area);
+        }
+        if (current)
+            merged.append(*current);
+    }
+    return merged.size() > mostSeparateAreas ? QList{*unionOf(merged)} : merged;
+}
 
 QLineF lineAcross(bool isHorizontal, double location, const QRectF &span)
 {
@@ -92,8 +136,7 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
             dynamic.append(segment);
     }
     removeRepeats(dynamic);
-    if (areas.size() > mostSeparateAreas)
-        areas = {*unionOf(areas)};
+    areas = coalesced(areas);
 }
 
 } // namespace qz

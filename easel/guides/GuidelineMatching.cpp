@@ -55,12 +55,7 @@ struct Side
 /// Whether the far end of a direct gap is linked to anything but the snapped rectangle.
 bool hasOtherNeighbour(const SpacingGraph &graph, const QZMatchingRelationship &gap)
 {
-    const int element = gap.leadingElement == subject ? gap.trailingElement : gap.leadingElement;
-    for (int other = subject + 1; other < graph.size(); ++other) {
-        if (graph.areLinked(other, element) || graph.areLinked(element, other))
-            return true;
-    }
-    return false;
+    return graph.hasNeighbourBesides(gap.leadingElement == subject ? gap.trailingElement : gap.leadingElement, subject);
 }
 
 /// A direct gap counts only if some gap without the snapped rectangle can be reached from its neighbour, if need be
@@ -168,6 +163,26 @@ EaselGuideline guidelineFor(const SpacingGraph &graph, const QZMatchingRelations
     return {{kind, rectOf(gap.leadingElement), rectOf(gap.trailingElement)}, 0, {}, anonymousGuidelineIdentity()};
 }
 
+GuidelineMatch matchRelationalSpacing(const SpacingGraph &graph, QZMatchingOrientation orientation,
+                                      QZMatchingDirections direction, double distance)
+{
+    Side leading(graph.leadingRelationships(subject));
+    Side trailing(graph.trailingRelationships(subject));
+    keepRelevantGaps(graph, leading, trailing);
+
+    DiffSearch search(direction, distance);
+    search.compare(QZMatchingDirection::Leading, leading, trailing);
+    search.compare(QZMatchingDirection::Trailing, trailing, leading);
+
+    GuidelineMatch match;
+    for (const QZRelationshipDiff &diff : search.takeWinners()) {
+        match.offset = diff.diff;
+        match.guidelines << guidelineFor(graph, diff.first, orientation)
+                         << guidelineFor(graph, diff.second, orientation);
+    }
+    return match;
+}
+
 } // namespace
 
 void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &candidates, double distance,
@@ -215,25 +230,21 @@ GuidelineMatch matchRelationalSpacing(const QRectF &rect, QZMatchingOrientation 
 {
     if (std::ranges::all_of(elements, &QZMatchingElement::isDragged))
         return {};
-
     std::vector<QZMatchingElement> nodes{{rect}};
     nodes.insert(nodes.end(), elements.begin(), elements.end());
-    const SpacingGraph graph(std::move(nodes), orientation);
-    Side leading(graph.leadingRelationships(subject));
-    Side trailing(graph.trailingRelationships(subject));
-    keepRelevantGaps(graph, leading, trailing);
+    return matchRelationalSpacing(SpacingGraph(std::move(nodes), orientation), orientation, direction, distance);
+}
 
-    DiffSearch search(direction, distance);
-    search.compare(QZMatchingDirection::Leading, leading, trailing);
-    search.compare(QZMatchingDirection::Trailing, trailing, leading);
-
-    GuidelineMatch match;
-    for (const QZRelationshipDiff &diff : search.takeWinners()) {
-        match.offset = diff.diff;
-        match.guidelines << guidelineFor(graph, diff.first, orientation)
-                         << guidelineFor(graph, diff.second, orientation);
-    }
-    return match;
+GuidelineMatch matchRelationalSpacing(const QRectF &rect, const std::shared_ptr<const SpacingIndex> &index,
+                                      QZMatchingDirections direction, const std::vector<QZMatchingElement> &elements,
+                                      double distance)
+{
+    Q_ASSERT(index->offset() == subject + 1);
+    if (std::ranges::all_of(elements, &QZMatchingElement::isDragged))
+        return {};
+    std::vector<QZMatchingElement> nodes{{rect}};
+    nodes.insert(nodes.end(), elements.begin(), elements.end());
+    return matchRelationalSpacing(SpacingGraph(index, std::move(nodes)), index->orientation(), direction, distance);
 }
 
 } // namespace qz

@@ -34,5 +34,9 @@ void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &c
 GuidelineMatch matchRelationalSpacing(const QRectF &rect, QZMatchingOrientation orientation,
                                       QZMatchingDirections direction, const std::vector<QZMatchingElement> &elements,
                                       double distance);
+/// The same, with the elements that stay put already in `index`, which a drag builds once for its axis.
+GuidelineMatch matchRelationalSpacing(const QRectF &rect, const std::shared_ptr<const SpacingIndex> &index,
+                                      QZMatchingDirections direction, const std::vector<QZMatchingElement> &elements,
+                                      double distance);
 
 } // namespace qz

@@ -18,6 +18,8 @@ GuidelineMatch matchSpacing(const QRectF &rect, Orientation orientation, QZMatch
 {
     if (!targets.options.spacing)
         return {};
+    if (const auto &index = targets.spacingIndexes[size_t(orientation)])
+        return matchRelationalSpacing(rect, index, direction, targets.spacingElements, distance);
     return matchRelationalSpacing(rect, orientation, direction, targets.spacingElements, distance);
 }
 
@@ -101,6 +103,17 @@ void SnapTargets::addElements(const EaselElementList &elements, const QSet<QUuid
     }
 }
 
+void SpacingIndexCache::attach(SnapTargets &targets)
+{
+    if (!targets.options.spacing)
+        return;
+    if (!m_indexes.front() || !m_indexes.front()->describes(targets.spacingElements)) {
+        for (const Orientation orientation : {Orientation::horizontal, Orientation::vertical})
+            m_indexes[size_t(orientation)] = std::make_shared<SpacingIndex>(targets.spacingElements, orientation, 1);
+    }
+    targets.spacingIndexes = m_indexes;
+}
+
 Snap snapMove(const QRectF &rect, const SnapTargets &targets, double distance)
 {
     Snap snap;
@@ -114,9 +127,18 @@ Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, cons
 {
     const QRectF rect = transformForBounds(proposed, angle).mapRect(proposed);
     const QZElementHandle turned = handle.rotatedHandleByDegrees(angle);
+
+    const auto isOwn = [&](const EaselGuideline &guideline) { return guideline.elementUUID == element; };
+    std::optional<SnapTargets> others;
+    if (std::ranges::any_of(targets.candidates, isOwn)) {
+        others = targets;
+        others->candidates.removeIf(isOwn);
+    }
+
     Snap snap;
     const auto snapAxis = [&](Orientation axis, bool movesLeadingEdge) {
-        return snapResizeAxis(element, rect, axis, movesLeadingEdge, targets, distance, snap.guidelines);
+        return snapResizeAxis(element, rect, axis, movesLeadingEdge, others ? *others : targets, distance,
+                              snap.guidelines);
     };
     if (turned.verticalHandle())
         snap.delta.setX(snapAxis(Orientation::horizontal, turned.leftSideHandle()));

@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <array>
+#include <memory>
+
 namespace qz {
 
 /// Everything that one drag step can snap to, read from the document once.
@@ -17,8 +20,20 @@ struct SnapTargets
     EaselGuidelineList candidates = {};
     /// Every element, the dragged ones marked.
     std::vector<QZMatchingElement> spacingElements = {};
+    /// The elements of `spacingElements` that stay put, by orientation; without them each step sorts them anew.
+    std::array<std::shared_ptr<const SpacingIndex>, 2> spacingIndexes = {};
 
     void addElements(const EaselElementList &elements, const QSet<QUuid> &dragged);
+};
+
+/// Keeps the spacing indexes of a drag for as long as the elements that stay put stay where they were.
+class SpacingIndexCache
+{
+public:
+    void attach(SnapTargets &targets);
+
+private:
+    std::array<std::shared_ptr<const SpacingIndex>, 2> m_indexes;
 };
 
 /// A shift towards the smart guides, and the guidelines to show for it.

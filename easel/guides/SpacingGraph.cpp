@@ -3,11 +3,28 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qz {
+namespace {
 
-bool SpacingGraph::Extent::leads(const Extent &trailing) const
+/// A band wider than this many times the usual element is not worth splitting an element over.
+constexpr double mostBandsPerElement = 16;
+/// Keeps band keys well inside the range of whole numbers that a double holds exactly.
+constexpr double farthestBand = 1e15;
+
+} // namespace
+
+SpacingExtent SpacingExtent::of(const QRectF &bounds, QZMatchingOrientation orientation, int index)
+{
+    const QRectF rect = bounds.normalized();
+    return orientation == QZMatchingOrientation::horizontal
+               ? SpacingExtent{rect.left(), rect.right(), rect.top(), rect.bottom(), index}
+               : SpacingExtent{rect.top(), rect.bottom(), rect.left(), rect.right(), index};
+}
+
+bool SpacingExtent::leads(const SpacingExtent &trailing) const
 {
     // The outcome is close to random and this runs for every pair, so the tests are combined without branches.
     const int apart = max < trailing.min;
@@ -16,15 +33,160 @@ bool SpacingGraph::Extent::leads(const Extent &trailing) const
     return apart & facing & reachable;
 }
 
+SpacingIndex::SpacingIndex(const std::vector<QZMatchingElement> &elements, QZMatchingOrientation orientation,
+                           int offset)
+    : m_orientation(orientation)
+    , m_offset(offset)
+{
+    std::vector<SpacingExtent> extents;
+    m_fixed.reserve(elements.size());
+    for (int place = 0; place < int(elements.size()); ++place) {
+        const QZMatchingElement &element = elements[place];
+        m_fixed.push_back(element.isDragged ? std::nullopt : std::optional(element.bounds));
+        if (!element.isDragged)
+            extents.push_back(SpacingExtent::of(element.bounds, orientation, place + offset));
+    }
+    if (extents.empty())
+        return;
+
+    // Bands as wide as the usual element keep both the elements per band and the bands per element few.
+    std::vector<double> spans;
+    double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
+    for (const SpacingExtent &extent : extents) {
+        if (std::isfinite(extent.crossMin) && std::isfinite(extent.crossMax)) {
+            spans.push_back(extent.crossMax - extent.crossMin);
+            lowest = std::min(lowest, extent.crossMin);
+            highest = std::max(highest, extent.crossMax);
+        }
+    }
+    if (!spans.empty()) {
+        std::ranges::nth_element(spans, spans.begin() + spans.size() / 2);
+        m_bandWidth = std::max(spans[spans.size() / 2], (highest - lowest) / 4096);
+    }
+    if (!(m_bandWidth > 0) || !std::isfinite(m_bandWidth))
+        m_bandWidth = 1;
+
+    std::vector<std::pair<qint64, SpacingExtent>> entries;
+    for (const SpacingExtent &extent : extents) {
+        // A band is kept sorted along the axis, which a coordinate that is not a number would spoil.
+        const auto first = bandOf(extent.crossMin), last = bandOf(extent.crossMax);
+        if (!first || !last || *last - *first >= mostBandsPerElement || std::isnan(extent.min)
+            || std::isnan(extent.max)) {
+            m_loose.push_back(extent);
+            continue;
+        }
+        for (qint64 key = *first; key <= *last; ++key)
+            entries.emplace_back(key, extent);
+    }
+    std::ranges::stable_sort(entries, {}, &std::pair<qint64, SpacingExtent>::first);
+    for (auto begin = entries.begin(); begin != entries.end();) {
+        const auto end =
+            std::find_if(begin, entries.end(), [&](const auto &entry) { return entry.first != begin->first; });
+        Band band{begin->first, {}, {}};
+        for (auto it = begin; it != end; ++it)
+            band.byMax.push_back(it->second);
+        band.byMin = band.byMax;
+        std::ranges::sort(band.byMax, {}, &SpacingExtent::max);
+        std::ranges::sort(band.byMin, {}, &SpacingExtent::min);
+        m_bands.push_back(std::move(band));
+        begin = end;
+    }
+}
+
+std::optional<qint64> SpacingIndex::bandOf(double cross) const
+{
+    const double band = std::floor(cross / m_bandWidth);
+    if (!(std::abs(band) < farthestBand))
+        return std::nullopt;
+    return qint64(band);
+}
+
+bool SpacingIndex::covers(int position) const
+{
+    const int place = position - m_offset;
+    return place >= 0 && place < int(m_fixed.size()) && m_fixed[place].has_value();
+}
+
+bool SpacingIndex::describes(const std::vector<QZMatchingElement> &elements) const
+{
+    if (elements.size() != m_fixed.size())
+        return false;
+    for (size_t place = 0; place < elements.size(); ++place) {
+        const std::optional<QRectF> &fixed = m_fixed[place];
+        if (elements[place].isDragged != !fixed.has_value())
+            return false;
+        // Exactly the same, not Qt's fuzzy equality: a gap may hang on the last digit.
+        if (fixed
+            && (fixed->x() != elements[place].bounds.x() || fixed->y() != elements[place].bounds.y()
+                || fixed->width() != elements[place].bounds.width()
+                || fixed->height() != elements[place].bounds.height()))
+            return false;
+    }
+    return true;
+}
+
+template<bool TowardsLeading, typename Visit>
+void SpacingIndex::forEachFacing(const SpacingExtent &extent, Visit &&visit) const
+{
+    const auto faces = [&](const SpacingExtent &other) {
+        return TowardsLeading ? other.leads(extent) : extent.leads(other);
+    };
+    for (const SpacingExtent &other : m_loose) {
+        if (faces(other) && !visit(other.index))
+            return;
+    }
+    if (m_bands.empty())
+        return;
+
+    // An element that lies in several bands is taken from the first that it shares with `extent`.
+    const double firstKey = double(m_bands.front().key), lastKey = double(m_bands.back().key);
+    const double from = std::max(std::floor(extent.crossMin / m_bandWidth), firstKey);
+    const double to = std::min(std::floor(extent.crossMax / m_bandWidth), lastKey);
+    if (!(from <= to))
+        return;
+    const auto isFirstShared = [&](const SpacingExtent &other, qint64 key) {
+        return bandOf(std::max(other.crossMin, extent.crossMin)) == key;
+    };
+    auto band = std::ranges::lower_bound(m_bands, qint64(from), {}, &Band::key);
+    for (; band != m_bands.end() && band->key <= qint64(to); ++band) {
+        if constexpr (TowardsLeading) {
+            const auto end = std::ranges::lower_bound(band->byMax, extent.min, {}, &SpacingExtent::max);
+            for (auto other = band->byMax.begin(); other != end; ++other) {
+                if (faces(*other) && isFirstShared(*other, band->key) && !visit(other->index))
+                    return;
+            }
+        } else {
+            const auto begin = std::ranges::upper_bound(band->byMin, extent.max, {}, &SpacingExtent::min);
+            for (auto other = begin; other != band->byMin.end(); ++other) {
+                if (faces(*other) && isFirstShared(*other, band->key) && !visit(other->index))
+                    return;
+            }
+        }
+    }
+}
+
 SpacingGraph::SpacingGraph(std::vector<QZMatchingElement> elements, QZMatchingOrientation orientation)
     : m_elements(std::move(elements))
+    , m_index(std::make_shared<SpacingIndex>(m_elements, orientation, 0))
+{
+    addExtents();
+}
+
+SpacingGraph::SpacingGraph(std::shared_ptr<const SpacingIndex> index, std::vector<QZMatchingElement> elements)
+    : m_elements(std::move(elements))
+    , m_index(std::move(index))
+{
+    addExtents();
+}
+
+void SpacingGraph::addExtents()
 {
     m_extents.reserve(m_elements.size());
     for (int index = 0; index < size(); ++index) {
-        const QRectF rect = m_elements[index].bounds.normalized();
-        m_extents.push_back(orientation == QZMatchingOrientation::horizontal
-                                ? Extent{rect.left(), rect.right(), rect.top(), rect.bottom(), index}
-                                : Extent{rect.top(), rect.bottom(), rect.left(), rect.right(), index});
+        const QZMatchingElement &element = m_elements[index];
+        m_extents.push_back(SpacingExtent::of(element.bounds, m_index->orientation(), index));
+        if (!m_index->covers(index) || element.isDragged)
+            m_unindexed.push_back(m_extents.back());
     }
 }
 
@@ -33,23 +195,33 @@ bool SpacingGraph::areLinked(int leading, int trailing) const
     return m_extents[leading].leads(m_extents[trailing]);
 }
 
-template<QZMatchingDirection Side>
+template<bool TowardsLeading, typename Visit>
+void SpacingGraph::forEachFacing(int element, Visit &&visit) const
+{
+    const SpacingExtent &extent = m_extents[element];
+    for (const SpacingExtent &other : m_unindexed) {
+        if ((TowardsLeading ? other.leads(extent) : extent.leads(other)) && !visit(other.index))
+            return;
+    }
+    m_index->forEachFacing<TowardsLeading>(extent, visit);
+}
+
+bool SpacingGraph::hasNeighbourBesides(int element, int except) const
+{
+    bool found = false;
+    const auto visit = [&](int other) { return !(found = other != except); };
+    forEachFacing<true>(element, visit);
+    if (!found)
+        forEachFacing<false>(element, visit);
+    return found;
+}
+
+template<bool TowardsLeading>
 std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
 {
-    constexpr bool towardsLeading = Side == QZMatchingDirection::Leading;
-
-    // Nothing but what lies wholly on that side can be reached.
-    const Extent &origin = m_extents[start];
-    std::vector<Extent> pool;
-    for (const Extent &extent : m_extents) {
-        if (extent.index == start || (towardsLeading ? extent.max < origin.min : extent.min > origin.max))
-            pool.push_back(extent);
-    }
-    const int poolSize = int(pool.size());
-
     std::vector<QZMatchingRelationship> gaps;
-    std::vector<char> expanded(pool.size(), false);
-    std::vector<int> neighbours(pool.size());
+    std::vector<char> expanded(m_elements.size(), false);
+    std::vector<int> neighbours;
     struct Step
     {
         int from, to;
@@ -60,26 +232,26 @@ std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
     // They go onto the stack in the opposite order.
     const auto expand = [&](int from) {
         expanded[from] = true;
-        const Extent subject = pool[from];
-        int count = 0;
-        const auto test = [&](int other) {
-            neighbours[count] = other;
-            count += towardsLeading ? pool[other].leads(subject) : subject.leads(pool[other]);
-        };
-        for (int other = from - 1; other >= 0; --other)
-            test(other);
-        for (int other = from + 1; other < poolSize; ++other)
-            test(other);
-        for (int i = 0; i < count; ++i)
-            pending.push_back({from, neighbours[i]});
+        neighbours.clear();
+        forEachFacing<TowardsLeading>(from, [&](int other) {
+            neighbours.push_back(other);
+            return true;
+        });
+        // As keys, those before `from` come first and nearest first, and those after it follow in their order.
+        const auto key = [from](int other) { return other < from ? from - other : other; };
+        std::ranges::transform(neighbours, neighbours.begin(), key);
+        std::ranges::sort(neighbours);
+        std::ranges::transform(neighbours, neighbours.begin(), [from](int k) { return k > from ? k : from - k; });
+        for (const int other : neighbours)
+            pending.push_back({from, other});
     };
 
-    expand(int(std::ranges::find(pool, start, &Extent::index) - pool.begin()));
+    expand(start);
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
-        const Extent &leading = pool[towardsLeading ? step.to : step.from];
-        const Extent &trailing = pool[towardsLeading ? step.from : step.to];
+        const SpacingExtent &leading = m_extents[TowardsLeading ? step.to : step.from];
+        const SpacingExtent &trailing = m_extents[TowardsLeading ? step.from : step.to];
         gaps.push_back({leading.index, trailing.index, trailing.min - leading.max});
         if (!expanded[step.to])
             expand(step.to);
@@ -89,12 +261,12 @@ std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
 
 std::vector<QZMatchingRelationship> SpacingGraph::leadingRelationships(int element) const
 {
-    return walk<QZMatchingDirection::Leading>(element);
+    return walk<true>(element);
 }
 
 std::vector<QZMatchingRelationship> SpacingGraph::trailingRelationships(int element) const
 {
-    return walk<QZMatchingDirection::Trailing>(element);
+    return walk<false>(element);
 }
 
 QString SpacingGraph::description(const QZMatchingRelationship &relationship) const

@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qz {
@@ -35,6 +37,57 @@ struct QZMatchingRelationship
     bool operator==(const QZMatchingRelationship &) const = default;
 };
 
+/// One element's span along the axis and across it.
+struct SpacingExtent
+{
+    double min, max;
+    double crossMin, crossMax;
+    int index; ///< The element's position in the graph.
+
+    static SpacingExtent of(const QRectF &bounds, QZMatchingOrientation orientation, int index);
+    /// Whether this one is the leading element of a gap whose trailing element is `trailing`.
+    bool leads(const SpacingExtent &trailing) const;
+};
+
+/// The elements of a drag that stay put, sorted into bands across the axis, so that the elements facing a rectangle
+/// are found among its band's neighbours rather than among all of them. Build it once a drag.
+class SpacingIndex
+{
+public:
+    /// Leaves the dragged elements out. An element's position in a graph is its place in `elements` plus `offset`.
+    SpacingIndex(const std::vector<QZMatchingElement> &elements, QZMatchingOrientation orientation, int offset);
+
+    QZMatchingOrientation orientation() const { return m_orientation; }
+    int offset() const { return m_offset; }
+    /// Whether the element at that position of a graph is in the index.
+    bool covers(int position) const;
+    /// Whether `elements` hold the same elements that stay put, at the same places.
+    bool describes(const std::vector<QZMatchingElement> &elements) const;
+
+    /// Calls `visit` with the position of every indexed element that leads (or trails) `extent`, in no particular
+    /// order, until it returns false.
+    template<bool TowardsLeading, typename Visit>
+    void forEachFacing(const SpacingExtent &extent, Visit &&visit) const;
+
+private:
+    struct Band
+    {
+        qint64 key;
+        std::vector<SpacingExtent> byMax; ///< Ascending `max`.
+        std::vector<SpacingExtent> byMin; ///< Ascending `min`.
+    };
+
+    std::optional<qint64> bandOf(double cross) const;
+
+    QZMatchingOrientation m_orientation;
+    int m_offset;
+    std::vector<std::optional<QRectF>> m_fixed; ///< The bounds of each element that stays put, by its place.
+    double m_bandWidth = 1;
+    std::vector<Band> m_bands; ///< By ascending key.
+    /// Too large or too far out to sort into bands: each query looks at all of them.
+    std::vector<SpacingExtent> m_loose;
+};
+
 /// Which rectangles face each other along one axis.
 ///
 /// Two rectangles are linked when they lie strictly apart along the axis and overlap across it; touching is not
@@ -44,11 +97,15 @@ class SpacingGraph
 {
 public:
     SpacingGraph(std::vector<QZMatchingElement> elements, QZMatchingOrientation orientation);
+    /// The elements that `index` describes are looked up in it; the others, such as the dragged ones, are not.
+    SpacingGraph(std::shared_ptr<const SpacingIndex> index, std::vector<QZMatchingElement> elements);
 
     int size() const { return int(m_elements.size()); }
     const QZMatchingElement &element(int index) const { return m_elements[index]; }
 
     bool areLinked(int leading, int trailing) const;
+    /// Whether the element is linked to any but `except`.
+    bool hasNeighbourBesides(int element, int except) const;
 
     /// Every gap chained to the element on that side, depth first and each once.
     std::vector<QZMatchingRelationship> leadingRelationships(int element) const;
@@ -57,20 +114,17 @@ public:
     QString description(const QZMatchingRelationship &relationship) const;
 
 private:
-    struct Extent
-    {
-        double min, max;
-        double crossMin, crossMax;
-        int index;
-
-        bool leads(const Extent &trailing) const;
-    };
-
-    template<QZMatchingDirection Side>
+    void addExtents();
+    template<bool TowardsLeading, typename Visit>
+    void forEachFacing(int element, Visit &&visit) const;
+    template<bool TowardsLeading>
     std::vector<QZMatchingRelationship> walk(int start) const;
 
     std::vector<QZMatchingElement> m_elements;
-    std::vector<Extent> m_extents;
+    std::shared_ptr<const SpacingIndex> m_index;
+    std::vector<SpacingExtent> m_extents;
+    /// Those not in the index, which are compared one by one.
+    std::vector<SpacingExtent> m_unindexed;
 };
 
 } // namespace qz

@@ -1,6 +1,7 @@
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/EaselMouseDragWindowController.h>
 #include <easel/element/EaselElement.h>
 #include <easel/interaction/CanvasFeedback.h>
@@ -28,7 +29,7 @@ void CanvasFeedback::setGrabbingRuler(QWidget *ruler)
 CanvasFeedback::Unit CanvasFeedback::unit() const
 {
     const EaselViewDataSource *source = m_canvas.dataSource();
-    return source ? Unit{source->unitLabel(), source->unitRatio()} : Unit{QStringLiteral(" pt"), 1.0};
+    return source ? Unit{source->unitLabel(), usableUnitRatio(source->unitRatio())} : Unit{QStringLiteral(" pt"), 1.0};
 }
 
 void CanvasFeedback::showReadOut(const QString &text, QPointF at)

@@ -5,6 +5,9 @@
 #include <easel/interaction/CanvasInteraction.h>
 #include <easel/interaction/CanvasKeys.h>
 #include <outside/sundry/QZKeyCode.h>
+#include <platform/UndoManager.h>
+
+#include <QScopedValueRollback>
 
 namespace qz {
 namespace {
@@ -45,6 +48,7 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
             const double step = event.modifiers().testFlag(Qt::ShiftModifier) ? largeNudge : smallNudge;
             const bool duplicating = event.modifiers().testFlag(Qt::AltModifier) && !event.isAutoRepeat();
             m_canvas.hideParameterPopover();
+            const QScopedValueRollback handling(m_isHandlingArrow, true);
             m_canvas.moveElements(m_canvas.selectedElements(), *direction * step, duplicating);
         }
         return true;
@@ -77,6 +81,21 @@ void CanvasKeys::keyReleased(const QKeyEvent &event)
 }
 
 void CanvasKeys::nudge(const EaselElementList &elements, QPointF offset, bool duplicating)
+{
+    if (m_isHandlingArrow) {
+        addToNudge(elements, offset, duplicating);
+        return;
+    }
+    if (m_nudge) {
+        endNudge();
+        if (UndoManager *history = m_canvas.undoManager())
+            history->closeEventGroup();
+    }
+    addToNudge(elements, offset, duplicating);
+    endNudge();
+}
+
+void CanvasKeys::addToNudge(const EaselElementList &elements, QPointF offset, bool duplicating)
 {
     const EaselElementList movable = unlockedElements(elements);
     if (m_nudge && (duplicating || m_nudge->elements() != movable))

@@ -17,7 +17,8 @@ public:
     bool keyPressed(const QKeyEvent &event);
     void keyReleased(const QKeyEvent &event);
 
-    /// Nudges of the same elements add up to one undo step, until endNudge().
+    /// Nudges of the same elements by the arrow keys add up to one undo step, until endNudge(). Any other caller's
+    /// move is a step of its own, registered when the call returns, and leaves an arrow's step apart from it.
     void nudge(const EaselElementList &elements, QPointF offset, bool duplicating);
     bool isNudging() const { return m_nudge != nullptr; }
     void endNudge();
@@ -31,7 +32,10 @@ private:
     void handleEscapeKey();
 
     EaselViewController &m_canvas;
+    void addToNudge(const EaselElementList &elements, QPointF offset, bool duplicating);
+
     std::shared_ptr<ElementMove> m_nudge;
+    bool m_isHandlingArrow = false;
 };
 
 } // namespace qz

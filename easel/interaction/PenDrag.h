@@ -5,7 +5,9 @@
 
 namespace qz {
 
-/// Adds a point to the path being drawn; dragging then pulls a curve handle out of it. All of it is one undo step.
+/// Adds a point to the path being drawn; dragging then pulls a curve handle out of it. All of it is one undo step: an
+/// explicit group on the document's undo manager, open from the press to the release. An undo or redo that arrives
+/// meanwhile ends the drag first, which closes the group, and then takes back or redoes as usual.
 class PenDrag final : public Drag
 {
 public:

@@ -7,7 +7,8 @@
 
 namespace qz {
 
-/// Turns one element about its centre, in steps of 45 degrees with Shift. The element's own undo is off meanwhile.
+/// Turns one element about its centre, in steps of 45 degrees with Shift. The element's own undo is off meanwhile; an
+/// undo or redo that arrives in mid-drag ends the drag first, so that the turn is a step that it can take back.
 class RotateDrag final : public Drag
 {
 public:

@@ -280,6 +280,46 @@ TEST_F(TextEditingTest, TypingGoesToTheHostsViewWhichFollowsTheZoom)
     EXPECT_TRUE(canvas.isCanvasViewFirstResponderOf(&canvas));
 }
 
+/// Collects what a widget is asked to paint.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+TEST_F(TextEditingTest, TheEditorAloneDrawsTheGlyphsAndAKeyRepaintsOnlyTheText)
+{
+    const auto edited = add({300, 250, 200, 100});
+    const auto other = add({600, 250, 100, 100});
+    canvas.startTextEditing(edited);
+    QTest::keyClicks(QApplication::focusWidget(), "Hello");
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        edited->drawnHints.testFlags(EaselElementDrawingHint::withoutText | EaselElementDrawingHint::isBeingEdited));
+    EXPECT_FALSE(other->drawnHints.testFlag(EaselElementDrawingHint::withoutText));
+
+    // The host fits the box to the text, which here takes a line less.
+    QObject::connect(&host.textView, &TextView::textChanged, [&] { edited->setBounds({300, 250, 200, 80}); });
+    const PaintedArea painted(view());
+    const int otherDraws = other->drawCount;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(QRect(inView({300, 250}), inView({500, 350}) - QPoint(1, 1))));
+    EXPECT_FALSE(painted.region.intersects(QRect(inView({600, 250}), inView({700, 350}))));
+    EXPECT_EQ(other->drawCount, otherDraws);
+
+    canvas.endTextEditing();
+    QApplication::processEvents();
+    EXPECT_FALSE(edited->drawnHints.testFlag(EaselElementDrawingHint::withoutText));
+}
+
 TEST_F(TextEditingTest, OneElementAtATime)
 {
     const auto first = add({0, 0, 100, 100});

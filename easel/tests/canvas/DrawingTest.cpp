@@ -77,7 +77,7 @@ TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
 
     const EaselElementDrawingHints screen = view()->devicePixelRatio() == 2 ? Hint::screenScaleFactor2x : Hint::none;
     EXPECT_EQ(picture->hints, screen | Hint::isBeingCustomScaleEdited);
-    EXPECT_EQ(text->drawnHints, screen | Hint::isBeingEdited);
+    EXPECT_EQ(text->drawnHints, screen | Hint::isBeingEdited | Hint::withoutText) << "the editor draws the glyphs";
     EXPECT_EQ(button->drawnHints, screen);
     EXPECT_EQ(button->pointer, QPointF(220, 30));
 }

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <random>
+
 namespace qz {
 namespace {
 
@@ -109,6 +111,34 @@ TEST(MoveSnap, ALineWinsATieWithAGap)
     }
 }
 
+TEST(MoveSnap, AKeptSpacingIndexGivesWhatAFreshSearchGives)
+{
+    std::mt19937 random(5);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    SpacingIndexCache cache;
+    SnapTargets targets{{.edges = false, .centers = false}};
+    for (int round = 0; round < 300; ++round) {
+        // Now and then an element that should stay put has moved after all, and the index must follow it.
+        if (targets.spacingElements.empty() || pick(4) == 0) {
+            targets.spacingElements.resize(size_t(1 + pick(30)));
+            for (QZMatchingElement &element : targets.spacingElements)
+                element = {QRectF(pick(50) * 4, pick(50) * 4, 4 + pick(4) * 4, 4 + pick(4) * 4), pick(8) == 0};
+        } else {
+            targets.spacingElements[size_t(pick(int(targets.spacingElements.size())))].bounds.translate(4, 0);
+        }
+        SnapTargets kept = targets;
+        cache.attach(kept);
+        ASSERT_TRUE(kept.spacingIndexes[0] && kept.spacingIndexes[1]);
+
+        const QRectF rect(pick(200) + 0.5, pick(200), 12, 12);
+        const Snap fresh = snapMove(rect, targets, 6), fromIndex = snapMove(rect, kept, 6);
+        ASSERT_EQ(fromIndex.delta, fresh.delta) << "round " << round;
+        ASSERT_EQ(fromIndex.guidelines.size(), fresh.guidelines.size()) << "round " << round;
+        for (qsizetype i = 0; i < fresh.guidelines.size(); ++i)
+            ASSERT_EQ(fromIndex.guidelines[i].type, fresh.guidelines[i].type) << "round " << round;
+    }
+}
+
 TEST(ResizeSnap, WeighsEdgeCentreAndSize)
 {
     const QRectF proposed(100, 100, 200, 100);
@@ -141,6 +171,20 @@ TEST(ResizeSnap, WeighsEdgeCentreAndSize)
     }
 }
 
+TEST(ResizeSnap, LeavesOutTheElementsOwnGuides)
+{
+    const QUuid element = QUuid::createUuid();
+    EaselGuideline own = line(Type::vertical, 302, {100, 100, 202, 100});
+    own.elementUUID = element;
+    EaselGuideline ownWidth = width(201);
+    ownWidth.elementUUID = element;
+    const EaselGuidelineList candidates{own, ownWidth, line(Type::rulerVertical, 305)};
+
+    const Snap snap = snapResize(element, {100, 100, 200, 100}, 0, Handle::right, {{}, candidates}, 6);
+    EXPECT_EQ(snap.delta, QPointF(5, 0));
+    EXPECT_EQ(kindsOf(snap.guidelines), Kinds{Type::rulerVertical});
+}
+
 TEST(GuidelineMarks, PlacesLinesAndArrows)
 {
     const EaselGuideline sized = width(200);
@@ -170,6 +214,31 @@ TEST(GuidelineMarks, PlacesLinesAndArrows)
 
     context.fixedGuidelinesAreShown = true;
     EXPECT_TRUE(GuidelineMarks(guidelines, context).fixed.isEmpty());
+}
+
+TEST(GuidelineMarks, ManyMarksAlongARowAndAColumnRedrawLittleElse)
+{
+    // Equal gaps all along one row and one column, as on a grid; what lies between them needs no redrawing.
+    GuidelineMarks::Context context{{960, 520, 32, 24}, 1, false, [](const QUuid &) { return std::nullopt; }};
+    EaselGuidelineList guidelines;
+    for (int i = 0; i < 40; ++i) {
+        const QRectF left(8 + 48 * i, 520, 32, 24), right(56 + 48 * i, 520, 32, 24);
+        guidelines.append({{Type::equalHorizontalSpacing, left, right}, 0, {}, {}});
+        const QRectF above(960, 10 + 43 * (i % 25), 32, 24), below(960, 53 + 43 * (i % 25), 32, 24);
+        guidelines.append({{Type::equalVerticalSpacing, above, below}, 0, {}, {}});
+    }
+    const GuidelineMarks marks(guidelines, context);
+    ASSERT_FALSE(marks.areas.isEmpty());
+    for (const QLineF &line : marks.dynamic) {
+        EXPECT_TRUE(std::ranges::any_of(marks.areas, [&](const QRectF &area) {
+            return area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p1())
+                   && area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p2());
+        }));
+    }
+    double covered = 0;
+    for (const QRectF &area : marks.areas)
+        covered += area.width() * area.height();
+    EXPECT_LT(covered, 0.1 * 1920 * 1080);
 }
 
 } // namespace

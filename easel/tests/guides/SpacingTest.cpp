@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace qz {
@@ -57,6 +58,84 @@ TEST(SpacingGraph, LinksOnlyWhatFacesAcrossAGap)
     EXPECT_FALSE(linked(column(0, 10), column(20, 30, 50, 90)));
     EXPECT_FALSE(linked(column(-20, 0), column(20, 30)));
     EXPECT_TRUE(linked(column(20, 30), column(-20, 0)));
+}
+
+/// The walk of one element by testing every pair, as plain as it can be.
+std::vector<Gap> walkEveryPair(const Elements &elements, QZMatchingOrientation orientation, int start, bool leading)
+{
+    const bool alongX = orientation == horizontal;
+    const auto along = [&](int i) {
+        const QRectF r = elements[i].bounds.normalized();
+        return alongX ? std::pair(r.left(), r.right()) : std::pair(r.top(), r.bottom());
+    };
+    const auto across = [&](int i) {
+        const QRectF r = elements[i].bounds.normalized();
+        return alongX ? std::pair(r.top(), r.bottom()) : std::pair(r.left(), r.right());
+    };
+    const auto leads = [&](int first, int second) {
+        return along(first).second < along(second).first && across(first).first < across(second).second
+               && across(second).first < across(first).second
+               && (along(first).second > std::numeric_limits<double>::min() || first > second);
+    };
+    const int count = int(elements.size());
+    std::vector<Gap> gaps;
+    std::vector<bool> expanded(count);
+    const auto expand = [&](const auto &self, int from) -> void {
+        expanded[from] = true;
+        std::vector<int> order;
+        for (int other = count - 1; other > from; --other)
+            order.push_back(other);
+        for (int other = 0; other < from; ++other)
+            order.push_back(other);
+        for (const int other : order) {
+            const int first = leading ? other : from, second = leading ? from : other;
+            if (!leads(first, second))
+                continue;
+            gaps.push_back({first, second, along(second).first - along(first).second});
+            if (!expanded[other])
+                self(self, other);
+        }
+    };
+    expand(expand, start);
+    return gaps;
+}
+
+TEST(SpacingGraph, FindsEveryNeighbourThatAPlainSearchFinds)
+{
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // Few distinct values, so that edges meet exactly, rectangles overlap and some are flat; now and then one is huge,
+    // lies at or before 0, is not a number or reaches to infinity.
+    const auto coordinate = [&] {
+        switch (pick(40)) {
+        case 0:
+            return -1e300;
+        case 1:
+            return std::numeric_limits<double>::infinity();
+        case 2:
+            return std::numeric_limits<double>::quiet_NaN();
+        default:
+            return pick(16) * 8.0 - 16;
+        }
+    };
+    for (int round = 0; round < 400; ++round) {
+        Elements elements(1 + pick(40));
+        for (QZMatchingElement &element : elements) {
+            const QPointF corner(coordinate(), coordinate());
+            // A turned element takes part with its bounding box, which may be far wider than most.
+            const double reach = pick(10) == 0 ? 400 : pick(3) * 8.0;
+            element = {QRectF(corner, QPointF(corner.x() + pick(4) * 8.0, corner.y() + reach)), pick(6) == 0};
+        }
+        for (const auto orientation : {horizontal, vertical}) {
+            const SpacingGraph graph(elements, orientation);
+            for (int start = 0; start < int(elements.size()); ++start) {
+                ASSERT_EQ(graph.leadingRelationships(start), walkEveryPair(elements, orientation, start, true))
+                    << "round " << round << ", element " << start;
+                ASSERT_EQ(graph.trailingRelationships(start), walkEveryPair(elements, orientation, start, false))
+                    << "round " << round << ", element " << start;
+            }
+        }
+    }
 }
 
 TEST(EqualSpacing, RepeatsTheGapOfARow)

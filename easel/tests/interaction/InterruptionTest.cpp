@@ -57,6 +57,57 @@ TEST_F(Interruption, DeleteEndsARotationSoThatTheHostCanUndoIt)
     EXPECT_TRUE(isUndoAtRest());
 }
 
+/// Registers the way back from each turn, as a model element does, so that an undone rotation can be redone.
+class TurningElement : public TestElement
+{
+public:
+    explicit TurningElement(UndoManager &history)
+        : m_history(history)
+    {}
+    UndoManager *undoManager() const { return &m_history; }
+    void setRotation(double rotation) override
+    {
+        recordUndo(this, &TurningElement::setRotation, std::exchange(m_turn, rotation));
+    }
+    double rotation() const override { return m_turn; }
+
+private:
+    UndoManager &m_history;
+    double m_turn = 0;
+};
+
+TEST_F(Interruption, AnUndoInMidDragEndsTheDragThenTakesItBack)
+{
+    const auto turning = std::make_shared<TurningElement>(host.history);
+    turning->setBounds(element->bounds());
+    host.elements = {turning};
+    element = turning;
+    startRotating();
+    const double turned = element->rotation();
+    ASSERT_NE(turned, 0);
+    type(Qt::Key_Z); // With Control still held, as the host's shortcut sees it.
+    host.history.undo();
+    EXPECT_EQ(operation(), MouseDragOperation::none);
+    EXPECT_TRUE(isUndoAtRest());
+    EXPECT_EQ(element->rotation(), 0);
+    moveTo({200, 220});
+    release();
+    EXPECT_EQ(element->rotation(), 0);
+    ASSERT_TRUE(host.history.canRedo());
+    host.history.redo();
+    EXPECT_EQ(element->rotation(), turned);
+
+    // A move, and a redo in mid-drag.
+    host.history.undo();
+    hold({});
+    pressAndMove({150, 150}, {170, 150});
+    host.history.redo();
+    EXPECT_EQ(operation(), MouseDragOperation::none);
+    EXPECT_EQ(element->rotation(), 0) << "the move's step, new, has emptied the redo";
+    release();
+    EXPECT_EQ(undoAll(), QStringList{"Move"});
+}
+
 TEST_F(Interruption, GuidesLeaveNoTraceWhenTheSelectionGoesInMidDrag)
 {
     add({400, 300, 100, 100});

@@ -126,6 +126,35 @@ TEST_F(PenDrawing, EscapeInMidPressEndsTheDragFirst)
     EXPECT_EQ(undoAll(), (QStringList{"Add Path", ""}));
 }
 
+TEST_F(PenDrawing, AnUndoInMidPressEndsThePointFirst)
+{
+    const auto path = draw({{100, 100}});
+    pressAndMove({200, 100}, {210, 120});
+    ASSERT_TRUE(path->anchors[1].handle);
+    host.history.undo();
+    EXPECT_EQ(path->positions(), (Points{{100, 100}}));
+    moveTo({300, 300});
+    release();
+    EXPECT_EQ(path->positions(), (Points{{100, 100}}));
+    host.history.redo();
+    EXPECT_EQ(path->positions(), (Points{{100, 100}, {200, 100}}));
+    EXPECT_TRUE(path->anchors[1].handle);
+}
+
+TEST_F(PenDrawing, ChoosingThePenAgainKeepsThePathBeingDrawn)
+{
+    const auto path = draw({{100, 100}, {200, 100}});
+    const qsizetype reports = host.calls.size();
+    canvas.setEditingMode(EaselEditingMode::Pen);
+    EXPECT_EQ(host.calls.size(), reports) << host.calls.mid(reports).join(", ").toStdString();
+    EXPECT_EQ(canvas.editingElement(), path);
+    click({200, 200});
+    type(Qt::Key_Return);
+    EXPECT_EQ(path->positions(), (Points{{100, 100}, {200, 100}, {200, 200}}));
+    EXPECT_EQ(host.calls.count("penToolElementDidFinish"), 1);
+    EXPECT_EQ(undoAll(), (QStringList{"Add Path", "", ""}));
+}
+
 TEST_F(PenDrawing, TheCreationIsUndoneAndRedoneWhileDrawing)
 {
     const auto path = draw({{100, 100}});

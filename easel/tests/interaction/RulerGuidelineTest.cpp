@@ -1,6 +1,10 @@
 #include <easel/element/EaselCursor.h>
 #include <easel/tests/interaction/InteractionFixture.h>
 
+#include <QLabel>
+
+#include <limits>
+
 namespace qz::test {
 namespace {
 
@@ -39,6 +43,24 @@ TEST_F(RulerGuidelines, OneIsPulledOutOfARuler)
 
     EXPECT_EQ(undoAll(), QStringList{"Insert Guideline"});
     EXPECT_TRUE(host.guidelines.isEmpty());
+}
+
+TEST_F(RulerGuidelines, TheReadOutAndTheToolbarAgreeOnAnUnusableRatio)
+{
+    host.label = "mm";
+    for (const double ratio :
+         {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(ratio);
+        host.ratio = ratio;
+        canvas.updateUnitScaling();
+        pressAndMove(onLeftRuler(), {120, 300});
+        moveTo({150, 300});
+        EXPECT_EQ(readOut(), "150.0mm");
+        canvas.setRulerEchoCursorLocation(view()->mapToGlobal(canvas.scrollView()->mapFromDocument({150, 300})));
+        EXPECT_EQ(canvas.toolbarViewController()->findChild<QLabel *>("X")->text(), "150.0mm");
+        release();
+        host.guidelines.clear();
+    }
 }
 
 TEST_F(RulerGuidelines, NoneIsLeftWhenDroppedBackOrHidden)

@@ -134,6 +134,33 @@ TEST_F(Transform, NudgesAndDragsStayApart)
     EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
 }
 
+TEST_F(Transform, AHostsMoveIsAStepOfItsOwn)
+{
+    drag({150, 130}, {170, 150});
+    canvas.moveElements({other}, {0, 30});
+    ASSERT_EQ(host.history.undoActionName(), "Move");
+    host.history.undo();
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
+    EXPECT_EQ(element->bounds(), start.translated(20, 20));
+
+    host.history.undo();
+    EXPECT_EQ(element->bounds(), start);
+    click({300, 300});
+    host.history.redo();
+    EXPECT_EQ(element->bounds(), start.translated(20, 20));
+    host.history.redo();
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 430));
+
+    // Between an arrow's press and its release the host's move still stands apart.
+    select({0});
+    sendKey(Qt::Key_Right, true);
+    canvas.moveElements({other}, {0, 10});
+    sendKey(Qt::Key_Right, false);
+    EXPECT_EQ(undoAll(), (QStringList{"Move", "Move", "Move", "Move"}));
+    EXPECT_EQ(element->bounds(), start);
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
+}
+
 TEST_F(Transform, ASubclassMayRefuseAPlace)
 {
     struct FencedCanvas : EaselViewController

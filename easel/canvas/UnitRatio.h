@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cmath>
+
+namespace qz {
+
+/// Canvas points per host unit as every read-out, field and ruler uses it: a ratio that cannot divide (zero,
+/// negative or not finite) counts as 1, so that all of them show the same figure.
+inline double usableUnitRatio(double ratio)
+{
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
+}
+
+} // namespace qz
