@@ -81,6 +81,32 @@ TEST_F(RoutingMatrixTest, ClicksTurnTheAutomaticRoutingIntoACustomOne)
     EXPECT_FALSE(host.undo.canUndo());
 }
 
+TEST_F(RoutingMatrixTest, OutputsThatShareAnIndexLightOnlyTheFirstOfTheirColumns)
+{
+    addOutput("Output 1 again", 0);
+    page().logicalAudioChannelCountChanged();
+    audio()->audioChannels()[0]->appendAudioOutput(std::make_shared<QZMediaAudioOutput>(makeUuid(), 0));
+    audio()->setCustomMapping(true);
+    EXPECT_EQ(cells(), "x..|...|...");
+    takeReports();
+
+    const struct
+    {
+        int row, column;
+        const char *cells, *entries;
+        bool isReported;
+    } clicks[] = {{0, 2, "x..|...|...", "0||", false},
+                  {0, 0, "...|...|...", "||", true},
+                  {1, 2, "...|...|...", "||", false},
+                  {1, 0, "...|x..|...", "|0|", true}};
+    for (const auto &[row, column, shown, stored, isReported] : clicks) {
+        click(row, column);
+        EXPECT_EQ(cells(), shown) << row << ", " << column;
+        EXPECT_EQ(entries(), stored) << row << ", " << column;
+        EXPECT_EQ(takeReports() > 0, isReported) << row << ", " << column;
+    }
+}
+
 TEST_F(RoutingMatrixTest, EditsThatChangeNothingKeepTheMode)
 {
     routing()->setMapping(3, 0, true);
