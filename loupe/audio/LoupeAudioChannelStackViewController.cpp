@@ -102,6 +102,7 @@ void LoupeAudioChannelStackViewController::channelRoutingAction()
         closeRouting();
         return;
     }
+    delete m_closedPopover;
     ensureLoaded();
     if (!m_audioDelegate || !audioProperties())
         return;
@@ -218,7 +219,9 @@ void LoupeAudioChannelStackViewController::closeRouting()
     std::exchange(m_routing, nullptr)->setRepresentedObject(nullptr);
     popover->disconnect(this);
     popover->hide();
-    popover->deleteLater();
+    // The matrix may be in the middle of its own click, and a host may let deferred deletions run inside the calls
+    // that the click makes: the popover goes when the next one opens, or with this page.
+    delete std::exchange(m_closedPopover, popover);
 }
 
 } // namespace qz

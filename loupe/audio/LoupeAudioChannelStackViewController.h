@@ -4,6 +4,8 @@
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
+#include <QPointer>
+
 class QPushButton;
 class QVBoxLayout;
 
@@ -72,6 +74,8 @@ private:
     QList<Strip> m_strips;
     Popover *m_popover = nullptr;
     LoupeAudioChannelRoutingViewController *m_routing = nullptr;
+    /// Hidden, and without observations.
+    QPointer<Popover> m_closedPopover;
 
     Observation m_fillReplacements;
     Observation m_channelListChanges;

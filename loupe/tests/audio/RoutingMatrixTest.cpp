@@ -185,6 +185,20 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
                 Qt::SingleShotConnection);
             click(0, 1);
         },
+        // A host that lets deferred deletions run inside its callbacks, while the matrix is still in its click.
+        [&] {
+            host.meanwhile = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+            QObject::connect(
+                &host, &TestHost::told, &tab, [&] { tab.setRepresentedObject(makeAudioItem()); },
+                Qt::SingleShotConnection);
+            click(1, 0);
+        },
+        [&] {
+            QObject::connect(
+                &host, &TestHost::told, &tab, [&] { tab.setRepresentedObject(makeAudioItem()); },
+                Qt::SingleShotConnection);
+            chooseFromMap("Clear Map");
+        },
         [&] { tab.setAudioDelegate(nullptr); },
     };
     for (const auto &close : closers) {
@@ -192,8 +206,11 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
         ASSERT_TRUE(shown && shown->isVisible());
         close();
         settle();
-        EXPECT_FALSE(routing() || shown);
+        EXPECT_FALSE(routing());
+        EXPECT_FALSE(shown && shown->isVisible());
+        tab.setRepresentedObject(item);
         press(tab, "Channel Routing:");
+        EXPECT_FALSE(shown);
     }
     EXPECT_FALSE(routing());
 }
