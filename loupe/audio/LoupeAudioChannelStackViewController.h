@@ -72,6 +72,8 @@ private:
     QPushButton *m_channelRoutingButton = nullptr;
     QVBoxLayout *m_stackView = nullptr;
     QList<Strip> m_strips;
+    /// Hidden, and without a channel.
+    QList<LoupeAudioChannelStackViewItem *> m_spareStrips;
     Popover *m_popover = nullptr;
     LoupeAudioChannelRoutingViewController *m_routing = nullptr;
     /// Hidden, and without observations.
