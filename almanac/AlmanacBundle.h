@@ -1,6 +1,5 @@
 #pragma once
 
-#include <almanac/Export.h>
 #include <platform/Bundle.h>
 
 #include <QLoggingCategory>
@@ -8,7 +7,7 @@
 namespace qz {
 
 /// The library's images and texts.
-ALMANAC_EXPORT const Bundle &almanacBundle();
+const Bundle &almanacBundle();
 
 Q_DECLARE_LOGGING_CATEGORY(lcAlmanac)
 

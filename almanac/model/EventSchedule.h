@@ -1,5 +1,6 @@
 #pragma once
 
+#include <almanac/Export.h>
 #include <almanac/model/DateWalk.h>
 
 #include <set>
@@ -7,7 +8,7 @@
 namespace qz {
 
 /// When an event happens, as a plain value, with the rules that keep its four fields consistent under an edit.
-struct EventSchedule
+struct ALMANAC_EXPORT EventSchedule
 {
     Date start;
     QZDaysOfWeek days = {};

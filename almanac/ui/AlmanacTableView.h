@@ -9,7 +9,7 @@ namespace qz {
 class OccurrenceListModel;
 
 /// The list of the calendar window. The header of the topmost section floats above its rows.
-class ALMANAC_EXPORT AlmanacTableView : public QListView
+class AlmanacTableView : public QListView
 {
     Q_OBJECT
 

@@ -14,7 +14,7 @@ class TableData;
 
 /// The content of the calendar window: the list of occurrences with its commands, and beside it the editor of the
 /// selected one.
-class ALMANAC_EXPORT AlmanacViewController : public Controller, public QZOccurrenceDetailViewControllerDelegate
+class AlmanacViewController : public Controller, public QZOccurrenceDetailViewControllerDelegate
 {
     Q_OBJECT
 

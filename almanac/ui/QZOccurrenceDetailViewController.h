@@ -11,7 +11,7 @@ class AlmanacController;
 class AlmanacControllerDelegate;
 
 /// The list beside which the editor is shown.
-class ALMANAC_EXPORT QZOccurrenceDetailViewControllerDelegate : public virtual Trackable
+class QZOccurrenceDetailViewControllerDelegate : public virtual Trackable
 {
 public:
     virtual AlmanacController &calendarController() const = 0;
@@ -23,7 +23,7 @@ public:
 
 /// Shows and edits the event of one occurrence. Before it changes a repeating event it asks which occurrences are
 /// meant, and moves on to the event that the answer splits off. Each edit, with its split, is one undo step.
-class ALMANAC_EXPORT QZOccurrenceDetailViewController : public Controller
+class QZOccurrenceDetailViewController : public Controller
 {
     Q_OBJECT
 

@@ -12,7 +12,7 @@ enum class QZOccurrenceDateType { past, current, upcoming };
 using AlmanacTableData = std::variant<QZEventOccurrence, QZOccurrenceDateType, QString>;
 
 /// The rows of the calendar list, top to bottom.
-class ALMANAC_EXPORT TableData
+class TableData
 {
 public:
     static constexpr int headerRowHeight = 24;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/canvas/EaselElementList.h>
 #include <easel/chrome/EaselParameterPopoverViewController.h>
 
@@ -13,7 +12,7 @@ class Popover;
 
 /// Shows the parameters of the one selected element in a popover beside it, applies what the user chooses there, and
 /// registers one undo step for each finished change.
-class EASEL_EXPORT CanvasParameterEditing : public EaselParameterPopoverViewControllerDelegate
+class CanvasParameterEditing : public EaselParameterPopoverViewControllerDelegate
 {
 public:
     explicit CanvasParameterEditing(EaselViewController &canvas);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QtGlobal>
 
 #include <memory>
@@ -14,7 +12,7 @@ class QZCustomScaleEditor;
 class QZCustomScaleEditorTarget;
 
 /// Holds the open custom scale editor, and moves the selection between it and its target.
-class EASEL_EXPORT CanvasScaleEditing
+class CanvasScaleEditing
 {
 public:
     explicit CanvasScaleEditing(EaselViewController &canvas);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <outside/sundry/QZAutosizingDocumentView.h>
 
 namespace qz {
@@ -10,7 +9,7 @@ class EaselViewController;
 
 /// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
 /// chrome. It keeps nothing of the document.
-class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
+class EaselDocumentView : public QZAutosizingDocumentView
 {
     Q_OBJECT
 

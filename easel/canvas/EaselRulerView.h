@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/canvas/RulerScale.h>
 
 #include <QWidget>
@@ -13,7 +12,7 @@ namespace qz {
 class QZAutosizingScrollView;
 
 /// A ruler along the top or left edge of a scroll view's viewport. Locations are in canvas points.
-class EASEL_EXPORT EaselRulerView : public QWidget
+class EaselRulerView : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/canvas/RulerScale.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
@@ -15,7 +14,7 @@ class EaselViewController;
 
 /// The canvas's scroll view: adds the rulers, zooming with Alt and the wheel, and the host's context menus.
 /// Its document points are canvas points, and the rulers lie outside its viewport.
-class EASEL_EXPORT EaselScrollView : public QZAutosizingScrollView
+class EaselScrollView : public QZAutosizingScrollView
 {
     Q_OBJECT
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QList>
 #include <QString>
 
@@ -26,6 +24,6 @@ struct RulerMark
 
 /// The marks from `start` to `end`, in canvas points, with the labelled one before them, spaced for that magnification.
 /// A unit whose factor or cycles are unusable measures by the defaults.
-EASEL_EXPORT QList<RulerMark> rulerMarks(const RulerUnit &unit, double magnification, double start, double end);
+QList<RulerMark> rulerMarks(const RulerUnit &unit, double magnification, double start, double end);
 
 } // namespace qz

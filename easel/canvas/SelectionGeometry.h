@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/canvas/EaselElementList.h>
 #include <easel/element/EaselControlPoint.h>
 #include <easel/element/QZElementHandle.h>
@@ -12,25 +11,25 @@
 namespace qz {
 
 /// By identity, not by uuid; -1 if the element is not listed.
-EASEL_EXPORT int indexOfElement(const EaselElementList &elements, const EaselElement *element);
+int indexOfElement(const EaselElementList &elements, const EaselElement *element);
 
 /// Turns a rectangle about its centre, clockwise on screen.
-EASEL_EXPORT QTransform transformForBounds(const QRectF &bounds, double degrees);
+QTransform transformForBounds(const QRectF &bounds, double degrees);
 /// From the element's unturned frame to where it shows.
-EASEL_EXPORT QTransform rotationTransform(const EaselElement &element);
+QTransform rotationTransform(const EaselElement &element);
 
 /// The handles that a selected element shows, on its unturned frame: corners first, then top, bottom, left and right.
 /// A frame that is too small on screen is grown, and loses the handles in the middle of its short sides.
-EASEL_EXPORT QList<QZElementHandle> grabHandles(const EaselElement &element, double magnification);
+QList<QZElementHandle> grabHandles(const EaselElement &element, double magnification);
 /// The upright box around the square of a handle of the element, turned with it.
-EASEL_EXPORT QRectF rotatedHandleRect(const QZElementHandle &handle, const QTransform &rotation, double magnification);
+QRectF rotatedHandleRect(const QZElementHandle &handle, const QTransform &rotation, double magnification);
 /// The first handle near the point, named by the direction in which it points on screen.
-EASEL_EXPORT QZElementHandle handleUnder(QPointF point, const EaselElement &element, double magnification);
+QZElementHandle handleUnder(QPointF point, const EaselElement &element, double magnification);
 
 /// The upright box around the mark of a control point; the zero rectangle once its element has gone.
-EASEL_EXPORT QRectF controlPointRect(const EaselControlPoint &point, double magnification);
+QRectF controlPointRect(const EaselControlPoint &point, double magnification);
 /// Whether the point is shown on an element that is merely selected.
-EASEL_EXPORT bool isCustomHandle(const EaselControlPoint &point);
+bool isCustomHandle(const EaselControlPoint &point);
 
 /// Around the turned frame and all that the element draws.
 QRectF elementArea(const EaselElement &element);

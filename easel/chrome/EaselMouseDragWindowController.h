@@ -1,13 +1,11 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QWidget>
 
 namespace qz {
 
 /// One line of white text with even digits on a dark, rounded plate that is 5 points larger on every side.
-class EASEL_EXPORT EaselMouseDragView : public QWidget
+class EaselMouseDragView : public QWidget
 {
     Q_OBJECT
 
@@ -26,7 +24,7 @@ private:
 };
 
 /// The read-out that floats beside the pointer, in a bare window that takes neither input nor the focus.
-class EASEL_EXPORT EaselMouseDragWindowController : public QWidget
+class EaselMouseDragWindowController : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/element/EaselElementParameter.h>
 #include <platform/Weak.h>
 
@@ -9,7 +8,7 @@
 
 namespace qz {
 
-class EASEL_EXPORT EaselParameterPopoverViewControllerDelegate : public virtual Trackable
+class EaselParameterPopoverViewControllerDelegate : public virtual Trackable
 {
 public:
     /// `isFinished` is false while a slider is held; letting it go reports its value once more.
@@ -17,7 +16,7 @@ public:
 };
 
 /// The content of the parameter popover: for each parameter a label, and a slider and a field that mirror each other.
-class EASEL_EXPORT EaselParameterPopoverViewController : public QWidget
+class EaselParameterPopoverViewController : public QWidget
 {
     Q_OBJECT
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QWidget>
 
 class QLabel;
@@ -10,7 +8,7 @@ namespace qz {
 
 /// The dark panel that says what the next click of the pen tool does. It keeps itself at the top centre of its parent,
 /// and its height follows the text.
-class EASEL_EXPORT EaselPenToolViewController : public QWidget
+class EaselPenToolViewController : public QWidget
 {
     Q_OBJECT
 

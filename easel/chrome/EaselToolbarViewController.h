@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <outside/sundry/NumberFormatters.h>
 
 #include <QPointer>
@@ -23,7 +22,7 @@ class QZEditorGridSettingsViewController;
 
 /// The strip over the canvas's bottom edge. On the left it reads out the pointer's position and the selection's size
 /// in the host's unit; on the right it holds the host's items and the buttons for grid, rulers and zoom.
-class EASEL_EXPORT EaselToolbarViewController : public QWidget
+class EaselToolbarViewController : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <platform/Observation.h>
 
 #include <QWidget>
@@ -17,7 +16,7 @@ class Field;
 
 /// The toolbar's zoom button. It shows the zoom as a percentage of the actual size and offers a menu of levels, a field
 /// for any other level, and fitting; a click with Alt switches fitting on or off.
-class EASEL_EXPORT EaselZoomControl : public QWidget
+class EaselZoomControl : public QWidget
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <platform/Observation.h>
 
 #include <QWidget>
@@ -17,7 +16,7 @@ class QZSegmentedColorWell;
 class Stepper;
 
 /// The content of the toolbar's grid popover. While it is bound, every edit lands in the canvas's options at once.
-class EASEL_EXPORT QZEditorGridSettingsViewController : public QWidget
+class QZEditorGridSettingsViewController : public QWidget
 {
     Q_OBJECT
 

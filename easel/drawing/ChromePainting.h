@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/element/EaselControlPoint.h>
 #include <easel/element/QZElementHandle.h>
 
@@ -15,7 +14,7 @@ namespace qz {
 class QZCustomScaleEditor;
 
 /// A solid pen with flat caps and mitred joins whose width is given in screen points.
-EASEL_EXPORT QPen chromePen(const QColor &color, double screenWidth, double magnification);
+QPen chromePen(const QColor &color, double screenWidth, double magnification);
 
 void drawSelectionBorder(QPainter &painter, const EaselElement &element, double magnification);
 /// Squares, or crosses for a locked element. `scaleEditor` is the open one, if any.
@@ -28,10 +27,10 @@ void drawPathHandles(QPainter &painter, EaselElement &element, const QList<Easel
 void drawCustomHandles(QPainter &painter, EaselElement &element, double magnification);
 
 /// The curve that the next click of the pen tool at `pointer` would add to the path.
-EASEL_EXPORT void drawPenToolRubberBand(QPainter &painter, EaselElement &path, QPointF pointer, double magnification);
+void drawPenToolRubberBand(QPainter &painter, EaselElement &path, QPointF pointer, double magnification);
 /// The curve handles that are being dragged out of the path's last point.
-EASEL_EXPORT void drawPenToolHandles(QPainter &painter, EaselElement &path, double magnification);
-EASEL_EXPORT void drawMarquee(QPainter &painter, const QRectF &marquee, const QRectF &dirtyRect, bool isDarkAppearance,
-                              double magnification);
+void drawPenToolHandles(QPainter &painter, EaselElement &path, double magnification);
+void drawMarquee(QPainter &painter, const QRectF &marquee, const QRectF &dirtyRect, bool isDarkAppearance,
+                 double magnification);
 
 } // namespace qz

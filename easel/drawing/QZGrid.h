@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QList>
 
 class QColor;
@@ -12,7 +10,7 @@ namespace qz {
 
 /// The editor grid: solid major lines at the multiples of a spacing, and dotted minor lines that divide its cells.
 /// A set of lines that would lie 5 screen points apart or less is left out.
-class EASEL_EXPORT QZGrid
+class QZGrid
 {
 public:
     static constexpr double minimumSpacing = 5.0;

@@ -12,7 +12,7 @@ namespace qz {
 class EaselViewController;
 
 /// Ties the guides to one canvas: reads what can be snapped to from its document, and shows the guidelines.
-class EASEL_EXPORT CanvasGuides
+class CanvasGuides
 {
 public:
     explicit CanvasGuides(EaselViewController &canvas);

@@ -10,10 +10,10 @@
 namespace qz {
 
 /// The stretch of a ruler or fixed guideline that crosses `span`.
-EASEL_EXPORT QLineF lineAcross(const EaselRulerGuideline &guideline, const QRectF &span);
+QLineF lineAcross(const EaselRulerGuideline &guideline, const QRectF &span);
 
 /// What the matched guidelines of a drag look like, as lines in canvas points. No line is listed twice.
-struct EASEL_EXPORT GuidelineMarks
+struct GuidelineMarks
 {
     struct Context
     {

@@ -24,15 +24,15 @@ struct GuidelineMatch
 ///
 /// The lowest candidate within `distance` is chosen, not the nearest. A smaller shift replaces `best`; one of the same
 /// magnitude only adds its guidelines. A matched size is preceded by `guideline` itself, so that both are shown.
-EASEL_EXPORT void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &candidates, double distance,
-                                 GuidelineMatch &best);
+void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &candidates, double distance,
+                    GuidelineMatch &best);
 
 /// The smallest shift, up to `distance`, that makes a gap beside `rect` as wide as another gap of its row or column.
 ///
 /// With `All` the whole rectangle moves and may be centred between two neighbours; with one side only that edge moves.
 /// No gap that ends at a dragged element is matched.
-EASEL_EXPORT GuidelineMatch matchRelationalSpacing(const QRectF &rect, QZMatchingOrientation orientation,
-                                                   QZMatchingDirections direction,
-                                                   const std::vector<QZMatchingElement> &elements, double distance);
+GuidelineMatch matchRelationalSpacing(const QRectF &rect, QZMatchingOrientation orientation,
+                                      QZMatchingDirections direction, const std::vector<QZMatchingElement> &elements,
+                                      double distance);
 
 } // namespace qz

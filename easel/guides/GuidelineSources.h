@@ -17,18 +17,16 @@ struct GuideOptions
 };
 
 /// The edges (top, bottom, left, right), then the centre lines of any rectangle.
-EASEL_EXPORT EaselGuidelineList guidelinesForRect(const QRectF &rect, const GuideOptions &options);
+EaselGuidelineList guidelinesForRect(const QRectF &rect, const GuideOptions &options);
 
 /// Appends the same lines for an element's alignment rectangle, then its height and width as size references.
-EASEL_EXPORT void appendElementGuidelines(EaselGuidelineList &list, const EaselElement &element,
-                                          const GuideOptions &options);
+void appendElementGuidelines(EaselGuidelineList &list, const EaselElement &element, const GuideOptions &options);
 
 /// The host's fixed guidelines, then its ruler guidelines, each reaching across `span`.
-EASEL_EXPORT EaselGuidelineList staticGuidelines(const EaselRulerGuidelineList &fixed,
-                                                 const EaselRulerGuidelineList &ruler, const QRectF &span);
+EaselGuidelineList staticGuidelines(const EaselRulerGuidelineList &fixed, const EaselRulerGuidelineList &ruler,
+                                    const QRectF &span);
 
 /// The nearest guideline of each orientation that is closer than `tolerance`; of two as near, the first.
-EASEL_EXPORT EaselRulerGuidelinePair rulerGuidelinesNear(const EaselRulerGuidelineList &guidelines, QPointF point,
-                                                         double tolerance);
+EaselRulerGuidelinePair rulerGuidelinesNear(const EaselRulerGuidelineList &guidelines, QPointF point, double tolerance);
 
 } // namespace qz

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QLineF>
 
 #include <array>
@@ -12,7 +10,7 @@ class QPainterPath;
 namespace qz {
 
 /// A double-headed measuring arrow, which shows an equal gap or an equal size.
-struct EASEL_EXPORT QZAlignmentArrow
+struct QZAlignmentArrow
 {
     /// The length of the bar across each end, in screen points.
     static constexpr double endCapWidth = 12.0;
@@ -28,6 +26,6 @@ struct EASEL_EXPORT QZAlignmentArrow
 };
 
 /// One open subpath for each line.
-EASEL_EXPORT QPainterPath pathOfLines(std::span<const QLineF> lines);
+QPainterPath pathOfLines(std::span<const QLineF> lines);
 
 } // namespace qz

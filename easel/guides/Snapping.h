@@ -10,7 +10,7 @@
 namespace qz {
 
 /// Everything that one drag step can snap to, read from the document once.
-struct EASEL_EXPORT SnapTargets
+struct SnapTargets
 {
     GuideOptions options;
     /// Of the canvas, the elements that stay put, and the host, in that order. None of a dragged element.
@@ -29,13 +29,13 @@ struct Snap
 };
 
 /// Pulls a moving rectangle onto a line or an equal gap, each axis on its own. A line wins a tie.
-EASEL_EXPORT Snap snapMove(const QRectF &rect, const SnapTargets &targets, double distance);
+Snap snapMove(const QRectF &rect, const SnapTargets &targets, double distance);
 
 /// The shift of the dragged handle that lines up an element's moving edge, centre line, size or gap.
 ///
 /// `proposed` and `handle` are in the element's own frame, which is turned clockwise by `angle` degrees. The shift is
 /// on screen axes and is that of a free resize: it knows nothing of a kept aspect ratio or centre.
-EASEL_EXPORT Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, const QZElementHandle &handle,
-                             const SnapTargets &targets, double distance);
+Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, const QZElementHandle &handle,
+                const SnapTargets &targets, double distance);
 
 } // namespace qz

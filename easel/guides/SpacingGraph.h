@@ -1,7 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
-
 #include <QFlags>
 #include <QRectF>
 #include <QString>
@@ -42,7 +40,7 @@ struct QZMatchingRelationship
 /// Two rectangles are linked when they lie strictly apart along the axis and overlap across it; touching is not
 /// overlapping. Every such pair is linked, not only nearest neighbours. One that lies wholly at or before 0 is
 /// linked only to those listed before it. Links are found on demand, so a walk pays only for what it reaches.
-class EASEL_EXPORT SpacingGraph
+class SpacingGraph
 {
 public:
     SpacingGraph(std::vector<QZMatchingElement> elements, QZMatchingOrientation orientation);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <easel/Export.h>
 #include <easel/element/EaselElementOperationType.h>
 
 #include <QPointF>
@@ -16,7 +15,7 @@ class EaselMouseDragWindowController;
 class EaselViewController;
 
 /// What the canvas shows at the pointer: its cursor, and the floating read-out. Points are canvas points.
-class EASEL_EXPORT CanvasFeedback
+class CanvasFeedback
 {
 public:
     struct Unit

@@ -16,7 +16,7 @@ class EaselRulerView;
 
 /// Turns the input events of the canvas view and its rulers into edits. It runs at most one Drag, and sees to it that
 /// the drag finishes even when its release never arrives.
-class EASEL_EXPORT CanvasInteraction : public QObject
+class CanvasInteraction : public QObject
 {
 public:
     explicit CanvasInteraction(EaselViewController &canvas);

@@ -10,7 +10,7 @@ namespace qz {
 enum class MoveLastSnappedAngle { horizontal, vertical, diagonal, none };
 
 /// `travel` brought onto an axis or a diagonal. A short travel keeps to `lastAxis`, which receives the axis chosen.
-EASEL_EXPORT QPointF constrainedToAxis(QPointF travel, MoveLastSnappedAngle &lastAxis);
+QPointF constrainedToAxis(QPointF travel, MoveLastSnappedAngle &lastAxis);
 
 struct ResizeOptions
 {
@@ -28,13 +28,13 @@ struct ResizedBounds
 /// The frame that `startBounds`, turned by `angle`, takes when the handle shown as `handle` travels on screen.
 ///
 /// The opposite side or corner stays where it is on screen, and a dragged extent is never less than one point.
-EASEL_EXPORT ResizedBounds resizedBounds(const QRectF &startBounds, double angle, const QZElementHandle &handle,
-                                         QPointF travel, ResizeOptions options = {});
+ResizedBounds resizedBounds(const QRectF &startBounds, double angle, const QZElementHandle &handle, QPointF travel,
+                            ResizeOptions options = {});
 
 /// `startAngle` plus the angle swept about `center` between two points, from 0 to 360.
-EASEL_EXPORT double sweptAngle(double startAngle, QPointF center, QPointF from, QPointF to);
+double sweptAngle(double startAngle, QPointF center, QPointF from, QPointF to);
 
 /// The nearest multiple of 45 to an angle that is not negative; halfway goes down.
-EASEL_EXPORT double snappedTo45(double angle);
+double snappedTo45(double angle);
 
 } // namespace qz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <figura/Export.h>
+
 #include <QPainterPath>
 
 #include <optional>
@@ -11,7 +13,7 @@ class QZGraphicPath;
 
 /// Remembers the boxes and stroke areas last worked out from an element's path. They are kept relative to the frame's
 /// origin, so that a move recomputes none of them.
-class OutlineMeasures
+class FIGURA_EXPORT OutlineMeasures
 {
 public:
     struct Request

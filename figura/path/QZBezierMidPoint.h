@@ -1,12 +1,11 @@
 #pragma once
 
-#include <figura/Export.h>
 #include <figura/path/QZBezierPoint.h>
 
 namespace qz {
 
 /// Stands in the middle of a segment, where the user can insert a point. Never part of an outline, and never stored.
-class FIGURA_EXPORT QZBezierMidPoint : public QZBezierPoint
+class QZBezierMidPoint : public QZBezierPoint
 {
 public:
     /// `leading` and `trailing` are the path's own points at the start and the end of the segment.

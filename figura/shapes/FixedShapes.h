@@ -6,36 +6,35 @@
 
 namespace qz {
 
-class FIGURA_EXPORT QZShapeRectangle : public CatalogueShape<QZShapeRectangle, QZShapeType::rectangle>
+class QZShapeRectangle : public CatalogueShape<QZShapeRectangle, QZShapeType::rectangle>
 {
 public:
     QZBezierPointList points(const QRectF &frame) override;
     std::optional<QString> popoverText(const QRectF &frame, const QString &unitLabel) const override;
 };
 
-class FIGURA_EXPORT QZShapeEllipse : public CatalogueShape<QZShapeEllipse, QZShapeType::ellipse>
+class QZShapeEllipse : public CatalogueShape<QZShapeEllipse, QZShapeType::ellipse>
 {
 public:
     QZBezierPointList points(const QRectF &frame) override;
     std::optional<QString> popoverText(const QRectF &frame, const QString &unitLabel) const override;
 };
 
-class FIGURA_EXPORT QZShapeRhombus : public CatalogueShape<QZShapeRhombus, QZShapeType::rhombus>
+class QZShapeRhombus : public CatalogueShape<QZShapeRhombus, QZShapeType::rhombus>
 {
 public:
     QZBezierPointList points(const QRectF &frame) override;
 };
 
 /// The right angle is at the bottom left.
-class FIGURA_EXPORT QZShapeRightTriangle : public CatalogueShape<QZShapeRightTriangle, QZShapeType::rightTriangle>
+class QZShapeRightTriangle : public CatalogueShape<QZShapeRightTriangle, QZShapeType::rightTriangle>
 {
 public:
     QZBezierPointList points(const QRectF &frame) override;
 };
 
 /// The apex is at the top.
-class FIGURA_EXPORT QZShapeIsoscelesTriangle
-    : public CatalogueShape<QZShapeIsoscelesTriangle, QZShapeType::isoscelesTriangle>
+class QZShapeIsoscelesTriangle : public CatalogueShape<QZShapeIsoscelesTriangle, QZShapeType::isoscelesTriangle>
 {
 public:
     QZBezierPointList points(const QRectF &frame) override;

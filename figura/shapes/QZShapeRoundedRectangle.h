@@ -5,7 +5,7 @@
 namespace qz {
 
 /// A rectangle whose corners stay circular whatever the frame's proportions. Its handle is the end of the first arc.
-class FIGURA_EXPORT QZShapeRoundedRectangle
+class QZShapeRoundedRectangle
     : public CatalogueShape<QZShapeRoundedRectangle, QZShapeType::roundedRectangle, QZShapeExtended>
 {
 public:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
@@ -17,7 +16,7 @@ class RoutingGrid;
 ///
 /// With automatic routing, row r plays on column r modulo the number of columns. With custom routing, a channel plays
 /// on every output whose channel index one of its entries holds. No edit registers undo; each ends by telling the host.
-class LOUPE_EXPORT LoupeAudioChannelRoutingViewController : public Controller
+class LoupeAudioChannelRoutingViewController : public Controller
 {
     Q_OBJECT
 

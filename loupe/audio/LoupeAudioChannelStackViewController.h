@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
@@ -21,7 +20,7 @@ class QZMediaFillAudioProperties;
 
 /// A strip for each audio channel of the represented item, under a button that opens the routing matrix. Tells the host
 /// whenever a channel's mute or solo is set. The host may change the channels, or the item, while it is being told.
-class LOUPE_EXPORT LoupeAudioChannelStackViewController : public Controller
+class LoupeAudioChannelStackViewController : public Controller
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
@@ -17,7 +16,7 @@ class LoupeAudioDelegate;
 
 /// The strip of the represented QZMediaAudioChannel: its name, mute, solo and volume, and the outputs that it plays on.
 /// It has its page report to the host when it gets a channel, and whenever the volume or the routing entries change.
-class LOUPE_EXPORT LoupeAudioChannelStackViewItem : public Controller
+class LoupeAudioChannelStackViewItem : public Controller
 {
     Q_OBJECT
 

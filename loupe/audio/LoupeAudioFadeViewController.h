@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
@@ -12,7 +11,7 @@ namespace qz {
 class Field;
 
 /// One fade of the represented QZMediaFill: a check box, and a slider and a field for its duration.
-class LOUPE_EXPORT LoupeAudioFadeViewController : public Controller
+class LoupeAudioFadeViewController : public Controller
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <folio/QZStackViewController.h>
-#include <loupe/Export.h>
 
 namespace qz {
 
@@ -11,7 +10,7 @@ class LoupeAudioTransitionsViewController;
 class QZScrollStackViewController;
 
 /// The Audio tab of the represented item: its fades, unless it is live video, above its channels.
-class LOUPE_EXPORT LoupeAudioTabViewController : public QZStackViewController
+class LoupeAudioTabViewController : public QZStackViewController
 {
     Q_OBJECT
 

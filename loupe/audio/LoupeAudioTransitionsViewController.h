@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
@@ -9,7 +8,7 @@ namespace qz {
 class LoupeAudioFadeViewController;
 
 /// The fade-in and fade-out of the represented video or audio item. Edits go to its media fill; the host is not told.
-class LOUPE_EXPORT LoupeAudioTransitionsViewController : public Controller
+class LoupeAudioTransitionsViewController : public Controller
 {
     Q_OBJECT
 

@@ -10,7 +10,7 @@ class MatrixView;
 
 /// A matrix of square cells with a header for each row and column. It scrolls where it would outgrow the screen, and
 /// the headers then stay in sight.
-class LOUPE_EXPORT RoutingGrid : public QScrollArea
+class RoutingGrid : public QScrollArea
 {
     Q_OBJECT
 

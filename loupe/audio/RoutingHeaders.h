@@ -1,7 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QLabel>
 
 namespace qz {
@@ -20,7 +18,7 @@ protected:
 };
 
 /// Stands above a column of the routing matrix, and is as tall as its turned title.
-class LOUPE_EXPORT LoupeAudioOutputChannelHeaderView : public QWidget
+class LoupeAudioOutputChannelHeaderView : public QWidget
 {
     Q_OBJECT
 
@@ -34,7 +32,7 @@ private:
 };
 
 /// Stands beside a row of the routing matrix.
-class LOUPE_EXPORT LoupeAudioMediaChannelHeaderView : public QWidget
+class LoupeAudioMediaChannelHeaderView : public QWidget
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <folio/QZStackSubViewController.h>
-#include <loupe/Export.h>
 #include <platform/controls/Controller.h>
 
 namespace qz {
@@ -10,7 +9,7 @@ class QZEffectPresetDataObject;
 class QZEffectPresetPopUpButtonViewController;
 
 /// The row at the top of the Effects tab that chooses one of the host's presets.
-class LOUPE_EXPORT LoupeEffectsPresetViewController : public Controller, public QZStackSubViewController
+class LoupeEffectsPresetViewController : public Controller, public QZStackSubViewController
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <folio/QZScrollStackViewController.h>
-#include <loupe/Export.h>
 
 namespace qz {
 
@@ -11,7 +10,7 @@ class QZEffectsController;
 class QZEffectsStackViewController;
 
 /// The Effects tab. It never sees the selected item: the inspector points the host's two controllers at that.
-class LOUPE_EXPORT LoupeEffectsViewController : public QZScrollStackViewController
+class LoupeEffectsViewController : public QZScrollStackViewController
 {
     Q_OBJECT
 

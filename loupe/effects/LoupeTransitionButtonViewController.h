@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/sundry/QZCustomPopUpButtonViewController.h>
 
@@ -9,9 +8,9 @@ namespace qz {
 class Popover;
 
 /// The button that names the represented item's transition and opens a grid from which to pick another.
-class LOUPE_EXPORT LoupeTransitionButtonViewController : public QZCustomPopUpButtonViewController,
-                                                         public QZTransitionCollectionDelegate,
-                                                         public QZTransitionControllerClient
+class LoupeTransitionButtonViewController : public QZCustomPopUpButtonViewController,
+                                            public QZTransitionCollectionDelegate,
+                                            public QZTransitionControllerClient
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <folio/QZStackSubViewController.h>
-#include <loupe/Export.h>
 #include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/flourish/QZTransitionFavoriteViewController.h>
 #include <outside/sundry/QZDialogWindowController.h>
@@ -16,12 +15,12 @@ class QZTransitionPreviewViewController;
 
 /// The represented item's transition: the button that picks it and, while there is one, its preview, the favourites
 /// and its variables.
-class LOUPE_EXPORT LoupeTransitionsViewController : public Controller,
-                                                    public QZStackSubViewController,
-                                                    public QZTransitionControllerClient,
-                                                    public QZTransitionCollectionDelegate,
-                                                    public QZTransitionFavoriteDelegate,
-                                                    public QZDialogWindowControllerDelegate
+class LoupeTransitionsViewController : public Controller,
+                                       public QZStackSubViewController,
+                                       public QZTransitionControllerClient,
+                                       public QZTransitionCollectionDelegate,
+                                       public QZTransitionFavoriteDelegate,
+                                       public QZDialogWindowControllerDelegate
 {
     Q_OBJECT
 

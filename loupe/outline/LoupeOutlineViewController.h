@@ -9,7 +9,7 @@ class QTreeView;
 namespace qz {
 
 /// The tree of items at the left of the inspector. While there are rows, exactly one is selected.
-class LOUPE_EXPORT LoupeOutlineViewController : public Controller, private LoupeOutlineCellDataSource
+class LoupeOutlineViewController : public Controller, private LoupeOutlineCellDataSource
 {
     Q_OBJECT
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QImage>
 #include <QList>
 
 namespace qz {
 
 /// `thumbnail` darkened, with the missing-media badge in its middle wherever it is opaque.
-LOUPE_EXPORT QImage actionThumbnailWithWarningIcon(const QImage &thumbnail);
+QImage actionThumbnailWithWarningIcon(const QImage &thumbnail);
 
 /// `thumbnail` taken as equal vertical slices, one for each child, with those of invalid children darkened and badged.
-LOUPE_EXPORT QImage cueThumbnailWithWarningIcons(const QImage &thumbnail, const QList<bool> &childValidity);
+QImage cueThumbnailWithWarningIcons(const QImage &thumbnail, const QList<bool> &childValidity);
 
 } // namespace qz

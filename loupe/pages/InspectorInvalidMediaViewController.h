@@ -9,7 +9,7 @@ namespace qz {
 ///
 /// It does not watch the item. A relink makes the media fill post its notification, on which the inspector replaces
 /// the page.
-class LOUPE_EXPORT InspectorInvalidMediaViewController : public Controller
+class InspectorInvalidMediaViewController : public Controller
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <folio/QZScrollStackViewController.h>
-#include <loupe/Export.h>
 
 namespace qz {
 
@@ -9,7 +8,7 @@ class LoupeMediaIdViewController;
 class LoupeMediaInfoViewController;
 
 /// The Info tab: the identity panel above the media information panel, whatever the item.
-class LOUPE_EXPORT LoupeInfoViewController : public QZScrollStackViewController
+class LoupeInfoViewController : public QZScrollStackViewController
 {
     Q_OBJECT
 

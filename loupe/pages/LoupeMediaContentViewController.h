@@ -28,7 +28,7 @@ class QZTransitionController;
 /// | live video | plain                  | Info, Properties, Effects, Audio |
 ///
 /// A tab builds and binds its panels when it is first shown.
-class LOUPE_EXPORT LoupeMediaContentViewController : public Controller
+class LoupeMediaContentViewController : public Controller
 {
     Q_OBJECT
 

@@ -11,7 +11,7 @@ class LoupeMediaPreviewViewControllerDelegate;
 class LoupeTransitionsViewController;
 
 /// The Properties tab: those of the drawing, playing and transitions panels that fit the item's content type.
-class LOUPE_EXPORT LoupeMediaPropertiesViewController : public QZScrollStackViewController
+class LoupeMediaPropertiesViewController : public QZScrollStackViewController
 {
     Q_OBJECT
 

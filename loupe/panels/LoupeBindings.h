@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/Observation.h>
 
 #include <QMetaType>
@@ -27,18 +26,16 @@ struct LoupeBindingTarget
     std::optional<QString> keyPath;
 };
 
-LOUPE_EXPORT Observation bindText(Field *field, const LoupeBindingTarget &target);
+Observation bindText(Field *field, const LoupeBindingTarget &target);
 /// The field needs a formatter.
-LOUPE_EXPORT Observation bindValue(Field *field, const LoupeBindingTarget &target,
-                                   QMetaType::Type writtenAs = QMetaType::Double);
-LOUPE_EXPORT Observation bindValue(Stepper *stepper, const LoupeBindingTarget &target,
-                                   QMetaType::Type writtenAs = QMetaType::Double);
+Observation bindValue(Field *field, const LoupeBindingTarget &target, QMetaType::Type writtenAs = QMetaType::Double);
+Observation bindValue(Stepper *stepper, const LoupeBindingTarget &target,
+                      QMetaType::Type writtenAs = QMetaType::Double);
 /// The slider's position is the value times `stepsPerUnit`; without a value it rests at `blankValue`. It emits
 /// valueChanged() for the user's moves alone.
-LOUPE_EXPORT Observation bindValue(QSlider *slider, const LoupeBindingTarget &target, double stepsPerUnit,
-                                   double blankValue = 0);
+Observation bindValue(QSlider *slider, const LoupeBindingTarget &target, double stepsPerUnit, double blankValue = 0);
 /// The entries carry their tag, an int, as their data. The value is an integer or an enumeration.
-LOUPE_EXPORT Observation bindSelectedTag(QComboBox *popUp, const LoupeBindingTarget &target);
-LOUPE_EXPORT Observation bindChecked(QAbstractButton *button, const LoupeBindingTarget &target);
+Observation bindSelectedTag(QComboBox *popUp, const LoupeBindingTarget &target);
+Observation bindChecked(QAbstractButton *button, const LoupeBindingTarget &target);
 
 } // namespace qz

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,7 +18,7 @@ class Formatter;
 class Stepper;
 
 /// The layout of every property panel: rows of a right-aligned caption and a control, in two columns.
-class LOUPE_EXPORT LoupeForm : public QVBoxLayout
+class LoupeForm : public QVBoxLayout
 {
 public:
     /// The captions' column is this wide, unless one of them needs more.
@@ -38,23 +36,22 @@ private:
 };
 
 /// A row of its own, whose label ends LoupeForm::labelWidth from the leading edge if its text fits.
-LOUPE_EXPORT QWidget *mediaPropertyRowStack(QWidget *label, QWidget *control);
+QWidget *mediaPropertyRowStack(QWidget *label, QWidget *control);
 
 /// Several controls as one, side by side; the first takes the spare width.
-LOUPE_EXPORT QWidget *makeControlGroup(const QWidgetList &controls, int spacing);
+QWidget *makeControlGroup(const QWidgetList &controls, int spacing);
 /// The field with the stepper at its end. Stepping first commits what was typed.
-LOUPE_EXPORT QWidget *makeSteppedField(Field *field, Stepper *stepper);
+QWidget *makeSteppedField(Field *field, Stepper *stepper);
 
 // Small controls for a panel. A click on a pop-up, check box or slider leaves the keyboard focus where it is, so the
 // arrow keys go on stepping the playhead, and the wheel scrolls the panel unless the control has the focus.
-LOUPE_EXPORT QLabel *makeCaption(const QString &text);
-LOUPE_EXPORT Field *makeField(std::shared_ptr<const Formatter> formatter = {},
-                              Qt::Alignment alignment = Qt::AlignRight);
+QLabel *makeCaption(const QString &text);
+Field *makeField(std::shared_ptr<const Formatter> formatter = {}, Qt::Alignment alignment = Qt::AlignRight);
 /// Looks like a label until it is clicked, and shortens a long text in the middle.
-LOUPE_EXPORT Field *makeBorderlessField();
-LOUPE_EXPORT QComboBox *makePopUp();
-LOUPE_EXPORT QPushButton *makeButton(const QString &title);
-LOUPE_EXPORT QCheckBox *makeCheckBox(const QString &title);
-LOUPE_EXPORT QSlider *makeSlider();
+Field *makeBorderlessField();
+QComboBox *makePopUp();
+QPushButton *makeButton(const QString &title);
+QCheckBox *makeCheckBox(const QString &title);
+QSlider *makeSlider();
 
 } // namespace qz

@@ -16,7 +16,7 @@ class Stepper;
 
 /// Edits how an item's media is drawn: scale behaviour, custom insets, alignment, flips and, for video, the native
 /// rotation. Edits land in the fill's image properties; all but the insets are also reported to the preview delegate.
-class LOUPE_EXPORT LoupeMediaDrawingPropertiesViewController : public LoupeMediaPropertyViewController
+class LoupeMediaDrawingPropertiesViewController : public LoupeMediaPropertyViewController
 {
     Q_OBJECT
 

@@ -16,7 +16,7 @@ class LoupeThumbnailView;
 class QZSegmentedColorWell;
 
 /// The first panel of the Info tab: the item's name, its file or its live-video input, and its thumbnail.
-class LOUPE_EXPORT LoupeMediaIdViewController : public LoupeMediaPropertyViewController
+class LoupeMediaIdViewController : public LoupeMediaPropertyViewController
 {
     Q_OBJECT
 

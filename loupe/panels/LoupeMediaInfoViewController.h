@@ -9,7 +9,7 @@ class LoupeMediaInfoBox;
 /// Lists the type, duration, format, size and frame rate of an item's media, as far as its kind has them.
 ///
 /// The facts are read when the fill, its address, its input device or that device's format changes.
-class LOUPE_EXPORT LoupeMediaInfoViewController : public LoupeMediaPropertyViewController
+class LoupeMediaInfoViewController : public LoupeMediaPropertyViewController
 {
     Q_OBJECT
 

@@ -15,7 +15,7 @@ class Stepper;
 
 /// Edits how an item plays: playback and end behaviour, loops, duration, delay and play rate. The values are the
 /// item's own, not its fill's, and each row shows only if the item gives a key path for it.
-class LOUPE_EXPORT LoupeMediaPlayingPropertiesViewController : public LoupeMediaPropertyViewController
+class LoupeMediaPlayingPropertiesViewController : public LoupeMediaPropertyViewController
 {
     Q_OBJECT
 

@@ -14,7 +14,7 @@ class QZMediaFill;
 /// and turns each change of item or fill into a fixed sequence of template methods.
 ///
 /// A subclass builds its controls in loadView(), which has always run before any of those is called.
-class LOUPE_EXPORT LoupeMediaPropertyViewController : public Controller, public QZStackSubViewController
+class LoupeMediaPropertyViewController : public Controller, public QZStackSubViewController
 {
     Q_OBJECT
     Q_PROPERTY(std::shared_ptr<qz::QZMediaFill> mediaFill READ mediaFill NOTIFY mediaFillChanged)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -9,7 +7,7 @@
 namespace qz {
 
 /// A framed 16:9 well that shows a picture centred, reduced if need be and never enlarged.
-class LOUPE_EXPORT LoupeThumbnailView : public QFrame
+class LoupeThumbnailView : public QFrame
 {
 public:
     explicit LoupeThumbnailView(QWidget *parent = nullptr);

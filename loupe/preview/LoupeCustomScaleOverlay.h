@@ -14,8 +14,7 @@ class QZMediaFillImageProperties;
 ///
 /// It shows only while the fill's scale behaviour is the custom one. Every step of a drag is written to the fill at
 /// once, and the whole drag is one undo step. While the picture's size is unknown, nothing is converted either way.
-class LOUPE_EXPORT LoupeCustomScaleOverlay : public LoupeMediaPreviewScaleView,
-                                             public LoupeMediaPreviewScaleViewDelegate
+class LoupeCustomScaleOverlay : public LoupeMediaPreviewScaleView, public LoupeMediaPreviewScaleViewDelegate
 {
     Q_OBJECT
 

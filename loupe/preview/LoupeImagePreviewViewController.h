@@ -7,7 +7,7 @@ namespace qz {
 class LoupeCustomScaleOverlay;
 
 /// The preview of an image item, with the custom scale rectangle over it.
-class LOUPE_EXPORT LoupeImagePreviewViewController : public LoupeMediaPreviewViewController
+class LoupeImagePreviewViewController : public LoupeMediaPreviewViewController
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <easel/element/QZElementHandle.h>
-#include <loupe/Export.h>
 #include <platform/Weak.h>
 
 #include <QWidget>
@@ -11,7 +10,7 @@
 
 namespace qz {
 
-class LOUPE_EXPORT LoupeMediaPreviewScaleViewDelegate : public virtual Trackable
+class LoupeMediaPreviewScaleViewDelegate : public virtual Trackable
 {
 public:
     /// Told on every step of a drag, and once more on release. `rect` is measured from the corner of the limits.
@@ -20,7 +19,7 @@ public:
 
 /// Lets the user move and resize a rectangle over a picture, and veils what lies outside it. While resizing, Shift
 /// keeps the aspect ratio and Alt the centre.
-class LOUPE_EXPORT LoupeMediaPreviewScaleView : public QWidget
+class LoupeMediaPreviewScaleView : public QWidget
 {
     Q_OBJECT
 

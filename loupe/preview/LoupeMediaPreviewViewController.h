@@ -14,7 +14,7 @@ class LentWidgetSlot;
 /// area for the host's live preview, and a strip under that for subclasses to fill.
 ///
 /// The host's widgets are held only while the panel is on screen.
-class LOUPE_EXPORT LoupeMediaPreviewViewController : public Controller
+class LoupeMediaPreviewViewController : public Controller
 {
     Q_OBJECT
 

@@ -17,7 +17,7 @@ class TransportControlsViewController;
 ///
 /// A point is written to the media fill, as it is given, and then reported to the delegate. Nothing is reported for a
 /// change that comes from elsewhere.
-class LOUPE_EXPORT LoupePlaybackPreviewViewController : public LoupeMediaPreviewViewController
+class LoupePlaybackPreviewViewController : public LoupeMediaPreviewViewController
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@ namespace qz {
 class LoupeCustomScaleOverlay;
 
 /// The preview of a video item: its points read as time codes, and the custom scale rectangle lies over the picture.
-class LOUPE_EXPORT LoupeVideoPreviewViewController : public LoupePlaybackPreviewViewController
+class LoupeVideoPreviewViewController : public LoupePlaybackPreviewViewController
 {
     Q_OBJECT
 

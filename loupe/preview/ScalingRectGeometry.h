@@ -1,7 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QRectF>
 
 #include <vector>
@@ -14,18 +12,18 @@ class QZElementHandle;
 namespace scalingRect {
 
 /// The handles of `rect` in hit-test order: the corners, then those edges that have room for one.
-LOUPE_EXPORT std::vector<QZElementHandle> handles(const QRectF &rect);
+std::vector<QZElementHandle> handles(const QRectF &rect);
 
 /// `original` after `handle` was dragged by `displacement`. A drag across the opposite edge mirrors the rectangle, and
 /// no dragged side gets shorter than one point.
-LOUPE_EXPORT QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
-                                        bool preservingAspect, bool preservingCenter);
+QRectF resizedBoundsMoving(const QRectF &original, const QZElementHandle &handle, QPointF displacement,
+                           bool preservingAspect, bool preservingCenter);
 
 /// `rect` cut down to `limits`, keeping at least one point each way inside them.
-LOUPE_EXPORT QRectF validateResizeBounds(const QRectF &rect, const QRectF &limits);
+QRectF validateResizeBounds(const QRectF &rect, const QRectF &limits);
 
 /// `rect` pushed back inside `limits` at its own size. Where it is too large, the left and top edges are tested first.
-LOUPE_EXPORT QRectF validateMoveBounds(const QRectF &rect, const QRectF &limits);
+QRectF validateMoveBounds(const QRectF &rect, const QRectF &limits);
 
 } // namespace scalingRect
 } // namespace qz

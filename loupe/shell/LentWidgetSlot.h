@@ -1,14 +1,12 @@
 #pragma once
 
-#include <loupe/Export.h>
-
 #include <QPointer>
 #include <QWidget>
 
 namespace qz {
 
 /// Filled by one widget that it does not own. The widget may be deleted, or taken by another parent, at any time.
-class LOUPE_EXPORT LentWidgetSlot : public QWidget
+class LentWidgetSlot : public QWidget
 {
 public:
     explicit LentWidgetSlot(QWidget *parent = nullptr);

@@ -7,7 +7,7 @@ namespace qz {
 class Controller;
 
 /// The area at the right of the inspector, filled by the current page. It owns no page.
-class LOUPE_EXPORT LoupeContentViewController : public LentWidgetSlot
+class LoupeContentViewController : public LentWidgetSlot
 {
     Q_OBJECT
 

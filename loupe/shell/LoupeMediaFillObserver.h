@@ -10,11 +10,10 @@ namespace qz {
 class QZMediaFill;
 
 /// The fill at the item's media-fill key path; null when there is no item, no such key path or no fill.
-LOUPE_EXPORT std::shared_ptr<QZMediaFill> mediaFillOf(const LoupeItem *item);
+std::shared_ptr<QZMediaFill> mediaFillOf(const LoupeItem *item);
 
 /// Calls `handler` with the item's fill at once, and again whenever the item announces a replacement. The fill may
 /// be null, and so may the item.
-LOUPE_EXPORT Observation observeMediaFill(const LoupeItem *item,
-                                          std::function<void(const std::shared_ptr<QZMediaFill> &)> handler);
+Observation observeMediaFill(const LoupeItem *item, std::function<void(const std::shared_ptr<QZMediaFill> &)> handler);
 
 } // namespace qz

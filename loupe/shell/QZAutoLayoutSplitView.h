@@ -1,6 +1,5 @@
 #pragma once
 
-#include <loupe/Export.h>
 #include <platform/DeferredSettings.h>
 #include <platform/controls/Controller.h>
 
@@ -23,7 +22,7 @@ struct QZAutoLayoutSplitViewItem
 /// The leading pane keeps its width when the window is resized, for as long as there is room. The trailing pane keeps
 /// its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives way
 /// instead, down to its minimum width.
-class LOUPE_EXPORT QZAutoLayoutSplitView : public Controller
+class QZAutoLayoutSplitView : public Controller
 {
     Q_OBJECT
 
