@@ -128,6 +128,18 @@ TEST_F(Scheduler, ASplitAfterTheClockIsSetBackKeepsWhatHasFired)
     EXPECT_EQ(firedUntil("2024-03-05 12:00"), "1@03-05 12:00");
 }
 
+TEST_F(Scheduler, AnOccurrenceThatAnEditMovesLaterThanASetBackClockStillFires)
+{
+    clock.time = at("2024-03-04 08:00");
+    run({makeEvent("2024-03-04 12:00", {}, "Once", 1)});
+    EXPECT_EQ(firedUntil("2024-03-04 12:00:10"), "1@03-04 12:00");
+    clock.time = at("2024-03-04 10:00");
+    event(0)->setDate(at("2024-03-04 12:00"));
+    EXPECT_EQ(firedUntil("2024-03-04 12:30"), "");
+    event(0)->setDate(at("2024-03-04 13:00"));
+    EXPECT_EQ(firedUntil("2024-03-04 14:00"), "1@03-04 13:00");
+}
+
 TEST_F(Scheduler, FollowsTheActiveFlagThroughUndo)
 {
     run({makeEvent("2024-03-04 09:00", Days::allDays)});
