@@ -166,7 +166,7 @@ void AlmanacController::fireDueOccurrences()
     }
 
     recompute(true);
-    if (isActive())
+    if (isActive() && !due.empty())
         post(notifications::eventWasFired);
 }
 
