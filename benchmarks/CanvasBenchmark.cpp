@@ -6,6 +6,7 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/path/QZGraphicPath.h>
 #include <showcase/CanvasHost.h>
 
 #include <QApplication>
@@ -53,6 +54,17 @@ showcase::SlideElements scattered(Shadows shadows = Shadows::off)
     return elements;
 }
 
+/// The thousand, and at the back a star whose stroke reaches far beyond the slide, as a pasted element may.
+showcase::SlideElements withOversizedStroke()
+{
+    showcase::SlideElements elements = scattered();
+    const showcase::SlideElementPtr star = makeElement(1, {800, 400, 300, 300}, Shadows::off);
+    star->path()->setShapeType(QZShapeType::star);
+    star->stroke()->setWidth(1e5);
+    elements.append(star);
+    return elements;
+}
+
 /// Fifty evenly spaced elements, and in front of them one more to drag along the row.
 showcase::SlideElements row()
 {
@@ -93,7 +105,9 @@ struct Peer
         , view(&scene)
     {
         for (const showcase::SlideElementPtr &element : elements | std::views::reverse) {
-            const QPen pen(element->stroke()->color(), strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin);
+            QPen pen(element->stroke()->color(), element->stroke()->width(), Qt::SolidLine, Qt::FlatCap,
+                     Qt::SvgMiterJoin);
+            pen.setMiterLimit(10);
             QGraphicsItem *item =
                 scene.addPath(*element->pathFor(element->bounds()), pen, element->fill()->colorData()->color());
             if (const QZGraphicShadow &shadow = *element->shadow(); shadow.enabled()) {
@@ -182,6 +196,15 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
 const Comparison cases[] = {
     {"repaint", repaintOurs<Shadows::off>, repaintPeer<Shadows::off>},
     {"repaint-shadows", repaintOurs<Shadows::on>, repaintPeer<Shadows::on>},
+    {"repaint-oversized",
+     [](benchmark::State &state) {
+         const Ours ours(withOversizedStroke());
+         repaint(state, *ours.view);
+     },
+     [](benchmark::State &state) {
+         const Peer peer(withOversizedStroke());
+         repaint(state, *peer.view.viewport());
+     }},
     {"hit-test",
      [](benchmark::State &state) {
          const Ours ours(scattered());

@@ -101,6 +101,8 @@ void QZStackViewController::addChildViewController(Controller *child, bool passi
     }
     attachWidget(m_stackView, child, [&] { append(child); });
     enlist(child, index);
+    if (index > 0)
+        updateSeparator(index - 1);
 
     if (passingRepresentedObject)
         child->setRepresentedObject(representedObject());

@@ -154,6 +154,8 @@ UndoManager::~UndoManager()
 void UndoManager::addStep(Step step)
 {
     d->enterEvent();
+    if (d->state == Private::State::recording && d->open.steps.empty())
+        Q_EMIT willOpenGroup();
     d->open.steps.push_back(std::move(step));
     if (d->state == Private::State::recording && d->open.steps.size() == 1) {
         const Private::Stack discarded = std::exchange(d->redoStack, {});
@@ -263,6 +265,7 @@ void UndoManager::undo()
     closeEventGroup();
     if (!canUndo())
         return;
+    Q_EMIT willUndo();
     d->play(d->undoStack, d->redoStack, Private::State::undoing);
     Q_EMIT didUndo();
     Q_EMIT changed();
@@ -273,6 +276,7 @@ void UndoManager::redo()
     closeEventGroup();
     if (!canRedo())
         return;
+    Q_EMIT willRedo();
     d->play(d->redoStack, d->undoStack, Private::State::redoing);
     Q_EMIT didRedo();
     Q_EMIT changed();

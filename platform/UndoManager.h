@@ -78,8 +78,13 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// canUndo(), canRedo() or an action name may have changed.
     void changed();
+    /// The first step of a group of new edits is about to be registered. A step that a slot registers comes first in
+    /// the group, and so is undone last.
+    void willOpenGroup();
     /// A group of new edits has entered the history.
     void didCloseGroup();
+    void willUndo();
+    void willRedo();
     void didUndo();
     void didRedo();
 

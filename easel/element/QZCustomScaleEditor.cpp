@@ -73,6 +73,10 @@ QZCustomScaleEditor::QZCustomScaleEditor(std::shared_ptr<QZCustomScaleEditorTarg
     m_target->prepareForCustomScaleEditor(this);
 }
 
+QZCustomScaleEditor::QZCustomScaleEditor(std::shared_ptr<QZCustomScaleEditorTarget> editingTarget, StandIn)
+    : m_target(std::move(editingTarget))
+{}
+
 QZCustomScaleEditor::~QZCustomScaleEditor()
 {
     detach();

@@ -51,8 +51,7 @@ public:
 
     /// Prepares the target, unless this is its scaleEditor() already.
     void attach();
-    /// Clears the target's scaleEditor(), unless a newer editor has taken it over. The canvas calls this when editing
-    /// ends, because undo steps keep the editor alive beyond that.
+    /// Clears the target's scaleEditor(), unless a newer editor has taken it over. Releasing the editor does the same.
     void detach();
 
     QUuid uuid() const override { return m_uuid; }
@@ -121,6 +120,13 @@ Q_SIGNALS:
     void isAspectRatioLockedChanged();
 
 private:
+    friend class ScaleEditorSnapshot;
+    struct StandIn
+    {
+    };
+    /// Prepares nothing: it stands for an editor that has gone while an undo step of its time plays.
+    QZCustomScaleEditor(std::shared_ptr<QZCustomScaleEditorTarget> editingTarget, StandIn);
+
     using ComponentSetter = void (QZCustomScaleEditor::*)(double);
 
     QPointF componentOrigin() const;

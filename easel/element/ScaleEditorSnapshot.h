@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/Export.h>
+#include <platform/Weak.h>
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@ class QZCustomScaleEditor;
 /// Which scale editor, if any, an element had at the time of a change.
 ///
 /// A target treats its media differently while an editor is attached. So the undo step of a move, resize or rotation
-/// keeps a snapshot and plays through it, and the media ends where it was whether or not editing has ended since.
+/// keeps a snapshot and plays through it, and the media ends where it was whether or not editing has ended since. The
+/// snapshot holds the editor weakly, so that a history does not keep editing going: once the host has let go of the
+/// editor, the step plays without one.
 class EASEL_EXPORT ScaleEditorSnapshot
 {
 public:
@@ -24,7 +27,8 @@ public:
     void play(EaselElement &element, const std::function<void()> &change) const;
 
 private:
-    std::shared_ptr<QZCustomScaleEditor> m_editor;
+    Weak<QZCustomScaleEditor> m_editor;
+    bool m_hadEditor = false;
 };
 
 } // namespace qz

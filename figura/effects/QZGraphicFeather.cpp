@@ -6,6 +6,7 @@
 #include <platform/drawing/PathGeometry.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace qz {
@@ -31,6 +32,8 @@ std::shared_ptr<QZGraphicFeather> QZGraphicFeather::fromProtoData(const wire::Gr
 {
     auto feather = std::make_shared<QZGraphicFeather>();
     feather->m_type = qz::fromProtoData(message.type());
+    if (!std::isfinite(message.radius()))
+        throw ProtobufSerializableError(message, QStringLiteral("radius"), message.radius());
     feather->m_radius = message.radius();
     return feather;
 }
@@ -63,6 +66,9 @@ UndoManager *QZGraphicFeather::undoManager() const
 
 void QZGraphicFeather::setRadius(double radius)
 {
+    // Beyond every range, so refused.
+    if (!std::isfinite(radius))
+        return;
     recordUndo(this, &QZGraphicFeather::setRadius, std::exchange(m_radius, std::clamp(radius, 0.0, 1.0)));
     Q_EMIT radiusChanged();
 }

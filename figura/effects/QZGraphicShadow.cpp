@@ -7,6 +7,7 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <cmath>
 #include <utility>
 
 namespace qz {
@@ -29,9 +30,15 @@ QZGraphicShadow::QZGraphicShadow(QZGraphicShadowParent *owner)
 
 std::shared_ptr<QZGraphicShadow> QZGraphicShadow::fromProtoData(const wire::Graphics_Shadow &message)
 {
+    const auto finite = [&](const char *property, double value) {
+        if (!std::isfinite(value))
+            throw ProtobufSerializableError(message, QString::fromLatin1(property), value);
+        return value;
+    };
     auto shadow = std::make_shared<QZGraphicShadow>();
-    shadow->m_values = {qz::fromProtoData(message.type()), message.angle(),  message.offset(), message.radius(),
-                        wire::fromProto(message.color()),  message.opacity()};
+    shadow->m_values = {qz::fromProtoData(message.type()),  finite("angle", message.angle()),
+                        finite("offset", message.offset()), finite("radius", message.radius()),
+                        wire::fromProto(message.color()),   finite("opacity", message.opacity())};
     return shadow;
 }
 
@@ -77,6 +84,9 @@ void QZGraphicShadow::setEnabled(bool enabled)
 
 void QZGraphicShadow::store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange)
 {
+    // Beyond every range, so refused.
+    if (!std::isfinite(value))
+        return;
     const double oldValue = std::exchange(field, inRange);
     if (value == inRange)
         recordUndo(this, setter, oldValue);

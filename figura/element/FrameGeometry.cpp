@@ -27,12 +27,27 @@ QRectF carriedSource(const QRectF &source, const QRectF &from, const QRectF &to,
 
     const double turn = toRadians(flippedDegreeAngle(rotation));
     const QPointF arm = rotatedAround(source.center(), before.center(), -turn) - before.topLeft();
-    const QPointF center = after.topLeft() + QPointF(arm.x() * scaleX, arm.y() * scaleY);
+    QPointF center = after.topLeft() + QPointF(arm.x() * scaleX, arm.y() * scaleY);
 
+    const bool across = offAxis == 90;
     const QSizeF size = source.normalized().size();
-    const QSizeF scale = offAxis == 90 ? QSizeF(scaleY, scaleX) : QSizeF(scaleX, scaleY);
-    return centeredOn(rotatedAround(center, after.center(), turn),
-                      {size.width() * scale.width(), size.height() * scale.height()});
+    const QSizeF scale = across ? QSizeF(scaleY, scaleX) : QSizeF(scaleX, scaleY);
+    QSizeF carried(size.width() * scale.width(), size.height() * scale.height());
+
+    // Media that was as flat as the frame has no scale to keep: it spreads over the frame again once that has an
+    // extent.
+    const QSizeF growth = after.size() - before.size();
+    const bool flatAlongX = before.width() == 0 && (across ? size.height() : size.width()) == 0;
+    const bool flatAlongY = before.height() == 0 && (across ? size.width() : size.height()) == 0;
+    if (flatAlongX)
+        center.rx() += growth.width() / 2;
+    if (flatAlongY)
+        center.ry() += growth.height() / 2;
+    if (flatAlongX)
+        (across ? carried.rheight() : carried.rwidth()) = after.width();
+    if (flatAlongY)
+        (across ? carried.rwidth() : carried.rheight()) = after.height();
+    return centeredOn(rotatedAround(center, after.center(), turn), carried);
 }
 
 QSizeF proportionalSize(const QSizeF &size, double width)

@@ -192,7 +192,8 @@ void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
 
 void QZGraphicElement::setBounds(const QRectF &bounds)
 {
-    if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds())
+    // Media that has no rectangle of its own lies on the frame, and follows it without one.
+    if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds() && !hasFrameAsSource())
         setSourceBounds(carriedSource(sourceBounds(), m_bounds, bounds, rotation(), sourceRotation() - rotation()));
     m_bounds = bounds;
     m_path->updateShapeForBoundsChange();
@@ -256,7 +257,7 @@ void QZGraphicElement::setRotation(double rotation)
         // Undoing the rotation compensates again by itself.
         const UndoDisabler disabler(undoManager());
         setSourceRotation(sourceRotation() + oldRotation - rotation);
-    } else if (mediaSource()) {
+    } else if (mediaSource() && !hasFrameAsSource()) {
         const double turn = toRadians(flippedDegreeAngle(rotation - oldRotation));
         setSourceBounds(rotatedAroundCenterOf(sourceBounds(), bounds(), turn));
     }
@@ -334,17 +335,123 @@ QZCustomScaleEditor *QZGraphicElement::scaleEditor() const
     return m_scaleEditor;
 }
 
+/// What opening an editor changes, which it puts back if nothing is done with it.
+struct QZGraphicElement::ScaleEditingStart
+{
+    QZScaleBehavior behavior;
+    QRectF bounds;
+};
+
+struct QZGraphicElement::ScaleEditing
+{
+    ~ScaleEditing()
+    {
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+    }
+
+    /// Compared only: the editor may be on its way out.
+    const QZCustomScaleEditor *editor;
+    ScaleEditingStart start;
+    /// Put back while the history plays, which must find the document as the steps left it.
+    bool paused = false;
+    std::vector<QMetaObject::Connection> connections;
+};
+
 void QZGraphicElement::setScaleEditor(QZCustomScaleEditor *editor)
 {
     m_scaleEditor = editor;
+    // Undo steps attach the editor of their time for as long as they play; that ends nothing.
+    const UndoManager *manager = undoManager();
+    const bool playing = manager && (manager->isUndoing() || manager->isRedoing());
+    if (m_scaleEditing && m_scaleEditing->editor != editor && !playing)
+        endScaleEditing();
 }
 
+/// Opening the editor is no edit: it changes the media silently, and either the first edit made while it is open takes
+/// that change into its own undo step, or closing the editor puts it back.
 void QZGraphicElement::prepareForCustomScaleEditor(QZCustomScaleEditor *editor)
 {
-    if (QZMediaFillImageProperties *source = mediaSource()) {
+    QZMediaFillImageProperties *source = mediaSource();
+    if (!source)
+        return;
+    auto editing =
+        std::make_shared<ScaleEditing>(editor, ScaleEditingStart{source->scaleBehavior(), source->customImageBounds()});
+    {
+        const UndoDisabler disabler(undoManager());
         source->setScaleBehavior(QZScaleBehavior::customScale);
-        setScaleEditor(editor);
     }
+    setScaleEditor(editor);
+    if (UndoManager *manager = undoManager()) {
+        const auto pause = [this] { pauseScaleEditing(); };
+        const auto resume = [this] { resumeScaleEditing(); };
+        editing->connections = {
+            QObject::connect(manager, &UndoManager::willOpenGroup, manager, [this] { keepScaleEditingStart(); }),
+            QObject::connect(manager, &UndoManager::willUndo, manager, pause),
+            QObject::connect(manager, &UndoManager::willRedo, manager, pause),
+            QObject::connect(manager, &UndoManager::didUndo, manager, resume),
+            QObject::connect(manager, &UndoManager::didRedo, manager, resume),
+        };
+    }
+    m_scaleEditing = std::move(editing);
+}
+
+void QZGraphicElement::keepScaleEditingStart()
+{
+    const std::shared_ptr<ScaleEditing> editing = std::exchange(m_scaleEditing, nullptr);
+    if (UndoManager *manager = undoManager(); editing && manager) {
+        manager->registerUndo(
+            this, [start = editing->start](QZGraphicElement &element) { element.restoreScaleEditingStart(start); });
+    }
+}
+
+void QZGraphicElement::pauseScaleEditing()
+{
+    if (m_scaleEditing->paused)
+        return;
+    m_scaleEditing->paused = true;
+    const UndoDisabler disabler(undoManager());
+    restoreScaleEditingStart(m_scaleEditing->start);
+}
+
+void QZGraphicElement::resumeScaleEditing()
+{
+    const std::shared_ptr<ScaleEditing> editing = m_scaleEditing;
+    if (!editing->paused)
+        return;
+    m_scaleEditing = nullptr;
+    if (QZCustomScaleEditor *editor = m_scaleEditor; editor && editor == editing->editor)
+        prepareForCustomScaleEditor(editor);
+}
+
+void QZGraphicElement::endScaleEditing()
+{
+    const std::shared_ptr<ScaleEditing> editing = std::exchange(m_scaleEditing, nullptr);
+    if (!editing->paused) {
+        const UndoDisabler disabler(undoManager());
+        restoreScaleEditingStart(editing->start);
+    }
+}
+
+void QZGraphicElement::restoreScaleEditingStart(const ScaleEditingStart &start)
+{
+    QZMediaFillImageProperties *source = mediaSource();
+    if (!source)
+        return;
+    if (UndoManager *manager = undoManager()) {
+        manager->registerUndo(this, [now = ScaleEditingStart{source->scaleBehavior(), source->customImageBounds()}](
+                                        QZGraphicElement &element) { element.restoreScaleEditingStart(now); });
+    }
+    const UndoDisabler disabler(undoManager());
+    source->setScaleBehavior(start.behavior);
+    source->setCustomImageBounds(start.bounds);
+    Q_EMIT sourceBoundsChanged();
+}
+
+bool QZGraphicElement::hasFrameAsSource() const
+{
+    const QZMediaFillImageProperties *source = mediaSource();
+    return source && isZero(source->customImageBounds());
 }
 
 bool QZGraphicElement::scaleEditorIsEditingSourceBounds() const

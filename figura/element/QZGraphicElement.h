@@ -322,6 +322,13 @@ private:
     void changeAspectLock(bool locked, const LocalizedText &actionName);
     void resizeAnchored(const QSizeF &size);
     QZMediaFillImageProperties *mediaSource() const;
+    struct ScaleEditingStart;
+    bool hasFrameAsSource() const;
+    void keepScaleEditingStart();
+    void pauseScaleEditing();
+    void resumeScaleEditing();
+    void endScaleEditing();
+    void restoreScaleEditingStart(const ScaleEditingStart &start);
     template<typename Part>
     bool replacePart(std::shared_ptr<Part> &field, std::shared_ptr<Part> part);
     double outlineInset(const QRectF &drawingBounds) const;
@@ -341,6 +348,9 @@ private:
     std::shared_ptr<QZGraphicFeather> m_feather;
     Weak<QZGraphicElementParent> m_owner;
     Weak<QZCustomScaleEditor> m_scaleEditor;
+    struct ScaleEditing;
+    /// While an editor is attached and nothing has been registered since it was.
+    std::shared_ptr<ScaleEditing> m_scaleEditing;
 
     mutable OutlineMeasures m_measures;
     ImageCache m_shadowImages;

@@ -9,6 +9,7 @@
 #include <platform/RawValue.h>
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
+#include <platform/drawing/ImageCache.h>
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -60,6 +61,7 @@ const QString QZMediaFill::thumbnailPositionChangedNotification =
 QZMediaFill::QZMediaFill(QZMediaFillType type, const QUuid &uuid)
     : m_type(type)
     , m_uuid(uuid)
+    , m_pictures(std::make_unique<ImageCache>(3))
     , m_reader(std::make_unique<MediaPictureReader>())
     , m_painter(std::make_unique<MediaPainter>())
 {
@@ -210,7 +212,7 @@ void QZMediaFill::silentlyUpdateMetadata(const Metadata &metadata)
         image->setNativeRotation(metadata.nativeRotation);
     }
     if (const auto audio = audioProperties(); audio && !metadata.audioChannels.isEmpty())
-        audio->setAllAudioChannels(metadata.audioChannels);
+        takeProbedChannels(*audio, metadata.audioChannels);
     if (const auto transport = audioFileProperties()) {
         transport->setEndPoint(metadata.duration);
         transport->setOutPoint(metadata.duration);
@@ -218,6 +220,34 @@ void QZMediaFill::silentlyUpdateMetadata(const Metadata &metadata)
     }
     if (const auto video = videoProperties())
         video->setFrameRate(metadata.frameRate);
+}
+
+/// A channel that the file still has keeps the user's routing, mute, solo and volume; only the file's name for it is
+/// new. Channels beyond the file's count go, and new ones are added as probed.
+void QZMediaFill::takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed)
+{
+    const QZMediaAudioChannels present = audio.audioChannels();
+    QZMediaAudioChannels channels;
+    channels.reserve(probed.size());
+    for (qsizetype i = 0; i < probed.size(); ++i) {
+        if (i < present.size()) {
+            present[i]->setDisplayName(probed[i]->displayName());
+            channels.append(present[i]);
+        } else {
+            channels.append(probed[i]);
+        }
+    }
+    if (channels != present)
+        restoreAudioChannels(channels);
+}
+
+void QZMediaFill::restoreAudioChannels(const QZMediaAudioChannels &channels)
+{
+    QZMediaFillAudioProperties *audio = audioProperties().get();
+    if (!audio)
+        return;
+    recordUndo(this, &QZMediaFill::restoreAudioChannels, audio->audioChannels());
+    audio->setAllAudioChannels(channels);
 }
 
 void QZMediaFill::adopt(QZMediaFillProperties *properties)

@@ -16,6 +16,7 @@ class QPainterPath;
 namespace qz {
 
 class DrawingContext;
+class ImageCache;
 class MediaPictureReader;
 class MediaPainter;
 class QZImageFilter;
@@ -156,13 +157,14 @@ public:
     void thumbnailPositionDidChange() override;
 
     /// The picture of a local image file, or a frame of a local video once its natural size is known; otherwise null.
-    /// Read on first use and kept. A picture beyond QImageReader::allocationLimit() is not read.
+    /// Read on first use and kept within the shared image budget, which may let it go and read it again. A large
+    /// picture is decoded at the resolution at which it has been drawn, and again at a higher one when that grows.
     virtual QImage imageFromDisc();
     virtual void setImageFromDisc(const QImage &image) { m_imageFromDisc = image; }
 
-    /// Makes a bitmap of imageFromDisc(), one pixel to the point, and records its size as the natural size. A bitmap is
-    /// Format_ARGB32_Premultiplied, or Format_RGB32 (the same bytes) for a picture without alpha. `size` only decides
-    /// whether there is one: null for 0 × 0. `applyFilter` covers the alpha inversion and then the filter.
+    /// Makes a bitmap of imageFromDisc(), and records the size of the picture in the file as the natural size. A bitmap
+    /// is Format_ARGB32_Premultiplied, or Format_RGB32 (the same bytes) for a picture without alpha. `size` only
+    /// decides whether there is one: null for 0 × 0. `applyFilter` covers the alpha inversion and then the filter.
     virtual QImage cacheImage(const QSizeF &size, bool applyFilter = true);
     /// The bitmap that is drawn.
     virtual QImage cachedImage();
@@ -209,6 +211,10 @@ private:
     void read(const wire::Media &message);
     void resolvePendingPath() const;
     void adopt(QZMediaFillProperties *properties);
+    void takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed);
+    QImage bitmapFor(const DrawingContext &context, const QRectF &pathBounds);
+    QSizeF pictureSize(const QImage &image) const;
+    void restoreAudioChannels(const QZMediaAudioChannels &channels);
     QString artistText() const { return m_artist.value_or(QString()); }
 
     QZMediaFillType m_type;
@@ -232,9 +238,12 @@ private:
     std::shared_ptr<QZMediaFillLiveVideoProperties> m_liveVideoProperties;
 
     std::shared_ptr<QZImageFilter> m_filter;
+    /// Set by the host; otherwise the picture and its bitmaps are in m_pictures.
     QImage m_imageFromDisc;
-    QImage m_cachedImage;
-    QImage m_unfilteredCachedImage;
+    std::unique_ptr<ImageCache> m_pictures;
+    /// The device pixels that the picture has been asked to cover.
+    QSize m_wantedPixels;
+    bool m_isAtLargestPicture = false;
     std::unique_ptr<MediaPictureReader> m_reader;
     std::unique_ptr<MediaPainter> m_painter;
 };

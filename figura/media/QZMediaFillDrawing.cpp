@@ -4,6 +4,9 @@
 #include <outside/sundry/Geometry.h>
 #include <outside/sundry/QZImageFilter.h>
 #include <outside/sundry/RotationTransform.h>
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/ImageCache.h>
+#include <platform/drawing/PathGeometry.h>
 
 #include <cstdio>
 
@@ -28,17 +31,50 @@ void storeFromDrawing(QZMediaFillImageProperties &properties, const QRectF &boun
         properties.setCustomImageBounds(bounds);
 }
 
+/// Where the picture goes, in canvas points.
+QRectF placedRect(const QZMediaFillImageProperties &properties, const QSizeF &content, const QRectF &pathBounds)
+{
+    const bool isCustom = properties.scaleBehavior() == QZScaleBehavior::customScale;
+    return isCustom && !isZero(properties.customImageBounds())
+               ? properties.customImageBounds()
+               : scaledRect(properties.scaleBehavior(), content, pathBounds);
+}
+
+/// What the fill keeps in its share of the image budget.
+enum PictureKey : size_t {
+    decodedPicture = 1,
+    filteredBitmap,
+    unfilteredBitmap,
+};
+
 } // namespace
 
 QImage QZMediaFill::imageFromDisc()
 {
     if (!m_imageFromDisc.isNull())
         return m_imageFromDisc;
+    if (QImage kept = m_pictures->find(decodedPicture); !kept.isNull())
+        return kept;
+    QImage image;
     if (type() == QZMediaFillType::image)
-        m_imageFromDisc = m_reader->readImage(url());
+        image = m_reader->readImage(url(), m_wantedPixels);
     else if (type() == QZMediaFillType::video && m_imageProperties)
-        m_imageFromDisc = m_reader->readVideoFrame(url(), m_imageProperties->naturalSize());
-    return m_imageFromDisc;
+        image = m_reader->readVideoFrame(url(), m_imageProperties->naturalSize());
+    m_pictures->insert(decodedPicture, image);
+    return image;
+}
+
+/// The picture in the file, of which `image` may be a reduced decoding.
+QSizeF QZMediaFill::pictureSize(const QImage &image) const
+{
+    const QSizeF own = sizeOf(image);
+    const QSize file = m_reader->pictureSize();
+    if (type() != QZMediaFillType::image || file.isEmpty() || own.isEmpty())
+        return own;
+    // A reduced decoding has whole pixels, so its proportions differ a little; a picture of another's is another.
+    constexpr double roundingDrift = 0.01;
+    const double proportions = double(file.width()) / file.height();
+    return std::abs(own.width() / own.height() - proportions) < roundingDrift * proportions ? QSizeF(file) : own;
 }
 
 QImage QZMediaFill::cacheImage(const QSizeF &size, bool applyFilter)
@@ -54,13 +90,13 @@ QImage QZMediaFill::cacheImage(const QSizeF &size, bool applyFilter)
     // A frame has whole pixels, where the probed size of an anamorphic video may not.
     const QSizeF natural = properties->naturalSize();
     const QSizeF expected = isVideo ? QSizeF(std::trunc(natural.width()), std::trunc(natural.height())) : natural;
-    if (!exactlyEqual(sizeOf(image), expected))
-        properties->setNaturalSize(sizeOf(image));
+    if (const QSizeF picture = pictureSize(image); !exactlyEqual(picture, expected))
+        properties->setNaturalSize(picture);
 
     const bool inverts = applyFilter && properties->alphaInverted() && image.hasAlphaChannel();
     const auto imageFilter = applyFilter ? filter() : nullptr;
     if (!inverts && !imageFilter)
-        return m_reader->bitmap(image);
+        return MediaPictureReader::bitmap(image);
 
     QImage result = inverts ? invertedAlphaMask(image) : image;
     if (imageFilter)
@@ -72,33 +108,70 @@ QImage QZMediaFill::cacheImage(const QSizeF &size, bool applyFilter)
 
 QImage QZMediaFill::cachedImage()
 {
-    if (m_cachedImage.isNull())
-        m_cachedImage = cacheImage(sizeOf(imageFromDisc()), true);
-    return m_cachedImage;
+    QImage bitmap = m_pictures->find(filteredBitmap);
+    if (bitmap.isNull()) {
+        bitmap = cacheImage(sizeOf(imageFromDisc()), true);
+        m_pictures->insert(filteredBitmap, bitmap);
+    }
+    return bitmap;
 }
 
 QImage QZMediaFill::unfilteredCachedImage(bool withAlphaInversion)
 {
-    if (m_unfilteredCachedImage.isNull())
-        m_unfilteredCachedImage = cacheImage(sizeOf(imageFromDisc()), false);
+    QImage bitmap = m_pictures->find(unfilteredBitmap);
+    if (bitmap.isNull()) {
+        bitmap = cacheImage(sizeOf(imageFromDisc()), false);
+        m_pictures->insert(unfilteredBitmap, bitmap);
+    }
 
-    if (withAlphaInversion && !m_unfilteredCachedImage.isNull() && m_imageProperties
-        && m_imageProperties->alphaInverted()) {
+    if (withAlphaInversion && !bitmap.isNull() && m_imageProperties && m_imageProperties->alphaInverted()) {
         if (const QImage image = imageFromDisc(); image.hasAlphaChannel())
             return invertedAlphaMask(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    return m_unfilteredCachedImage;
+    return bitmap;
 }
 
 void QZMediaFill::invalidateCachedImage(bool reloadingFromDisc)
 {
-    m_cachedImage = {};
+    m_pictures->insert(filteredBitmap, {});
     m_painter->clear();
     if (reloadingFromDisc) {
         m_imageFromDisc = {};
-        m_unfilteredCachedImage = {};
+        m_pictures->clear();
         m_reader->reset();
+        m_wantedPixels = {};
+        m_isAtLargestPicture = false;
     }
+}
+
+/// cachedImage(), decoded at no more than the device pixels at which it shows, and again at a higher resolution when it
+/// shows at more than it has.
+QImage QZMediaFill::bitmapFor(const DrawingContext &context, const QRectF &pathBounds)
+{
+    if (!m_imageProperties || !m_imageFromDisc.isNull() || type() != QZMediaFillType::image || m_isAtLargestPicture)
+        return cachedImage();
+    const QSize file = m_reader->pictureSize(url());
+    const QSizeF shown = placedRect(*m_imageProperties, QSizeF(file), pathBounds).size() * context.deviceScale();
+    if (file.isEmpty() || !isDrawable(shown.width()) || !isDrawable(shown.height()))
+        return cachedImage();
+    const QSize needed(int(std::clamp(std::ceil(std::abs(shown.width())), 1.0, double(file.width()))),
+                       int(std::clamp(std::ceil(std::abs(shown.height())), 1.0, double(file.height()))));
+
+    const QImage decoded = m_pictures->find(decodedPicture);
+    if (decoded.isNull()) {
+        m_wantedPixels = needed.expandedTo(m_wantedPixels);
+        return cachedImage();
+    }
+    if (decoded.width() >= needed.width() && decoded.height() >= needed.height())
+        return cachedImage();
+
+    m_wantedPixels = needed.expandedTo(m_wantedPixels);
+    m_pictures->clear();
+    m_painter->clear();
+    const QImage bitmap = cachedImage();
+    // At the most that a picture may take, a deeper zoom has to make do with what there is.
+    m_isAtLargestPicture = bitmap.isNull() || bitmap.width() <= decoded.width();
+    return bitmap;
 }
 
 void QZMediaFill::setFilter(std::shared_ptr<QZImageFilter> filter)
@@ -112,7 +185,7 @@ void QZMediaFill::draw(DrawingContext &context, const QPainterPath &path, EaselE
 {
     if (url().isEmpty())
         reportFailure(*this, "url is nil");
-    else if (const QImage bitmap = cachedImage(); bitmap.isNull())
+    else if (const QImage bitmap = bitmapFor(context, pathBounds); bitmap.isNull())
         reportFailure(*this, "image failed to load");
     else
         drawCachedImage(context, bitmap, path, hints, size, rotation, pathBounds);
@@ -127,9 +200,7 @@ void QZMediaFill::drawCachedImage(DrawingContext &context, const QImage &cachedI
         return;
 
     const bool isCustom = properties->scaleBehavior() == QZScaleBehavior::customScale;
-    const QRectF bounds = isCustom && !isZero(properties->customImageBounds())
-                              ? properties->customImageBounds()
-                              : scaledRect(properties->scaleBehavior(), sizeOf(cachedImage), pathBounds);
+    const QRectF bounds = placedRect(*properties, pictureSize(cachedImage), pathBounds);
     if (!hints.testFlag(EaselElementDrawingHint::forRenderer))
         storeFromDrawing(*properties, bounds);
 

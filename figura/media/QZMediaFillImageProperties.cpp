@@ -95,8 +95,9 @@ bool QZMediaFillImageProperties::store(Value &field, Value value, void (QZMediaF
 
 void QZMediaFillImageProperties::setScaleBehavior(QZScaleBehavior behavior)
 {
-    // Under the other behaviours the next paint overwrites the rectangle that the user has arranged.
-    if (m_scaleBehavior == QZScaleBehavior::customScale && behavior != m_scaleBehavior && isUserChange())
+    // Drawing stores the rectangle of the behaviour that it draws, overwriting one that the user has arranged; the
+    // undo of this change puts back the one from before it.
+    if (behavior != m_scaleBehavior && isUserChange())
         recordUndo(this, &QZMediaFillImageProperties::setCustomImageBounds, m_customImageBounds);
     store(m_scaleBehavior, behavior, &QZMediaFillImageProperties::setScaleBehavior, undoNames::scaleBehavior);
     Q_EMIT scaleBehaviorChanged();

@@ -1,4 +1,5 @@
 #include <figura/path/OutlineCache.h>
+#include <platform/drawing/PathGeometry.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,12 +37,16 @@ OutlineCache &OutlineCache::update(const QZBezierPointList &points, bool closed)
     return *this;
 }
 
-QPainterPath OutlineCache::path(QSizeF size, double insetBy, const QTransform &placement)
+std::optional<QPainterPath> OutlineCache::path(QSizeF size, double insetBy, const QTransform &placement)
 {
     Entry &cached = entry(size, insetBy);
+    if (!cached.atOrigin)
+        return std::nullopt;
     std::optional<Placed> &placed = cached.placed[placement.type() > QTransform::TxTranslate];
-    if (!placed || placed->placement != placement)
-        placed = Placed{placement, placement.map(cached.atOrigin)};
+    if (!placed || placed->placement != placement) {
+        QPainterPath mapped = placement.map(*cached.atOrigin);
+        placed = Placed{placement, isDrawable(mapped.controlPointRect()) ? std::optional(mapped) : std::nullopt};
+    }
     return placed->path;
 }
 
@@ -52,15 +57,27 @@ OutlineCache::Entry &OutlineCache::entry(QSizeF size, double insetBy)
             return entry;
     }
 
+    if (m_entries.size() == entryLimit)
+        m_entries.erase(m_entries.begin());
+    Entry &added = m_entries.emplace_back(Entry{size, insetBy, std::nullopt});
+
+    const auto drawable = [](const Outline &outline) {
+        return std::ranges::all_of(outline, [](const BezierGeometry &geometry) {
+            return std::ranges::all_of(std::array{geometry.point, geometry.q0, geometry.q1},
+                                       [](QPointF p) { return isDrawable(p.x()) && isDrawable(p.y()); });
+        });
+    };
+    // Unit points may be far outside the frame: sizing them, and the inset's mitres, can overflow.
     Outline sized = m_outline;
     for (BezierGeometry &geometry : sized)
         geometry = fromUnit(geometry, QRectF({}, size));
+    if (!drawable(sized))
+        return added;
     if (insetBy != 0)
         sized = inset(sized, m_closed, insetBy);
-
-    if (m_entries.size() == entryLimit)
-        m_entries.erase(m_entries.begin());
-    return m_entries.emplace_back(Entry{size, insetBy, painterPath(sized, m_closed)});
+    if (drawable(sized))
+        added.atOrigin = painterPath(sized, m_closed);
+    return added;
 }
 
 } // namespace qz

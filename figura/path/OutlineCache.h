@@ -22,20 +22,21 @@ public:
     quint64 revision() const { return m_revision; }
     const Outline &outline() const { return m_outline; }
 
-    /// The outline at `size` with its origin at (0, 0), inset, then mapped by `placement`.
-    QPainterPath path(QSizeF size, double insetBy, const QTransform &placement);
+    /// The outline at `size` with its origin at (0, 0), inset, then mapped by `placement`; none where a coordinate
+    /// would leave what Qt can draw on the way, which large but finite stored values can make happen.
+    std::optional<QPainterPath> path(QSizeF size, double insetBy, const QTransform &placement);
 
 private:
     struct Placed
     {
         QTransform placement;
-        QPainterPath path;
+        std::optional<QPainterPath> path;
     };
     struct Entry
     {
         QSizeF size;
         double inset;
-        QPainterPath atOrigin;
+        std::optional<QPainterPath> atOrigin;
         /// Drawing asks for the upright outline and hit testing for the rotated one, turn and turn about.
         std::array<std::optional<Placed>, 2> placed = {};
     };

@@ -7,17 +7,20 @@ namespace {
 
 constexpr double snapDegrees = 45.0;
 
-/// Directions and lengths are those of the unit square stretched to `space`.
+/// Shift snaps the handle's direction as seen on `screen`, the frame's size. The partner's directions and lengths are
+/// those of the unit square stretched to `space`.
 void dragHandle(QPointF anchor, QPointF &handle, QPointF &partner, QPointF offset, Qt::KeyboardModifiers modifiers,
-                QSizeF space)
+                QSizeF space, QSizeF screen)
 {
     const QRectF stretch({}, space);
     const auto armOf = [&](QPointF end) { return fromUnit(end - anchor, stretch); };
     const auto endOf = [&](QPointF arm) { return anchor + toUnit(arm, stretch); };
 
     handle += offset;
-    if (modifiers & Qt::ShiftModifier)
-        handle = endOf(snapped(armOf(handle), snapDegrees));
+    if (modifiers & Qt::ShiftModifier) {
+        const QRectF shown({}, screen);
+        handle = anchor + toUnit(snapped(fromUnit(handle - anchor, shown), snapDegrees), shown);
+    }
 
     const bool keepsDirection = modifiers & Qt::ControlModifier;
     const bool keepsLength = !(modifiers & Qt::AltModifier);
@@ -56,13 +59,14 @@ void PointDrag::step(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
 {
     const QPointF offset = toUnit(to, m_startFrame) - toUnit(from, m_startFrame);
     const QSizeF space = handleSpace(m_startFrame);
+    const QSizeF screen = m_startFrame.normalized().size();
     Outline outline = m_start;
     for (const int index : std::as_const(m_dragged)) {
         BezierGeometry &geometry = outline[index];
         if (m_handle == EaselControlPointType::q0Handle)
-            dragHandle(geometry.point, geometry.q0, geometry.q1, offset, modifiers, space);
+            dragHandle(geometry.point, geometry.q0, geometry.q1, offset, modifiers, space, screen);
         else if (m_handle == EaselControlPointType::q1Handle)
-            dragHandle(geometry.point, geometry.q1, geometry.q0, offset, modifiers, space);
+            dragHandle(geometry.point, geometry.q1, geometry.q0, offset, modifiers, space, screen);
         else
             geometry = geometry.translated(offset);
     }

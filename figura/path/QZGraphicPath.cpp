@@ -91,12 +91,20 @@ void QZGraphicPath::setShape(std::shared_ptr<QZShape> shape)
     m_shape = std::move(shape);
     if (m_shape) {
         setAll(m_shape->points(frame()));
-        setIsClosed(m_shape->isClosed());
+        // The shape's own undo step restores the flag with everything else.
+        storeIsClosed(m_shape->isClosed());
     } else {
         m_originalBounds = frame();
         updateBounds();
     }
+    nameShapeChange();
     Q_EMIT shapeChanged();
+}
+
+void QZGraphicPath::nameShapeChange()
+{
+    if (UndoManager *manager = undoManager())
+        manager->setActionName(pathUndoNames::changeShape);
 }
 
 QZShapeType QZGraphicPath::shapeType() const
@@ -134,6 +142,7 @@ void QZGraphicPath::restoreShapeState(const ShapeState &state)
         state.points[i]->setGeometry(state.geometry[i]);
     setAll(state.points);
     storeIsClosed(state.isClosed);
+    nameShapeChange();
     Q_EMIT shapeChanged();
 }
 
@@ -237,6 +246,12 @@ void QZGraphicPath::removeAllPathPoints()
 
 void QZGraphicPath::reversePoints()
 {
+    // Undo steps find their points again by index and put back handles by side, so a reversal must be undone before
+    // any step that was registered ahead of it.
+    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled()) {
+        manager->registerUndo(this, [](QZGraphicPath &path) { path.reversePoints(); });
+        manager->setActionName(pathUndoNames::reversePath);
+    }
     changePoints({}, [this] {
         std::ranges::reverse(m_points);
         for (const QZBezierPointPtr &point : std::as_const(m_points))

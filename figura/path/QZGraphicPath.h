@@ -167,6 +167,7 @@ private:
     void changePoints(const ListChange &change, const std::function<void()> &mutate);
     void storeIsClosed(bool closed);
     void recordShapeState();
+    void nameShapeChange();
     void restoreShapeState(const ShapeState &state);
     void applyRefit(const Refit &refit);
 

@@ -19,7 +19,9 @@ struct QZGraphicPath::ListEdit
     ParkedPoint point;
     int index;
     /// The ends of a split segment, whose handles change with it.
-    ParkedPoints neighbours = {};
+    ParkedPoints neighbours;
+    /// That of the edit, which its undo and redo keep.
+    LocalizedText name;
 };
 
 EaselControlPoint QZGraphicPath::controlPoint(const QUuid &uuid, QPointF unitPoint, EaselControlPointType type) const
@@ -128,7 +130,8 @@ std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtMidPoint(const Eas
 
     performInsertion({m_history->park(point, point->geometry()),
                       int(m_points.indexOf(segment->leading())) + 1,
-                      {m_history->park(segment->leading(), leading), m_history->park(segment->trailing(), trailing)}});
+                      {m_history->park(segment->leading(), leading), m_history->park(segment->trailing(), trailing)},
+                      pathUndoNames::addPoint});
     return added;
 }
 
@@ -139,14 +142,14 @@ std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtPoint(const EaselC
     const auto corner = std::make_shared<QZBezierPoint>(toUnit(point.point(), frame()));
     const EaselControlPoint added =
         controlPoint(corner->pointUUID(), corner->point(), EaselControlPointType::pathPoint);
-    performInsertion({m_history->park(corner, corner->geometry()), int(m_points.size())});
+    performInsertion({m_history->park(corner, corner->geometry()), int(m_points.size()), {}, pathUndoNames::addPoint});
     return added;
 }
 
 void QZGraphicPath::removePathPoint(const QUuid &uuid)
 {
     if (const std::optional<int> index = m_index->indexOfAnchor(uuid))
-        performRemoval({{m_points.at(*index), nullptr}, *index});
+        performRemoval({{m_points.at(*index), nullptr}, *index, {}, pathUndoNames::removePoint});
 }
 
 void QZGraphicPath::performInsertion(const ListEdit &edit)
@@ -156,8 +159,8 @@ void QZGraphicPath::performInsertion(const ListEdit &edit)
         const int index = std::min(edit.index, int(m_points.size()));
         edit.point.point->setGeometry(*edit.point.geometry);
         recordUndo(this, &QZGraphicPath::performRemoval,
-                   ListEdit{{edit.point.point, nullptr}, index, m_history->restore(edit.neighbours)},
-                   pathUndoNames::removePoint);
+                   ListEdit{{edit.point.point, nullptr}, index, m_history->restore(edit.neighbours), edit.name},
+                   edit.name);
         insert(edit.point.point, index);
     });
 }
@@ -169,9 +172,10 @@ void QZGraphicPath::performRemoval(const ListEdit &edit)
         return;
     refitAfter([&] {
         const QZBezierPointPtr point = m_points.at(*index);
-        recordUndo(this, &QZGraphicPath::performInsertion,
-                   ListEdit{m_history->park(point, point->geometry()), *index, m_history->restore(edit.neighbours)},
-                   pathUndoNames::removePoint);
+        recordUndo(
+            this, &QZGraphicPath::performInsertion,
+            ListEdit{m_history->park(point, point->geometry()), *index, m_history->restore(edit.neighbours), edit.name},
+            edit.name);
         removePathPointAt(*index);
     });
 }

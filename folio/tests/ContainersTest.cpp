@@ -71,6 +71,16 @@ TEST_F(Stack, SeparatorsFollowTheirPanels)
     EXPECT_EQ(container.findChild<Separator *>()->geometry().bottom() + 1, c.y());
 }
 
+TEST_F(Stack, APanelHiddenBeforeItIsAddedHasNoSeparatorShown)
+{
+    b.hide();
+    container.setChildViewControllers({&a, &b, &c});
+    container.show();
+    EXPECT_EQ(visibleSeparators(container), (QList{false, true}));
+    b.show();
+    EXPECT_EQ(visibleSeparators(container), (QList{true, true}));
+}
+
 TEST_F(Stack, RemovalRelinksTheRingAndARemovedPanelCanComeBack)
 {
     container.setRepresentedObject(object);

@@ -85,6 +85,59 @@ void resetToDevicePixels(QPainter &painter)
     painter.setWorldTransform(painter.deviceTransform().inverted());
 }
 
+/// Qt rasterises a path over its whole extent, however little of it shows. So a path that reaches further than this
+/// beyond the device is cut down to it first; one that stays within is drawn as it is, to the last bit.
+constexpr double clipMarginInPixels = 2048;
+
+/// The cubic from `start` through `c1` and `c2` to `end`, added to `path` in pieces: those that stay clear of `window`
+/// become the lines of their control polygons, which wind around no point of the window differently; the rest become
+/// curves small enough that cutting them to lines keeps them exact.
+void addReduced(QPainterPath &path, QPointF start, QPointF c1, QPointF c2, QPointF end, const QRectF &window,
+                int depth = 0)
+{
+    constexpr double largestKeptCurve = 64;
+    constexpr int deepestSplit = 48;
+    const QRectF hull = QPolygonF({start, c1, c2, end}).boundingRect();
+    if (!hull.intersects(window)) {
+        path.lineTo(c1);
+        path.lineTo(c2);
+        path.lineTo(end);
+    } else if (std::max(hull.width(), hull.height()) > largestKeptCurve && depth < deepestSplit) {
+        const QPointF a = (start + c1) / 2, b = (c1 + c2) / 2, c = (c2 + end) / 2;
+        const QPointF ab = (a + b) / 2, bc = (b + c) / 2, middle = (ab + bc) / 2;
+        addReduced(path, start, a, ab, middle, window, depth + 1);
+        addReduced(path, middle, bc, c, end, window, depth + 1);
+    } else {
+        path.cubicTo(c1, c2, end);
+    }
+}
+
+/// `path` with the same winding at every point of `window`, and no curve larger than a few pixels near it: Qt lays a
+/// large curve out as a bounded number of lines, which strays visibly from it.
+QPainterPath reducedTo(const QPainterPath &path, const QRectF &window)
+{
+    QPainterPath reduced;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            reduced.moveTo(element);
+        } else if (element.isLineTo()) {
+            reduced.lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            addReduced(reduced, reduced.currentPosition(), element, path.elementAt(i + 1), path.elementAt(i + 2),
+                       window);
+            i += 2;
+        }
+    }
+    return reduced;
+}
+
+/// Whether a brush paints the same wherever the outline that it fills ends.
+bool isIndependentOfOutline(const QBrush &brush)
+{
+    return !brush.gradient() || brush.gradient()->coordinateMode() == QGradient::LogicalMode;
+}
+
 } // namespace
 
 /// An image and its place in device pixels.
@@ -137,8 +190,37 @@ QRectF DrawingContext::visibleRect() const
     return m_painter.deviceTransform().inverted().mapRect(QRectF(visibleDeviceRect()));
 }
 
+bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
+{
+    // A recording may be played back anywhere.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    if (engine->type() == QPaintEngine::Picture)
+        return false;
+    // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
+    const QPaintDevice *device = engine->paintDevice();
+    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
+    const QTransform &toDevice = m_painter.deviceTransform();
+    if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
+        return false;
+
+    // Cut by a margin, so that the cut edges and their antialiasing lie well outside what shows.
+    QPainterPath window;
+    window.addRect(visible);
+    QPainterPath devicePath = reducedTo(toDevice.map(path), visible);
+    devicePath.setFillRule(rule);
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(brush.transform() * toDevice);
+    m_painter.save();
+    resetToDevicePixels(m_painter);
+    m_painter.fillPath(devicePath.intersected(window), deviceBrush);
+    m_painter.restore();
+    return true;
+}
+
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
+    if (fillClipped(path, brush, Qt::WindingFill))
+        return;
     if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
         m_painter.fillRect(*rect, brush);
         return;
@@ -155,7 +237,14 @@ void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, double width)
 {
     const QPen pen = solidPen(brush, width);
-    if (pen.style() != Qt::NoPen)
+    if (pen.style() == Qt::NoPen)
+        return;
+    const QRectF reach = outset(path.controlPointRect(), strokeReach(width));
+    const QPaintDevice *device = m_painter.paintEngine()->paintDevice();
+    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
+    const bool reachesFar =
+        isIndependentOfOutline(brush) && !containsRect(visible, m_painter.deviceTransform().mapRect(reach));
+    if (!reachesFar || !fillClipped(strokedCopy(path, width), brush, Qt::WindingFill))
         m_painter.strokePath(path, pen);
 }
 
@@ -168,7 +257,8 @@ void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
     m_painter.save();
     resetToDevicePixels(m_painter);
     m_painter.setBrushOrigin(content.origin);
-    m_painter.fillPath(devicePath, content.image);
+    if (!fillClipped(devicePath, content.image, path.fillRule()))
+        m_painter.fillPath(devicePath, content.image);
     m_painter.restore();
 }
 

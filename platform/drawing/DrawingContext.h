@@ -105,6 +105,8 @@ private:
     struct Blurred;
 
     QRect visibleDeviceRect() const;
+    /// Fills only what is near the visible pixels, if the path reaches far beyond them; otherwise answers false.
+    bool fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule);
     QRect deviceRect(const std::optional<QRectF> &bounds) const;
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
     Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;

@@ -49,6 +49,29 @@ TEST_F(UndoManagerTest, EditsOfOneEventUndoAndRedoAsOne)
     EXPECT_FALSE(manager.canUndo());
 }
 
+TEST_F(UndoManagerTest, WhatASlotRegistersAsAGroupOpensBelongsToIt)
+{
+    Dial first{manager};
+    std::vector<std::string> heard;
+    QObject::connect(&manager, &UndoManager::willOpenGroup, [&] {
+        heard.push_back("open");
+        if (first.value == 0)
+            first.setValue(7);
+    });
+    QObject::connect(&manager, &UndoManager::willUndo, [&] { heard.push_back("undo " + std::to_string(dial.value)); });
+    QObject::connect(&manager, &UndoManager::willRedo, [&] { heard.push_back("redo " + std::to_string(dial.value)); });
+
+    dial.setValue(1);
+    dial.setValue(2);
+    test::settle();
+    manager.undo();
+    EXPECT_EQ(std::tuple(dial.value, first.value), std::tuple(0, 0));
+    manager.redo();
+    EXPECT_EQ(std::tuple(dial.value, first.value), std::tuple(2, 7));
+    // Once for the group, once more for the step that its slot registered, none while the history plays.
+    EXPECT_EQ(heard, (std::vector<std::string>{"open", "open", "undo 2", "redo 0"}));
+}
+
 TEST_F(UndoManagerTest, NextInputEventStartsANewGroup)
 {
     struct Window : QWindow

@@ -62,14 +62,22 @@ TEST_F(CustomScaleEditor, LetsGoOfItsTargetWithoutDisturbingANewerEditor)
 
 TEST_F(CustomScaleEditor, ASnapshotAttachesAClosedEditorOnlyWhileItPlays)
 {
-    const QZCustomScaleEditor *closed = editor.get();
     const ScaleEditorSnapshot snapshot(*target);
-    std::exchange(editor, nullptr)->detach();
+    editor->detach();
     EXPECT_EQ(target->scaleEditor(), nullptr);
 
     const QZCustomScaleEditor *attached = nullptr;
     snapshot.play(*target, [&] { attached = target->scaleEditor(); });
-    EXPECT_EQ(attached, closed);
+    EXPECT_EQ(attached, editor.get());
+    EXPECT_EQ(target->scaleEditor(), nullptr);
+
+    // Released, the editor is not kept alive by the snapshot; something still stands for it while the step plays.
+    const Weak<QZCustomScaleEditor> released = editor.get();
+    editor.reset();
+    EXPECT_EQ(released.get(), nullptr);
+    attached = nullptr;
+    snapshot.play(*target, [&] { attached = target->scaleEditor(); });
+    EXPECT_NE(attached, nullptr);
     EXPECT_EQ(target->scaleEditor(), nullptr);
 }
 

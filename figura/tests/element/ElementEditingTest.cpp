@@ -100,6 +100,15 @@ TEST_F(ElementEditing, ValuesOutOfRangeAreCorrectedAndOnlyTheFeatherRegistersTha
     shadow.setRadius(-1);
     shadow.setOpacity(1.5);
     EXPECT_EQ(std::tuple(shadow.offset(), shadow.radius(), shadow.opacity()), std::tuple(0, 0, 1));
+    for (const double beyond : {qQNaN(), qInf(), -qInf()}) {
+        shadow.setAngle(beyond);
+        shadow.setOffset(beyond);
+        shadow.setRadius(beyond);
+        shadow.setOpacity(beyond);
+        element->feather()->setRadius(beyond);
+    }
+    EXPECT_EQ(std::tuple(shadow.angle(), shadow.offset(), shadow.radius(), shadow.opacity()), std::tuple(10, 0, 0, 1));
+    EXPECT_EQ(element->featherRadius(), 0.05);
     element->setLocked(true);
     element->setBounds({0, 0, 1, 1});
     settle();
@@ -226,8 +235,10 @@ TEST_F(ElementEditing, RandomEditsUndoToTheFirstMessageAndRedoToTheLast)
             [&] { element->shadow()->setAngle(number(0, 360)); },
             [&] { element->setFeatherRadius(number(-1, 2)); },
             [&] {
-                if (editor)
+                if (editor && random() % 2)
                     std::exchange(editor, nullptr)->detach();
+                else if (editor)
+                    editor = nullptr;
                 else
                     editor = std::make_shared<QZCustomScaleEditor>(element);
             },

@@ -1,5 +1,6 @@
 #include <easel/element/QZCustomScaleEditor.h>
 #include <figura/tests/element/ElementFixture.h>
+#include <outside/wireform/graphics.pb.h>
 #include <platform/Rect.h>
 
 namespace qz::test {
@@ -139,6 +140,20 @@ TEST_F(ElementGeometry, TheMediaIsCarriedAlongWithTheFrame)
     EXPECT_TRUE(isNear(element->sourceBounds(), centeredOn({275, 250}, {200, 50})));
 }
 
+TEST_F(ElementGeometry, MediaOfAFrameWithoutExtentFollowsItOnceItHasOne)
+{
+    fillWithPicture(*element);
+    for (const QRectF flat : {QRectF(30, 40, 0, 0), QRectF(30, 40, 0, 80), QRectF(30, 40, 60, 0)}) {
+        SCOPED_TRACE(flat.width());
+        element->setBounds(flat);
+        element->setSourceBounds(flat);
+        element->setBounds({30, 40, 50, 50});
+        EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(30, 40, 50, 50)));
+        element->setBounds({10, 20, 100, 60});
+        EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(10, 20, 100, 60)));
+    }
+}
+
 TEST_F(ElementGeometry, WithTheScaleEditorOpenTheMediaStaysPutAlsoInUndo)
 {
     EXPECT_EQ(std::make_shared<QZCustomScaleEditor>(element)->editingTarget()->scaleEditor(), nullptr);
@@ -191,6 +206,75 @@ TEST_F(ElementGeometry, EditsThroughTheScaleEditorAreUndoneAfterItHasClosed)
     history.redo();
     EXPECT_EQ(element->sourceBounds(), QRectF(70, 80, 400, 200));
     EXPECT_EQ(element->bounds(), frame);
+}
+
+TEST_F(ElementGeometry, OpeningAndClosingTheScaleEditorLeavesDocumentAndHistoryAlone)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    element->setName("Before");
+    settle();
+    element->setName("Undone");
+    history.undo();
+    // Drawing learns the picture's size, which has nothing to do with the editor.
+    painted(*element);
+    const wire::Graphics_Element before = element->protoData();
+
+    for (const bool detaches : {true, false}) {
+        auto editor = std::make_shared<QZCustomScaleEditor>(element);
+        EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+        EXPECT_EQ(editor->bounds(), element->bounds());
+        painted(*element);
+        // The inspector's undo button while nothing has been edited.
+        history.redo();
+        history.undo();
+        if (detaches)
+            editor->detach();
+        editor.reset();
+
+        EXPECT_EQ(element->protoData().SerializeAsString(), before.SerializeAsString()) << detaches;
+        EXPECT_EQ(history.undoActionName(), "Set Name");
+        EXPECT_EQ(history.redoActionName(), "Set Name");
+    }
+}
+
+TEST_F(ElementGeometry, TheFirstEditInTheScaleEditorUndoesToTheDocumentBeforeItOpened)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    const wire::Graphics_Element before = element->protoData();
+    auto editor = std::make_shared<QZCustomScaleEditor>(element);
+    settle();
+    editor->setBoundsOriginX(70);
+    settle();
+    element->setBoundsOriginX(130);
+    editor.reset();
+    const wire::Graphics_Element edited = element->protoData();
+
+    history.undo();
+    EXPECT_EQ(element->sourceBounds(), QRectF(70, frame.y(), frame.width(), frame.height()));
+    history.undo();
+    EXPECT_EQ(element->protoData().SerializeAsString(), before.SerializeAsString());
+    EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::scaleToFit);
+    EXPECT_TRUE(isZero(picture.customImageBounds()));
+    history.redo();
+    history.redo();
+    EXPECT_EQ(element->protoData().SerializeAsString(), edited.SerializeAsString());
+}
+
+TEST_F(ElementGeometry, ReleasingTheScaleEditorEndsEditingEvenWithStepsOfItsTime)
+{
+    fillWithPicture(*element).setCustomImageBounds({50, 60, 400, 200});
+    auto editor = std::make_shared<QZCustomScaleEditor>(element);
+    element->setBoundsOriginX(frame.x() + 10);
+    settle();
+    editor.reset();
+    EXPECT_EQ(element->scaleEditor(), nullptr);
+
+    element->setBoundsOriginX(frame.x() + 30);
+    EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(70, 60, 400, 200)));
+    history.undo();
+    history.undo();
+    EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(50, 60, 400, 200)));
+    EXPECT_EQ(element->scaleEditor(), nullptr);
 }
 
 TEST_F(ElementGeometry, MediaAtRightAnglesLeavesTheLockEditableAtAnyRotation)

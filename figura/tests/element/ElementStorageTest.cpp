@@ -4,11 +4,13 @@
 #include <platform/Rect.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include <google/protobuf/stubs/logging.h>
 
+#include <limits>
 #include <random>
 
 namespace qz::test {
@@ -93,6 +95,29 @@ TEST_F(ElementStorage, AnUnknownCaseIsRefusedByName)
     }
 }
 
+TEST_F(ElementStorage, ANonFiniteSettingIsRefusedByName)
+{
+    const std::pair<QString, void (*)(Message &, double)> faults[] = {
+        {"angle", [](Message &m, double value) { m.mutable_shadow()->set_angle(value); }},
+        {"offset", [](Message &m, double value) { m.mutable_shadow()->set_offset(value); }},
+        {"radius", [](Message &m, double value) { m.mutable_shadow()->set_radius(value); }},
+        {"opacity", [](Message &m, double value) { m.mutable_shadow()->set_opacity(value); }},
+        {"radius", [](Message &m, double value) { m.mutable_feather()->set_radius(value); }},
+    };
+    for (const auto &[property, spoil] : faults) {
+        for (const double value : {qQNaN(), qInf()}) {
+            Message message = decoratedStar()->protoData();
+            spoil(message, value);
+            try {
+                QZGraphicElement::fromProtoData(message);
+                ADD_FAILURE() << property.toStdString();
+            } catch (const ProtobufSerializableError &error) {
+                EXPECT_EQ(error.property(), property);
+            }
+        }
+    }
+}
+
 TEST_F(ElementStorage, ReadersNeitherClampNorFillInDefaults)
 {
     Message message = decoratedStar()->protoData();
@@ -150,11 +175,15 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
     fillWithPicture(*rounded).setScaleBehavior(QZScaleBehavior::customScale);
     rounded->setSourceBounds(frame);
     const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
-    const double extremes[] = {0, -1, 1e-300, 1e-9, 1e4, -1e6, 9e7, 3e9, 1e300, -1e300, qInf(), -qInf(), qQNaN()};
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double extremes[] = {0,     -1,     1e-300,  1e-9,     1e4,    -1e6,    9e7,     3e9, 1e300,
+                               1e306, -1e306, largest, -largest, qInf(), -qInf(), qQNaN(), 1e5, 4e5};
 
-    std::mt19937 random(2);
+    constexpr unsigned seed = 2;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
     int accepted = 0;
-    constexpr int rounds = 1500;
+    constexpr int rounds = 3000;
     for (int round = 0; round < rounds; ++round) {
         Message message = valid[round % std::size(valid)];
         // The outline's many numbers would otherwise take nearly all the hits.
@@ -176,8 +205,12 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         testing::internal::CaptureStdout();
         const ElementPtr pasted =
             QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
-        if (pasted)
+        if (pasted) {
+            QElapsedTimer clock;
+            clock.start();
             painted(*pasted);
+            EXPECT_LT(clock.elapsed(), 1000) << "milliseconds to draw";
+        }
         const std::string printed = testing::internal::GetCapturedStdout();
         if (!pasted) {
             EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
@@ -188,6 +221,7 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         pasted->contentsUnderPoint(frame.center());
         pasted->pathUnderPoint(frame.topLeft(), 4);
         pasted->copy();
+        EXPECT_TRUE(QZGraphicElement::fromProtoData(pasted->protoData()));
     }
     EXPECT_GT(accepted, rounds / 4);
     EXPECT_LT(accepted, rounds);

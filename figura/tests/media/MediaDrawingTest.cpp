@@ -169,18 +169,60 @@ TEST_F(MediaDrawingTest, UndoingAChangeOfBehaviourBringsTheCustomRectangleBack)
         EXPECT_EQ(properties->customImageBounds(), arranged);
         undo.redo();
     }
+
+    // What drawing stores goes back with the change that made it draw otherwise.
+    render();
+    const QRectF fitted = properties->customImageBounds();
+    undo.closeEventGroup();
+    properties->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    render();
+    EXPECT_NE(properties->customImageBounds(), fitted);
+    undo.undo();
+    EXPECT_EQ(properties->customImageBounds(), fitted);
 }
 
-TEST_F(MediaDrawingTest, AnOversizedPictureDrawsNothingAndKeepsItsStoredSize)
+TEST_F(MediaDrawingTest, APictureBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
 {
-    use(halves({1024, 1024}, Qt::red, Qt::blue));
-    fill->imageProperties()->setNaturalSize({7, 7});
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1);
-    expectWarning("Rejecting image");
-    EXPECT_EQ(sample(render(), {{60, 100}}), "w");
-    QImageReader::setAllocationLimit(limit);
-    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(7, 7));
+    // One megabyte holds 512 × 512 pixels; the JPEG decoder reduces as it decodes, the PNG decoder cannot.
+    for (const char *name : {"large.jpg", "large.png"}) {
+        SCOPED_TRACE(name);
+        fill = owned(QZMediaFill::mediaFill(saved(halves({1024, 1024}, Qt::red, Qt::blue), name)));
+        fill->imageProperties()->setNaturalSize({7, 7});
+        QImageReader::setAllocationLimit(1);
+        EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "rb");
+        QImageReader::setAllocationLimit(limit);
+        EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(1024, 1024));
+        EXPECT_LE(fill->imageFromDisc().width(), 512);
+        EXPECT_GE(fill->imageFromDisc().width(), 100);
+    }
+}
+
+TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
+{
+    const QSize photo(8660, 5773);
+    QImage picture(photo, QImage::Format_Grayscale8);
+    picture.fill(Qt::black);
+    QPainter(&picture).fillRect(photo.width() / 2, 0, photo.width() / 2, photo.height(), Qt::white);
+    ASSERT_TRUE(picture.save(folder.filePath("photo.jpg"), "JPG", 50));
+    picture = {};
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(folder.filePath("photo.jpg"))));
+
+    const auto held = [&] { return fill->imageFromDisc().sizeInBytes() + fill->cachedImage().sizeInBytes(); };
+    const QImage canvas = render();
+    EXPECT_LT(qGray(canvas.pixel(60, 100)), 30);
+    EXPECT_GT(qGray(canvas.pixel(140, 100)), 225);
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(photo));
+    const int seen = fill->imageFromDisc().width();
+    EXPECT_GE(seen, 100);
+    EXPECT_LE(held(), ImageCache::budgetInBytes / 2);
+
+    // Zoomed in eightfold on a screen of twice the density.
+    render({}, 0, 16);
+    EXPECT_GT(fill->imageFromDisc().width(), seen);
+    EXPECT_GE(fill->imageFromDisc().width() * 2, 1600);
+    EXPECT_LE(held(), ImageCache::budgetInBytes / 2);
+    EXPECT_LE(ImageCache::statistics().bytes, ImageCache::budgetInBytes);
 }
 
 TEST_F(MediaDrawingTest, TheEditingViewDimsWhatLiesOutsideTheOutline)

@@ -123,28 +123,73 @@ TEST_F(MediaFillTest, UndoingTheFirstAddressBringsThePendingPathBack)
     EXPECT_EQ(fill->url().toLocalFile(), "/show/a.png");
 }
 
-TEST_F(MediaFillTest, AProbeLeavesNoUndoAndReplacesTheChannels)
+TEST_F(MediaFillTest, AProbeTakesTheFileAsItIsWithoutUndo)
 {
     const auto fill = owned(Type::video);
     const NotificationCount rotations(QZMediaFillImageProperties::rotationChangedNotification);
-    fill->silentlyUpdateMetadata({.audioChannels = makeChannels(6)});
+    fill->silentlyUpdateMetadata({.audioChannels = makeChannels(2)});
     fill->audioFileProperties()->setInPoint(2);
     undo.removeAllActions();
 
-    const QZMediaAudioChannels stereo = makeChannels(2);
-    fill->silentlyUpdateMetadata({"MPEG-4", "", {64, 32}, NativeRotation::rotation90, stereo, 12.5, 25});
-    EXPECT_EQ(fill->audioProperties()->audioChannels(), stereo);
+    fill->silentlyUpdateMetadata({"MPEG-4", "", {64, 32}, NativeRotation::rotation90, makeChannels(2), 12.5, 25});
     EXPECT_EQ(fill->imageProperties()->nativeRotation(), NativeRotation::rotation90);
     EXPECT_EQ(fill->audioFileProperties()->duration(), 12.5);
     EXPECT_EQ(fill->audioFileProperties()->endPoint(), 12.5);
+    EXPECT_EQ(fill->audioFileProperties()->inPoint(), 0);
     EXPECT_EQ(fill->videoProperties()->frameRate(), 25);
     EXPECT_EQ(fill->artist(), QString());
     EXPECT_FALSE(reloaded(*fill)->artist());
     EXPECT_FALSE(undo.canUndo() || fill->isSettingMetadata());
     EXPECT_EQ(rotations.value, 0);
+}
 
+TEST_F(MediaFillTest, AProbeKeepsTheRoutingOfEveryChannelThatRemains)
+{
+    const auto fill = owned(Type::video);
+    const auto channels = [&] { return fill->audioProperties()->audioChannels(); };
+    fill->silentlyUpdateMetadata({.audioChannels = makeChannels(6)});
+    fill->audioProperties()->setCustomMapping(true);
+    const QZMediaAudioChannelPtr first = channels().first();
+    first->appendAudioOutput(std::make_shared<QZMediaAudioOutput>(makeUuid(), 3));
+    first->setMuted(true);
+    channels()[1]->setVolume(-6);
+    const QZMediaAudioChannels six = channels();
+    undo.removeAllActions();
+
+    // The same file again.
+    fill->silentlyUpdateMetadata({.audioChannels = makeChannels(6)});
+    EXPECT_EQ(channels(), six);
+    EXPECT_FALSE(undo.canUndo());
+
+    QZMediaAudioChannels stereo = makeChannels(2);
+    stereo[1]->setDisplayName("Right");
+    fill->silentlyUpdateMetadata({.audioChannels = stereo});
+    ASSERT_EQ(channels(), six.first(2));
+    EXPECT_EQ(first->audioOutputs().size(), 1);
+    EXPECT_TRUE(first->isMuted());
+    EXPECT_EQ(channels()[1]->volume(), -6);
+    EXPECT_EQ(channels()[1]->displayName(), "Right");
+    EXPECT_TRUE(fill->audioProperties()->isCustomMapping());
+
+    undo.closeEventGroup();
+    const QZMediaAudioChannels eight = makeChannels(8);
+    fill->silentlyUpdateMetadata({.audioChannels = eight});
+    EXPECT_EQ(channels(), six.first(2) + eight.sliced(2));
+
+    for (int round = 0; round < 2; ++round) {
+        undo.undo();
+        EXPECT_EQ(channels(), six.first(2));
+        undo.undo();
+        EXPECT_EQ(channels(), six);
+        EXPECT_FALSE(undo.canUndo());
+        undo.redo();
+        undo.redo();
+        EXPECT_EQ(channels(), six.first(2) + eight.sliced(2));
+    }
+
+    // A probe that finds no audio says nothing about it.
     fill->silentlyUpdateMetadata({});
-    EXPECT_EQ(fill->audioProperties()->audioChannels(), stereo);
+    EXPECT_EQ(channels().size(), 8);
 }
 
 TEST_F(MediaFillTest, ADuplicateAndAReloadLoseNothing)

@@ -1,5 +1,6 @@
 #include <figura/path/QZBezierMidPoint.h>
 #include <figura/tests/path/PathFixture.h>
+#include <outside/sundry/Geometry.h>
 
 #include <random>
 
@@ -65,7 +66,7 @@ TEST_F(PathEditing, SplittingACurveKeepsItsShapeThroughUndoAndRedo)
     expectUndoable({[&] { path->addPathPointAtMidPoint(control(2)); }});
 
     EXPECT_TRUE(areNear(figure().sliced(2, 5), {{10, 60}, {30, 80}, {50, 80}, {70, 80}, {90, 60}}));
-    EXPECT_EQ(history.undoActionName(), QStringLiteral("Remove Point"));
+    EXPECT_EQ(history.undoActionName(), QStringLiteral("Add Point"));
 }
 
 TEST_F(PathEditing, AMidPointCopiesOnlyItsOwnKind)
@@ -139,6 +140,80 @@ TEST_F(PathEditing, ThePartnerHandleObeysTheModifierKeys)
         path->insert(std::make_shared<QZBezierPoint>(QPointF(0.5, 0.5), QPointF(0.3, 0.5), QPointF(0.7, 0.5)), 1);
         drag({path->relatedPoints(control(1)).last()}, by, keys);
         EXPECT_TRUE(areNear(figure().sliced(3, 3), {partner, {50, 50}, dragged}, 1e-3)) << keys.toInt();
+    }
+}
+
+TEST_F(PathEditing, ShiftTurnsAHandleInStepsOf45DegreesOnScreen)
+{
+    for (const QSizeF size : {QSizeF(400, 100), QSizeF(100, 400), QSizeF(100, 100)}) {
+        SCOPED_TRACE(size.width());
+        element->setBounds({{}, size});
+        use({{0, 0}, {1, 1}}, false);
+        path->insert(std::make_shared<QZBezierPoint>(QPointF(0.5, 0.5), QPointF(0.4, 0.5), QPointF(0.6, 0.5)), 1);
+        // 40° off the level on screen, whatever the frame.
+        const QPointF handle = onScreen({0.6, 0.5}) - onScreen({0.5, 0.5});
+        const QPointF by = QPointF(30, 30 * std::tan(toRadians(40))) - handle;
+        drag({path->relatedPoints(control(1)).last()}, by, Qt::ShiftModifier);
+
+        const QList<QPointF> shown = figure().sliced(3, 3);
+        EXPECT_NEAR(angleFrom(shown[2], shown[1]), toRadians(45), 1e-9);
+        EXPECT_NEAR(distance(shown[2], shown[1]), 30 / std::cos(toRadians(40)), 1e-9);
+    }
+}
+
+TEST_F(PathEditing, UndoAfterAReversalGivesBackThePathsTheUserHad)
+{
+    const QList<QPointF> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    use({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+    path->removePathPoint(control(1).uuid());
+    element->reversePathPoints();
+    history.undo();
+    EXPECT_TRUE(areNear(anchors(), square));
+
+    expectUndoable({
+        [&] { path->removePathPoint(control(1).uuid()); },
+        [&] { element->reversePathPoints(); },
+        [&] {
+            pen({50, 150});
+        },
+        [&] { element->addPathPoint(control(5)); },
+        [&] { element->reversePathPoints(); },
+        [&] { path->togglePathPointAtIndex(1); },
+        [&] { path->removePathPoint(control(0).uuid()); },
+    });
+    while (history.canUndo())
+        history.undo();
+    EXPECT_TRUE(areNear(anchors(), square));
+}
+
+TEST_F(PathEditing, EditsAreNamedForWhatTheyDo)
+{
+    use({{0, 0}, {1, 0}, {1, 1}}, false);
+    const struct
+    {
+        std::function<void()> edit;
+        const char *name;
+    } cases[] = {
+        {[&] {
+             pen({150, 150});
+         },
+         "Add Point"},
+        {[&] { element->addPathPoint(control(4)); }, "Add Point"},
+        {[&] { element->removePathPoint(control(0).uuid()); }, "Remove Point"},
+        {[&] { element->reversePathPoints(); }, "Reverse Path"},
+        {[&] { path->setShapeType(QZShapeType::star); }, "Change Shape"},
+        {[&] { path->setShapeType(QZShapeType::rectangle); }, "Change Shape"},
+        {[&] { path->setShapeType(QZShapeType::custom); }, "Change Shape"},
+    };
+    for (const auto &[edit, name] : cases) {
+        SCOPED_TRACE(name);
+        history.closeEventGroup();
+        edit();
+        EXPECT_EQ(history.undoActionName(), QString::fromLatin1(name));
+        history.undo();
+        EXPECT_EQ(history.redoActionName(), QString::fromLatin1(name));
+        history.redo();
+        EXPECT_EQ(history.undoActionName(), QString::fromLatin1(name));
     }
 }
 
@@ -327,6 +402,7 @@ TEST_F(PathEditing, AnyRunOfEditsIsUndoneAndRedoneStepByStep)
                 const QList<EaselControlPoint> handles = element->relatedPoints(point);
                 drag({handles.value(number(0, 1), point)}, offset(), random() % 2 ? Qt::AltModifier : Qt::NoModifier);
             },
+            [&] { element->reversePathPoints(); },
             [&] {
                 if (path->pathPoints().size() > 2)
                     element->removePathPoint(anchor().uuid());

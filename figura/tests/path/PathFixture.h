@@ -106,7 +106,7 @@ protected:
         QList<State> states{state()};
         const auto expectState = [&](qsizetype index) {
             const State now = state();
-            EXPECT_TRUE(areNear(now.figure, states[index].figure)) << "state " << index;
+            EXPECT_TRUE(areNear(now.figure, states[index].figure, 1e-9)) << "state " << index;
             EXPECT_TRUE(isNear(now.media, states[index].media, 1e-6)) << "state " << index;
             EXPECT_EQ(now.type, states[index].type) << "state " << index;
             EXPECT_EQ(now.closed, states[index].closed) << "state " << index;

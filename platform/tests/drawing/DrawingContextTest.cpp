@@ -160,6 +160,75 @@ TEST(DrawingContext, AbsurdShadowsLeaveTheContentAlone)
     }
 }
 
+TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
+{
+    QPainterPath star;
+    star.moveTo(80, 10);
+    star.lineTo(100, 150);
+    star.lineTo(10, 60);
+    star.lineTo(150, 60);
+    star.lineTo(60, 150);
+    star.closeSubpath();
+    // Within the view its top is level with y = 60 to 0.016 of a point, which is up to 8 levels of antialiasing at 2x;
+    // Qt's own flattening of so large a curve strays further.
+    QPainterPath ellipse;
+    ellipse.addEllipse(QPointF(80, 2e5 + 60), 2e5, 2e5);
+    const QRectF below(-10, 60, 180, 200);
+    const QRectF band(-10, 60 - 3.5, 180, 7);
+
+    const QLinearGradient ramp(0, 0, 160, 160);
+    const struct
+    {
+        QPainterPath path;
+        double width; ///< No stroke where 0; where negative, what is drawn inside the path.
+        QBrush brush;
+        double ratio;
+        QPainterPath expected; ///< Filled; absent: the path stroked or filled by Qt alone.
+    } cases[] = {
+        {star, 2e5, Qt::red, 1, {}},
+        {star, 3e4, ramp, 2, {}},
+        {ellipse, 0, Qt::red, 1, pathOf(below)},
+        {ellipse, 0, ramp, 2, pathOf(below)},
+        {ellipse, 7, Qt::blue, 1, pathOf(band)},
+        {ellipse, -1, Qt::red, 2, pathOf(below)},
+    };
+    for (const auto &[path, width, brush, ratio, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << width << " at " << ratio);
+        const QImage drawn = painted(
+            [&](DrawingContext &context) {
+                if (width > 0)
+                    context.strokePath(path, brush, width);
+                else if (width < 0)
+                    context.drawInside(
+                        path, [&](DrawingContext &inside) { inside.fillPath(pathOf(inside.visibleRect()), brush); });
+                else
+                    context.fillPath(path, brush);
+            },
+            ratio);
+        const QImage reference = painted(
+            [&](DrawingContext &context) {
+                QPainter &painter = context.painter();
+                if (!expected.isEmpty())
+                    painter.fillPath(expected, brush);
+                else if (width > 0)
+                    painter.strokePath(path, solidPen(brush, width));
+                else
+                    painter.fillPath(path, brush);
+            },
+            ratio);
+        int largest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(largest, 8);
+    }
+}
+
 TEST(ImageCache, TheLeastRecentlyUsedImageOfAnyCacheMakesRoom)
 {
     const QImage large(4096, 3000, QImage::Format_ARGB32);
