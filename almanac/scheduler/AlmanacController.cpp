@@ -12,9 +12,9 @@ namespace notifications = QZNotification::Calendar;
 
 namespace {
 
-// A clock that steps back by less than this is being corrected, and what has just fired must not fire again. After a
-// longer step the earlier reading was simply wrong.
-constexpr double longestClockCorrection = 60;
+// How long the firings are remembered, so that a clock that is set back does not fire them again. What lies further
+// back than this before the latest firing counts as fired.
+constexpr std::int64_t firingsRemembered = 2 * secondsPerDay;
 
 constexpr std::int64_t gapBeforeSplit = secondsPerHour;
 
@@ -38,6 +38,11 @@ Date firstDateAtUsualTime(QZEvent &event, Date occurrence)
     return firstDateFrom(event, occurrence.justAfter()).value_or(occurrence);
 }
 
+bool isSameEvent(const std::weak_ptr<QZEvent> &event, const QZEventPtr &other)
+{
+    return !event.owner_before(other) && !other.owner_before(event);
+}
+
 } // namespace
 
 AlmanacController::AlmanacController(AlmanacPtr calendar)
@@ -58,8 +63,12 @@ void AlmanacController::setUndoManager(UndoManager *manager)
 
 void AlmanacController::setCalendar(AlmanacPtr calendar)
 {
-    if (calendar != m_calendar)
+    if (calendar != m_calendar) {
         m_pendingFrom.reset();
+        m_firings.clear();
+        m_firedFrom.reset();
+        m_branchOrigins.clear();
+    }
     m_calendar = std::move(calendar);
     m_calendar->setUndoManager(m_undoManager);
     observeCalendar();
@@ -107,13 +116,8 @@ void AlmanacController::recompute(bool isTimerRun)
     const Date now = Date::now();
     const bool isOverdue = isActive() && m_pendingFrom && *m_pendingFrom <= now;
 
-    Date from = now.justAfter();
-    if (isOverdue)
-        from = *m_pendingFrom;
-    else if (m_lastFired && *m_lastFired > now && m_lastFired->secondsSince(now) < longestClockCorrection)
-        from = m_lastFired->justAfter();
-
-    std::optional<QZEventOccurrence> next = m_calendar->firstOccurrenceFrom(from);
+    const Date from = isOverdue ? *m_pendingFrom : now.justAfter();
+    std::optional<QZEventOccurrence> next = firstUnfiredOccurrenceFrom(from);
     if (!isOverdue || isTimerRun)
         m_pendingFrom = isActive() && next ? std::optional(next->date) : std::nullopt;
     m_current = m_calendar->lastOccurrenceUntil(now);
@@ -146,9 +150,10 @@ void AlmanacController::fireDueOccurrences()
     QZEventOccurrenceList due{*m_next};
     const bool wasSetByHand = !m_pendingFrom;
     if (!wasSetByHand) {
-        due = m_calendar->occurrences({instant, instant}, 1).occurrences;
+        due = m_calendar->occurrences({instant, instant}, std::nullopt).occurrences;
+        std::erase_if(due, [this](const QZEventOccurrence &occurrence) { return hasFired(occurrence); });
         m_pendingFrom = instant.justAfter();
-        m_lastFired = instant;
+        recordFirings(due);
     }
 
     // An action may remove the events that follow it, switch the calendar off or destroy the controller.
@@ -161,8 +166,55 @@ void AlmanacController::fireDueOccurrences()
     }
 
     recompute(true);
-    if (isActive())
+    if (isActive() && !due.empty())
         post(notifications::eventWasFired);
+}
+
+bool AlmanacController::hasFired(const QZEventOccurrence &occurrence) const
+{
+    if (m_firedFrom && occurrence.date < *m_firedFrom)
+        return true;
+    const auto found = m_firings.find(occurrence.date);
+    return found != m_firings.end() && std::ranges::any_of(found->second, [&occurrence](const auto &event) {
+               return isSameEvent(event, occurrence.event);
+           });
+}
+
+void AlmanacController::recordFirings(const QZEventOccurrenceList &occurrences)
+{
+    // A branch stands in for its series: what fired of the one has fired of the other, should an undo bring it back.
+    for (const QZEventOccurrence &occurrence : occurrences) {
+        std::vector<std::weak_ptr<QZEvent>> &fired = m_firings[occurrence.date];
+        for (std::weak_ptr<QZEvent> event = occurrence.event; !event.expired();) {
+            fired.push_back(event);
+            const auto origin = m_branchOrigins.find(event);
+            if (origin == m_branchOrigins.end())
+                break;
+            event = origin->second;
+        }
+    }
+    if (m_firings.empty())
+        return;
+    const Date forgotten = m_firings.rbegin()->first.addingSeconds(-firingsRemembered);
+    m_firings.erase(m_firings.begin(), m_firings.lower_bound(forgotten));
+    m_firedFrom = std::max(m_firedFrom.value_or(forgotten), forgotten);
+}
+
+std::optional<QZEventOccurrence> AlmanacController::firstUnfiredOccurrenceFrom(Date date) const
+{
+    if (m_firedFrom)
+        date = std::max(date, *m_firedFrom);
+    for (auto next = m_calendar->firstOccurrenceFrom(date); next; next = m_calendar->firstOccurrenceFrom(date)) {
+        if (!m_firings.contains(next->date))
+            return next;
+        for (const QZEventOccurrence &occurrence :
+             m_calendar->occurrences({next->date, next->date}, std::nullopt).occurrences) {
+            if (!hasFired(occurrence))
+                return occurrence;
+        }
+        date = next->date.justAfter();
+    }
+    return std::nullopt;
 }
 
 QZEventPtr AlmanacController::splitEvent(const QZEventPtr &event, Date date)
@@ -176,7 +228,7 @@ QZEventPtr AlmanacController::splitEvent(const QZEventPtr &event, Date date)
     QZEventPtr continuation = event->copy();
     continuation->setDate(cut);
     continuation->setRecurrenceExclusionDates({exclusions.lower_bound(cut), exclusions.end()});
-    branchOff(continuation, [event, cut] { event->setRecurrenceEndDate(cut.addingSeconds(-gapBeforeSplit)); });
+    branchOff(event, continuation, [event, cut] { event->setRecurrenceEndDate(cut.addingSeconds(-gapBeforeSplit)); });
     return continuation;
 }
 
@@ -190,12 +242,20 @@ QZEventPtr AlmanacController::excludeDate(Date date, const QZEventPtr &event)
     single->setRecurrenceEndDate(std::nullopt);
     single->setRecurrenceDays(QZDaysOfWeek::noDays);
     single->setDate(*excluded);
-    branchOff(single, [event, excluded] { event->addRecurrenceExclusionDate(*excluded); });
+    branchOff(event, single, [event, excluded] { event->addRecurrenceExclusionDate(*excluded); });
     return single;
 }
 
-void AlmanacController::branchOff(const QZEventPtr &branch, const std::function<void()> &cutSeries)
+void AlmanacController::branchOff(const QZEventPtr &event, const QZEventPtr &branch,
+                                  const std::function<void()> &cutSeries)
 {
+    for (auto &[date, fired] : m_firings) {
+        if (std::ranges::any_of(fired, [&event](const auto &each) { return isSameEvent(each, event); }))
+            fired.push_back(branch);
+    }
+    std::erase_if(m_branchOrigins, [](const auto &entry) { return entry.first.expired(); });
+    m_branchOrigins[branch] = event;
+
     const UndoGroup group(m_undoManager);
     post(notifications::eventWillSplit, notifications::eventWillSplitKeyEvent, branch);
     cutSeries();

@@ -4,13 +4,16 @@
 #include <almanac/scheduler/AlmanacControllerDelegate.h>
 #include <platform/Observation.h>
 
+#include <map>
+
 namespace qz {
 
 class QZGCDTimer;
 
 /// Runs one calendar: hands the action of each occurrence to the delegate when it falls due. It needs no window.
 ///
-/// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile.
+/// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile, and
+/// a clock that is set back fires nothing a second time.
 /// Those that fall due while the application is busy or asleep fire late, in order; those that pass while the calendar
 /// is inactive never do. See AlmanacNotifications.h for what it posts, and WallClock for replacing the time.
 class ALMANAC_EXPORT AlmanacController : public QObject
@@ -73,7 +76,10 @@ private:
     void recompute(bool isTimerRun);
     void storeNext(std::optional<QZEventOccurrence> occurrence);
     void fireDueOccurrences();
-    void branchOff(const QZEventPtr &branch, const std::function<void()> &cutSeries);
+    bool hasFired(const QZEventOccurrence &occurrence) const;
+    void recordFirings(const QZEventOccurrenceList &occurrences);
+    std::optional<QZEventOccurrence> firstUnfiredOccurrenceFrom(Date date) const;
+    void branchOff(const QZEventPtr &event, const QZEventPtr &branch, const std::function<void()> &cutSeries);
     void post(const QString &name, const QString &key = {}, const QZEventPtr &event = {});
 
     Weak<AlmanacControllerDelegate> m_delegate;
@@ -85,7 +91,12 @@ private:
     /// Everything earlier has fired or was passed over. Once the clock reaches it, only the timer moves it on, so no
     /// edit can lose an occurrence that is due; a split, for one, takes it out of the calendar for a moment.
     std::optional<Date> m_pendingFrom;
-    std::optional<Date> m_lastFired;
+    /// The events fired at each instant, so that none fires twice when the clock is set back and an edit recomputes.
+    std::map<Date, std::vector<std::weak_ptr<QZEvent>>> m_firings;
+    /// Everything earlier counts as fired: older firings are forgotten.
+    std::optional<Date> m_firedFrom;
+    /// The series that each split or exclusion branched off.
+    std::map<std::weak_ptr<QZEvent>, std::weak_ptr<QZEvent>, std::owner_less<>> m_branchOrigins;
     std::shared_ptr<QZGCDTimer> m_timer;
 
     Observations m_calendarObservations;

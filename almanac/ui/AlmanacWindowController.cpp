@@ -1,6 +1,7 @@
 #include <almanac/scheduler/AlmanacController.h>
 #include <almanac/ui/AlmanacViewController.h>
 #include <almanac/ui/AlmanacWindowController.h>
+#include <outside/sundry/WindowFrame.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Theme.h>
 
@@ -56,7 +57,7 @@ void AlmanacWindowController::loadView()
 
 void AlmanacWindowController::viewDidLoad()
 {
-    restoreGeometry(QSettings().value(frameAutosaveName).toByteArray());
+    restoreWindowFrame(*this, QSettings().value(frameAutosaveName).toByteArray());
 }
 
 void AlmanacWindowController::viewWillDisappear()

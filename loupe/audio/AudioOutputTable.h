@@ -23,6 +23,9 @@ public:
     const LoupeAudioOutput &at(int position) const { return *m_outputs[position]; }
     /// The first output with that channel index, or null.
     const LoupeAudioOutput *find(quint32 outputChannelIndex) const { return m_byIndex.value(outputChannelIndex); }
+    /// Whether no earlier output has the same channel index. A later one stands for an output that the first already
+    /// routes, so its column neither lights nor changes the routing.
+    bool isFirstWithItsIndex(int position) const { return find(at(position).outputChannelIndex()) == &at(position); }
 
 private:
     LoupeAudioOutputs m_outputs;

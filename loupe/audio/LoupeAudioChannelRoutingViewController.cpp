@@ -88,7 +88,8 @@ void LoupeAudioChannelRoutingViewController::setMapping(int row, int column, boo
     edit([&](QZMediaFillAudioProperties &audio) {
         const AudioOutputTable outputs(m_audioDelegate);
         const QZMediaAudioChannels channels = audio.audioChannels();
-        if (!isValidIndex(channels, row) || column < 0 || column >= outputs.count())
+        if (!isValidIndex(channels, row) || column < 0 || column >= outputs.count()
+            || !outputs.isFirstWithItsIndex(column))
             return false;
         if (!audio.isCustomMapping())
             writeOutAutomaticRouting(channels, outputs);
@@ -214,7 +215,8 @@ void LoupeAudioChannelRoutingViewController::displayMapping(const AudioOutputTab
             return false;
         if (!audio->isCustomMapping())
             return column == row % columns;
-        return column < outputs.count() && findEntry(channels[row]->audioOutputs(), outputs.at(column));
+        return column < outputs.count() && outputs.isFirstWithItsIndex(column)
+               && findEntry(channels[row]->audioOutputs(), outputs.at(column));
     };
 
     for (int row = 0; row < m_grid->matrix()->numberOfRows(); ++row) {

@@ -102,6 +102,7 @@ void LoupeAudioChannelStackViewController::channelRoutingAction()
         closeRouting();
         return;
     }
+    delete m_closedPopover;
     ensureLoaded();
     if (!m_audioDelegate || !audioProperties())
         return;
@@ -177,22 +178,25 @@ void LoupeAudioChannelStackViewController::configureStackView()
             m_strips.append(unused.takeAt(kept - unused.begin()));
             m_strips.last().view->showName();
         } else {
-            m_strips.append({channel, new LoupeAudioChannelStackViewItem});
-            m_strips.last().view->setParentChannelStackViewController(this);
-            m_strips.last().view->setAudioDelegate(m_audioDelegate);
+            auto *view = m_spareStrips.isEmpty() ? new LoupeAudioChannelStackViewItem : m_spareStrips.takeLast();
+            m_strips.append({channel, view});
+            view->setParentChannelStackViewController(this);
+            view->setAudioDelegate(m_audioDelegate);
         }
         m_stackView->addWidget(m_strips.last().view);
+        m_strips.last().view->show();
     }
 
     // A strip that stays reads as a new one would.
     showOutputs();
 
-    // One of these may be in the middle of its own click.
+    // One of these may be in the middle of its own click, and a host may let deferred deletions run inside the calls
+    // that the click makes: they wait, hidden, to be used again.
     for (const Strip &strip : std::as_const(unused)) {
         strip.view->setParentChannelStackViewController(nullptr);
         strip.view->setRepresentedObject(nullptr);
         strip.view->hide();
-        strip.view->deleteLater();
+        m_spareStrips.append(strip.view);
     }
     // Last, because a strip reports when it gets its channel, and the host's answer may bring us here again.
     for (const Strip &strip : QList(m_strips)) {
@@ -218,7 +222,9 @@ void LoupeAudioChannelStackViewController::closeRouting()
     std::exchange(m_routing, nullptr)->setRepresentedObject(nullptr);
     popover->disconnect(this);
     popover->hide();
-    popover->deleteLater();
+    // The matrix may be in the middle of its own click, and a host may let deferred deletions run inside the calls
+    // that the click makes: the popover goes when the next one opens, or with this page.
+    delete std::exchange(m_closedPopover, popover);
 }
 
 } // namespace qz

@@ -3,6 +3,8 @@
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
+#include <QPointer>
+
 class QPushButton;
 class QVBoxLayout;
 
@@ -69,8 +71,12 @@ private:
     QPushButton *m_channelRoutingButton = nullptr;
     QVBoxLayout *m_stackView = nullptr;
     QList<Strip> m_strips;
+    /// Hidden, and without a channel.
+    QList<LoupeAudioChannelStackViewItem *> m_spareStrips;
     Popover *m_popover = nullptr;
     LoupeAudioChannelRoutingViewController *m_routing = nullptr;
+    /// Hidden, and without observations.
+    QPointer<Popover> m_closedPopover;
 
     Observation m_fillReplacements;
     Observation m_channelListChanges;

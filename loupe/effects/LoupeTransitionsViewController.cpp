@@ -7,6 +7,9 @@
 #include <outside/flourish/QZTransitionPreviewViewController.h>
 #include <platform/controls/Controls.h>
 
+#include <QEvent>
+#include <QLabel>
+
 namespace qz {
 namespace {
 
@@ -45,6 +48,24 @@ LoupeTransitionsViewController::LoupeTransitionsViewController(QWidget *parent)
     form->addWidget(m_detail);
     m_previewRow->hide();
     m_detail->hide();
+
+    // The favourites may be taller than the preview, so the caption is placed by the preview alone.
+    m_previewCaption = m_previewRow->findChild<QLabel *>();
+    m_preview->installEventFilter(this);
+}
+
+bool LoupeTransitionsViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_preview && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        centreCaptionOnPreview();
+    return Controller::eventFilter(watched, event);
+}
+
+void LoupeTransitionsViewController::centreCaptionOnPreview()
+{
+    const int previewTop = m_preview->mapTo(m_previewRow, QPoint()).y() - m_previewCaption->y();
+    const int textHeight = m_previewCaption->fontMetrics().height();
+    m_previewCaption->setContentsMargins(0, std::max(0, previewTop + (m_preview->height() - textHeight) / 2), 0, 0);
 }
 
 void LoupeTransitionsViewController::setRepresentedObject(std::shared_ptr<QObject> object)

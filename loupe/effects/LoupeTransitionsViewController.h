@@ -5,6 +5,8 @@
 #include <outside/flourish/QZTransitionFavoriteViewController.h>
 #include <outside/sundry/QZDialogWindowController.h>
 
+class QLabel;
+
 namespace qz {
 
 class LoupeTransitionButtonViewController;
@@ -38,8 +40,12 @@ public:
     void validate(const QString &name, QZDialogWindowController &dialog) override;
     void cancelNewItemWindowController(QZDialogWindowController &dialog) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showTransition();
+    void centreCaptionOnPreview();
     void reloadCollection();
 
     LoupeTransitionButtonViewController *m_popUp;
@@ -47,6 +53,7 @@ private:
     QZTransitionFavoriteViewController *m_favorites;
     QZTransitionDetailViewController *m_detail;
     QWidget *m_previewRow;
+    QLabel *m_previewCaption;
     Observation m_transitionObservation;
 };
 

@@ -24,7 +24,8 @@ inline QString bundleID()
 /// The badge on the thumbnail of an item whose media is missing.
 inline constexpr QLatin1StringView invalidActionWarning{"Invalid Action Warning"};
 
-/// The band that stays free at the top of the inspector window.
+/// The band that a transparent title bar would need above the outline. The inspector window has an ordinary title bar
+/// and keeps no such band.
 inline constexpr int titleBarHeightSpacing = 25;
 
 } // namespace Inspector

@@ -1,7 +1,7 @@
-#include <loupe/outline/LoupeOutlineViewController.h>
 #include <loupe/shell/LoupeViewController.h>
 #include <loupe/shell/LoupeWindowController.h>
 #include <outside/sundry/QZKeyCode.h>
+#include <outside/sundry/WindowFrame.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/Theme.h>
@@ -76,7 +76,7 @@ void LoupeWindowController::viewDidLoad()
     Controller::viewDidLoad();
     m_inspector->setDelegate(m_delegate);
     m_inspector->ensureLoaded();
-    if (!restoreGeometry(m_settings.value(windowAutosaveName).toByteArray()))
+    if (!restoreWindowFrame(*this, m_settings.value(windowAutosaveName).toByteArray()))
         resize(initialSize.boundedTo(screen()->availableSize()));
 }
 
@@ -91,12 +91,10 @@ void LoupeWindowController::showWindow()
 void LoupeWindowController::setVisible(bool visible)
 {
     const QPointer self(this);
-    if (visible) {
-        inspectorViewController()->outlineViewController()->setTopSpacing(titleBarHeightSpacing);
+    if (visible)
         m_isOpen = true;
-    } else if (std::exchange(m_isOpen, false)) {
+    else if (std::exchange(m_isOpen, false))
         windowWillClose();
-    }
     if (self)
         Controller::setVisible(visible);
 }

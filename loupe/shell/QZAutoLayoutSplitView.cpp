@@ -1,9 +1,9 @@
-#include <loupe/shell/Inspector.h>
 #include <loupe/shell/QZAutoLayoutSplitView.h>
 #include <platform/controls/Controls.h>
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +56,20 @@ private:
     std::optional<int> m_preferredWidth;
 };
 
+namespace {
+
+/// The width that takes a window from where it stands to the right edge of its screen's available area.
+int widestOnScreen(const QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const QRect frame = window.frameGeometry();
+    return screen->availableGeometry().right() + 1 - frame.left() - (frame.width() - window.width());
+}
+
+} // namespace
+
 QZAutoLayoutSplitView::QZAutoLayoutSplitView(QWidget *parent)
     : Controller(parent)
 {}
@@ -105,9 +119,8 @@ void QZAutoLayoutSplitView::setDividerPosition(double position)
 
 void QZAutoLayoutSplitView::placeGrabStrip()
 {
-    const int top = Inspector::titleBarHeightSpacing;
-    m_grabStrip->setGeometry(m_leadingPane->x() + m_leadingPane->width() - grabWidth / 2, top, grabWidth,
-                             m_leadingPane->height() - top);
+    m_grabStrip->setGeometry(m_leadingPane->x() + m_leadingPane->width() - grabWidth / 2, 0, grabWidth,
+                             m_leadingPane->height());
 }
 
 bool QZAutoLayoutSplitView::eventFilter(QObject *watched, QEvent *event)
@@ -139,15 +152,21 @@ bool QZAutoLayoutSplitView::eventFilter(QObject *watched, QEvent *event)
 
 void QZAutoLayoutSplitView::dragDivider(double x)
 {
+    QWidget *frame = window();
+    const bool resizesWindow = !frame->isMaximized() && !frame->isFullScreen();
+    // The window grows no further than its screen's edge; beyond that the trailing pane gives way, and once it is at
+    // its minimum the divider stops.
+    const int widest = resizesWindow ? std::max(widestOnScreen(*frame), frame->width()) : frame->width();
+    const int besidePanes = frame->width() - m_leadingPane->width() - m_trailingPane->width();
     const double previous = m_position;
-    setDividerPosition(x);
+    setDividerPosition(std::min(x, double(widest - besidePanes - m_trailingPane->minimumSizeHint().width())));
     if (m_position == previous)
         return;
 
     if (!identifier().isEmpty())
         m_settings.setValue(settingsKey(), m_position);
-    if (!window()->isMaximized() && !window()->isFullScreen())
-        window()->resize(*m_heldWidth + qRound(m_position), window()->height());
+    if (resizesWindow)
+        frame->resize(std::min(*m_heldWidth + qRound(m_position), widest), frame->height());
 }
 
 QString QZAutoLayoutSplitView::settingsKey() const

@@ -20,7 +20,8 @@ struct QZAutoLayoutSplitViewItem
 /// Two panes side by side, with a divider that the user drags.
 ///
 /// The leading pane keeps its width when the window is resized, for as long as there is room. The trailing pane keeps
-/// its width while the divider is dragged, so the window grows and shrinks.
+/// its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives way
+/// instead, down to its minimum width.
 class QZAutoLayoutSplitView : public Controller
 {
     Q_OBJECT

@@ -26,6 +26,31 @@ struct OffsetSpan
     int offset = 0;
 };
 
+/// How far a zone that keeps daylight time is searched for its next change when Qt lists none.
+constexpr std::int64_t longestSpanSearched = 2 * 366 * secondsPerDay;
+
+/// The first instant after `instant` at which the zone's offset differs from `offset`, found from the offsets alone,
+/// or `limit` if it keeps that offset so long. Clock changes lie more than a day apart.
+std::int64_t nextOffsetChange(const QTimeZone &zone, std::int64_t instant, int offset, std::int64_t limit)
+{
+    const auto offsetAt = [&zone](std::int64_t at) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(at, Qt::UTC));
+    };
+    std::int64_t same = instant;
+    std::int64_t other = instant;
+    do {
+        same = other;
+        other = std::min(same + secondsPerDay, limit);
+        if (other == same)
+            return limit;
+    } while (offsetAt(other) == offset);
+    while (other - same > 1) {
+        const std::int64_t middle = same + (other - same) / 2;
+        (offsetAt(middle) == offset ? same : other) = middle;
+    }
+    return other;
+}
+
 OffsetSpan lookUpSpan(const QTimeZone &zone, std::int64_t instant)
 {
     if (!zone.isValid())
@@ -33,10 +58,20 @@ OffsetSpan lookUpSpan(const QTimeZone &zone, std::int64_t instant)
 
     const QDateTime at = QDateTime::fromSecsSinceEpoch(instant, Qt::UTC);
     OffsetSpan span{.offset = zone.offsetFromUtc(at)};
+    // Qt answers "no transition" when asked exactly at a zone's last listed change, and a system's zone data may end
+    // early; a zone with daylight time still changes its clocks, so its span is never taken as open-ended.
+    const bool keepsChanging = zone.hasDaylightTime();
     if (const QDateTime change = zone.previousTransition(at.addSecs(1)).atUtc; change.isValid())
         span.begin = std::min<std::int64_t>(change.toSecsSinceEpoch(), instant);
-    if (const QDateTime change = zone.nextTransition(at).atUtc; change.isValid())
+    else if (keepsChanging)
+        span.begin = instant;
+    QDateTime change = zone.nextTransition(at).atUtc;
+    if (!change.isValid() && keepsChanging)
+        change = zone.nextTransition(at.addSecs(1)).atUtc;
+    if (change.isValid())
         span.end = std::max<std::int64_t>(change.toSecsSinceEpoch(), instant + 1);
+    else if (keepsChanging)
+        span.end = nextOffsetChange(zone, instant, span.offset, instant + longestSpanSearched);
     return span;
 }
 

@@ -73,6 +73,7 @@ void Popover::showRelativeTo(const QRect &rect, QWidget *anchor, Qt::Edge prefer
     place();
     show();
     raise();
+    m_shownAt.start();
 }
 
 void Popover::place()
@@ -140,7 +141,15 @@ void Popover::hideEvent(QHideEvent *event)
 
 void Popover::mousePressEvent(QMouseEvent *event)
 {
-    if (m_detachable && windowType() == Qt::Popup && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+    // The second click of a double click on what opened the popover leaves it open.
+    const bool isSecondClickOnAnchor = windowType() == Qt::Popup && !rect().contains(event->pos())
+                                       && m_anchorRect.contains(event->globalPosition().toPoint())
+                                       && m_shownAt.isValid()
+                                       && m_shownAt.elapsed() < QApplication::doubleClickInterval();
+    if (isSecondClickOnAnchor)
+        event->accept();
+    else if (m_detachable && windowType() == Qt::Popup && event->button() == Qt::LeftButton
+             && rect().contains(event->pos()))
         m_grip = event->globalPosition().toPoint();
     else
         QWidget::mousePressEvent(event);

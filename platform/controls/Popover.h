@@ -2,6 +2,7 @@
 
 #include <platform/Export.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,7 @@ private:
     QPointer<QWidget> m_content;
     QRect m_anchorRect; ///< On the screen or, when embedded, in the parent.
     Qt::Edge m_edge = Qt::BottomEdge;
+    QElapsedTimer m_shownAt;
     std::optional<QPoint> m_grip;
     bool m_dragged = false;
     bool m_detachable = false;

@@ -99,6 +99,47 @@ TEST_F(Scheduler, WhatFellDueDuringASleepFiresLateButWhatIsPutInThePastDoesNot)
     EXPECT_EQ(firedUntil("2024-03-06 00:00"), "");
 }
 
+TEST_F(Scheduler, AnOccurrenceFiresOnceWhateverTheClockDoesButAnAddedOneStillFires)
+{
+    const struct
+    {
+        std::int64_t setBack;
+        const char *added;
+    } cases[] = {{30, "2024-03-04 11:59:50"}, {61, "2024-03-04 11:59:30"}, {2 * secondsPerHour, "2024-03-04 11:00"}};
+    for (const auto &[setBack, added] : cases) {
+        clock.time = at("2024-03-04 08:00");
+        run({makeEvent("2024-03-04 12:00", Days::allDays, "Daily", 1)});
+        EXPECT_EQ(firedUntil("2024-03-04 12:00:10"), "1@03-04 12:00");
+
+        clock.time = clock.time.addingSeconds(-setBack);
+        controller->calendar()->appendEvent(makeEvent(added, {}, "Added", 2));
+        EXPECT_EQ(firedUntil("2024-03-05 11:00"), QString("2@%1").arg(QString(added).mid(5))) << setBack;
+        EXPECT_EQ(firedUntil("2024-03-05 12:00"), "1@03-05 12:00") << setBack;
+    }
+}
+
+TEST_F(Scheduler, ASplitAfterTheClockIsSetBackKeepsWhatHasFired)
+{
+    clock.time = at("2024-03-04 08:00");
+    run({makeEvent("2024-03-03 12:00", Days::allDays)});
+    EXPECT_EQ(firedUntil("2024-03-04 12:00:10"), "1@03-04 12:00");
+    clock.time = at("2024-03-04 10:00");
+    ASSERT_TRUE(controller->splitEvent(event(0), at("2024-03-04 11:00")));
+    EXPECT_EQ(firedUntil("2024-03-05 12:00"), "1@03-05 12:00");
+}
+
+TEST_F(Scheduler, AnOccurrenceThatAnEditMovesLaterThanASetBackClockStillFires)
+{
+    clock.time = at("2024-03-04 08:00");
+    run({makeEvent("2024-03-04 12:00", {}, "Once", 1)});
+    EXPECT_EQ(firedUntil("2024-03-04 12:00:10"), "1@03-04 12:00");
+    clock.time = at("2024-03-04 10:00");
+    event(0)->setDate(at("2024-03-04 12:00"));
+    EXPECT_EQ(firedUntil("2024-03-04 12:30"), "");
+    event(0)->setDate(at("2024-03-04 13:00"));
+    EXPECT_EQ(firedUntil("2024-03-04 14:00"), "1@03-04 13:00");
+}
+
 TEST_F(Scheduler, FollowsTheActiveFlagThroughUndo)
 {
     run({makeEvent("2024-03-04 09:00", Days::allDays)});

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -254,6 +255,18 @@ TEST_F(CalendarList, TheWindowKeepsItsPlaceAndTakesItsUndoManagerWithIt)
     window.reset();
     EXPECT_EQ(events()[0]->name(), "Event");
     EXPECT_EQ(controller->calendar()->undoManager(), nullptr);
+}
+
+TEST_F(CalendarList, AFrameLeftOffTheScreenComesBackOnIt)
+{
+    open({makeEvent("2024-03-03 09:00")});
+    const QRect available = window->screen()->availableGeometry();
+    window->move(available.right() + 300, available.bottom() + 200);
+    window->close();
+
+    window = std::make_unique<AlmanacWindowController>(controller);
+    showAndActivate(*window);
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
 }
 
 } // namespace

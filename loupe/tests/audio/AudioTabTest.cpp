@@ -138,7 +138,8 @@ TEST_F(AudioTabTest, StripsStayWithTheirChannelsAndGoWithTheFill)
 
     item->setFill(QZMediaFill::create(QZMediaFillType::image));
     settle();
-    EXPECT_TRUE(tab.findChildren<LoupeAudioChannelStackViewItem *>().isEmpty());
+    EXPECT_TRUE(page().configuredViewControllers().isEmpty());
+    EXPECT_TRUE(std::ranges::none_of(tab.findChildren<LoupeAudioChannelStackViewItem *>(), &QWidget::isVisible));
     press(tab, "Channel Routing:");
     EXPECT_FALSE(page().channelRoutingViewController());
 }

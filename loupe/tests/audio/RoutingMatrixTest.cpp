@@ -81,6 +81,32 @@ TEST_F(RoutingMatrixTest, ClicksTurnTheAutomaticRoutingIntoACustomOne)
     EXPECT_FALSE(host.undo.canUndo());
 }
 
+TEST_F(RoutingMatrixTest, OutputsThatShareAnIndexLightOnlyTheFirstOfTheirColumns)
+{
+    addOutput("Output 1 again", 0);
+    page().logicalAudioChannelCountChanged();
+    audio()->audioChannels()[0]->appendAudioOutput(std::make_shared<QZMediaAudioOutput>(makeUuid(), 0));
+    audio()->setCustomMapping(true);
+    EXPECT_EQ(cells(), "x..|...|...");
+    takeReports();
+
+    const struct
+    {
+        int row, column;
+        const char *cells, *entries;
+        bool isReported;
+    } clicks[] = {{0, 2, "x..|...|...", "0||", false},
+                  {0, 0, "...|...|...", "||", true},
+                  {1, 2, "...|...|...", "||", false},
+                  {1, 0, "...|x..|...", "|0|", true}};
+    for (const auto &[row, column, shown, stored, isReported] : clicks) {
+        click(row, column);
+        EXPECT_EQ(cells(), shown) << row << ", " << column;
+        EXPECT_EQ(entries(), stored) << row << ", " << column;
+        EXPECT_EQ(takeReports() > 0, isReported) << row << ", " << column;
+    }
+}
+
 TEST_F(RoutingMatrixTest, EditsThatChangeNothingKeepTheMode)
 {
     routing()->setMapping(3, 0, true);
@@ -159,6 +185,20 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
                 Qt::SingleShotConnection);
             click(0, 1);
         },
+        // A host that lets deferred deletions run inside its callbacks, while the matrix is still in its click.
+        [&] {
+            host.meanwhile = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+            QObject::connect(
+                &host, &TestHost::told, &tab, [&] { tab.setRepresentedObject(makeAudioItem()); },
+                Qt::SingleShotConnection);
+            click(1, 0);
+        },
+        [&] {
+            QObject::connect(
+                &host, &TestHost::told, &tab, [&] { tab.setRepresentedObject(makeAudioItem()); },
+                Qt::SingleShotConnection);
+            chooseFromMap("Clear Map");
+        },
         [&] { tab.setAudioDelegate(nullptr); },
     };
     for (const auto &close : closers) {
@@ -166,8 +206,11 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
         ASSERT_TRUE(shown && shown->isVisible());
         close();
         settle();
-        EXPECT_FALSE(routing() || shown);
+        EXPECT_FALSE(routing());
+        EXPECT_FALSE(shown && shown->isVisible());
+        tab.setRepresentedObject(item);
         press(tab, "Channel Routing:");
+        EXPECT_FALSE(shown);
     }
     EXPECT_FALSE(routing());
 }

@@ -10,10 +10,12 @@
 #include <outside/flourish/QZTransitionDetailViewController.h>
 #include <outside/flourish/QZTransitionPreviewViewController.h>
 #include <platform/KeyPath.h>
+#include <platform/controls/Popover.h>
 #include <testing/Testing.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -86,6 +88,21 @@ TEST_F(Transitions, FitsTheInspectorsColumnBesideAScrollBar)
     EXPECT_LE(panel.minimumSizeHint().width(), columnBesideScrollBar);
 }
 
+TEST_F(Transitions, ThePreviewsCaptionIsCentredOnThePreview)
+{
+    pick("Wipe");
+    const auto captions = panel.findChildren<QLabel *>();
+    const QLabel *caption = *std::ranges::find(captions, "Transition Preview", &QLabel::text);
+    for (const int width : {280, 420, 600}) {
+        panel.resize(width, panel.height());
+        settle();
+        const int text = caption->contentsRect().top() + caption->fontMetrics().height() / 2;
+        EXPECT_NEAR(caption->mapTo(&panel, QPoint(0, text)).y(), preview->mapTo(&panel, preview->rect().center()).y(),
+                    1)
+            << width;
+    }
+}
+
 TEST_F(Transitions, PickWritesACopyAndPlaysItWhileRepickingDoesNothing)
 {
     EXPECT_FALSE(preview->isVisible());
@@ -103,6 +120,22 @@ TEST_F(Transitions, PickWritesACopyAndPlaysItWhileRepickingDoesNothing)
     pick("Default");
     EXPECT_EQ(stored(), nullptr);
     EXPECT_EQ(popUp->buttonTitle(), "Default");
+}
+
+TEST_F(Transitions, ADoubleClickOpensOnePopoverAndALaterClickClosesIt)
+{
+    QWidget *button = popUp->customPopUpButton();
+    const QPoint centre = button->mapTo(&panel, button->rect().center());
+    QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, centre);
+    settle();
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(panel.window()->findChildren<Popover *>().size(), 1);
+
+    QTest::qWait(QApplication::doubleClickInterval());
+    QTest::mouseClick(QApplication::activePopupWidget()->windowHandle(), Qt::LeftButton, {},
+                      QApplication::activePopupWidget()->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+    settle();
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
 TEST_F(Transitions, FavouriteIsNamedStarredUpdatedAndDemotedWhenDeleted)

@@ -2,6 +2,7 @@
 #include <loupe/tests/support/PanelInput.h>
 #include <testing/Testing.h>
 
+#include <QScreen>
 #include <QSettings>
 
 namespace qz::test {
@@ -12,8 +13,9 @@ struct Split
     explicit Split(const QString &identifier)
     {
         view.setIdentifier(identifier);
-        view.setViews({leading, 200, 500}, {trailing, 300, 5000});
-        view.resize(750, 300);
+        view.setViews({leading, 200, 500}, {trailing, 250, 5000});
+        view.resize(600, 300);
+        view.move(view.screen()->availableGeometry().topLeft());
         view.show();
         settle();
     }
@@ -34,7 +36,7 @@ struct Split
 TEST(SplitView, TheLeadingPaneKeepsItsWidthWhileThereIsRoom)
 {
     Split split("Room");
-    for (const auto &[window, leading] : {std::pair(750, 350), {1200, 350}, {600, 300}, {100, 200}, {900, 350}}) {
+    for (const auto &[window, leading] : {std::pair(750, 350), {1200, 350}, {550, 300}, {100, 200}, {600, 350}}) {
         split.view.resize(window, 300);
         settle();
         EXPECT_EQ(split.leading->width(), leading) << window;
@@ -44,16 +46,34 @@ TEST(SplitView, TheLeadingPaneKeepsItsWidthWhileThereIsRoom)
 TEST(SplitView, ADragResizesTheWindowAndIsRemembered)
 {
     Split split("Drag");
-    split.dragDivider({350, 10}, 420);
-    EXPECT_EQ(split.leading->width(), 350);
+    split.dragDivider({350, 1}, 420);
+    EXPECT_EQ(split.leading->width(), 420);
 
     for (const auto &[pointer, position] : {std::pair(20.0, 200.0), {900, 500}, {420.25, 420.25}}) {
         split.dragDivider({split.leading->width() + 3, 100}, pointer);
         EXPECT_EQ(split.leading->width(), qRound(position));
-        EXPECT_EQ(split.trailing->width(), 400);
+        EXPECT_EQ(split.trailing->width(), 250);
         EXPECT_EQ(QSettings().value("Drag:splitPosition").toDouble(), position);
     }
     EXPECT_EQ(Split("Drag").view.dividerPosition(), 420.25);
+}
+
+TEST(SplitView, TheWindowStopsAtTheScreensEdge)
+{
+    Split split("Edge");
+    const QRect available = split.view.screen()->availableGeometry();
+    const int frameWidth = split.view.frameGeometry().width() - split.view.width();
+    // The trailing pane gives way, and the divider stops once that is at its minimum of 250.
+    for (const auto &[left, position] : {std::pair(0, 500), {150, available.width() - 150 - frameWidth - 250}}) {
+        split.dragDivider({split.leading->width(), 100}, 350);
+        split.view.move(available.x() + left, available.y() + 50);
+        split.view.resize(available.width() - left - frameWidth, 300);
+        settle();
+        split.dragDivider({split.leading->width(), 100}, 500);
+        EXPECT_EQ(split.leading->width(), position) << left;
+        EXPECT_TRUE(available.contains(split.view.frameGeometry())) << left;
+        EXPECT_EQ(split.view.frameGeometry().right(), available.right()) << left;
+    }
 }
 
 TEST(SplitView, UnusableStoredPositionsYield)

@@ -3,6 +3,8 @@
 #include <platform/controls/Field.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QWindow>
@@ -68,6 +70,15 @@ TEST_F(InspectorWindow, TheDividerLeavesTheWholeScrollBarToTheOutline)
 
     inspector->setItems({cue});
     EXPECT_TRUE(QTest::qWaitFor([&] { return outline()->width() == fullWidth; }));
+}
+
+TEST_F(InspectorWindow, TheOutlineAndItsDividerStartAtTheTop)
+{
+    EXPECT_EQ(outline()->mapTo(window.get(), QPoint()).y(), 0);
+    const QWidget *strip = window->findChild<QWidget *>("grabStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->mapTo(window.get(), QPoint()).y(), 0);
+    EXPECT_EQ(strip->height(), outline()->window()->height());
 }
 
 TEST_F(InspectorWindow, UndoAndRedoGoToTheHostsManager)
@@ -160,6 +171,24 @@ TEST(NewInspectorWindow, HandsOnOnlyTheDelegateItIsBuiltWithAndRestoresItsFrame)
     LoupeWindowController second;
     second.showWindow();
     EXPECT_EQ(second.geometry(), QRect(30, 40, 720, 450));
+}
+
+TEST(NewInspectorWindow, AFrameSavedOffTheScreenOpensOnIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect &saved : {QRect(available.right() + 400, available.bottom() + 300, 720, 450),
+                               QRect(available.x() + 100, available.y() + 20, available.width() + 200, 450)}) {
+        {
+            LoupeWindowController first;
+            first.showWindow();
+            first.setGeometry(saved);
+            settle();
+        }
+        LoupeWindowController second;
+        second.showWindow();
+        settle();
+        EXPECT_TRUE(available.contains(second.frameGeometry())) << saved.x();
+    }
 }
 
 } // namespace

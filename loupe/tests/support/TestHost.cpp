@@ -33,12 +33,14 @@ QMetaObject::Connection TestHost::onTransportStateChanged(QObject *context, std:
 
 std::optional<QColor> TestHost::barColor(const LoupeItemPtr &item)
 {
+    asked();
     const auto found = barColors.find(item.get());
     return found == barColors.end() ? std::nullopt : std::optional(found->second);
 }
 
 LoupeItems TestHost::sorted(const LoupeItems &children, const LoupeItemPtr &)
 {
+    asked();
     LoupeItems result = children;
     if (sortsChildrenByName)
         std::ranges::sort(result, {}, &LoupeItem::name);
@@ -55,6 +57,7 @@ void TestHost::record(QString call, const QVariantList &arguments)
     for (const QVariant &argument : arguments)
         call += ' ' + argument.toString();
     m_calls.append(call);
+    asked();
     Q_EMIT told(call);
 }
 

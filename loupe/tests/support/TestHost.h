@@ -61,6 +61,8 @@ public:
     std::shared_ptr<QZEffectsController> effects;
     std::shared_ptr<LoupeEffectsPresetDataController> presets;
     std::shared_ptr<QZTransitionController> transitions;
+    /// Runs inside each question and call of the inspector's, as it would in a host that spins an event loop there.
+    std::function<void()> meanwhile;
 
     UndoManager *undoManager() override { return &undo; }
     QWidget *contentPreviewView() override { return &preview; }
@@ -68,18 +70,18 @@ public:
     {
         return accessory;
     }
-    QImage image(const LoupeItemPtr &item) override { return thumbnails[item.get()]; }
+    QImage image(const LoupeItemPtr &item) override { return (asked(), thumbnails[item.get()]); }
     QImage thumbnailForInspectorItem(const LoupeItemPtr &item) override { return image(item); }
     std::optional<QColor> barColor(const LoupeItemPtr &item) override;
     LoupeItems sorted(const LoupeItems &children, const LoupeItemPtr &parent) override;
-    std::optional<double> getCurrentTime() const override { return currentTime; }
-    LoupeAudioOutputs availableAudioOutputs() override { return outputs; }
-    std::vector<std::shared_ptr<QZVideoInputDevice>> liveVideoSources() override { return sources; }
+    std::optional<double> getCurrentTime() const override { return (asked(), currentTime); }
+    LoupeAudioOutputs availableAudioOutputs() override { return (asked(), outputs); }
+    std::vector<std::shared_ptr<QZVideoInputDevice>> liveVideoSources() override { return (asked(), sources); }
     std::shared_ptr<QZEffectsController> effectsController() override { return effects; }
     std::shared_ptr<LoupeEffectsPresetDataController> effectsPresetDataController() override { return presets; }
     std::shared_ptr<QZTransitionController> transitionController() override { return transitions; }
-    bool isPlaying() const override { return m_isPlaying; }
-    bool isTransportEnabled() const override { return m_isTransportEnabled; }
+    bool isPlaying() const override { return (asked(), m_isPlaying); }
+    bool isTransportEnabled() const override { return (asked(), m_isTransportEnabled); }
     QMetaObject::Connection onTransportStateChanged(QObject *context, std::function<void()> handler) override;
 
     void inspectorItemSelected(const LoupeItemPtr &item) override;
@@ -115,6 +117,11 @@ Q_SIGNALS:
 
 private:
     void record(QString call, const QVariantList &arguments = {});
+    void asked() const
+    {
+        if (meanwhile)
+            meanwhile();
+    }
 
     QStringList m_calls;
     bool m_isPlaying = false;

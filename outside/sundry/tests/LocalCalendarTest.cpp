@@ -43,6 +43,32 @@ TEST(LocalCalendar, ReadsTheSameAsQtOverCenturies)
     }
 }
 
+// Qt lists no further change when asked exactly at a zone's last listed one; asked there first, the calendar must not
+// take that zone's offset as fixed for ever.
+TEST(LocalCalendar, KeepsTheWallClockPastTheLastListedChange)
+{
+    for (const char *name : {"America/New_York", "Europe/Berlin", "America/Santiago", "Australia/Lord_Howe"}) {
+        const QTimeZone zone(name);
+        QDateTime lastListed = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+        while (zone.nextTransition(lastListed).atUtc.isValid())
+            lastListed = zone.nextTransition(lastListed).atUtc;
+        ASSERT_LT(lastListed.date().year(), 2040) << name;
+
+        const LocalCalendar calendar(zone);
+        calendar.localTime({lastListed.toSecsSinceEpoch()});
+        for (QDate day(2037, 1, 1); day.year() <= 2040; day = day.addDays(1)) {
+            const LocalTime noon{day, QTime(12, 0)};
+            const Date resolved = calendar.resolve(noon);
+            // Qt's own conversion of a reading slips on some of these days; its offset at an instant does not.
+            const int offset = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(resolved.seconds, Qt::UTC));
+            ASSERT_EQ(resolved.seconds + offset, noon.toSeconds())
+                << name << " on " << qPrintable(day.toString(Qt::ISODate));
+            ASSERT_TRUE(calendar.localTime(resolved) == noon)
+                << name << " on " << qPrintable(day.toString(Qt::ISODate));
+        }
+    }
+}
+
 TEST(LocalCalendar, TheNextHourIsTheWallClocks)
 {
     const std::array<const char *, 3> cases[] = {
