@@ -319,9 +319,6 @@ TEST_F(MediaDrawingTest, ALargePictureIsAveragedOnceForEachScaleStep)
 TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
 {
     fill = owned(QZMediaFillType::image);
-    testing::internal::CaptureStdout();
-    render();
-
     QFile file(saved(halves({20, 10}, Qt::red, Qt::blue), "a.bmp").toLocalFile());
     const auto overwriteSignature = [&](const char *bytes, int year) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
@@ -330,11 +327,16 @@ TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
         file.close();
     };
     overwriteSignature("??", 2020);
+
+    // Failures print to the captured output too, so nothing is checked until it is given back.
+    testing::internal::CaptureStdout();
+    render();
     fill->setUrl(QUrl::fromLocalFile(file.fileName()));
-    EXPECT_EQ(sample(render(), {{60, 100}}), "w");
+    const std::string drawn = sample(render(), {{60, 100}});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(drawn, "w");
     const std::string start = "failed to draw " + fill->description().toStdString();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              start + " because url is nil\n" + start + " because image failed to load\n");
+    EXPECT_EQ(printed, start + " because url is nil\n" + start + " because image failed to load\n");
 
     overwriteSignature("BM", 2020);
     EXPECT_TRUE(fill->cachedImage().isNull());
