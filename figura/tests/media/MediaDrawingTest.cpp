@@ -201,12 +201,17 @@ TEST_F(MediaDrawingTest, APictureBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
 TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
 {
     const QSize photo(8660, 5773);
-    QImage picture(photo, QImage::Format_Grayscale8);
-    picture.fill(Qt::black);
-    QPainter(&picture).fillRect(photo.width() / 2, 0, photo.width() / 2, photo.height(), Qt::white);
-    ASSERT_TRUE(picture.save(folder.filePath("photo.jpg"), "JPG", 50));
-    picture = {};
-    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(folder.filePath("photo.jpg"))));
+    const QString file = folder.filePath("photo.jpg");
+    {
+        // In colour, as a camera takes it: Qt decodes that to four bytes a pixel, beyond its own limit.
+        QImage picture(photo, QImage::Format_RGB888);
+        picture.fill(Qt::black);
+        QPainter(&picture).fillRect(photo.width() / 2, 0, photo.width() / 2, photo.height(), Qt::white);
+        ASSERT_TRUE(picture.save(file, "JPG", 50));
+    }
+    expectWarning("exceeds the current allocation limit");
+    EXPECT_TRUE(QImageReader(file).read().isNull());
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(file)));
 
     const auto held = [&] { return fill->imageFromDisc().sizeInBytes() + fill->cachedImage().sizeInBytes(); };
     const QImage canvas = render();
