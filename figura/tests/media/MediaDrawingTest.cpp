@@ -230,6 +230,23 @@ TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
     EXPECT_LE(ImageCache::statistics().bytes, ImageCache::budgetInBytes);
 }
 
+TEST_F(MediaDrawingTest, APictureWithAlphaKeepsOneBitmapWhereNothingFilters)
+{
+    use(halves({20, 10}, Qt::red, Qt::transparent));
+    const QImage drawn = fill->cachedImage();
+    ASSERT_EQ(drawn.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(fill->unfilteredCachedImage().constBits(), drawn.constBits());
+    EXPECT_EQ(fill->unfilteredCachedImage(true).constBits(), drawn.constBits());
+    EXPECT_EQ(fill->cachedImage().constBits(), drawn.constBits());
+
+    // Inverted, the drawn bitmap is a picture of its own, and the plain one is still shared.
+    fill->imageProperties()->setAlphaInverted(true);
+    const QImage inverted = fill->cachedImage();
+    EXPECT_NE(inverted.constBits(), drawn.constBits());
+    EXPECT_EQ(fill->unfilteredCachedImage().constBits(), drawn.constBits());
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "w?");
+}
+
 TEST_F(MediaDrawingTest, TheEditingViewDimsWhatLiesOutsideTheOutline)
 {
     use(halves({20, 10}, Qt::red, Qt::blue));
