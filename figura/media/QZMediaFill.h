@@ -214,7 +214,7 @@ private:
     void takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed);
     QImage bitmapFor(const DrawingContext &context, const QRectF &pathBounds);
     QSizeF pictureSize(const QImage &image) const;
-    void restoreAudioChannels(const QZMediaAudioChannels &channels);
+    void restoreAudioChannels(const QZMediaAudioChannels &channels, const QStringList &names);
     QString artistText() const { return m_artist.value_or(QString()); }
 
     QZMediaFillType m_type;
