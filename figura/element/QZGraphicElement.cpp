@@ -353,6 +353,8 @@ struct QZGraphicElement::ScaleEditing
     /// Compared only: the editor may be on its way out.
     const QZCustomScaleEditor *editor;
     ScaleEditingStart start;
+    /// The rectangle as last seen: one filled in from zero is what reading or drawing stores, which is no edit.
+    QRectF seenBounds;
     /// Put back while the history plays, which must find the document as the steps left it.
     bool paused = false;
     std::vector<QMetaObject::Connection> connections;
@@ -368,32 +370,66 @@ void QZGraphicElement::setScaleEditor(QZCustomScaleEditor *editor)
         endScaleEditing();
 }
 
-/// Opening the editor is no edit: it changes the media silently, and either the first edit made while it is open takes
-/// that change into its own undo step, or closing the editor puts it back.
+/// Opening the editor is no edit: it changes the media silently, and either the first edit made while it is open keeps
+/// that change (taking it into its own undo step where there is a history), or closing the editor puts it back.
 void QZGraphicElement::prepareForCustomScaleEditor(QZCustomScaleEditor *editor)
 {
     QZMediaFillImageProperties *source = mediaSource();
     if (!source)
         return;
-    auto editing =
-        std::make_shared<ScaleEditing>(editor, ScaleEditingStart{source->scaleBehavior(), source->customImageBounds()});
+    std::optional<ScaleEditingStart> start;
+    if (m_scaleEditing && !m_scaleEditing->paused) {
+        // The same editor again keeps what it found; another one first puts back what the last one changed.
+        if (m_scaleEditing->editor == editor)
+            start = std::exchange(m_scaleEditing, nullptr)->start;
+        else
+            endScaleEditing();
+    }
+    if (!start)
+        start = ScaleEditingStart{source->scaleBehavior(), source->customImageBounds()};
+    auto editing = std::make_shared<ScaleEditing>(editor, *start, source->customImageBounds());
     {
         const UndoDisabler disabler(undoManager());
         source->setScaleBehavior(QZScaleBehavior::customScale);
     }
     setScaleEditor(editor);
+    editing->connections = {
+        QObject::connect(source, &QZMediaFillImageProperties::scaleBehaviorChanged, source,
+                         [this] { noteScaleEditingChange(false); }),
+        QObject::connect(source, &QZMediaFillImageProperties::customImageBoundsChanged, source,
+                         [this] { noteScaleEditingChange(true); }),
+    };
     if (UndoManager *manager = undoManager()) {
         const auto pause = [this] { pauseScaleEditing(); };
         const auto resume = [this] { resumeScaleEditing(); };
-        editing->connections = {
-            QObject::connect(manager, &UndoManager::willOpenGroup, manager, [this] { keepScaleEditingStart(); }),
-            QObject::connect(manager, &UndoManager::willUndo, manager, pause),
-            QObject::connect(manager, &UndoManager::willRedo, manager, pause),
-            QObject::connect(manager, &UndoManager::didUndo, manager, resume),
-            QObject::connect(manager, &UndoManager::didRedo, manager, resume),
-        };
+        editing->connections.insert(
+            editing->connections.end(),
+            {
+                QObject::connect(manager, &UndoManager::willOpenGroup, manager, [this] { keepScaleEditingStart(); }),
+                QObject::connect(manager, &UndoManager::willUndo, manager, pause),
+                QObject::connect(manager, &UndoManager::willRedo, manager, pause),
+                QObject::connect(manager, &UndoManager::didUndo, manager, resume),
+                QObject::connect(manager, &UndoManager::didRedo, manager, resume),
+            });
     }
     m_scaleEditing = std::move(editing);
+}
+
+/// An edit that registers nothing (there is no history, or it is switched off) still keeps what opening changed.
+void QZGraphicElement::noteScaleEditingChange(bool boundsChanged)
+{
+    if (!m_scaleEditing || m_scaleEditing->paused)
+        return;
+    const UndoManager *manager = undoManager();
+    if (manager && (manager->isUndoing() || manager->isRedoing()))
+        return;
+    if (boundsChanged) {
+        const QZMediaFillImageProperties *source = mediaSource();
+        const QRectF seen = std::exchange(m_scaleEditing->seenBounds, source ? source->customImageBounds() : QRectF());
+        if (isZero(seen))
+            return;
+    }
+    keepScaleEditingStart();
 }
 
 void QZGraphicElement::keepScaleEditingStart()

@@ -325,6 +325,7 @@ private:
     struct ScaleEditingStart;
     bool hasFrameAsSource() const;
     void keepScaleEditingStart();
+    void noteScaleEditingChange(bool boundsChanged);
     void pauseScaleEditing();
     void resumeScaleEditing();
     void endScaleEditing();
@@ -349,7 +350,7 @@ private:
     Weak<QZGraphicElementParent> m_owner;
     Weak<QZCustomScaleEditor> m_scaleEditor;
     struct ScaleEditing;
-    /// While an editor is attached and nothing has been registered since it was.
+    /// While an editor is attached and nothing has been edited since it was.
     std::shared_ptr<ScaleEditing> m_scaleEditing;
 
     mutable OutlineMeasures m_measures;

@@ -223,30 +223,45 @@ void QZMediaFill::silentlyUpdateMetadata(const Metadata &metadata)
 }
 
 /// A channel that the file still has keeps the user's routing, mute, solo and volume; only the file's name for it is
-/// new. Channels beyond the file's count go, and new ones are added as probed.
+/// new. Channels beyond the file's count go, and new ones are added as probed. A fill probed for the first time has
+/// nothing to lose, so only a later probe that changes something is a step.
 void QZMediaFill::takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed)
 {
     const QZMediaAudioChannels present = audio.audioChannels();
     QZMediaAudioChannels channels;
+    QStringList names;
     channels.reserve(probed.size());
+    names.reserve(probed.size());
+    bool renames = false;
     for (qsizetype i = 0; i < probed.size(); ++i) {
-        if (i < present.size()) {
-            present[i]->setDisplayName(probed[i]->displayName());
-            channels.append(present[i]);
-        } else {
-            channels.append(probed[i]);
-        }
+        channels.append(i < present.size() ? present[i] : probed[i]);
+        names.append(probed[i]->displayName());
+        renames = renames || (i < present.size() && present[i]->displayName() != names.last());
     }
-    if (channels != present)
-        restoreAudioChannels(channels);
+    if (present.isEmpty()) {
+        audio.setAllAudioChannels(channels);
+        return;
+    }
+    if (renames || channels != present)
+        restoreAudioChannels(channels, names);
 }
 
-void QZMediaFill::restoreAudioChannels(const QZMediaAudioChannels &channels)
+void QZMediaFill::restoreAudioChannels(const QZMediaAudioChannels &channels, const QStringList &names)
 {
     QZMediaFillAudioProperties *audio = audioProperties().get();
     if (!audio)
         return;
-    recordUndo(this, &QZMediaFill::restoreAudioChannels, audio->audioChannels());
+    const QZMediaAudioChannels present = audio->audioChannels();
+    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled()) {
+        QStringList presentNames;
+        for (const QZMediaAudioChannelPtr &channel : present)
+            presentNames.append(channel->displayName());
+        manager->registerUndo(
+            this, [present, presentNames](QZMediaFill &fill) { fill.restoreAudioChannels(present, presentNames); });
+        manager->setActionName(undoNames::source);
+    }
+    for (qsizetype i = 0; i < channels.size() && i < names.size(); ++i)
+        channels[i]->setDisplayName(names[i]);
     audio->setAllAudioChannels(channels);
 }
 

@@ -214,7 +214,7 @@ private:
     void takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed);
     QImage bitmapFor(const DrawingContext &context, const QRectF &pathBounds);
     QSizeF pictureSize(const QImage &image) const;
-    void restoreAudioChannels(const QZMediaAudioChannels &channels);
+    void restoreAudioChannels(const QZMediaAudioChannels &channels, const QStringList &names);
     QString artistText() const { return m_artist.value_or(QString()); }
 
     QZMediaFillType m_type;
@@ -244,6 +244,9 @@ private:
     /// The device pixels that the picture has been asked to cover.
     QSize m_wantedPixels;
     bool m_isAtLargestPicture = false;
+    /// The unfiltered bitmap made last, and the picture it was made of: one copy serves as both bitmaps.
+    qint64 m_plainBitmapKey = 0;
+    qint64 m_plainBitmapSourceKey = 0;
     std::unique_ptr<MediaPictureReader> m_reader;
     std::unique_ptr<MediaPainter> m_painter;
 };

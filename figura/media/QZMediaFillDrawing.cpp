@@ -95,8 +95,19 @@ QImage QZMediaFill::cacheImage(const QSizeF &size, bool applyFilter)
 
     const bool inverts = applyFilter && properties->alphaInverted() && image.hasAlphaChannel();
     const auto imageFilter = applyFilter ? filter() : nullptr;
-    if (!inverts && !imageFilter)
-        return MediaPictureReader::bitmap(image);
+    if (!inverts && !imageFilter) {
+        // Converting a picture with alpha copies it, so the bitmap of the same picture made earlier is reused.
+        if (image.cacheKey() == m_plainBitmapSourceKey) {
+            for (const PictureKey key : {unfilteredBitmap, filteredBitmap}) {
+                if (QImage kept = m_pictures->find(key); !kept.isNull() && kept.cacheKey() == m_plainBitmapKey)
+                    return kept;
+            }
+        }
+        QImage bitmap = MediaPictureReader::bitmap(image);
+        m_plainBitmapSourceKey = image.cacheKey();
+        m_plainBitmapKey = bitmap.cacheKey();
+        return bitmap;
+    }
 
     QImage result = inverts ? invertedAlphaMask(image) : image;
     if (imageFilter)

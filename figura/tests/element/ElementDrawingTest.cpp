@@ -180,6 +180,50 @@ TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
     }
 }
 
+TEST_F(ElementDrawing, HugeGeometryMeasuresHitTestsAndDrawsToFiniteValues)
+{
+    struct Case
+    {
+        const char *name;
+        QZShapeType shape;
+        QRectF frame;
+        double farPoint; ///< In frame units; zero for the shape as it stands.
+        double strokeWidth;
+        QZGraphicFeatherType feather;
+    };
+    const Case cases[] = {
+        {"far point, centre feather", QZShapeType::custom, frame, 1e306, 0, QZGraphicFeatherType::center},
+        {"far point, outside feather", QZShapeType::custom, frame, 1e306, 0, QZGraphicFeatherType::outside},
+        {"wide stroke on a star", QZShapeType::star, {50, 50, 300, 300}, 0, 1e5, QZGraphicFeatherType::none},
+        {"tall frame", QZShapeType::rectangle, {100, 100, 160, 400'000}, 0, 10, QZGraphicFeatherType::center},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const ElementPtr target = QZGraphicElement::create(test.shape, test.frame, this);
+        if (test.farPoint != 0) {
+            target->path()->setAll({std::make_shared<QZBezierPoint>(QPointF(0, 0)),
+                                    std::make_shared<QZBezierPoint>(QPointF(test.farPoint, 0.5)),
+                                    std::make_shared<QZBezierPoint>(QPointF(1, 1)),
+                                    std::make_shared<QZBezierPoint>(QPointF(0, 1))});
+            target->path()->setIsClosed(true);
+        }
+        if (test.strokeWidth != 0) {
+            target->stroke()->setEnabled(true);
+            target->stroke()->setWidth(test.strokeWidth);
+        }
+        target->feather()->setType(test.feather);
+        target->setFeatherRadius(20);
+
+        EXPECT_TRUE(isFinite(target->drawingBounds(true)));
+        EXPECT_TRUE(isFinite(target->drawingBounds(false)));
+        target->contentsUnderPoint(frame.center());
+        target->pathUnderPoint(frame.topLeft(), 4);
+        // Finishing at all is the check here; the time is the benchmark's.
+        const QImage drawn = painted(*target);
+        EXPECT_FALSE(drawn.isNull());
+    }
+}
+
 TEST_F(ElementDrawing, ASubclassDrawsLastWithRotationAndOpacityButNoShadow)
 {
     struct Badged : QZGraphicElement

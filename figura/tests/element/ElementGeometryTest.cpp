@@ -260,6 +260,56 @@ TEST_F(ElementGeometry, TheFirstEditInTheScaleEditorUndoesToTheDocumentBeforeItO
     EXPECT_EQ(element->protoData().SerializeAsString(), edited.SerializeAsString());
 }
 
+TEST_F(ElementGeometry, EditsInTheScaleEditorStayWhenNothingRegistersThem)
+{
+    const ElementPtr loose = QZGraphicElement::create(QZShapeType::rectangle, frame);
+    for (const bool documented : {false, true}) {
+        SCOPED_TRACE(documented ? "registration off" : "no history");
+        QZGraphicElement &target = documented ? *element : *loose;
+        QZMediaFillImageProperties &picture = fillWithPicture(target);
+        const UndoDisabler disabler(&history);
+        auto editor = std::make_shared<QZCustomScaleEditor>(documented ? element : loose);
+        editor->setBoundsOriginX(70);
+        editor.reset();
+        EXPECT_EQ(target.sourceBounds(), QRectF(70, frame.y(), frame.width(), frame.height()));
+        EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+
+        // A change of behaviour from the inspector stays too.
+        editor = std::make_shared<QZCustomScaleEditor>(documented ? element : loose);
+        picture.setScaleBehavior(QZScaleBehavior::scaleToFill);
+        editor.reset();
+        EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::scaleToFill);
+    }
+}
+
+TEST_F(ElementGeometry, ASecondScaleEditorTakesOverFromTheFirst)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    const wire::Graphics_Element before = element->protoData();
+    auto first = std::make_shared<QZCustomScaleEditor>(element);
+    auto second = std::make_shared<QZCustomScaleEditor>(element);
+    EXPECT_EQ(element->scaleEditor(), second.get());
+    EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+    // Preparing again must not take the opened state for the one from before.
+    element->prepareForCustomScaleEditor(second.get());
+    EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+    second->detach();
+    first.reset();
+    second.reset();
+    EXPECT_EQ(element->protoData().SerializeAsString(), before.SerializeAsString());
+    EXPECT_FALSE(history.canUndo());
+
+    first = std::make_shared<QZCustomScaleEditor>(element);
+    second = std::make_shared<QZCustomScaleEditor>(element);
+    second->setBoundsOriginX(70);
+    settle();
+    second.reset();
+    first.reset();
+    history.undo();
+    EXPECT_EQ(element->protoData().SerializeAsString(), before.SerializeAsString());
+    EXPECT_FALSE(history.canUndo());
+}
+
 TEST_F(ElementGeometry, ReleasingTheScaleEditorEndsEditingEvenWithStepsOfItsTime)
 {
     fillWithPicture(*element).setCustomImageBounds({50, 60, 400, 200});

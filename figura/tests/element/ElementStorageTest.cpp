@@ -10,6 +10,7 @@
 
 #include <google/protobuf/stubs/logging.h>
 
+#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -181,6 +182,8 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
 
     constexpr unsigned seed = 2;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
+    // Also for a sanitizer's abort, which prints no failure.
+    std::fprintf(stderr, "corrupt payloads from seed %u\n", seed);
     std::mt19937 random(seed);
     int accepted = 0;
     constexpr int rounds = 3000;
@@ -201,17 +204,20 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         if (random() % 10 == 0)
             bytes.truncate(qsizetype(random() % bytes.size()));
 
-        SCOPED_TRACE(round);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Failures print to the captured output too, so nothing is checked until it is given back.
         testing::internal::CaptureStdout();
         const ElementPtr pasted =
             QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
+        qint64 drawing = 0;
         if (pasted) {
             QElapsedTimer clock;
             clock.start();
             painted(*pasted);
-            EXPECT_LT(clock.elapsed(), 1000) << "milliseconds to draw";
+            drawing = clock.elapsed();
         }
         const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_LT(drawing, 1000) << "milliseconds to draw";
         if (!pasted) {
             EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
             continue;

@@ -201,12 +201,17 @@ TEST_F(MediaDrawingTest, APictureBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
 TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
 {
     const QSize photo(8660, 5773);
-    QImage picture(photo, QImage::Format_Grayscale8);
-    picture.fill(Qt::black);
-    QPainter(&picture).fillRect(photo.width() / 2, 0, photo.width() / 2, photo.height(), Qt::white);
-    ASSERT_TRUE(picture.save(folder.filePath("photo.jpg"), "JPG", 50));
-    picture = {};
-    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(folder.filePath("photo.jpg"))));
+    const QString file = folder.filePath("photo.jpg");
+    {
+        // In colour, as a camera takes it: Qt decodes that to four bytes a pixel, beyond its own limit.
+        QImage picture(photo, QImage::Format_RGB888);
+        picture.fill(Qt::black);
+        QPainter(&picture).fillRect(photo.width() / 2, 0, photo.width() / 2, photo.height(), Qt::white);
+        ASSERT_TRUE(picture.save(file, "JPG", 50));
+    }
+    expectWarning("exceeds the current allocation limit");
+    EXPECT_TRUE(QImageReader(file).read().isNull());
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(file)));
 
     const auto held = [&] { return fill->imageFromDisc().sizeInBytes() + fill->cachedImage().sizeInBytes(); };
     const QImage canvas = render();
@@ -223,6 +228,23 @@ TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
     EXPECT_GE(fill->imageFromDisc().width() * 2, 1600);
     EXPECT_LE(held(), ImageCache::budgetInBytes / 2);
     EXPECT_LE(ImageCache::statistics().bytes, ImageCache::budgetInBytes);
+}
+
+TEST_F(MediaDrawingTest, APictureWithAlphaKeepsOneBitmapWhereNothingFilters)
+{
+    use(halves({20, 10}, Qt::red, Qt::transparent));
+    const QImage drawn = fill->cachedImage();
+    ASSERT_EQ(drawn.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(fill->unfilteredCachedImage().constBits(), drawn.constBits());
+    EXPECT_EQ(fill->unfilteredCachedImage(true).constBits(), drawn.constBits());
+    EXPECT_EQ(fill->cachedImage().constBits(), drawn.constBits());
+
+    // Inverted, the drawn bitmap is a picture of its own, and the plain one is still shared.
+    fill->imageProperties()->setAlphaInverted(true);
+    const QImage inverted = fill->cachedImage();
+    EXPECT_NE(inverted.constBits(), drawn.constBits());
+    EXPECT_EQ(fill->unfilteredCachedImage().constBits(), drawn.constBits());
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "w?");
 }
 
 TEST_F(MediaDrawingTest, TheEditingViewDimsWhatLiesOutsideTheOutline)
@@ -319,9 +341,6 @@ TEST_F(MediaDrawingTest, ALargePictureIsAveragedOnceForEachScaleStep)
 TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
 {
     fill = owned(QZMediaFillType::image);
-    testing::internal::CaptureStdout();
-    render();
-
     QFile file(saved(halves({20, 10}, Qt::red, Qt::blue), "a.bmp").toLocalFile());
     const auto overwriteSignature = [&](const char *bytes, int year) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
@@ -330,11 +349,16 @@ TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
         file.close();
     };
     overwriteSignature("??", 2020);
+
+    // Failures print to the captured output too, so nothing is checked until it is given back.
+    testing::internal::CaptureStdout();
+    render();
     fill->setUrl(QUrl::fromLocalFile(file.fileName()));
-    EXPECT_EQ(sample(render(), {{60, 100}}), "w");
+    const std::string drawn = sample(render(), {{60, 100}});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(drawn, "w");
     const std::string start = "failed to draw " + fill->description().toStdString();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              start + " because url is nil\n" + start + " because image failed to load\n");
+    EXPECT_EQ(printed, start + " because url is nil\n" + start + " because image failed to load\n");
 
     overwriteSignature("BM", 2020);
     EXPECT_TRUE(fill->cachedImage().isNull());

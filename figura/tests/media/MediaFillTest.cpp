@@ -147,7 +147,9 @@ TEST_F(MediaFillTest, AProbeKeepsTheRoutingOfEveryChannelThatRemains)
 {
     const auto fill = owned(Type::video);
     const auto channels = [&] { return fill->audioProperties()->audioChannels(); };
+    // A fill that has never been probed has no settings to lose.
     fill->silentlyUpdateMetadata({.audioChannels = makeChannels(6)});
+    EXPECT_FALSE(undo.canUndo());
     fill->audioProperties()->setCustomMapping(true);
     const QZMediaAudioChannelPtr first = channels().first();
     first->appendAudioOutput(std::make_shared<QZMediaAudioOutput>(makeUuid(), 3));
@@ -157,9 +159,23 @@ TEST_F(MediaFillTest, AProbeKeepsTheRoutingOfEveryChannelThatRemains)
     undo.removeAllActions();
 
     // The same file again.
+    const QString name = first->displayName();
     fill->silentlyUpdateMetadata({.audioChannels = makeChannels(6)});
     EXPECT_EQ(channels(), six);
     EXPECT_FALSE(undo.canUndo());
+
+    // Only renamed: one step, whose undo puts the names back.
+    QZMediaAudioChannels renamed = makeChannels(6);
+    renamed[0]->setDisplayName("Left");
+    fill->silentlyUpdateMetadata({.audioChannels = renamed});
+    EXPECT_EQ(channels(), six);
+    EXPECT_EQ(first->displayName(), "Left");
+    EXPECT_EQ(undo.undoActionName(), "Change Media Source");
+    undo.undo();
+    EXPECT_EQ(first->displayName(), name);
+    undo.redo();
+    EXPECT_EQ(first->displayName(), "Left");
+    undo.removeAllActions();
 
     QZMediaAudioChannels stereo = makeChannels(2);
     stereo[1]->setDisplayName("Right");
@@ -170,6 +186,7 @@ TEST_F(MediaFillTest, AProbeKeepsTheRoutingOfEveryChannelThatRemains)
     EXPECT_EQ(channels()[1]->volume(), -6);
     EXPECT_EQ(channels()[1]->displayName(), "Right");
     EXPECT_TRUE(fill->audioProperties()->isCustomMapping());
+    EXPECT_EQ(undo.undoActionName(), "Change Media Source");
 
     undo.closeEventGroup();
     const QZMediaAudioChannels eight = makeChannels(8);

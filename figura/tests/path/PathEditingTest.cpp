@@ -376,7 +376,7 @@ TEST_F(PathEditing, AnyRunOfEditsIsUndoneAndRedoneStepByStep)
 {
     fillWithPicture(*element);
     for (unsigned seed = 0; seed < 20 && !HasFailure(); ++seed) {
-        SCOPED_TRACE(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
         const auto number = [&](int low, int high) { return low + int(random() % (high - low + 1)); };
         const auto offset = [&] { return QPointF(number(1, 60), number(-60, 60)); };
@@ -424,7 +424,7 @@ TEST_F(PathEditing, AnyRunOfEditsIsUndoneAndRedoneStepByStep)
         use(QZShapeType::star);
         element->setBounds({20, 30, 300, 200});
         element->setSourceBounds({0, 0, 400, 250});
-        expectUndoable(QList<std::function<void()>>(60, edit));
+        expectUndoable(QList<std::function<void()>>(60, edit), &random);
     }
 }
 

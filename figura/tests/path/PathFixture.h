@@ -2,6 +2,8 @@
 
 #include <figura/tests/element/ElementFixture.h>
 
+#include <random>
+
 namespace qz::test {
 
 inline testing::AssertionResult areNear(const QList<QPointF> &actual, const QList<QPointF> &expected,
@@ -87,7 +89,8 @@ protected:
     }
 
     /// Makes each edit an undo step; then undoes and redoes them all twice, expecting every state to come back.
-    void expectUndoable(const QList<std::function<void()>> &edits)
+    /// With `mixer`, some edits are preceded by a few undos and redos, so that later edits cut the history short.
+    void expectUndoable(const QList<std::function<void()>> &edits, std::mt19937 *mixer = nullptr)
     {
         struct State
         {
@@ -112,17 +115,30 @@ protected:
             EXPECT_EQ(now.closed, states[index].closed) << "state " << index;
             EXPECT_EQ(now.curved, states[index].curved) << "state " << index;
         };
+        qsizetype at = 0;
         for (const auto &edit : edits) {
             history.closeEventGroup();
+            if (mixer && (*mixer)() % 4 == 0) {
+                for (auto count = (*mixer)() % 3 + 1; count > 0 && at > 0; --count) {
+                    history.undo();
+                    expectState(--at);
+                }
+                for (auto count = (*mixer)() % 2; count > 0 && at + 1 < states.size(); --count) {
+                    history.redo();
+                    expectState(++at);
+                }
+                states.resize(at + 1);
+            }
             edit();
             states.append(state());
+            ++at;
         }
         for (int round = 0; round < 2; ++round) {
-            for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+            for (qsizetype i = states.size() - 2; i >= 0; --i) {
                 history.undo();
                 expectState(i);
             }
-            for (qsizetype i = 1; i <= edits.size(); ++i) {
+            for (qsizetype i = 1; i < states.size(); ++i) {
                 history.redo();
                 expectState(i);
             }
