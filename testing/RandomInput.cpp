@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace qz::test {
 
 RandomInput::RandomInput(QWidget &window, unsigned seed)
@@ -21,6 +23,9 @@ RandomInput::RandomInput(QWidget &window, unsigned seed)
     , m_chooser(fileChooser(), [](const FileRequest &, const FileCompletion &) {})
     , m_revealer(fileRevealer(), [](const QUrl &) {})
 {
+    std::fprintf(stderr, "random input seed %u; replay with QZ_RANDOM_SEED=%u\n", m_seed, m_seed);
+    std::fflush(stderr);
+
     // A menu runs an event loop of its own: pick one of its entries, or leave it. The key is posted rather than sent,
     // since input from inside a timer's handler would run the timers again.
     QObject::connect(&m_menus, &QTimer::timeout, [this] {

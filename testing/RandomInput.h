@@ -18,14 +18,16 @@ namespace qz::test {
 class RandomInput
 {
 public:
-    /// The seed is QZ_RANDOM_SEED when that is set, so that a failure can be replayed.
+    /// The seed is QZ_RANDOM_SEED when that is set, so that a failure can be replayed. It is printed at once, so that a
+    /// crash or a sanitizer's abort still shows it.
     RandomInput(QWidget &window, unsigned seed);
     ~RandomInput();
 
     unsigned seed() const { return m_seed; }
 
-    /// A number in [0, count).
-    int pick(int count) { return std::uniform_int_distribution(0, std::max(count, 1) - 1)(m_random); }
+    /// A number in [0, count). The engine's output is the same everywhere, and so is this mapping of it, unlike the
+    /// standard library's distributions, so that a seed replays the same run on any system.
+    int pick(int count) { return int(m_random() % std::uint_fast32_t(std::max(count, 1))); }
     bool chance(int percent) { return pick(100) < percent; }
 
     /// The window that input goes to now.

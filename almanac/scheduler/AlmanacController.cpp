@@ -12,9 +12,9 @@ namespace notifications = QZNotification::Calendar;
 
 namespace {
 
-// How long the firings are remembered, so that a clock that is set back does not fire them again. What lies further
-// back than this before the latest firing counts as fired.
-constexpr std::int64_t firingsRemembered = 2 * secondsPerDay;
+// How long before the clock's reading each firing is kept on its own. Older ones are condensed into spans per event,
+// which stand for every occurrence between their ends.
+constexpr std::int64_t firingsKeptExactly = 2 * secondsPerDay;
 
 constexpr std::int64_t gapBeforeSplit = secondsPerHour;
 
@@ -66,7 +66,7 @@ void AlmanacController::setCalendar(AlmanacPtr calendar)
     if (calendar != m_calendar) {
         m_pendingFrom.reset();
         m_firings.clear();
-        m_firedFrom.reset();
+        m_firedSpans.clear();
         m_branchOrigins.clear();
     }
     m_calendar = std::move(calendar);
@@ -172,11 +172,14 @@ void AlmanacController::fireDueOccurrences()
 
 bool AlmanacController::hasFired(const QZEventOccurrence &occurrence) const
 {
-    if (m_firedFrom && occurrence.date < *m_firedFrom)
-        return true;
     const auto found = m_firings.find(occurrence.date);
-    return found != m_firings.end() && std::ranges::any_of(found->second, [&occurrence](const auto &event) {
-               return isSameEvent(event, occurrence.event);
+    if (found != m_firings.end() && std::ranges::any_of(found->second, [&occurrence](const auto &event) {
+            return isSameEvent(event, occurrence.event);
+        }))
+        return true;
+    const auto spans = m_firedSpans.find(occurrence.event);
+    return spans != m_firedSpans.end() && std::ranges::any_of(spans->second, [&occurrence](const auto &span) {
+               return span.first <= occurrence.date && occurrence.date <= span.second;
            });
 }
 
@@ -193,20 +196,43 @@ void AlmanacController::recordFirings(const QZEventOccurrenceList &occurrences)
             event = origin->second;
         }
     }
-    if (m_firings.empty())
-        return;
-    const Date forgotten = m_firings.rbegin()->first.addingSeconds(-firingsRemembered);
-    m_firings.erase(m_firings.begin(), m_firings.lower_bound(forgotten));
-    m_firedFrom = std::max(m_firedFrom.value_or(forgotten), forgotten);
+    condenseFirings(Date::now().addingSeconds(-firingsKeptExactly));
+}
+
+void AlmanacController::condenseFirings(Date before)
+{
+    // A firing extends the event's latest span when no occurrence of the event lies between the two; otherwise, as
+    // after a clock that ran ahead and was corrected, it starts a span of its own, and the days between stay unfired.
+    const auto end = m_firings.lower_bound(before);
+    for (auto firing = m_firings.begin(); firing != end; ++firing) {
+        const Date date = firing->first;
+        for (const std::weak_ptr<QZEvent> &fired : firing->second) {
+            const QZEventPtr event = fired.lock();
+            if (!event)
+                continue;
+            // The spans are in order; the one that may take the firing is the last that starts no later.
+            std::vector<std::pair<Date, Date>> &spans = m_firedSpans[event];
+            const auto after = std::ranges::upper_bound(spans, date, {}, &std::pair<Date, Date>::first);
+            if (after != spans.begin()) {
+                std::pair<Date, Date> &span = *std::prev(after);
+                if (date <= span.second)
+                    continue;
+                const auto between = firstDateFrom(*event, span.second.justAfter());
+                if ((!between || *between >= date) && (after == spans.end() || date < after->first)) {
+                    span.second = date;
+                    continue;
+                }
+            }
+            spans.insert(after, {date, date});
+        }
+    }
+    m_firings.erase(m_firings.begin(), end);
+    std::erase_if(m_firedSpans, [](const auto &entry) { return entry.first.expired(); });
 }
 
 std::optional<QZEventOccurrence> AlmanacController::firstUnfiredOccurrenceFrom(Date date) const
 {
-    if (m_firedFrom)
-        date = std::max(date, *m_firedFrom);
     for (auto next = m_calendar->firstOccurrenceFrom(date); next; next = m_calendar->firstOccurrenceFrom(date)) {
-        if (!m_firings.contains(next->date))
-            return next;
         for (const QZEventOccurrence &occurrence :
              m_calendar->occurrences({next->date, next->date}, std::nullopt).occurrences) {
             if (!hasFired(occurrence))
@@ -253,6 +279,8 @@ void AlmanacController::branchOff(const QZEventPtr &event, const QZEventPtr &bra
         if (std::ranges::any_of(fired, [&event](const auto &each) { return isSameEvent(each, event); }))
             fired.push_back(branch);
     }
+    if (const auto spans = m_firedSpans.find(event); spans != m_firedSpans.end())
+        m_firedSpans[branch] = spans->second;
     std::erase_if(m_branchOrigins, [](const auto &entry) { return entry.first.expired(); });
     m_branchOrigins[branch] = event;
 

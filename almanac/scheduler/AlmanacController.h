@@ -78,6 +78,7 @@ private:
     void fireDueOccurrences();
     bool hasFired(const QZEventOccurrence &occurrence) const;
     void recordFirings(const QZEventOccurrenceList &occurrences);
+    void condenseFirings(Date before);
     std::optional<QZEventOccurrence> firstUnfiredOccurrenceFrom(Date date) const;
     void branchOff(const QZEventPtr &event, const QZEventPtr &branch, const std::function<void()> &cutSeries);
     void post(const QString &name, const QString &key = {}, const QZEventPtr &event = {});
@@ -93,8 +94,9 @@ private:
     std::optional<Date> m_pendingFrom;
     /// The events fired at each instant, so that none fires twice when the clock is set back and an edit recomputes.
     std::map<Date, std::vector<std::weak_ptr<QZEvent>>> m_firings;
-    /// Everything earlier counts as fired: older firings are forgotten.
-    std::optional<Date> m_firedFrom;
+    /// Per event, the spans of its older firings, each from the first to the last of a run of its occurrences that all
+    /// fired. What lies within one counts as fired for that event alone.
+    std::map<std::weak_ptr<QZEvent>, std::vector<std::pair<Date, Date>>, std::owner_less<>> m_firedSpans;
     /// The series that each split or exclusion branched off.
     std::map<std::weak_ptr<QZEvent>, std::weak_ptr<QZEvent>, std::owner_less<>> m_branchOrigins;
     std::shared_ptr<QZGCDTimer> m_timer;

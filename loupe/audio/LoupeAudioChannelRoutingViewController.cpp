@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -124,8 +125,10 @@ void LoupeAudioChannelRoutingViewController::loadView()
 
     QPushButton *mappingButton = makeSmallButton(bundle.text("QZ_CHANNEL_MAP"));
     auto *menu = new QMenu(mappingButton);
-    menu->addAction(withoutMnemonic(bundle.text("QZ_CHANNEL_AUTO_MAP")), this, [this] { autoMapAction(); });
-    menu->addAction(withoutMnemonic(bundle.text("QZ_CHANNEL_CLEAR_MAP")), this, [this] { clearMapAction(); });
+    menu->addAction(withoutMnemonic(bundle.text("QZ_CHANNEL_AUTO_MAP")), this,
+                    [this] { handleInput([this] { autoMapAction(); }); });
+    menu->addAction(withoutMnemonic(bundle.text("QZ_CHANNEL_CLEAR_MAP")), this,
+                    [this] { handleInput([this] { clearMapAction(); }); });
     mappingButton->setMenu(menu);
 
     QLabel *outputChannelLabel = makeLabel(bundle.text("QZ_OUTPUT_CHANNEL"));
@@ -133,7 +136,9 @@ void LoupeAudioChannelRoutingViewController::loadView()
 
     m_grid = new RoutingGrid;
     m_grid->matrix()->setAccessibleName(bundle.text("QZ_CHANNEL_ROUTING"));
-    m_grid->matrix()->setAction([this](int row, int column, bool isLit) { setMapping(row, column, isLit); });
+    m_grid->matrix()->setAction([this](int row, int column, bool isLit) {
+        handleInput([this, row, column, isLit] { setMapping(row, column, isLit); });
+    });
 
     // The even rows and columns hold the widgets, the odd ones the gaps between them.
     auto *layout = new QGridLayout(this);
@@ -248,6 +253,15 @@ void LoupeAudioChannelRoutingViewController::edit(const std::function<bool(QZMed
     refreshCells();
     if (hasChanged && m_audioDelegate)
         m_audioDelegate->updateAudioChannelInfo(fill);
+}
+
+void LoupeAudioChannelRoutingViewController::handleInput(const std::function<void()> &handler)
+{
+    const QPointer self(this);
+    ++m_handlersRunning;
+    handler();
+    if (self && --m_handlersRunning == 0)
+        Q_EMIT inputHandled();
 }
 
 } // namespace qz

@@ -42,6 +42,14 @@ public:
     /// A custom routing in which every channel is silent.
     void clearMapAction();
 
+    /// Whether a click on the matrix or a choice from its menu is being handled. The handler may call the host, and
+    /// the view must outlive it.
+    bool isHandlingInput() const { return m_handlersRunning > 0; }
+
+Q_SIGNALS:
+    /// The last handler of a click or a choice has returned.
+    void inputHandled();
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -56,11 +64,13 @@ private:
     void displayMapping(const AudioOutputTable &outputs);
     void removeAllEntries(bool isCustomMapping);
     void edit(const std::function<bool(QZMediaFillAudioProperties &)> &change);
+    void handleInput(const std::function<void()> &handler);
 
     Weak<LoupeAudioDelegate> m_audioDelegate;
     RoutingGrid *m_grid = nullptr;
     /// The cells are left alone until the edit is complete.
     bool m_isSettingMapping = false;
+    int m_handlersRunning = 0;
 
     Observation m_fillReplacements;
     Observation m_channelListChanges;

@@ -102,7 +102,6 @@ void LoupeAudioChannelStackViewController::channelRoutingAction()
         closeRouting();
         return;
     }
-    delete m_closedPopover;
     ensureLoaded();
     if (!m_audioDelegate || !audioProperties())
         return;
@@ -219,12 +218,17 @@ void LoupeAudioChannelStackViewController::closeRouting()
     Popover *popover = std::exchange(m_popover, nullptr);
     if (!popover)
         return;
-    std::exchange(m_routing, nullptr)->setRepresentedObject(nullptr);
+    LoupeAudioChannelRoutingViewController *routing = std::exchange(m_routing, nullptr);
+    routing->setRepresentedObject(nullptr);
     popover->disconnect(this);
     popover->hide();
-    // The matrix may be in the middle of its own click, and a host may let deferred deletions run inside the calls
-    // that the click makes: the popover goes when the next one opens, or with this page.
-    delete std::exchange(m_closedPopover, popover);
+    // The matrix may be in the middle of its own click, and a host may run deferred deletions or the event loop inside
+    // the calls that the click makes: the popover is deleted only once no handler of its own is running.
+    if (routing->isHandlingInput())
+        connect(routing, &LoupeAudioChannelRoutingViewController::inputHandled, popover, &QObject::deleteLater,
+                Qt::SingleShotConnection);
+    else
+        popover->deleteLater();
 }
 
 } // namespace qz

@@ -3,8 +3,6 @@
 #include <platform/Observation.h>
 #include <platform/controls/Controller.h>
 
-#include <QPointer>
-
 class QPushButton;
 class QVBoxLayout;
 
@@ -75,8 +73,6 @@ private:
     QList<LoupeAudioChannelStackViewItem *> m_spareStrips;
     Popover *m_popover = nullptr;
     LoupeAudioChannelRoutingViewController *m_routing = nullptr;
-    /// Hidden, and without observations.
-    QPointer<Popover> m_closedPopover;
 
     Observation m_fillReplacements;
     Observation m_channelListChanges;

@@ -45,12 +45,12 @@ LoupeTransitionsViewController::LoupeTransitionsViewController(QWidget *parent)
     form->addRow(loupeBundle().text("QZ_TRANSITIONS", "Transitions"), m_popUp);
     m_previewRow = form->addRow(loupeBundle().text("QZ_TRANSITION_PREVIEW", "Transition Preview"), previewAndFavorites,
                                 Qt::AlignTop);
+    m_previewCaption = form->lastCaption();
     form->addWidget(m_detail);
     m_previewRow->hide();
     m_detail->hide();
 
     // The favourites may be taller than the preview, so the caption is placed by the preview alone.
-    m_previewCaption = m_previewRow->findChild<QLabel *>();
     m_preview->installEventFilter(this);
 }
 

@@ -29,6 +29,8 @@ public:
     /// Returns the row, which takes no room while it is hidden. The caption may be empty; it also becomes the
     /// accessible name of a control that has none. For a tall control, pass Qt::AlignTop.
     QWidget *addRow(const QString &caption, QWidget *control, Qt::Alignment captionAlignment = Qt::AlignVCenter);
+    /// The caption of the row added last; null before the first.
+    QLabel *lastCaption() const { return m_captions.isEmpty() ? nullptr : m_captions.last(); }
 
 private:
     QList<QLabel *> m_captions;

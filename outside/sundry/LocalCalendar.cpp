@@ -3,8 +3,10 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace qz {
 
@@ -26,30 +28,42 @@ struct OffsetSpan
     int offset = 0;
 };
 
-/// How far a zone that keeps daylight time is searched for its next change when Qt lists none.
-constexpr std::int64_t longestSpanSearched = 2 * 366 * secondsPerDay;
-
-/// The first instant after `instant` at which the zone's offset differs from `offset`, found from the offsets alone,
-/// or `limit` if it keeps that offset so long. Clock changes lie more than a day apart.
-std::int64_t nextOffsetChange(const QTimeZone &zone, std::int64_t instant, int offset, std::int64_t limit)
+int offsetAt(const QTimeZone &zone, std::int64_t instant)
 {
-    const auto offsetAt = [&zone](std::int64_t at) {
-        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(at, Qt::UTC));
-    };
+    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC));
+}
+
+/// The bound of the run of `offset` that holds at `instant`, found from the offsets alone by steps of a day towards
+/// `limit`: forward, the first instant with another offset; backward, the earliest of the run. `limit` if the run
+/// lasts so long. Clock changes lie more than a day apart.
+std::int64_t offsetChange(const QTimeZone &zone, std::int64_t instant, int offset, std::int64_t limit)
+{
+    const std::int64_t step = limit < instant ? -secondsPerDay : secondsPerDay;
     std::int64_t same = instant;
     std::int64_t other = instant;
     do {
         same = other;
-        other = std::min(same + secondsPerDay, limit);
+        other = step > 0 ? std::min(same + step, limit) : std::max(same + step, limit);
         if (other == same)
             return limit;
-    } while (offsetAt(other) == offset);
-    while (other - same > 1) {
+    } while (offsetAt(zone, other) == offset);
+    while (std::abs(other - same) > 1) {
         const std::int64_t middle = same + (other - same) / 2;
-        (offsetAt(middle) == offset ? same : other) = middle;
+        (offsetAt(zone, middle) == offset ? same : other) = middle;
     }
-    return other;
+    return step > 0 ? other : same;
 }
+
+} // namespace
+
+std::pair<std::int64_t, std::int64_t> offsetSpanFromOffsets(const QTimeZone &zone, std::int64_t instant)
+{
+    const int offset = offsetAt(zone, instant);
+    return {offsetChange(zone, instant, offset, instant - longestSpanSearched),
+            offsetChange(zone, instant, offset, instant + longestSpanSearched)};
+}
+
+namespace {
 
 OffsetSpan lookUpSpan(const QTimeZone &zone, std::int64_t instant)
 {
@@ -71,7 +85,7 @@ OffsetSpan lookUpSpan(const QTimeZone &zone, std::int64_t instant)
     if (change.isValid())
         span.end = std::max<std::int64_t>(change.toSecsSinceEpoch(), instant + 1);
     else if (keepsChanging)
-        span.end = nextOffsetChange(zone, instant, span.offset, instant + longestSpanSearched);
+        std::tie(span.begin, span.end) = offsetSpanFromOffsets(zone, instant);
     return span;
 }
 

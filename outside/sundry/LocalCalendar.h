@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <utility>
+
 namespace qz {
 
 /// What a calendar and a clock on the wall show, to the second.
@@ -54,6 +56,13 @@ inline int weekdayNumber(QDate day)
 {
     return day.dayOfWeek() % 7 + 1;
 }
+
+/// How far either way the offsets of a zone are searched for a clock change that its data do not list.
+inline constexpr std::int64_t longestSpanSearched = 2 * 366 * secondsPerDay;
+
+/// The seconds [begin, end) around `instant` over which the zone keeps the offset it has then, found from its offsets
+/// alone, as for a zone whose data list no further change; each bound at most `longestSpanSearched` away.
+SUNDRY_EXPORT std::pair<std::int64_t, std::int64_t> offsetSpanFromOffsets(const QTimeZone &zone, std::int64_t instant);
 
 /// The locale's short time format, with seconds.
 SUNDRY_EXPORT QString timeFormatWithSeconds(const QLocale &locale);

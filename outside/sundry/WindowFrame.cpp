@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -18,33 +19,20 @@ std::int64_t squaredDistance(const QRect &area, QPoint point)
     return dx * dx + dy * dy;
 }
 
-QRect nearestAvailableArea(const QRect &frame)
-{
-    QRect nearest;
-    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        if (const std::int64_t distance = squaredDistance(area, frame.center()); distance < shortest) {
-            shortest = distance;
-            nearest = area;
-        }
-    }
-    return nearest;
-}
-
 void keepOnScreen(QWidget &window)
 {
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
     const QRect frame = window.frameGeometry();
-    const QRect area = nearestAvailableArea(frame);
-    if (area.isEmpty() || area.contains(frame))
+    const QRect placed = frameOnScreens(frame, areas);
+    if (placed == frame)
         return;
 
+    // The minimum size wins over the screen; the frame then starts at the area's leading edge.
     const QSize margins = frame.size() - window.size();
-    const QSize size = window.size().boundedTo(area.size() - margins).expandedTo(window.minimumSize());
-    window.resize(size);
-    const QSize frameSize = size + margins;
-    window.move(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frameSize.width())),
-                std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frameSize.height())));
+    window.resize((placed.size() - margins).expandedTo(window.minimumSize()));
+    window.move(placed.topLeft());
 }
 
 /// The frame's margins are known once the window is shown.
@@ -68,6 +56,28 @@ public:
 };
 
 } // namespace
+
+QRect frameOnScreens(const QRect &frame, const QList<QRect> &availableAreas)
+{
+    QRegion shown;
+    for (const QRect &area : availableAreas)
+        shown += area;
+    if (availableAreas.isEmpty() || QRegion(frame).subtracted(shown).isEmpty())
+        return frame;
+
+    QRect nearest;
+    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+    for (const QRect &area : availableAreas) {
+        if (const std::int64_t distance = squaredDistance(area, frame.center()); distance < shortest) {
+            shortest = distance;
+            nearest = area;
+        }
+    }
+    const QSize size = frame.size().boundedTo(nearest.size());
+    const int x = std::clamp(frame.x(), nearest.left(), nearest.right() + 1 - size.width());
+    const int y = std::clamp(frame.y(), nearest.top(), nearest.bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
 
 bool restoreWindowFrame(QWidget &window, const QByteArray &saved)
 {

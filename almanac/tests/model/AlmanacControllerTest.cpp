@@ -105,7 +105,11 @@ TEST_F(Scheduler, AnOccurrenceFiresOnceWhateverTheClockDoesButAnAddedOneStillFir
     {
         std::int64_t setBack;
         const char *added;
-    } cases[] = {{30, "2024-03-04 11:59:50"}, {61, "2024-03-04 11:59:30"}, {2 * secondsPerHour, "2024-03-04 11:00"}};
+    } cases[] = {{30, "2024-03-04 11:59:50"},
+                 {61, "2024-03-04 11:59:30"},
+                 {2 * secondsPerHour, "2024-03-04 11:00"},
+                 {3 * secondsPerDay, "2024-03-01 13:00"},
+                 {365 * secondsPerDay, "2023-03-05 13:00"}};
     for (const auto &[setBack, added] : cases) {
         clock.time = at("2024-03-04 08:00");
         run({makeEvent("2024-03-04 12:00", Days::allDays, "Daily", 1)});
@@ -116,6 +120,25 @@ TEST_F(Scheduler, AnOccurrenceFiresOnceWhateverTheClockDoesButAnAddedOneStillFir
         EXPECT_EQ(firedUntil("2024-03-05 11:00"), QString("2@%1").arg(QString(added).mid(5))) << setBack;
         EXPECT_EQ(firedUntil("2024-03-05 12:00"), "1@03-05 12:00") << setBack;
     }
+}
+
+TEST_F(Scheduler, AfterAClockThatWasAYearAheadIsCorrectedTheDaysBetweenFireOnce)
+{
+    clock.time = at("2025-03-04 08:00");
+    run({makeEvent("2024-01-01 12:00", Days::allDays, "Daily", 1)});
+    EXPECT_EQ(firedUntil("2025-03-06 12:00:10"), "1@03-04 12:00, 1@03-05 12:00, 1@03-06 12:00");
+
+    clock.time = at("2024-03-04 12:00:10");
+    controller->updateEvents();
+    EXPECT_EQ(firedUntil("2024-03-06 12:00:10"), "1@03-05 12:00, 1@03-06 12:00");
+    clock.advanceTo(at("2025-03-07 12:00:10"));
+    EXPECT_EQ(host.fired.size(), 366 - 3);
+    EXPECT_EQ(host.fired.mid(host.fired.size() - 2), QStringList({"1@03-03 12:00", "1@03-07 12:00"}));
+    host.fired.clear();
+
+    clock.time = at("2024-03-06 12:00:10");
+    controller->updateEvents();
+    EXPECT_EQ(firedUntil("2025-03-07 12:00:10"), "");
 }
 
 TEST_F(Scheduler, ASplitAfterTheClockIsSetBackKeepsWhatHasFired)

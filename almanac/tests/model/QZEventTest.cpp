@@ -118,6 +118,26 @@ TEST_F(Event, ASeriesDoesNotAdoptTheDisplacedTimeOfAClockChange)
     EXPECT_EQ(firstReadings(makeEvent("2024-03-08 02:30", Days::sunday), 2), "03-10 03:00, 03-17 02:30");
 }
 
+TEST_F(Event, RepeatsAtTheWallClockTimePastTheZonesLastListedChange)
+{
+    for (const char *name : {"America/New_York", "Europe/Berlin", "America/Santiago", "Australia/Lord_Howe"}) {
+        clock.zone = QTimeZone(name);
+        QDateTime lastListed(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+        while (clock.zone.nextTransition(lastListed).atUtc.isValid())
+            lastListed = clock.zone.nextTransition(lastListed).atUtc;
+        LocalCalendar::current().localTime({lastListed.toSecsSinceEpoch()});
+
+        const QZEventPtr event = makeEvent("2036-12-31 12:00", Days::allDays);
+        const auto found = event->occurrences({at("2037-01-01 00:00"), at("2041-01-01 00:00")}, std::nullopt);
+        EXPECT_EQ(found.occurrences.size(), 4 * 365 + 1) << name;
+        for (const QZEventOccurrence &occurrence : found.occurrences) {
+            const QDateTime utc = QDateTime::fromSecsSinceEpoch(occurrence.date.seconds, Qt::UTC);
+            ASSERT_EQ(utc.addSecs(clock.zone.offsetFromUtc(utc)).time(), QTime(12, 0))
+                << name << " on " << qPrintable(utc.toString(Qt::ISODate));
+        }
+    }
+}
+
 TEST_F(Event, ACopyHasTheSameOccurrencesAndNothingShared)
 {
     const auto event = adopt(makeEvent("2024-03-04 09:00", Days::weekDays));

@@ -215,6 +215,32 @@ TEST_F(RoutingMatrixTest, ThePopoverClosesWithItsButtonWithEscapeAndWithTheItem)
     EXPECT_FALSE(routing());
 }
 
+TEST_F(RoutingMatrixTest, AHostMayReopenThePopoverInsideTheMatrixsClick)
+{
+    // The clicked popover closes, and the one that replaces it closes and opens again, all while the first matrix is
+    // still in its click; the host lets deferred deletions run, and spins the event loop, meanwhile.
+    host.meanwhile = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    QObject::connect(
+        &host, &TestHost::told, &tab,
+        [&] {
+            for (int time = 0; time < 4; ++time) {
+                page().channelRoutingAction();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        },
+        Qt::SingleShotConnection);
+    const QPointer<QWidget> clicked = routing();
+    click(0, 1);
+    settle();
+    EXPECT_FALSE(clicked);
+    ASSERT_TRUE(routing() && routing()->isVisible());
+    click(1, 1);
+    EXPECT_EQ(listedOutputs(), "Output 1+Output 2||Output 1");
+}
+
 TEST_F(RoutingMatrixTest, ADetachedMatrixGoesOnWorkingWhileItsItemIsShown)
 {
     auto *popover = qobject_cast<Popover *>(routing()->window());

@@ -69,6 +69,22 @@ TEST(LocalCalendar, KeepsTheWallClockPastTheLastListedChange)
     }
 }
 
+TEST(LocalCalendar, FindsTheClockChangesFromTheOffsetsAloneWhereQtListsThem)
+{
+    for (const char *name : {"America/New_York", "Europe/Berlin", "America/Santiago", "Australia/Lord_Howe"}) {
+        const QTimeZone zone(name);
+        for (qint64 seconds = instant("2024-01-01T00:00:00Z").seconds;
+             seconds < instant("2027-01-01T00:00:00Z").seconds; seconds += 9 * secondsPerDay + 3'607) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+            const auto [begin, end] = offsetSpanFromOffsets(zone, seconds);
+            EXPECT_EQ(begin, zone.previousTransition(at.addSecs(1)).atUtc.toSecsSinceEpoch())
+                << name << " at " << qPrintable(at.toString(Qt::ISODate));
+            EXPECT_EQ(end, zone.nextTransition(at).atUtc.toSecsSinceEpoch())
+                << name << " at " << qPrintable(at.toString(Qt::ISODate));
+        }
+    }
+}
+
 TEST(LocalCalendar, TheNextHourIsTheWallClocks)
 {
     const std::array<const char *, 3> cases[] = {
