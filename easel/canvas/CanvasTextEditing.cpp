@@ -43,6 +43,8 @@ void CanvasTextEditing::removeFieldEditor()
 {
     TextView *editor = std::exchange(m_fieldEditor, nullptr);
     QObject::disconnect(std::exchange(m_textChange, {}));
+    m_measuring = std::make_unique<QObject>();
+    m_isMeasurePending = false;
     if (!editor)
         return;
     // Left to itself, the focus would go to the next widget in the tab order.
@@ -86,8 +88,25 @@ QRectF CanvasTextEditing::textArea() const
 
 void CanvasTextEditing::textDidChange()
 {
-    const QRectF before = std::exchange(m_shownTextArea, textArea());
-    m_canvas.scrollView()->setDocumentNeedsDisplay(before);
+    m_canvas.scrollView()->setDocumentNeedsDisplay(m_shownTextArea);
+    showTextArea();
+    // A host may fit the element to its text in a handler that runs after this one: the area is taken again once
+    // the event that changed the text has been handled, so that a box that grew is shown whole.
+    if (std::exchange(m_isMeasurePending, true))
+        return;
+    QMetaObject::invokeMethod(
+        m_measuring.get(),
+        [this] {
+            m_isMeasurePending = false;
+            m_canvas.scrollView()->setDocumentNeedsDisplay(m_shownTextArea);
+            showTextArea();
+        },
+        Qt::QueuedConnection);
+}
+
+void CanvasTextEditing::showTextArea()
+{
+    m_shownTextArea = textArea();
     m_canvas.scrollView()->setDocumentNeedsDisplay(m_shownTextArea);
 }
 

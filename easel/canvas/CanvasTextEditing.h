@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
+
 namespace qz {
 
 class EaselViewController;
@@ -34,12 +36,16 @@ private:
     /// In canvas points.
     QRectF textArea() const;
     void textDidChange();
+    void showTextArea();
 
     EaselViewController &m_canvas;
     EaselElementPtr m_element;
     QPointer<TextView> m_fieldEditor;
     QMetaObject::Connection m_textChange;
     QRectF m_shownTextArea;
+    /// Takes the calls posted to measure the text area; replaced, which drops them, when editing ends.
+    std::unique_ptr<QObject> m_measuring = std::make_unique<QObject>();
+    bool m_isMeasurePending = false;
 };
 
 } // namespace qz

@@ -243,8 +243,9 @@ public:
 
     // Edits
 
-    /// Shifts the unlocked elements, or copies of them, as the arrow keys do. Successive moves of the same elements
-    /// form one undo step, which is registered at the next press of the mouse or release of an arrow key.
+    /// Shifts the unlocked elements, or copies of them, as the arrow keys do. Each call is an undo step of its own,
+    /// "Move", registered when the call returns, apart from any other edit made in the same event; only an explicit
+    /// undo group that is open takes it in.
     virtual void moveElements(const EaselElementList &elements, QPointF by, bool duplicating = false);
     /// Removes the last point of a pen path, the selected points of an edited path, or the unlocked selection.
     void handleDeleteKey();

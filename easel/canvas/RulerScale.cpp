@@ -1,4 +1,5 @@
 #include <easel/canvas/RulerScale.h>
+#include <easel/canvas/UnitRatio.h>
 
 #include <QLocale>
 
@@ -49,8 +50,7 @@ bool isMultiple(double value, double step)
 
 QList<RulerMark> rulerMarks(const RulerUnit &unit, double magnification, double start, double end)
 {
-    const bool hasFactor = std::isnormal(unit.conversionFactor) && unit.conversionFactor > 0;
-    const double pointsPerUnit = hasFactor ? unit.conversionFactor : 1.0;
+    const double pointsPerUnit = usableUnitRatio(unit.conversionFactor);
     const double unitOnScreen = pointsPerUnit * magnification;
     if (!std::isnormal(unitOnScreen) || unitOnScreen < 0)
         return {};

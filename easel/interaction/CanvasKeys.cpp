@@ -86,13 +86,15 @@ void CanvasKeys::nudge(const EaselElementList &elements, QPointF offset, bool du
         addToNudge(elements, offset, duplicating);
         return;
     }
-    if (m_nudge) {
-        endNudge();
-        if (UndoManager *history = m_canvas.undoManager())
-            history->closeEventGroup();
-    }
+    // Closed on both sides, so that neither an earlier edit of this event nor a later one joins this step.
+    UndoManager *history = m_canvas.undoManager();
+    endNudge();
+    if (history)
+        history->closeEventGroup();
     addToNudge(elements, offset, duplicating);
     endNudge();
+    if (history)
+        history->closeEventGroup();
 }
 
 void CanvasKeys::addToNudge(const EaselElementList &elements, QPointF offset, bool duplicating)

@@ -1,3 +1,5 @@
+#include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselScrollView.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
@@ -6,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 #include <QTest>
 
 namespace qz::test {
@@ -96,6 +99,29 @@ TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
     EXPECT_FALSE(canvas.textEditingElement());
     EXPECT_EQ(host.selection(), SlideElements{hint});
     EXPECT_FALSE(slide.undoManager()->canUndo());
+}
+
+TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)
+{
+    const auto hint = element("Hint");
+    const auto colours = [&] {
+        const QRectF frame = hint->bounds();
+        const QPoint topLeft = canvas.scrollView()->mapFromDocument(frame.topLeft()).toPoint();
+        const QPoint bottomRight = canvas.scrollView()->mapFromDocument(frame.bottomRight()).toPoint();
+        const QImage shot = canvas.canvasView()->grab(QRect(topLeft, bottomRight).adjusted(4, 4, -4, -4)).toImage();
+        QSet<QRgb> seen;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                seen.insert(shot.pixel(x, y));
+        return seen.size();
+    };
+    const qsizetype withGlyphs = colours();
+    doubleClick(hint->bounds().center());
+    ASSERT_EQ(canvas.textEditingElement(), hint);
+    EXPECT_GT(colours(), 2) << "the editor draws the glyphs";
+    canvas.fieldEditor()->hide();
+    EXPECT_LE(colours(), 2) << "under the editor the box has none";
+    EXPECT_GT(withGlyphs, 2);
 }
 
 TEST_F(CanvasHostTest, TextMenuPastesInTheStyleOfTheBox)

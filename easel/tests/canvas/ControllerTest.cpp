@@ -305,13 +305,16 @@ TEST_F(TextEditingTest, TheEditorAloneDrawsTheGlyphsAndAKeyRepaintsOnlyTheText)
         edited->drawnHints.testFlags(EaselElementDrawingHint::withoutText | EaselElementDrawingHint::isBeingEdited));
     EXPECT_FALSE(other->drawnHints.testFlag(EaselElementDrawingHint::withoutText));
 
-    // The host fits the box to the text, which here takes a line less.
-    QObject::connect(&host.textView, &TextView::textChanged, [&] { edited->setBounds({300, 250, 200, 80}); });
+    // The host fits the box to the text, which here takes a line more, in a handler that runs after the canvas's.
+    QObject::connect(&host.textView, &TextView::textChanged, [&] { edited->setBounds({300, 250, 200, 140}); });
     const PaintedArea painted(view());
     const int otherDraws = other->drawCount;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
     QApplication::processEvents();
-    EXPECT_TRUE(painted.region.contains(QRect(inView({300, 250}), inView({500, 350}) - QPoint(1, 1))));
+    QApplication::processEvents(); // The area after the change is taken, and painted, a pass later.
+    const QRect grown(inView({300, 250}), inView({500, 390}) - QPoint(1, 1));
+    EXPECT_TRUE(QRegion(grown).subtracted(painted.region).isEmpty());
+    EXPECT_FALSE(QRegion(view()->rect()).subtracted(painted.region).isEmpty());
     EXPECT_FALSE(painted.region.intersects(QRect(inView({600, 250}), inView({700, 350}))));
     EXPECT_EQ(other->drawCount, otherDraws);
 

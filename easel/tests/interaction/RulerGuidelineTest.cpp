@@ -48,8 +48,8 @@ TEST_F(RulerGuidelines, OneIsPulledOutOfARuler)
 TEST_F(RulerGuidelines, TheReadOutAndTheToolbarAgreeOnAnUnusableRatio)
 {
     host.label = "mm";
-    for (const double ratio :
-         {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (const double ratio : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()}) {
         SCOPED_TRACE(ratio);
         host.ratio = ratio;
         canvas.updateUnitScaling();

@@ -161,6 +161,17 @@ TEST_F(Transform, AHostsMoveIsAStepOfItsOwn)
     EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
 }
 
+TEST_F(Transform, EachOfAHostsMovesInOneEventIsAStep)
+{
+    canvas.moveElements({other}, {0, 30});
+    canvas.moveElements({other}, {0, 10});
+    host.history.undo();
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 430));
+    host.history.undo();
+    EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
+    EXPECT_FALSE(host.history.canUndo());
+}
+
 TEST_F(Transform, ASubclassMayRefuseAPlace)
 {
     struct FencedCanvas : EaselViewController
