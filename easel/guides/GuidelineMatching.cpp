@@ -105,6 +105,7 @@ public:
         for (int i = 0; i < int(direct.size()); ++i)
             widths.push_back({direct[i].distance, i});
         std::ranges::sort(widths, {}, &Width::distance);
+        const WidthBuckets buckets(widths);
 
         // Moving widens a leading gap and narrows a trailing one. Between two neighbours, it does both at once.
         const double sign = side == QZMatchingDirection::Leading ? 1 : -1;
@@ -114,7 +115,9 @@ public:
             const double share = across && m_direction == QZMatchingDirection::All ? 0.5 : 1;
             for (int i = 0; i < int(gaps.size()); ++i) {
                 const auto excess = [&](const Width &width) { return (gaps[i].distance - width.distance) * share; };
-                auto it = std::ranges::partition_point(widths, [&](const Width &w) { return excess(w) > m_limit; });
+                const auto isTooNarrow = [&](const Width &w) { return excess(w) > m_limit; };
+                auto it =
+                    widths.begin() + buckets.partitionPoint(widths, gaps[i].distance - m_limit / share, isTooNarrow);
                 for (; it != widths.end() && excess(*it) >= -m_limit; ++it) {
                     m_diffs.push_back({direct[it->index], gaps[i], sign * excess(*it), side, across, it->index, i});
                     if (isCandidateSide)
@@ -145,6 +148,57 @@ private:
     {
         double distance;
         int index;
+    };
+
+    /// Finds where the widths too narrow for a gap end, which a search by halves would do for every one of the
+    /// hundreds of thousands of gaps that a large slide holds. The widths are split into equal buckets: the bucket of
+    /// an estimate gives a place near the end, from which the exact test is stepped to it.
+    class WidthBuckets
+    {
+    public:
+        explicit WidthBuckets(const std::vector<Width> &widths)
+        {
+            if (widths.size() < 2)
+                return;
+            const double first = widths.front().distance, last = widths.back().distance;
+            if (!std::isfinite(first) || !std::isfinite(last) || !(last > first))
+                return;
+            m_origin = first;
+            m_scale = double(widths.size()) / (last - first);
+            m_starts.assign(widths.size() + 1, 0);
+            size_t next = 0;
+            for (size_t bucket = 0; bucket < m_starts.size(); ++bucket) {
+                while (next < widths.size() && bucketOf(widths[next].distance) < bucket)
+                    ++next;
+                m_starts[bucket] = next;
+            }
+        }
+
+        /// The first width for which `isTooNarrow` is false. It must hold for a leading run of the widths and no
+        /// other; `estimate` is where that run is thought to end, and only speeds the search.
+        template<typename Test>
+        size_t partitionPoint(const std::vector<Width> &widths, double estimate, const Test &isTooNarrow) const
+        {
+            if (m_starts.empty() || !std::isfinite(estimate))
+                return size_t(std::ranges::partition_point(widths, isTooNarrow) - widths.begin());
+            size_t place = m_starts[bucketOf(estimate)];
+            while (place > 0 && !isTooNarrow(widths[place - 1]))
+                --place;
+            while (place < widths.size() && isTooNarrow(widths[place]))
+                ++place;
+            return place;
+        }
+
+    private:
+        size_t bucketOf(double distance) const
+        {
+            const double bucket = std::floor((distance - m_origin) * m_scale);
+            return bucket > 0 ? size_t(std::min(bucket, double(m_starts.size() - 1))) : 0;
+        }
+
+        double m_origin = 0;
+        double m_scale = 0;
+        std::vector<size_t> m_starts; ///< Per bucket, the first width in it or above it.
     };
 
     QZMatchingDirections m_direction;

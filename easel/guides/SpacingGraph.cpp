@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -221,7 +222,8 @@ std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
 {
     std::vector<QZMatchingRelationship> gaps;
     std::vector<char> expanded(m_elements.size(), false);
-    std::vector<int> neighbours;
+    // The neighbours of the element being expanded, one bit each, read out in order without sorting them.
+    std::vector<quint64> marks((m_elements.size() + 63) / 64);
     struct Step
     {
         int from, to;
@@ -232,18 +234,25 @@ std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
     // They go onto the stack in the opposite order.
     const auto expand = [&](int from) {
         expanded[from] = true;
-        neighbours.clear();
+        int lowest = from, highest = from;
         forEachFacing<TowardsLeading>(from, [&](int other) {
-            neighbours.push_back(other);
+            marks[size_t(other) / 64] |= quint64(1) << (other % 64);
+            lowest = std::min(lowest, other);
+            highest = std::max(highest, other);
             return true;
         });
-        // As keys, those before `from` come first and nearest first, and those after it follow in their order.
-        const auto key = [from](int other) { return other < from ? from - other : other; };
-        std::ranges::transform(neighbours, neighbours.begin(), key);
-        std::ranges::sort(neighbours);
-        std::ranges::transform(neighbours, neighbours.begin(), [from](int k) { return k > from ? k : from - k; });
-        for (const int other : neighbours)
-            pending.push_back({from, other});
+        const int home = from / 64;
+        for (int word = home; word >= lowest / 64; --word) {
+            quint64 bits = marks[word] & (word == home ? (quint64(1) << (from % 64)) - 1 : ~quint64(0));
+            for (; bits; bits &= ~(quint64(1) << (63 - std::countl_zero(bits))))
+                pending.push_back({from, word * 64 + 63 - std::countl_zero(bits)});
+        }
+        for (int word = home; word <= highest / 64; ++word) {
+            quint64 bits = marks[word] & (word == home ? ~((quint64(2) << (from % 64)) - 1) : ~quint64(0));
+            for (; bits; bits &= bits - 1)
+                pending.push_back({from, word * 64 + std::countr_zero(bits)});
+        }
+        std::fill(marks.begin() + lowest / 64, marks.begin() + highest / 64 + 1, 0);
     };
 
     expand(start);

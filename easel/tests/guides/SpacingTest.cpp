@@ -239,5 +239,30 @@ TEST(EqualSpacing, AgreesWithAnExhaustiveSearch)
     EXPECT_GT(matches, 300);
 }
 
+/// A tall rectangle faces most of the others directly, so that many gaps of its own, on quarter points and spread
+/// widely, are matched against each gap further out.
+TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAmongManyDirectGaps)
+{
+    std::mt19937 random(11);
+    int matches = 0;
+    for (int round = 0; round < 300; ++round) {
+        Elements elements(12 + random() % 12);
+        std::ranges::generate(elements, [&] {
+            const QRectF bounds((int(random() % 1600) - 800) / 4.0, random() % 80, 1 + random() % 40 / 4.0,
+                                5 + random() % 20);
+            return QZMatchingElement{bounds, random() % 10 == 0};
+        });
+        const QRectF rect((int(random() % 200) - 100) / 4.0, -10, 1 + random() % 20 / 4.0, 120);
+        const auto direction = QZMatchingDirections::fromInt(1 + random() % 3);
+
+        const GuidelineMatch expected = matchExhaustively(rect, direction, elements, 6);
+        const GuidelineMatch actual = matchRelationalSpacing(rect, horizontal, direction, elements, 6);
+        ASSERT_EQ(actual.offset, expected.offset) << "round " << round;
+        ASSERT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
+        matches += !actual.guidelines.isEmpty();
+    }
+    EXPECT_GT(matches, 100);
+}
+
 } // namespace
 } // namespace qz
