@@ -10,6 +10,7 @@ namespace qz {
 /// The library's images and texts.
 EASEL_EXPORT const Bundle &easelBundle();
 
-Q_DECLARE_LOGGING_CATEGORY(lcEasel)
+/// The library's logging category.
+EASEL_EXPORT const QLoggingCategory &lcEasel();
 
 } // namespace qz

@@ -10,6 +10,7 @@ namespace qz {
 /// The library's images and texts.
 FIGURA_EXPORT const Bundle &figuraBundle();
 
-Q_DECLARE_LOGGING_CATEGORY(lcFigura)
+/// The library's logging category.
+FIGURA_EXPORT const QLoggingCategory &lcFigura();
 
 } // namespace qz

@@ -10,6 +10,7 @@ namespace qz {
 /// The library's images and texts.
 LOUPE_EXPORT const Bundle &loupeBundle();
 
-Q_DECLARE_LOGGING_CATEGORY(lcLoupe)
+/// The library's logging category.
+LOUPE_EXPORT const QLoggingCategory &lcLoupe();
 
 } // namespace qz

@@ -4,6 +4,7 @@
 #include <easel/chrome/EaselZoomControl.h>
 #include <easel/chrome/EditorToolbarButton.h>
 #include <easel/chrome/QZEditorGridSettingsViewController.h>
+#include <easel/chrome/StandardToolbarButton.h>
 #include <easel/element/EaselImageName.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Popover.h>

@@ -1,7 +1,7 @@
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
-#include <easel/chrome/EditorToolbarButton.h>
+#include <easel/chrome/StandardToolbarButton.h>
 #include <easel/element/EaselImageName.h>
 #include <outside/sundry/NumberFormatters.h>
 #include <platform/controls/Controls.h>

@@ -1,5 +1,6 @@
 #include <easel/EaselBundle.h>
 #include <easel/chrome/EditorToolbarButton.h>
+#include <easel/chrome/StandardToolbarButton.h>
 #include <platform/controls/Controls.h>
 
 #include <QStyleOptionFocusRect>

@@ -10,7 +10,4 @@ namespace qz {
 /// or as wide as its title needs. An image that is a mask (QIcon::isMask()) takes the colour of the button's state.
 EASEL_EXPORT QToolButton *editorToolbarButton(const QIcon &image, const QString &title = {});
 
-/// One of the toolbar's own buttons, with an image and a description from the library's bundle.
-QToolButton *standardToolbarButton(const char *imageName, const char *descriptionKey);
-
 } // namespace qz
