@@ -155,7 +155,7 @@ void UndoManager::addStep(Step step)
 {
     d->enterEvent();
     if (d->state == Private::State::recording && d->open.steps.empty())
-        Q_EMIT willOpenGroup();
+        Q_EMIT willOpenGroup(step.target);
     d->open.steps.push_back(std::move(step));
     if (d->state == Private::State::recording && d->open.steps.size() == 1) {
         const Private::Stack discarded = std::exchange(d->redoStack, {});

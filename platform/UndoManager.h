@@ -71,6 +71,13 @@ public:
         removeSteps(identityOf(target));
     }
 
+    /// How steps name their target: the complete object, the same whichever base class the pointer has.
+    template<typename Target>
+    static const void *identityOf(const Target *target)
+    {
+        return dynamic_cast<const void *>(target);
+    }
+
 public Q_SLOTS:
     void undo();
     void redo();
@@ -78,9 +85,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     /// canUndo(), canRedo() or an action name may have changed.
     void changed();
-    /// The first step of a group of new edits is about to be registered. A step that a slot registers comes first in
-    /// the group, and so is undone last.
-    void willOpenGroup();
+    /// The first step of a group of new edits, aimed at `target` (as identityOf() gives it), is about to be
+    /// registered. A step that a slot registers comes first in the group, and so is undone last.
+    void willOpenGroup(const void *target);
     /// A group of new edits has entered the history.
     void didCloseGroup();
     /// undo() or redo() has been called and has not yet done anything. What is under way may finish here: its
@@ -102,13 +109,6 @@ private:
         std::function<void()> play;
     };
     struct Private;
-
-    // The complete object, so that it is the same whichever base class the pointer has.
-    template<typename Target>
-    static const void *identityOf(const Target *target)
-    {
-        return dynamic_cast<const void *>(target);
-    }
 
     void addStep(Step step);
     void removeSteps(const void *target);

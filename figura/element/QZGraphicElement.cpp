@@ -7,6 +7,10 @@
 #include <figura/element/FrameGeometry.h>
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/fill/QZGraphicFillDataGradient.h>
+#include <figura/fill/QZGraphicFillDataMedia.h>
+#include <figura/media/QZMediaFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/sundry/Geometry.h>
@@ -402,17 +406,39 @@ void QZGraphicElement::prepareForCustomScaleEditor(QZCustomScaleEditor *editor)
     if (UndoManager *manager = undoManager()) {
         const auto pause = [this] { pauseScaleEditing(); };
         const auto resume = [this] { resumeScaleEditing(); };
-        editing->connections.insert(
-            editing->connections.end(),
-            {
-                QObject::connect(manager, &UndoManager::willOpenGroup, manager, [this] { keepScaleEditingStart(); }),
-                QObject::connect(manager, &UndoManager::willUndo, manager, pause),
-                QObject::connect(manager, &UndoManager::willRedo, manager, pause),
-                QObject::connect(manager, &UndoManager::didUndo, manager, resume),
-                QObject::connect(manager, &UndoManager::didRedo, manager, resume),
-            });
+        // Only a step that edits this element keeps what opening changed; one elsewhere in the document leaves it.
+        const auto keep = [this](const void *target) {
+            if (isSelfOrPart(target))
+                keepScaleEditingStart();
+        };
+        editing->connections.insert(editing->connections.end(),
+                                    {
+                                        QObject::connect(manager, &UndoManager::willOpenGroup, manager, keep),
+                                        QObject::connect(manager, &UndoManager::willUndo, manager, pause),
+                                        QObject::connect(manager, &UndoManager::willRedo, manager, pause),
+                                        QObject::connect(manager, &UndoManager::didUndo, manager, resume),
+                                        QObject::connect(manager, &UndoManager::didRedo, manager, resume),
+                                    });
     }
     m_scaleEditing = std::move(editing);
+}
+
+bool QZGraphicElement::isSelfOrPart(const void *target) const
+{
+    const auto is = [target](const auto &part) { return part && UndoManager::identityOf(&*part) == target; };
+    if (is(this) || is(m_path) || is(m_fill) || is(m_stroke) || is(m_shadow) || is(m_feather))
+        return true;
+    if (is(m_fill->colorData()) || is(m_fill->gradientData()))
+        return true;
+    const std::shared_ptr<QZGraphicFillDataMedia> &media = m_fill->mediaData();
+    if (!media)
+        return false;
+    const std::shared_ptr<QZMediaFill> &fill = media->mediaFill();
+    if (is(media) || is(fill))
+        return true;
+    return fill
+           && (is(fill->imageProperties()) || is(fill->audioProperties()) || is(fill->audioFileProperties())
+               || is(fill->videoProperties()) || is(fill->liveVideoProperties()));
 }
 
 /// An edit that registers nothing (there is no history, or it is switched off) still keeps what opening changed.

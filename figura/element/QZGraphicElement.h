@@ -324,6 +324,8 @@ private:
     QZMediaFillImageProperties *mediaSource() const;
     struct ScaleEditingStart;
     bool hasFrameAsSource() const;
+    /// Whether an undo step aimed at `target` (an UndoManager identity) edits this element.
+    bool isSelfOrPart(const void *target) const;
     void keepScaleEditingStart();
     void noteScaleEditingChange(bool boundsChanged);
     void pauseScaleEditing();

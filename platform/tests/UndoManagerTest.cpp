@@ -53,8 +53,8 @@ TEST_F(UndoManagerTest, WhatASlotRegistersAsAGroupOpensBelongsToIt)
 {
     Dial first{manager};
     std::vector<std::string> heard;
-    QObject::connect(&manager, &UndoManager::willOpenGroup, [&] {
-        heard.push_back("open");
+    QObject::connect(&manager, &UndoManager::willOpenGroup, [&](const void *target) {
+        heard.push_back(target == UndoManager::identityOf(&first) ? "open first" : "open");
         if (first.value == 0)
             first.setValue(7);
     });
@@ -68,8 +68,9 @@ TEST_F(UndoManagerTest, WhatASlotRegistersAsAGroupOpensBelongsToIt)
     EXPECT_EQ(std::tuple(dial.value, first.value), std::tuple(0, 0));
     manager.redo();
     EXPECT_EQ(std::tuple(dial.value, first.value), std::tuple(2, 7));
-    // Once for the group, once more for the step that its slot registered, none while the history plays.
-    EXPECT_EQ(heard, (std::vector<std::string>{"open", "open", "undo 2", "redo 0"}));
+    // Once for the group, once more for the step that its slot registered, each with its target; none while the
+    // history plays.
+    EXPECT_EQ(heard, (std::vector<std::string>{"open", "open first", "undo 2", "redo 0"}));
 }
 
 TEST_F(UndoManagerTest, NextInputEventStartsANewGroup)

@@ -260,6 +260,29 @@ TEST_F(ElementGeometry, TheFirstEditInTheScaleEditorUndoesToTheDocumentBeforeItO
     EXPECT_EQ(element->protoData().SerializeAsString(), edited.SerializeAsString());
 }
 
+TEST_F(ElementGeometry, AnEditElsewhereLeavesTheOpenScaleEditorAlone)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    const wire::Graphics_Element before = element->protoData();
+    const ElementPtr other = QZGraphicElement::create(QZShapeType::ellipse, frame, this);
+    auto editor = std::make_shared<QZCustomScaleEditor>(element);
+    settle();
+    other->setOpacity(0.5);
+    other->fill()->setType(QZGraphicFillType::none);
+    settle();
+    history.undo();
+    EXPECT_EQ(other->opacity(), 1);
+    EXPECT_EQ(other->fill()->type(), QZGraphicFillType::color);
+    EXPECT_EQ(picture.scaleBehavior(), QZScaleBehavior::customScale);
+    EXPECT_EQ(element->sourceBounds(), frame);
+
+    editor->setBoundsOriginX(70);
+    editor.reset();
+    history.undo();
+    EXPECT_EQ(element->protoData().SerializeAsString(), before.SerializeAsString());
+    EXPECT_FALSE(history.canUndo());
+}
+
 TEST_F(ElementGeometry, EditsInTheScaleEditorStayWhenNothingRegistersThem)
 {
     const ElementPtr loose = QZGraphicElement::create(QZShapeType::rectangle, frame);
