@@ -15,7 +15,7 @@ class QZGCDTimer;
 /// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile, and
 /// a clock that is set back fires nothing a second time.
 /// Those that fall due while the application is busy or asleep fire late, in order; those that pass while the calendar
-/// is inactive never do. See AlmanacNotifications.h for what it posts, and WallClock for replacing the time.
+/// is inactive never do. See AlmanacNotifications.h for what it posts.
 class ALMANAC_EXPORT AlmanacController : public QObject
 {
     Q_OBJECT
