@@ -1,5 +1,6 @@
 #pragma once
 
+#include <easel/Export.h>
 #include <outside/sundry/QZAutosizingDocumentView.h>
 
 namespace qz {
@@ -9,7 +10,7 @@ class EaselViewController;
 
 /// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
 /// chrome. It keeps nothing of the document.
-class EaselDocumentView : public QZAutosizingDocumentView
+class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
 {
     Q_OBJECT
 

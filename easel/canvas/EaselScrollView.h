@@ -1,6 +1,6 @@
 #pragma once
 
-#include <easel/canvas/RulerScale.h>
+#include <easel/Export.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 class QLabel;
@@ -11,10 +11,11 @@ namespace qz {
 class EaselDocumentView;
 class EaselRulerView;
 class EaselViewController;
+struct RulerUnit;
 
 /// The canvas's scroll view: adds the rulers, zooming with Alt and the wheel, and the host's context menus.
 /// Its document points are canvas points, and the rulers lie outside its viewport.
-class EaselScrollView : public QZAutosizingScrollView
+class EASEL_EXPORT EaselScrollView : public QZAutosizingScrollView
 {
     Q_OBJECT
 
