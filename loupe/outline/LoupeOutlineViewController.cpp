@@ -1,3 +1,4 @@
+#include <loupe/outline/LoupeOutlineCellView.h>
 #include <loupe/outline/LoupeOutlineModel.h>
 #include <loupe/outline/LoupeOutlineView.h>
 #include <loupe/outline/LoupeOutlineViewController.h>
@@ -17,18 +18,34 @@ constexpr QColor backgroundColor{24, 24, 26};
 
 } // namespace
 
+class LoupeOutlineViewController::CellSource : public LoupeOutlineCellDataSource
+{
+public:
+    explicit CellSource(LoupeOutlineViewController &controller)
+        : m_controller(controller)
+    {}
+    virtual ~CellSource() = default;
+
+    QImage thumbnail(const LoupeItemPtr &item) override { return m_controller.thumbnail(item); }
+    std::optional<QColor> barColor(const LoupeItemPtr &item) override { return m_controller.barColor(item); }
+
+private:
+    LoupeOutlineViewController &m_controller;
+};
+
 const double LoupeOutlineViewController::minimumOutlineWidth =
     LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::rowHeight * 16.0 / 9 + 20;
 
 LoupeOutlineViewController::LoupeOutlineViewController(QWidget *parent)
     : Controller(parent)
+    , m_cellSource(std::make_unique<CellSource>(*this))
     , m_view(new LoupeOutlineView(this))
     , m_model(new LoupeOutlineModel(
           [this](const LoupeItems &children, const LoupeItemPtr &parentItem) {
               return m_delegate ? m_delegate->sorted(children, parentItem) : children;
           },
           this))
-    , m_cells(new LoupeOutlineCellView(*m_model, *this, m_view))
+    , m_cells(new LoupeOutlineCellView(*m_model, *m_cellSource, m_view))
 {
     m_view->setFont(systemFont());
     m_view->setItemDelegate(m_cells);

@@ -1,15 +1,23 @@
 #pragma once
 
-#include <loupe/outline/LoupeOutlineCellView.h>
+#include <loupe/Export.h>
 #include <loupe/outline/LoupeOutlineViewControllerDelegate.h>
+#include <platform/Observation.h>
 #include <platform/controls/Controller.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QTreeView;
 
 namespace qz {
 
+class LoupeOutlineCellView;
+class LoupeOutlineModel;
+
 /// The tree of items at the left of the inspector. While there are rows, exactly one is selected.
-class LoupeOutlineViewController : public Controller, private LoupeOutlineCellDataSource
+class LOUPE_EXPORT LoupeOutlineViewController : public Controller
 {
     Q_OBJECT
 
@@ -51,8 +59,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QImage thumbnail(const LoupeItemPtr &item) override;
-    std::optional<QColor> barColor(const LoupeItemPtr &item) override;
+    class CellSource;
+
+    QImage thumbnail(const LoupeItemPtr &item);
+    std::optional<QColor> barColor(const LoupeItemPtr &item);
 
     void scheduleReload(QObject *sender);
     void runScheduledReload();
@@ -61,6 +71,8 @@ private:
     void reportSelection();
 
     Weak<LoupeOutlineViewControllerDelegate> m_delegate;
+    /// What the cells ask for their thumbnails and bars.
+    std::unique_ptr<CellSource> m_cellSource;
     QTreeView *m_view;
     LoupeOutlineModel *m_model;
     LoupeOutlineCellView *m_cells;
