@@ -3,10 +3,11 @@
 #include <easel/Export.h>
 #include <easel/canvas/CanvasDisplayOptions.h>
 #include <easel/canvas/EaselEditingMode.h>
+#include <easel/canvas/EaselElementHit.h>
 #include <easel/canvas/EaselViewDataSource.h>
 #include <easel/canvas/EaselViewDelegate.h>
 #include <easel/canvas/EaselViewSelectionController.h>
-#include <easel/canvas/HitTesting.h>
+#include <easel/element/EaselControlPoint.h>
 #include <easel/guides/EaselGuideline.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 #include <platform/Observation.h>
