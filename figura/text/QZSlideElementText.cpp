@@ -1,4 +1,5 @@
 #include <figura/text/QZSlideElementText.h>
+#include <figura/text/TextFitting.h>
 #include <outside/sundry/TextUtilities.h>
 #include <platform/KeyPath.h>
 #include <platform/KeyPathRelay.h>

@@ -5,13 +5,15 @@
 #include <figura/effects/QZGraphicShadow.h>
 #include <figura/text/QZSlideElementTextDelegate.h>
 #include <figura/text/QZSlideElementTextParent.h>
-#include <figura/text/TextFitting.h>
 #include <outside/sundry/QZLayoutManager.h>
 #include <platform/drawing/ImageCache.h>
 
 #include <QObject>
 
 namespace qz {
+
+/// How close the font scale that fits a text to its box comes to the largest one that would.
+inline constexpr double defaultFitTolerance = 0.01;
 
 enum class QZVerticalTextAlignment { top, middle, bottom };
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <figura/Export.h>
+#include <figura/text/QZSlideElementText.h>
 
 #include <functional>
 
 namespace qz {
-
-inline constexpr double defaultFitTolerance = 0.01;
 
 struct TextFitProblem
 {
@@ -21,6 +19,6 @@ struct TextFitProblem
 ///
 /// Each probe costs a layout, so the search begins at the ratio of the two heights, and a text of many runs gets
 /// fewer probes.
-FIGURA_EXPORT double fittingScaleFactor(const TextFitProblem &problem, const std::function<bool(double)> &fits);
+double fittingScaleFactor(const TextFitProblem &problem, const std::function<bool(double)> &fits);
 
 } // namespace qz

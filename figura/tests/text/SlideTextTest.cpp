@@ -1,4 +1,5 @@
 #include <figura/tests/text/SlideFixture.h>
+#include <figura/text/TextFitting.h>
 #include <outside/sundry/TextUtilities.h>
 #include <platform/NotificationCenter.h>
 #include <platform/Rect.h>
