@@ -1,7 +1,5 @@
 #pragma once
 
-#include <figura/Export.h>
-
 #include <QPainterPath>
 
 #include <optional>
@@ -13,7 +11,7 @@ class QZGraphicPath;
 
 /// Remembers the boxes and stroke areas last worked out from an element's path. They are kept relative to the frame's
 /// origin, so that a move recomputes none of them.
-class FIGURA_EXPORT OutlineMeasures
+class OutlineMeasures
 {
 public:
     struct Request

@@ -5,6 +5,7 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/element/ElementUndoNames.h>
 #include <figura/element/FrameGeometry.h>
+#include <figura/element/OutlineMeasures.h>
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
@@ -35,6 +36,7 @@ QZGraphicElement::QZGraphicElement(const Setup &setup)
     , m_bounds(setup.bounds)
     , m_path(setup.path)
     , m_owner(setup.owner)
+    , m_measures(std::make_unique<OutlineMeasures>())
 {
     registerKeyPathLink<QZGraphicPath>();
     registerKeyPathLink<QZGraphicFill>();

@@ -5,7 +5,6 @@
 #include <figura/effects/QZGraphicFeatherParent.h>
 #include <figura/effects/QZGraphicShadowParent.h>
 #include <figura/effects/QZGraphicStrokeParent.h>
-#include <figura/element/OutlineMeasures.h>
 #include <figura/element/QZGraphicElementParent.h>
 #include <figura/fill/QZGraphicFillParent.h>
 #include <figura/path/QZGraphicPathParent.h>
@@ -25,6 +24,7 @@ class QWidget;
 namespace qz {
 
 class KeyPathRelay;
+class OutlineMeasures;
 class QZGraphicFeather;
 class QZGraphicFill;
 class QZGraphicPath;
@@ -355,7 +355,8 @@ private:
     /// While an editor is attached and nothing has been edited since it was.
     std::shared_ptr<ScaleEditing> m_scaleEditing;
 
-    mutable OutlineMeasures m_measures;
+    /// Never null; held here so that its header stays inside the library.
+    const std::unique_ptr<OutlineMeasures> m_measures;
     ImageCache m_shadowImages;
     std::unique_ptr<KeyPathRelay> m_relay; ///< Made when something first connects to changed().
 };

@@ -3,6 +3,7 @@
 #include <figura/effects/QZGraphicFeather.h>
 #include <figura/effects/QZGraphicShadow.h>
 #include <figura/effects/QZGraphicStroke.h>
+#include <figura/element/OutlineMeasures.h>
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
@@ -45,19 +46,19 @@ std::optional<QPainterPath> QZGraphicElement::pathFor(const QRectF &rect, bool r
 QRectF QZGraphicElement::pathBounds(bool rotated) const
 {
     const QZGraphicPathParent *pathOwner = m_path->owner();
-    return m_measures.bounds(*m_path, {pathOwner ? pathOwner->bounds() : QRectF(), rotated}, Box::tight);
+    return m_measures->bounds(*m_path, {pathOwner ? pathOwner->bounds() : QRectF(), rotated}, Box::tight);
 }
 
 QRectF QZGraphicElement::pathBoundsWithStrokeAndFeather(const QRectF &drawingBounds, bool rotated) const
 {
-    return m_measures.bounds(*m_path, {drawingBounds, rotated, outlineInset(drawingBounds), drawnStrokeWidth()},
-                             m_stroke->enabled() ? Box::tight : Box::controlPoints);
+    return m_measures->bounds(*m_path, {drawingBounds, rotated, outlineInset(drawingBounds), drawnStrokeWidth()},
+                              m_stroke->enabled() ? Box::tight : Box::controlPoints);
 }
 
 std::optional<QPainterPath> QZGraphicElement::strokedPath(bool rotated) const
 {
     if (const std::optional<double> width = drawnStrokeWidth())
-        return m_measures.area(*m_path, {bounds(), rotated, 0, width});
+        return m_measures->area(*m_path, {bounds(), rotated, 0, width});
     return pathFor(bounds(), rotated);
 }
 
@@ -76,7 +77,7 @@ QRectF QZGraphicElement::drawingBounds(bool rotated) const
 bool QZGraphicElement::contentsUnderPoint(QPointF point) const
 {
     // The canvas asks every element at every mouse move; most are nowhere near.
-    if (!m_measures.isNear(*m_path, {bounds(), true, 0, drawnStrokeWidth()}, point))
+    if (!m_measures->isNear(*m_path, {bounds(), true, 0, drawnStrokeWidth()}, point))
         return false;
     const auto holdsPoint = [point](const std::optional<QPainterPath> &area) {
         return area && windingContains(*area, point);
@@ -89,7 +90,7 @@ bool QZGraphicElement::pathUnderPoint(QPointF point, double withinDistance) cons
     const double band = m_stroke->width() + withinDistance;
     if (!(band > 0) || !containsPoint(outset(pathBounds(true), strokeReach(band)), point))
         return false;
-    const std::optional<QPainterPath> area = m_measures.area(*m_path, {bounds(), true, 0, band});
+    const std::optional<QPainterPath> area = m_measures->area(*m_path, {bounds(), true, 0, band});
     return area && windingContains(*area, point);
 }
 
