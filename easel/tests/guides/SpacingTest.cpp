@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -217,25 +218,44 @@ GuidelineMatch matchExhaustively(const QRectF &rect, QZMatchingDirections direct
     return match;
 }
 
+struct SearchCase
+{
+    Elements elements;
+    QRectF rect;
+};
+
+/// Runs the cases that `makeCase` draws from `random` through the search and through the exhaustive one, and returns
+/// how many found a match. Stops at the first round where the two differ.
+int compareWithExhaustiveSearch(std::mt19937 &random, int rounds, const std::function<SearchCase()> &makeCase)
+{
+    int matches = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const SearchCase search = makeCase();
+        const auto direction = QZMatchingDirections::fromInt(1 + random() % 3);
+
+        const GuidelineMatch expected = matchExhaustively(search.rect, direction, search.elements, 6);
+        const GuidelineMatch actual = matchRelationalSpacing(search.rect, horizontal, direction, search.elements, 6);
+        EXPECT_EQ(actual.offset, expected.offset) << "round " << round;
+        EXPECT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
+        if (testing::Test::HasFailure())
+            break;
+        matches += !actual.guidelines.isEmpty();
+    }
+    return matches;
+}
+
 TEST(EqualSpacing, AgreesWithAnExhaustiveSearch)
 {
     std::mt19937 random(7);
     const auto randomRect = [&] {
         return QRectF(int(random() % 60) * 2 - 20, random() % 30, 1 + random() % 12, 5 + random() % 20);
     };
-    int matches = 0;
-    for (int round = 0; round < 1500; ++round) {
+    const int matches = compareWithExhaustiveSearch(random, 1500, [&] {
         Elements elements(random() % 10);
         std::ranges::generate(elements, [&] { return QZMatchingElement{randomRect(), random() % 8 == 0}; });
         const QRectF rect = randomRect();
-        const auto direction = QZMatchingDirections::fromInt(1 + random() % 3);
-
-        const GuidelineMatch expected = matchExhaustively(rect, direction, elements, 6);
-        const GuidelineMatch actual = matchRelationalSpacing(rect, horizontal, direction, elements, 6);
-        ASSERT_EQ(actual.offset, expected.offset) << "round " << round;
-        ASSERT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
-        matches += !actual.guidelines.isEmpty();
-    }
+        return SearchCase{elements, rect};
+    });
     EXPECT_GT(matches, 300);
 }
 
@@ -244,8 +264,7 @@ TEST(EqualSpacing, AgreesWithAnExhaustiveSearch)
 TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAmongManyDirectGaps)
 {
     std::mt19937 random(11);
-    int matches = 0;
-    for (int round = 0; round < 300; ++round) {
+    const int matches = compareWithExhaustiveSearch(random, 300, [&] {
         Elements elements(12 + random() % 12);
         std::ranges::generate(elements, [&] {
             const QRectF bounds((int(random() % 1600) - 800) / 4.0, random() % 80, 1 + random() % 40 / 4.0,
@@ -253,14 +272,8 @@ TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAmongManyDirectGaps)
             return QZMatchingElement{bounds, random() % 10 == 0};
         });
         const QRectF rect((int(random() % 200) - 100) / 4.0, -10, 1 + random() % 20 / 4.0, 120);
-        const auto direction = QZMatchingDirections::fromInt(1 + random() % 3);
-
-        const GuidelineMatch expected = matchExhaustively(rect, direction, elements, 6);
-        const GuidelineMatch actual = matchRelationalSpacing(rect, horizontal, direction, elements, 6);
-        ASSERT_EQ(actual.offset, expected.offset) << "round " << round;
-        ASSERT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
-        matches += !actual.guidelines.isEmpty();
-    }
+        return SearchCase{elements, rect};
+    });
     EXPECT_GT(matches, 100);
 }
 
