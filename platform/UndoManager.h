@@ -93,6 +93,8 @@ Q_SIGNALS:
     /// undo() or redo() has been called and has not yet done anything. What is under way may finish here: its
     /// registrations join the open group, which is then the one that undo() takes back.
     void aboutToPlay();
+    /// A group is about to be played, after the open one has closed: what is registered from now until didUndo() or
+    /// didRedo() is the inverse of that group.
     void willUndo();
     void willRedo();
     void didUndo();
