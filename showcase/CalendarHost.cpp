@@ -1,5 +1,6 @@
 #include <almanac/scheduler/AlmanacController.h>
 #include <almanac/ui/AlmanacWindowController.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 #include <showcase/CalendarHost.h>

@@ -2,6 +2,7 @@
 #include <almanac/AlmanacNotifications.h>
 #include <almanac/model/Almanac.h>
 #include <outside/sundry/Collections.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/NotificationCenter.h>
 #include <platform/UndoManager.h>

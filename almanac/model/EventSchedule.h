@@ -1,6 +1,5 @@
 #pragma once
 
-#include <almanac/Export.h>
 #include <almanac/model/DateWalk.h>
 
 #include <set>
@@ -8,7 +7,7 @@
 namespace qz {
 
 /// When an event happens, as a plain value, with the rules that keep its four fields consistent under an edit.
-struct ALMANAC_EXPORT EventSchedule
+struct EventSchedule
 {
     Date start;
     QZDaysOfWeek days = {};

@@ -1,10 +1,12 @@
 #include <almanac/AlmanacBundle.h>
+#include <almanac/model/EventSchedule.h>
 #include <almanac/model/QZEvent.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 
+#include <deque>
 #include <utility>
 
 namespace qz {
@@ -44,6 +46,45 @@ void writeDate(Date date, google::protobuf::Timestamp *message)
 
 } // namespace
 
+struct QZEvent::Timing
+{
+    struct Query
+    {
+        DateInterval range;
+        std::optional<std::size_t> limit;
+        bool reversed;
+        QByteArray zoneId;
+
+        bool operator==(const Query &) const = default;
+    };
+
+    /// Asks the schedule once for each of the last few questions, while it stays unchanged.
+    const DateWalkResult &walk(const DateInterval &range, std::optional<std::size_t> limit, bool reversed);
+
+    EventSchedule schedule;
+    std::deque<std::pair<Query, DateWalkResult>> recentWalks;
+};
+
+const DateWalkResult &QZEvent::Timing::walk(const DateInterval &range, std::optional<std::size_t> limit, bool reversed)
+{
+    const LocalCalendar calendar = LocalCalendar::current();
+    const Query query{range, limit, reversed, calendar.timeZone().id()};
+    for (const auto &[asked, answer] : recentWalks) {
+        if (asked == query)
+            return answer;
+    }
+
+    if (recentWalks.size() == rememberedWalks)
+        recentWalks.pop_front();
+    return recentWalks.emplace_back(query, schedule.dates(calendar, range, limit, reversed)).second;
+}
+
+QZEvent::QZEvent()
+    : m_timing(std::make_unique<Timing>())
+{}
+
+QZEvent::~QZEvent() = default;
+
 QZEventPtr QZEvent::create(QZEventActionPtr action, Date date, const QString &name, std::optional<QString> description,
                            QUuid uuid)
 {
@@ -53,7 +94,7 @@ QZEventPtr QZEvent::create(QZEventActionPtr action, Date date, const QString &na
     event->m_name = name;
     event->m_description = std::move(description);
     event->m_action = std::move(action);
-    event->m_schedule.start = date;
+    event->m_timing->schedule.start = date;
     return event;
 }
 
@@ -61,9 +102,11 @@ QZEventPtr QZEvent::copy() const
 {
     QZEventPtr event = create(m_action->copy(), date(), m_name, m_description);
     // The end comes first: a start that advanced past it would drag it along and gain an occurrence.
-    event->m_schedule.changeEnd(m_schedule.end);
-    event->m_schedule.changeDays(LocalCalendar::current(), m_schedule.days);
-    event->m_schedule.exclusions = m_schedule.exclusions;
+    const EventSchedule &schedule = m_timing->schedule;
+    EventSchedule &copied = event->m_timing->schedule;
+    copied.changeEnd(schedule.end);
+    copied.changeDays(LocalCalendar::current(), schedule.days);
+    copied.exclusions = schedule.exclusions;
     return event;
 }
 
@@ -76,7 +119,7 @@ QZEventPtr QZEvent::fromProtoData(const wire::Calendar_Event &message)
     if (!message.description().empty())
         event->m_description = QString::fromStdString(message.description());
 
-    EventSchedule &schedule = event->m_schedule;
+    EventSchedule &schedule = event->m_timing->schedule;
     if (message.has_recurrence_limit_date())
         schedule.end = readDate(message.recurrence_limit_date(), "recurrenceLimitDate");
     for (const auto &excluded : message.recurrence_excluded_dates())
@@ -96,13 +139,14 @@ wire::Calendar_Event QZEvent::protoData() const
     message.set_name(m_name.toStdString());
     if (m_description)
         message.set_description(m_description->toStdString());
-    writeDate(m_schedule.start, message.mutable_date());
+    const EventSchedule &schedule = m_timing->schedule;
+    writeDate(schedule.start, message.mutable_date());
     *message.mutable_action() = m_action->protoData();
-    if (m_schedule.end)
-        writeDate(*m_schedule.end, message.mutable_recurrence_limit_date());
-    for (const Date excluded : m_schedule.exclusions)
+    if (schedule.end)
+        writeDate(*schedule.end, message.mutable_recurrence_limit_date());
+    for (const Date excluded : schedule.exclusions)
         writeDate(excluded, message.add_recurrence_excluded_dates());
-    for (const auto day : m_schedule.days.protoData())
+    for (const auto day : schedule.days.protoData())
         message.add_recurrence_days(day);
     return message;
 }
@@ -131,35 +175,56 @@ void QZEvent::setAction(const QZEventActionPtr &action)
     Q_EMIT actionChanged();
 }
 
+Date QZEvent::date() const
+{
+    return m_timing->schedule.start;
+}
+
 void QZEvent::setDate(Date date)
 {
-    EventSchedule schedule = m_schedule;
+    EventSchedule schedule = m_timing->schedule;
     schedule.moveStart(LocalCalendar::current(), date);
     storeSchedule(std::move(schedule), Assigned::date);
 }
 
+QZDaysOfWeek QZEvent::recurrenceDays() const
+{
+    return m_timing->schedule.days;
+}
+
 void QZEvent::setRecurrenceDays(QZDaysOfWeek days)
 {
-    EventSchedule schedule = m_schedule;
+    EventSchedule schedule = m_timing->schedule;
     schedule.changeDays(LocalCalendar::current(), days);
     storeSchedule(std::move(schedule), Assigned::days);
 }
 
+std::optional<Date> QZEvent::recurrenceEndDate() const
+{
+    return m_timing->schedule.end;
+}
+
 void QZEvent::setRecurrenceEndDate(std::optional<Date> date)
 {
-    EventSchedule schedule = m_schedule;
+    EventSchedule schedule = m_timing->schedule;
     schedule.changeEnd(date);
     storeSchedule(std::move(schedule), Assigned::end);
 }
 
+const std::set<Date> &QZEvent::recurrenceExclusionDates() const
+{
+    return m_timing->schedule.exclusions;
+}
+
 void QZEvent::setRecurrenceExclusionDates(std::set<Date> dates)
 {
-    storeSchedule({m_schedule.start, m_schedule.days, m_schedule.end, std::move(dates)}, Assigned::exclusions);
+    const EventSchedule &schedule = m_timing->schedule;
+    storeSchedule({schedule.start, schedule.days, schedule.end, std::move(dates)}, Assigned::exclusions);
 }
 
 void QZEvent::addRecurrenceExclusionDate(Date date)
 {
-    std::set<Date> dates = m_schedule.exclusions;
+    std::set<Date> dates = m_timing->schedule.exclusions;
     dates.insert(date);
     setRecurrenceExclusionDates(std::move(dates));
 }
@@ -167,12 +232,13 @@ void QZEvent::addRecurrenceExclusionDate(Date date)
 // Undo comes back here with the schedule as it was, and so never runs the setters' rules a second time.
 void QZEvent::storeSchedule(EventSchedule schedule, Assigned assigned)
 {
-    const bool startMoved = schedule.start != m_schedule.start;
-    const bool daysChanged = schedule.days != m_schedule.days;
-    const bool endChanged = schedule.end != m_schedule.end;
-    const bool exclusionsChanged = schedule.exclusions != m_schedule.exclusions;
-    std::swap(m_schedule, schedule);
-    m_recentWalks.clear();
+    EventSchedule &stored = m_timing->schedule;
+    const bool startMoved = schedule.start != stored.start;
+    const bool daysChanged = schedule.days != stored.days;
+    const bool endChanged = schedule.end != stored.end;
+    const bool exclusionsChanged = schedule.exclusions != stored.exclusions;
+    std::swap(stored, schedule);
+    m_timing->recentWalks.clear();
 
     if (UndoManager *manager = undoManager()) {
         manager->registerUndo(
@@ -197,9 +263,14 @@ void QZEvent::storeSchedule(EventSchedule schedule, Assigned assigned)
         Q_EMIT dateChanged();
 }
 
+bool QZEvent::isRecurring() const
+{
+    return m_timing->schedule.isRecurring();
+}
+
 DateInterval QZEvent::interval() const
 {
-    return m_schedule.interval();
+    return m_timing->schedule.interval();
 }
 
 DateComponents QZEvent::dateComponents() const
@@ -217,7 +288,7 @@ OccurrenceQueryResult QZEvent::occurrences(const DateInterval &range, std::optio
         return {{QZEventOccurrence::startOf(self)}};
 
     try {
-        const DateWalkResult &walked = walk(range, limit, reversed);
+        const DateWalkResult &walked = m_timing->walk(range, limit, reversed);
         OccurrenceQueryResult result{{}, walked.moreRemaining};
         result.occurrences.reserve(walked.dates.size());
         for (const Date date : walked.dates)
@@ -227,20 +298,6 @@ OccurrenceQueryResult QZEvent::occurrences(const DateInterval &range, std::optio
         qCWarning(lcAlmanac, "invalid date range provided -- unbounded start/end with no limit");
         return {{QZEventOccurrence::startOf(self)}};
     }
-}
-
-const DateWalkResult &QZEvent::walk(const DateInterval &range, std::optional<std::size_t> limit, bool reversed)
-{
-    const LocalCalendar calendar = LocalCalendar::current();
-    const Query query{range, limit, reversed, calendar.timeZone().id()};
-    for (const auto &[asked, answer] : m_recentWalks) {
-        if (asked == query)
-            return answer;
-    }
-
-    if (m_recentWalks.size() == rememberedWalks)
-        m_recentWalks.pop_front();
-    return m_recentWalks.emplace_back(query, m_schedule.dates(calendar, range, limit, reversed)).second;
 }
 
 } // namespace qz

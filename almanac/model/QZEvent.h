@@ -1,17 +1,18 @@
 #pragma once
 
-#include <almanac/model/EventSchedule.h>
+#include <almanac/model/QZDaysOfWeek.h>
 #include <almanac/model/QZEventAction.h>
 #include <almanac/model/QZEventOccurrence.h>
 #include <platform/Weak.h>
 
 #include <QObject>
 
-#include <deque>
+#include <set>
 
 namespace qz {
 
 class UndoManager;
+struct EventSchedule;
 
 /// What holds an event, and gives it somewhere to record its changes.
 class ALMANAC_EXPORT QZEventParent : public virtual Trackable
@@ -51,6 +52,7 @@ public:
 
     static QZEventPtr create(QZEventActionPtr action, Date date, const QString &name,
                              std::optional<QString> description = std::nullopt, QUuid uuid = QUuid::createUuid());
+    ~QZEvent() override;
 
     /// The same occurrences under a new identifier, with a copy of the action and no owner.
     QZEventPtr copy() const;
@@ -77,26 +79,26 @@ public:
     void setAction(const QZEventActionPtr &action);
 
     /// The start, and the time of day of every occurrence.
-    Date date() const { return m_schedule.start; }
+    Date date() const;
     /// Rounds down to a second. The exclusions move along and the end is pushed ahead; a start that leaves the repeat
     /// days turns them with it.
     void setDate(Date date);
 
-    QZDaysOfWeek recurrenceDays() const { return m_schedule.days; }
+    QZDaysOfWeek recurrenceDays() const;
     /// Advances the start to the first occurrence, and drops the exclusions on days that no longer repeat.
     void setRecurrenceDays(QZDaysOfWeek days);
 
     /// The last instant of the repetition.
-    std::optional<Date> recurrenceEndDate() const { return m_schedule.end; }
+    std::optional<Date> recurrenceEndDate() const;
     /// A date before the start is stored as the start.
     void setRecurrenceEndDate(std::optional<Date> date);
 
     /// The exact instants that the repetition leaves out.
-    const std::set<Date> &recurrenceExclusionDates() const { return m_schedule.exclusions; }
+    const std::set<Date> &recurrenceExclusionDates() const;
     void setRecurrenceExclusionDates(std::set<Date> dates);
     void addRecurrenceExclusionDate(Date date);
 
-    bool isRecurring() const { return m_schedule.isRecurring(); }
+    bool isRecurring() const;
     /// From the start to the end of the repetition, or to the distant future. Of no length for a one-off event.
     DateInterval interval() const;
     DateComponents dateComponents() const;
@@ -119,28 +121,19 @@ private:
     /// The field that the caller assigned; the others follow from it.
     enum class Assigned { date, days, end, exclusions };
 
-    struct Query
-    {
-        DateInterval range;
-        std::optional<std::size_t> limit;
-        bool reversed;
-        QByteArray zoneId;
+    /// The schedule, with the walks that were lately asked of it.
+    struct Timing;
 
-        bool operator==(const Query &) const = default;
-    };
-
-    QZEvent() = default;
+    QZEvent();
 
     void storeSchedule(EventSchedule schedule, Assigned assigned);
-    const DateWalkResult &walk(const DateInterval &range, std::optional<std::size_t> limit, bool reversed);
 
     Weak<QZEventParent> m_owner;
     QUuid m_uuid;
     QString m_name;
     std::optional<QString> m_description;
     QZEventActionPtr m_action;
-    EventSchedule m_schedule;
-    std::deque<std::pair<Query, DateWalkResult>> m_recentWalks;
+    const std::unique_ptr<Timing> m_timing;
 };
 
 } // namespace qz

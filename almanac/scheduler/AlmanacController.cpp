@@ -1,6 +1,7 @@
 #include <almanac/AlmanacBundle.h>
 #include <almanac/AlmanacNotifications.h>
 #include <almanac/scheduler/AlmanacController.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/sundry/QZGCDTimer.h>
 #include <platform/KeyPath.h>
 #include <platform/NotificationCenter.h>

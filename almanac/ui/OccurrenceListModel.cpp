@@ -1,5 +1,6 @@
 #include <almanac/model/QZEvent.h>
 #include <almanac/ui/OccurrenceListModel.h>
+#include <outside/sundry/LocalCalendar.h>
 
 #include <unordered_set>
 

@@ -2,6 +2,7 @@
 #include <almanac/ui/ActionPopUp.h>
 #include <almanac/ui/Confirmations.h>
 #include <almanac/ui/QZOccurrenceDetailViewController.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/sundry/QZDatePicker.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Field.h>

@@ -1,3 +1,4 @@
+#include <almanac/model/DateWalk.h>
 #include <almanac/tests/support/Events.h>
 
 namespace qz::test {

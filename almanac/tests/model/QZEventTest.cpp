@@ -1,4 +1,5 @@
 #include <almanac/tests/support/Events.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
