@@ -21,8 +21,6 @@ public:
     ~AlmanacWindowController() override;
 
     const std::shared_ptr<AlmanacController> &calendarController() const { return m_controller; }
-    /// Made on first use.
-    AlmanacViewController *calendarViewController();
     UndoManager *undoManager() const { return m_undoManager.get(); }
 
     bool isWindowLoaded() const { return isViewLoaded(); }
@@ -37,6 +35,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class AlmanacWindowInternals;
+
+    /// Made on first use.
+    AlmanacViewController *calendarViewController();
     void saveFrame() const;
 
     std::shared_ptr<AlmanacController> m_controller;

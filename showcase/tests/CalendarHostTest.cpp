@@ -1,6 +1,7 @@
 #include <almanac/scheduler/AlmanacController.h>
 #include <almanac/ui/AlmanacViewController.h>
 #include <almanac/ui/AlmanacWindowController.h>
+#include <almanac/ui/AlmanacWindowInternals.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
@@ -18,14 +19,14 @@ TEST(CalendarHost, ReportsEditsAndReplacesItsCalendarUnderAnOpenWindow)
     const wire::Calendar saved = host.storedCalendar();
     const QSignalSpy changed(&host, &CalendarHost::changed);
     host.showWindow();
-    host.window()->calendarViewController()->newEvent();
+    AlmanacWindowInternals::calendarViewController(*host.window())->newEvent();
     test::settle();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(host.storedCalendar().events_size(), saved.events_size() + 1);
 
     host.setStoredCalendar(saved);
     EXPECT_FALSE(host.window()->undoManager()->canUndo());
-    EXPECT_EQ(host.window()->calendarViewController()->detailViewController(), nullptr);
+    EXPECT_EQ(AlmanacWindowInternals::calendarViewController(*host.window())->detailViewController(), nullptr);
 
     wire::Calendar damaged = saved;
     damaged.mutable_events(0)->mutable_uuid()->set_text("damaged");

@@ -4,6 +4,7 @@
 #include <almanac/ui/AlmanacTableView.h>
 #include <almanac/ui/AlmanacViewController.h>
 #include <almanac/ui/AlmanacWindowController.h>
+#include <almanac/ui/AlmanacWindowInternals.h>
 #include <platform/controls/Dialogs.h>
 
 namespace qz::test {
@@ -21,10 +22,8 @@ protected:
 
     const QZEventList &events() const { return controller->calendar()->events(); }
     AlmanacTableView *list() const { return window->findChild<AlmanacTableView *>(); }
-    QZOccurrenceDetailViewController *editor() const
-    {
-        return window->calendarViewController()->detailViewController();
-    }
+    AlmanacViewController *calendar() const { return AlmanacWindowInternals::calendarViewController(*window); }
+    QZOccurrenceDetailViewController *editor() const { return calendar()->detailViewController(); }
 
     template<typename Control = QWidget>
     Control *control(const char *name) const

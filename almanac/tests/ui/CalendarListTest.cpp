@@ -104,7 +104,7 @@ TEST_F(CalendarList, ScrollsForMonthsBothWaysWithoutGapsOrJumps)
     EXPECT_EQ(selection(), "Daily 03-03 09:00*");
 
     const auto far = list()->tableData().occurrenceAt(list()->indexAt({9, 99}).row()).value();
-    window->calendarViewController()->select(far, false);
+    calendar()->select(far, false);
     clock.advanceTo(at("2024-03-04 09:00"));
     EXPECT_EQ(list()->selectedOccurrence(), far);
 
@@ -150,8 +150,7 @@ TEST_F(CalendarList, TheSwitchAndTheTimerFollowUndo)
 
     QAction menuItem;
     menuItem.setCheckable(true);
-    QObject::connect(&menuItem, &QAction::triggered, window->calendarViewController(),
-                     &AlmanacViewController::enableCalendar);
+    QObject::connect(&menuItem, &QAction::triggered, calendar(), &AlmanacViewController::enableCalendar);
     menuItem.trigger();
     EXPECT_FALSE(controller->isActive());
     EXPECT_FALSE(menuItem.isChecked());
@@ -201,7 +200,7 @@ TEST_F(CalendarList, DeletingAnOccurrenceRemovesTheEventOnlyIfItWasItsLast)
     press(Qt::Key_Delete);
     EXPECT_EQ(events().size(), 2U);
 
-    window->calendarViewController()->select({at("2024-07-23 12:00"), sparse}, true);
+    calendar()->select({at("2024-07-23 12:00"), sparse}, true);
     const int y = yOfRow("Daily 07-23 09:00");
     press(Qt::Key_Delete);
     EXPECT_EQ(events().size(), 1U);
