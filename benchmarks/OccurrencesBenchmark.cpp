@@ -1,5 +1,6 @@
 #include <almanac/model/QZEvent.h>
 #include <benchmarks/Comparison.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/sundry/WallClock.h>
 
 #include <libical/ical.h>
