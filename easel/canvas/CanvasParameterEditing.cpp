@@ -1,4 +1,5 @@
 #include <easel/EaselBundle.h>
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -163,7 +164,7 @@ void CanvasParameterEditing::registerUndo(const EaselElementPtr &element, const 
     if (!undoManager)
         return;
     undoManager->registerUndo(&m_canvas, [element, change](EaselViewController &canvas) {
-        canvas.parameterEditing().revert(element, change);
+        CanvasInternals::parameterEditing(canvas).revert(element, change);
     });
     undoManager->setActionName(undoName);
 }

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -100,7 +101,7 @@ void EaselDocumentView::drawElements(QPainter &painter)
         const bool isTextEdited = element == textEditingElement.get() && m_controller.fieldEditor();
         hints.setFlag(Hint::isBeingEdited, element == textEditingElement.get());
         hints.setFlag(Hint::withoutText, isTextEdited);
-        hints.setFlag(Hint::isBeingCustomScaleEdited, m_controller.scaleEditing().isTarget(element));
+        hints.setFlag(Hint::isBeingCustomScaleEdited, CanvasInternals::scaleEditing(m_controller).isTarget(element));
         {
             const DrawingContext::SavedState saved(context);
             element->draw(context, true, hints, magnification);
@@ -121,11 +122,11 @@ void EaselDocumentView::drawOverlay(QPainter &painter, const QRectF &dirtyRect)
 
 void EaselDocumentView::drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect)
 {
-    m_controller.interaction().drawPenTool(painter);
+    CanvasInternals::interaction(m_controller).drawPenTool(painter);
     drawHandles(painter);
     if (const std::optional<QRectF> marquee = m_controller.marqueeSelectionBounds())
         drawMarquee(painter, *marquee, dirtyRect, m_controller.isDarkAppearance(), m_controller.magnificationFactor());
-    m_controller.guides().draw(painter, dirtyRect);
+    CanvasInternals::guides(m_controller).draw(painter, dirtyRect);
 }
 
 void EaselDocumentView::drawHandles(QPainter &painter)
@@ -144,7 +145,7 @@ void EaselDocumentView::drawHandles(QPainter &painter)
                 continue;
             drawSelectionBorder(painter, *element, magnification);
             drawSelectionHandles(painter, *element, m_controller.grabHandles(*element),
-                                 m_controller.scaleEditing().editor().get(), magnification);
+                                 CanvasInternals::scaleEditing(m_controller).editor().get(), magnification);
         }
     }
     for (const EaselElementPtr &element : objectsAt(elements, sortedIndexes(selection)))

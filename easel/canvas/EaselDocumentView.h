@@ -17,9 +17,6 @@ class EASEL_EXPORT EaselDocumentView : public QZAutosizingDocumentView
 public:
     explicit EaselDocumentView(EaselViewController &controller);
 
-    /// What receives the view's input events; may be null.
-    void setInteraction(CanvasInteraction *interaction);
-
     /// Redraws the grid, if it shows, after a change of its options.
     void refreshGrid();
 
@@ -36,6 +33,11 @@ protected:
     void drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect) override;
 
 private:
+    friend class CanvasInternals;
+
+    /// What receives the view's input events; may be null.
+    void setInteraction(CanvasInteraction *interaction);
+
     void drawElements(QPainter &painter);
     void drawHandles(QPainter &painter);
 

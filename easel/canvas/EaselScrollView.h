@@ -22,21 +22,14 @@ class EASEL_EXPORT EaselScrollView : public QZAutosizingScrollView
 public:
     static constexpr double defaultMinMagnification = 0.001;
     static constexpr double defaultMaxMagnification = 64.0;
-    /// Pixels, one to the canvas point.
-    static RulerUnit defaultRulerUnit();
 
     EaselScrollView(EaselViewController &controller, EaselDocumentView *documentView);
 
-    EaselRulerView *horizontalRulerView() const { return m_horizontalRuler; }
-    EaselRulerView *verticalRulerView() const { return m_verticalRuler; }
     bool rulersVisible() const { return m_rulersVisible; }
     /// The document keeps its place on the screen.
     void setRulersVisible(bool visible);
     /// Also notes the choice in the application's own settings.
     void makeRulersVisible(bool visible);
-
-    const RulerUnit &rulerUnit() const;
-    void setRulerUnit(const RulerUnit &unit);
 
     /// The data source's menu for whatever lies at a canvas point. An unselected element there becomes the selection.
     QMenu *menuAt(QPointF point);
@@ -47,6 +40,16 @@ protected:
     void smartMagnify(QNativeGestureEvent *event) override;
 
 private:
+    friend class CanvasInternals;
+
+    /// Pixels, one to the canvas point.
+    static RulerUnit defaultRulerUnit();
+
+    EaselRulerView *horizontalRulerView() const { return m_horizontalRuler; }
+    EaselRulerView *verticalRulerView() const { return m_verticalRuler; }
+    const RulerUnit &rulerUnit() const;
+    void setRulerUnit(const RulerUnit &unit);
+
     void layOutRulers();
     void scrollWheelZoom(QWheelEvent *event);
     bool popUpMenu(QPointF viewPoint);

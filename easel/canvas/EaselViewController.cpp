@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/canvas/CanvasTextEditing.h>
@@ -347,8 +348,8 @@ void EaselViewController::setRulerEchoCursorLocation(std::optional<QPointF> glob
     }
     m_toolbar->setXPosition(x);
     m_toolbar->setYPosition(y);
-    m_scrollView->horizontalRulerView()->setEchoCursor(x);
-    m_scrollView->verticalRulerView()->setEchoCursor(y);
+    CanvasInternals::horizontalRulerView(*m_scrollView)->setEchoCursor(x);
+    CanvasInternals::verticalRulerView(*m_scrollView)->setEchoCursor(y);
 }
 
 EaselPenToolViewController *EaselViewController::penToolHelperViewController()
@@ -547,26 +548,26 @@ void EaselViewController::toggleRulersAction()
 
 QString EaselViewController::rulerTitle() const
 {
-    return m_scrollView->rulerUnit().title;
+    return CanvasInternals::rulerUnit(*m_scrollView).title;
 }
 
 void EaselViewController::setRulerTitle(const QString &title)
 {
-    RulerUnit unit = m_scrollView->rulerUnit();
+    RulerUnit unit = CanvasInternals::rulerUnit(*m_scrollView);
     unit.title = title;
-    m_scrollView->setRulerUnit(unit);
+    CanvasInternals::setRulerUnit(*m_scrollView, unit);
 }
 
 QString EaselViewController::rulerAbbreviation() const
 {
-    return m_scrollView->rulerUnit().abbreviation;
+    return CanvasInternals::rulerUnit(*m_scrollView).abbreviation;
 }
 
 void EaselViewController::setRulerAbbreviation(const QString &abbreviation)
 {
-    RulerUnit unit = m_scrollView->rulerUnit();
+    RulerUnit unit = CanvasInternals::rulerUnit(*m_scrollView);
     unit.abbreviation = abbreviation;
-    m_scrollView->setRulerUnit(unit);
+    CanvasInternals::setRulerUnit(*m_scrollView, unit);
 }
 
 void EaselViewController::updateUnitScaling(const std::optional<EaselRulerInfo> &rulerInfo)
@@ -577,7 +578,7 @@ void EaselViewController::updateUnitScaling(const std::optional<EaselRulerInfo> 
     m_toolbar->setUnitLabel(label);
     m_toolbar->setUnitRatio(ratio);
 
-    RulerUnit unit = EaselScrollView::defaultRulerUnit();
+    RulerUnit unit = CanvasInternals::defaultRulerUnit();
     unit.conversionFactor = ratio;
     if (!label.isEmpty())
         unit.abbreviation = label;
@@ -586,7 +587,7 @@ void EaselViewController::updateUnitScaling(const std::optional<EaselRulerInfo> 
         unit.stepUpCycle = rulerInfo->stepUpCycle;
         unit.stepDownCycle = rulerInfo->stepDownCycle;
     }
-    m_scrollView->setRulerUnit(unit);
+    CanvasInternals::setRulerUnit(*m_scrollView, unit);
 }
 
 bool EaselViewController::isDarkAppearance() const

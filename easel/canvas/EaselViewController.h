@@ -312,14 +312,6 @@ public:
 
     // For the canvas's own views and tools
 
-    EaselToolbarViewController *toolbarViewController() const { return m_toolbar; }
-    /// Shown exactly while the mode is Pen.
-    EaselPenToolViewController *penToolHelperViewController();
-    CanvasGuides &guides() const { return *m_guides; }
-    CanvasFeedback &feedback() const { return *m_feedback; }
-    CanvasInteraction &interaction() const { return *m_interaction; }
-    CanvasScaleEditing &scaleEditing() const { return *m_scaleEditing; }
-    CanvasParameterEditing &parameterEditing() const { return *m_parameterEditing; }
     void hideParameterPopover();
     /// Marks drawingBoundsWithHandles() for redrawing, and does nothing else. The list's form takes linear time.
     void markForDisplay(const EaselElementPtr &element);
@@ -356,6 +348,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class CanvasInternals;
+
+    EaselToolbarViewController *toolbarViewController() const { return m_toolbar; }
+    /// Shown exactly while the mode is Pen.
+    EaselPenToolViewController *penToolHelperViewController();
+    CanvasGuides &guides() const { return *m_guides; }
+    CanvasFeedback &feedback() const { return *m_feedback; }
+    CanvasInteraction &interaction() const { return *m_interaction; }
+    CanvasScaleEditing &scaleEditing() const { return *m_scaleEditing; }
+    CanvasParameterEditing &parameterEditing() const { return *m_parameterEditing; }
+
     void persist(const char *key, const QVariant &value);
     void restoreZoom();
     void updateAppearanceColors();

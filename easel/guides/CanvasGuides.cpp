@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
@@ -121,10 +122,10 @@ std::optional<QCursor> CanvasGuides::cursorFor(const EaselRulerGuidelinePair &gu
 void CanvasGuides::setRulerEchoSelectionBounds(const std::optional<QRectF> &rect)
 {
     const EaselScrollView *view = m_canvas.scrollView();
-    view->horizontalRulerView()->setEchoSelection(rect ? std::optional(std::pair(rect->left(), rect->right()))
-                                                       : std::nullopt);
-    view->verticalRulerView()->setEchoSelection(rect ? std::optional(std::pair(rect->top(), rect->bottom()))
-                                                     : std::nullopt);
+    CanvasInternals::horizontalRulerView(*view)->setEchoSelection(
+        rect ? std::optional(std::pair(rect->left(), rect->right())) : std::nullopt);
+    CanvasInternals::verticalRulerView(*view)->setEchoSelection(
+        rect ? std::optional(std::pair(rect->top(), rect->bottom())) : std::nullopt);
 }
 
 void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const

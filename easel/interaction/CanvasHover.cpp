@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/element/QZCustomScaleEditor.h>
@@ -41,7 +42,7 @@ CanvasHover::CanvasHover(EaselViewController &canvas)
 
 void CanvasHover::pointerMoved(const PointerState &pointer)
 {
-    CanvasFeedback &feedback = m_canvas.feedback();
+    CanvasFeedback &feedback = CanvasInternals::feedback(m_canvas);
     const Hit hit = m_canvas.elementUnderPoint(pointer.point, false);
     leaveInteractiveElement();
     if (pointer.command())
@@ -61,8 +62,8 @@ void CanvasHover::pointerMoved(const PointerState &pointer)
 void CanvasHover::pointerLeft()
 {
     leaveInteractiveElement();
-    m_canvas.feedback().hideReadOut();
-    m_canvas.feedback().setCursor(Qt::ArrowCursor);
+    CanvasInternals::feedback(m_canvas).hideReadOut();
+    CanvasInternals::feedback(m_canvas).setCursor(Qt::ArrowCursor);
 }
 
 void CanvasHover::modifiersChanged(const PointerState &pointer)
@@ -70,7 +71,7 @@ void CanvasHover::modifiersChanged(const PointerState &pointer)
     if (m_canvas.editingMode() == EaselEditingMode::Pen)
         return;
 
-    CanvasFeedback &feedback = m_canvas.feedback();
+    CanvasFeedback &feedback = CanvasInternals::feedback(m_canvas);
     const std::optional<QCursor> overGuideline = CanvasGuides::cursorFor(m_canvas.guidelinesUnderPoint(pointer.point));
     const Hit hit = m_canvas.elementUnderPoint(pointer.point, false);
     if (!hit || hit->element->locked()) {
@@ -98,14 +99,15 @@ QCursor CanvasHover::toolCursor(QPointF point)
 {
     if (m_canvas.editingMode() == EaselEditingMode::Shape)
         return Qt::CrossCursor;
-    return easelCursor(m_canvas.interaction().penTool().isOverFirstPoint(point) ? EaselCursor::penToolClose
-                                                                                : EaselCursor::penTool);
+    return easelCursor(CanvasInternals::interaction(m_canvas).penTool().isOverFirstPoint(point)
+                           ? EaselCursor::penToolClose
+                           : EaselCursor::penTool);
 }
 
 std::optional<QCursor> CanvasHover::selectingCursor(const PointerState &pointer, const Hit &hit)
 {
     if (const auto cursor = CanvasGuides::cursorFor(m_canvas.guidelinesUnderPoint(pointer.point))) {
-        m_canvas.feedback().hideReadOut();
+        CanvasInternals::feedback(m_canvas).hideReadOut();
         return cursor;
     }
     if (m_canvas.customControlPoint(pointer.point))
@@ -119,7 +121,7 @@ std::optional<QCursor> CanvasHover::selectingCursor(const PointerState &pointer,
     if (const EaselElementPtr typedIn = m_canvas.textEditingElement(); typedIn && typedIn->uuid() == element.uuid())
         return std::nullopt;
     if (hit->selected && !element.locked() && (!hit->handle.isNone() || isUnturnableScaleEditor(element))) {
-        m_canvas.feedback().hideReadOut();
+        CanvasInternals::feedback(m_canvas).hideReadOut();
         return handleCursor(pointer, element, hit->handle);
     }
     if (asInteractive(hit) && !pointer.command())
@@ -131,14 +133,15 @@ void CanvasHover::updateReadOut(QPointF point, const Hit &hit)
 {
     QString text;
     const EaselElementPtr path = m_canvas.isPenToolMode() ? m_canvas.editingElement() : nullptr;
-    if (path && m_canvas.interaction().penTool().isOverFirstPoint(point) && pathPoints(*path).size() >= 2) {
+    if (path && CanvasInternals::interaction(m_canvas).penTool().isOverFirstPoint(point)
+        && pathPoints(*path).size() >= 2) {
         text = path->popoverTextForOperation(EaselElementOperationType::closePath, {}, 1.0, point);
     } else if (asInteractive(hit)) {
         text = hit->element->popoverTextForOperation(EaselElementOperationType::hover, {}, 1.0, point);
         m_interactiveElement = hit->element;
         m_canvas.markForDisplay(hit->element);
     }
-    m_canvas.feedback().showReadOut(text, point);
+    CanvasInternals::feedback(m_canvas).showReadOut(text, point);
 }
 
 void CanvasHover::leaveInteractiveElement()

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -47,14 +48,14 @@ CanvasInteraction::CanvasInteraction(EaselViewController &canvas)
     , m_keys(canvas)
     , m_hover(canvas)
 {
-    canvas.canvasView()->setInteraction(this);
-    canvas.scrollView()->horizontalRulerView()->installEventFilter(this);
-    canvas.scrollView()->verticalRulerView()->installEventFilter(this);
+    CanvasInternals::setInteraction(*canvas.canvasView(), this);
+    CanvasInternals::horizontalRulerView(*canvas.scrollView())->installEventFilter(this);
+    CanvasInternals::verticalRulerView(*canvas.scrollView())->installEventFilter(this);
 }
 
 void CanvasInteraction::shutDown()
 {
-    m_canvas.canvasView()->setInteraction(nullptr);
+    CanvasInternals::setInteraction(*m_canvas.canvasView(), nullptr);
     m_drag.reset();
 }
 
@@ -243,7 +244,7 @@ void CanvasInteraction::rulerMouseDown(EaselRulerView &ruler, const PointerState
     const EaselViewDataSource *source = m_canvas.dataSource();
     if (!source || !source->rulerGuidelinesVisible())
         return;
-    m_canvas.feedback().setGrabbingRuler(&ruler);
+    CanvasInternals::feedback(m_canvas).setGrabbingRuler(&ruler);
     beginDrag<GuidelineDrag>(pointer, ruler.orientation());
 }
 
@@ -284,7 +285,7 @@ void CanvasInteraction::mouseUp(const PointerState &pointer)
     if (mode == EaselEditingMode::Shape && wasResizing)
         m_canvas.setEditingMode(EaselEditingMode::Selecting);
     else if (mode != EaselEditingMode::Shape && mode != EaselEditingMode::Pen && pointer.command())
-        m_canvas.feedback().setCursor(Qt::OpenHandCursor);
+        CanvasInternals::feedback(m_canvas).setCursor(Qt::OpenHandCursor);
 }
 
 void CanvasInteraction::mouseExited()
@@ -351,9 +352,9 @@ void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const 
     }
 
     if (const std::optional<QRectF> extent = drag ? drag->extent() : std::nullopt) {
-        m_canvas.guides().setRulerEchoSelectionBounds(extent);
-        m_canvas.toolbarViewController()->setSelectionWidth(extent->width());
-        m_canvas.toolbarViewController()->setSelectionHeight(extent->height());
+        CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(extent);
+        CanvasInternals::toolbarViewController(m_canvas)->setSelectionWidth(extent->width());
+        CanvasInternals::toolbarViewController(m_canvas)->setSelectionHeight(extent->height());
     } else {
         m_canvas.updateToolbarSizeProperties();
     }
@@ -361,10 +362,10 @@ void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const 
 
 void CanvasInteraction::clearDragFeedback()
 {
-    m_canvas.guides().setDynamicGuidelines({});
-    m_canvas.guides().setRulerEchoSelectionBounds(std::nullopt);
-    m_canvas.feedback().hideReadOut();
-    m_canvas.feedback().setGrabbingRuler(nullptr);
+    CanvasInternals::guides(m_canvas).setDynamicGuidelines({});
+    CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(std::nullopt);
+    CanvasInternals::feedback(m_canvas).hideReadOut();
+    CanvasInternals::feedback(m_canvas).setGrabbingRuler(nullptr);
     m_canvas.updateToolbarSizeProperties();
 }
 

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/EaselElement.h>
 #include <easel/guides/CanvasGuides.h>
@@ -44,7 +45,7 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
     if (!key)
         return false;
     if (const std::optional<QPointF> direction = arrowDirection(*key)) {
-        if (!m_canvas.interaction().isDragging()) {
+        if (!CanvasInternals::interaction(m_canvas).isDragging()) {
             const double step = event.modifiers().testFlag(Qt::ShiftModifier) ? largeNudge : smallNudge;
             const bool duplicating = event.modifiers().testFlag(Qt::AltModifier) && !event.isAutoRepeat();
             m_canvas.hideParameterPopover();
@@ -64,7 +65,7 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
         return true;
     case QZKeyCode::returnKey:
         if (m_canvas.isPenToolMode())
-            m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::returnKey);
+            CanvasInternals::interaction(m_canvas).penTool().quit(QZQuitPenToolEventType::returnKey);
         return true;
     default:
         return false;
@@ -74,7 +75,7 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
 void CanvasKeys::keyReleased(const QKeyEvent &event)
 {
     const std::optional<QZKeyCode> key = keyCode(event);
-    if (key && arrowDirection(*key) && !event.isAutoRepeat() && !m_canvas.interaction().isDragging()) {
+    if (key && arrowDirection(*key) && !event.isAutoRepeat() && !CanvasInternals::interaction(m_canvas).isDragging()) {
         m_canvas.updatePopover();
         endNudge();
     }
@@ -113,24 +114,24 @@ void CanvasKeys::addToNudge(const EaselElementList &elements, QPointF offset, bo
         if (duplicating)
             move->duplicate();
         move->shiftBy(offset);
-        m_canvas.feedback().setCursor(Qt::ArrowCursor);
+        CanvasInternals::feedback(m_canvas).setCursor(Qt::ArrowCursor);
     }
-    m_canvas.guides().setRulerEchoSelectionBounds(m_canvas.selectedBoundingRect());
+    CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(m_canvas.selectedBoundingRect());
 }
 
 void CanvasKeys::endNudge()
 {
     if (const std::shared_ptr<ElementMove> move = std::exchange(m_nudge, nullptr)) {
         move->finish();
-        m_canvas.guides().setRulerEchoSelectionBounds(std::nullopt);
+        CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(std::nullopt);
     }
 }
 
 void CanvasKeys::interruptEdit()
 {
-    const MouseDragOperation operation = m_canvas.interaction().mouseDragOperation();
+    const MouseDragOperation operation = CanvasInternals::interaction(m_canvas).mouseDragOperation();
     if (operation != MouseDragOperation::marquee && operation != MouseDragOperation::pan)
-        m_canvas.interaction().interruptGesture();
+        CanvasInternals::interaction(m_canvas).interruptGesture();
 }
 
 void CanvasKeys::handleDeleteKey()
@@ -146,7 +147,7 @@ void CanvasKeys::handleDeleteKey()
     } else if (m_canvas.isEditingPathMode()) {
         deleteSelectedPoints(edited);
     } else if (m_canvas.isPenToolMode()) {
-        m_canvas.interaction().penTool().deleteLastPoint();
+        CanvasInternals::interaction(m_canvas).penTool().deleteLastPoint();
     }
     m_canvas.updateToolbarSizeProperties();
     m_canvas.hideParameterPopover();
@@ -179,7 +180,7 @@ void CanvasKeys::deleteSelectedPoints(const EaselElementPtr &path)
 void CanvasKeys::handleEscapeKey()
 {
     if (m_canvas.isPenToolMode()) {
-        m_canvas.interaction().penTool().quit(QZQuitPenToolEventType::escapeKey);
+        CanvasInternals::interaction(m_canvas).penTool().quit(QZQuitPenToolEventType::escapeKey);
     } else if (m_canvas.editingMode() == EaselEditingMode::Shape) {
         m_canvas.setEditingMode(EaselEditingMode::Selecting);
     } else if (m_canvas.customScaleEditor()) {
@@ -192,7 +193,7 @@ void CanvasKeys::handleEscapeKey()
         // A host need not announce this change, so what depends on the selection is closed here.
         m_canvas.endTextEditing();
         m_canvas.hideParameterPopover();
-        m_canvas.interaction().setSelection({});
+        CanvasInternals::interaction(m_canvas).setSelection({});
     }
     m_canvas.updateToolbarSizeProperties();
 }

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselViewController.h>
@@ -21,7 +22,7 @@ namespace qz {
 
 CanvasPress::CanvasPress(EaselViewController &canvas, const QMouseEvent &event, const PointerState &pointer)
     : m_canvas(canvas)
-    , m_interaction(canvas.interaction())
+    , m_interaction(CanvasInternals::interaction(canvas))
     , m_event(event)
     , m_pointer(pointer)
     , m_isDouble(event.type() == QEvent::MouseButtonDblClick)
@@ -156,7 +157,7 @@ void CanvasPress::pressBody(const EaselElementPtr &element)
         if (editor->selectionState() == QZCustomScaleEditor::Selection::crop)
             std::swap(active, passive);
         if (element == passive && !active->contentsUnderPoint(m_pointer.point))
-            m_canvas.scaleEditing().switchState();
+            CanvasInternals::scaleEditing(m_canvas).switchState();
     }
 
     // The editing that has just ended may have changed the host's list, and with it the index of the hit.
@@ -187,7 +188,7 @@ void CanvasPress::doublePress(const EaselElementPtr &element)
 {
     if (const auto editor = m_canvas.customScaleEditor()) {
         if (element == editor || element == editor->editingTarget())
-            m_canvas.scaleEditing().switchState();
+            CanvasInternals::scaleEditing(m_canvas).switchState();
         else
             m_canvas.teardownCustomScaleEditor();
         return;
@@ -203,7 +204,7 @@ void CanvasPress::doublePress(const EaselElementPtr &element)
              && element->pathUnderPoint(m_pointer.point, pathHitTolerance / m_canvas.magnificationFactor()))
         m_canvas.setEditingElement(element);
     else if (!element->locked() && allowsScaleEditing)
-        m_canvas.scaleEditing().openFor(target);
+        CanvasInternals::scaleEditing(m_canvas).openFor(target);
     else
         m_canvas.startTextEditing(element);
 }

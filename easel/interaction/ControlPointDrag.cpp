@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/EaselElement.h>
@@ -28,7 +29,8 @@ void ControlPointDrag::update(const PointerState &pointer)
     movePoints(pointer);
     const QList<EaselControlPoint> selected = m_canvas.selectedControlPoints();
     if (const EaselElement *owner = selected.size() == 1 ? selected.first().element() : nullptr)
-        m_canvas.feedback().showElementReadOut(*owner, EaselElementOperationType::controlPointDrag, pointer.point);
+        CanvasInternals::feedback(m_canvas).showElementReadOut(*owner, EaselElementOperationType::controlPointDrag,
+                                                               pointer.point);
 }
 
 void ControlPointDrag::finish()

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/interaction/CanvasInteraction.h>
@@ -47,7 +48,7 @@ void ElementMove::duplicate()
         return;
     m_didDuplicate = true;
     const QList<int> indexes = delegate->duplicateElements(m_elements);
-    m_canvas.interaction().setSelection(indexes);
+    CanvasInternals::interaction(m_canvas).setSelection(indexes);
     m_elements = objectsAt(m_canvas.canvasElements(), indexes);
     m_originalFrames = framesOf(m_elements);
 }
@@ -71,14 +72,14 @@ void ElementMove::finish()
 
 void ElementMove::place(const QList<QRectF> &frames, QPointF delta)
 {
-    m_canvas.interaction().markDraggedElements(m_elements);
+    CanvasInternals::interaction(m_canvas).markDraggedElements(m_elements);
     for (qsizetype i = 0; i < m_elements.size(); ++i) {
         const EaselElementPtr &element = m_elements.at(i);
         const QRectF frame = frames[i].translated(delta);
         const auto *editor = dynamic_cast<const QZCustomScaleEditor *>(element.get());
         placeElement(m_canvas, element, editor ? editor->validateMoveBounds(frame) : frame);
     }
-    m_canvas.interaction().markDraggedElements(m_elements);
+    CanvasInternals::interaction(m_canvas).markDraggedElements(m_elements);
 }
 
 } // namespace qz

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/EaselCursor.h>
@@ -72,7 +73,8 @@ void GuidelineDrag::begin(const PointerState &)
 {
     if (m_pendingOrientation) {
         const bool isVertical = m_pendingOrientation == Orientation::vertical;
-        m_canvas.feedback().setCursor(easelCursor(isVertical ? EaselCursor::scaleLeftRight : EaselCursor::scaleUpDown));
+        CanvasInternals::feedback(m_canvas).setCursor(
+            easelCursor(isVertical ? EaselCursor::scaleLeftRight : EaselCursor::scaleUpDown));
     }
 }
 
@@ -93,7 +95,7 @@ void GuidelineDrag::update(const PointerState &pointer)
         }
     }
 
-    CanvasFeedback &feedback = m_canvas.feedback();
+    CanvasFeedback &feedback = CanvasInternals::feedback(m_canvas);
     if (isAway && !m_disappearingCursor) {
         m_disappearingCursor = easelBundle().cursor(QStringLiteral("CanvasDisappearingItem"), disappearingCursorHotSpot,
                                                     m_canvas.devicePixelRatioF());
@@ -109,7 +111,7 @@ void GuidelineDrag::finish()
         if (held.guideline)
             commit(held);
     }
-    m_canvas.feedback().setCursor(Qt::ArrowCursor);
+    CanvasInternals::feedback(m_canvas).setCursor(Qt::ArrowCursor);
 }
 
 void GuidelineDrag::createGuideline(Orientation orientation, QPointF point)
@@ -132,7 +134,7 @@ bool GuidelineDrag::isInView(const EaselRulerGuideline &guideline) const
 
 QString GuidelineDrag::readOutText() const
 {
-    const CanvasFeedback::Unit unit = m_canvas.feedback().unit();
+    const CanvasFeedback::Unit unit = CanvasInternals::feedback(m_canvas).unit();
     const auto text = [&](const Held &held) {
         return fixedPoint(held.guideline->location() / unit.ratio, 1) + unit.label;
     };

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/EaselElement.h>
@@ -57,7 +58,7 @@ void MarqueeDrag::update(const PointerState &pointer)
     const QList<int> indexes =
         pointer.shift() ? toggled(m_caughtElements, m_initialSelection, std::identity()) : m_caughtElements;
     if (!std::ranges::equal(indexes, m_canvas.selectedIndexes()))
-        m_canvas.interaction().setSelection(indexes);
+        CanvasInternals::interaction(m_canvas).setSelection(indexes);
 
     if (editedPath()) {
         const QList<EaselControlPoint> points =

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/guides/CanvasGuides.h>
@@ -24,7 +25,7 @@ std::optional<QRectF> MoveDrag::extent() const
 void MoveDrag::begin(const PointerState &)
 {
     if (m_shouldDuplicate)
-        m_canvas.feedback().setCursor(Qt::DragCopyCursor);
+        CanvasInternals::feedback(m_canvas).setCursor(Qt::DragCopyCursor);
 }
 
 void MoveDrag::update(const PointerState &pointer)
@@ -50,7 +51,7 @@ void MoveDrag::step(const PointerState &pointer, bool duplicating)
         delta = constrainedToAxis(delta, m_lastAxis);
 
     // Letting go of Shift in the middle of a Shift-click must not pull the selection onto a guide.
-    CanvasGuides &guides = m_canvas.guides();
+    CanvasGuides &guides = CanvasInternals::guides(m_canvas);
     QRectF destination = m_startRect.translated(delta);
     Snap snap;
     if (m_hasTravelled && !pointer.command()) {
@@ -64,8 +65,8 @@ void MoveDrag::step(const PointerState &pointer, bool duplicating)
         if (duplicating)
             m_move.duplicate();
         m_move.placeAt(delta);
-        m_canvas.feedback().setCursor(Qt::ArrowCursor);
-        m_canvas.feedback().showSelectionReadOut(EaselElementOperationType::move, pointer.point);
+        CanvasInternals::feedback(m_canvas).setCursor(Qt::ArrowCursor);
+        CanvasInternals::feedback(m_canvas).showSelectionReadOut(EaselElementOperationType::move, pointer.point);
     }
     guides.setDynamicGuidelines(std::move(snap.guidelines));
 }

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/interaction/CanvasFeedback.h>
@@ -12,12 +13,12 @@ PanDrag::PanDrag(EaselViewController &canvas, const PointerState &press)
 
 void PanDrag::begin(const PointerState &)
 {
-    m_canvas.feedback().setCursor(Qt::OpenHandCursor);
+    CanvasInternals::feedback(m_canvas).setCursor(Qt::OpenHandCursor);
 }
 
 void PanDrag::update(const PointerState &pointer)
 {
-    m_canvas.feedback().setCursor(Qt::ClosedHandCursor);
+    CanvasInternals::feedback(m_canvas).setCursor(Qt::ClosedHandCursor);
     // Mapped afresh: a repeated step brings the canvas point from before the last scroll.
     EaselScrollView *view = m_canvas.scrollView();
     view->scrollBy(m_grabbedPoint - view->mapToDocument(pointer.viewPoint));

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/EaselElement.h>
 #include <easel/interaction/CanvasFeedback.h>
@@ -16,7 +17,7 @@ void PenDrag::begin(const PointerState &press)
 {
     m_point = m_path->addPathPoint({QUuid::createUuid(), press.point, EaselControlPointType::pathPoint, m_path.get()});
     if (!m_point) {
-        m_canvas.interaction().endDrag();
+        CanvasInternals::interaction(m_canvas).endDrag();
         return;
     }
     m_canvas.setSelectedControlPoints({*m_point});
@@ -37,7 +38,7 @@ void PenDrag::update(const PointerState &pointer)
         m_handleDrag.emplace(m_canvas, pointer, m_path, outgoing);
     }
     m_handleDrag->movePoints(pointer);
-    m_canvas.feedback().hideReadOut();
+    CanvasInternals::feedback(m_canvas).hideReadOut();
 }
 
 void PenDrag::finish()

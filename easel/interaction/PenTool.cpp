@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
@@ -83,7 +84,7 @@ void PenTool::press(const PointerState &pointer, bool isDouble)
     } else if (isDouble) {
         quit(QZQuitPenToolEventType::doubleClicked);
     } else if (!anchors.isEmpty() && !containsPoint(m_canvas.rectForControlPoint(anchors.last()), pointer.point)) {
-        m_canvas.interaction().beginDrag<PenDrag>(pointer, path);
+        CanvasInternals::interaction(m_canvas).beginDrag<PenDrag>(pointer, path);
         updateHint();
     }
 }
@@ -130,21 +131,21 @@ void PenTool::quit(bool closingPath)
 
     m_canvas.setEditingElement(nullptr);
     m_canvas.setIsPenToolMode(false);
-    m_canvas.feedback().hideReadOut();
+    CanvasInternals::feedback(m_canvas).hideReadOut();
     m_canvas.scrollView()->setDocumentNeedsDisplay();
     m_canvas.updateToolbarSizeProperties();
 }
 
 void PenTool::endPress()
 {
-    if (m_canvas.interaction().mouseDragOperation() == MouseDragOperation::penTool)
-        m_canvas.interaction().interruptGesture();
+    if (CanvasInternals::interaction(m_canvas).mouseDragOperation() == MouseDragOperation::penTool)
+        CanvasInternals::interaction(m_canvas).interruptGesture();
 }
 
 void PenTool::updateHint()
 {
     if (m_canvas.isPenToolMode())
-        m_canvas.penToolHelperViewController()->setText(hintFor(m_canvas.editingElement().get()));
+        CanvasInternals::penToolHelperViewController(m_canvas)->setText(hintFor(m_canvas.editingElement().get()));
 }
 
 bool PenTool::isOverFirstPoint(QPointF point) const

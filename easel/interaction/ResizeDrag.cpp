@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/guides/CanvasGuides.h>
@@ -36,7 +37,7 @@ void ResizeDrag::update(const PointerState &pointer)
     const ResizedBounds resized = resizedBounds(m_startBounds, angle, m_handle, travel, options);
     QRectF bounds = validated(resized.newBounds);
 
-    CanvasGuides &guides = m_canvas.guides();
+    CanvasGuides &guides = CanvasInternals::guides(m_canvas);
     Snap snap;
     if (!pointer.command() && std::fmod(angle, 90.0) == 0) {
         snap = snapResize(m_element->uuid(), bounds, angle, resized.newHandle, guides.snapTargets({m_element}),
@@ -45,12 +46,12 @@ void ResizeDrag::update(const PointerState &pointer)
             bounds = validated(resizedBounds(m_startBounds, angle, m_handle, travel + snap.delta, options).newBounds);
     }
 
-    m_canvas.interaction().markDraggedElements({m_element});
+    CanvasInternals::interaction(m_canvas).markDraggedElements({m_element});
     placeElement(m_canvas, m_element, bounds);
-    m_canvas.interaction().markDraggedElements({m_element});
+    CanvasInternals::interaction(m_canvas).markDraggedElements({m_element});
     guides.setDynamicGuidelines(std::move(snap.guidelines));
-    m_canvas.feedback().setCursor(resized.newHandle.rotatedHandleByDegrees(angle).cursorForScaling());
-    m_canvas.feedback().showSelectionReadOut(EaselElementOperationType::resize, pointer.point);
+    CanvasInternals::feedback(m_canvas).setCursor(resized.newHandle.rotatedHandleByDegrees(angle).cursorForScaling());
+    CanvasInternals::feedback(m_canvas).showSelectionReadOut(EaselElementOperationType::resize, pointer.point);
 }
 
 void ResizeDrag::modifiersChanged(const PointerState &pointer)

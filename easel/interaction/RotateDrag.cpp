@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/ScaleEditorSnapshot.h>
@@ -39,13 +40,13 @@ void RotateDrag::update(const PointerState &pointer)
 
     const double startAngle = flippedDegreeAngle(m_startRotation);
     const double angle = sweptAngle(startAngle, m_element->bounds().center(), m_startPoint, pointer.point);
-    m_canvas.interaction().markDraggedElements({m_element});
+    CanvasInternals::interaction(m_canvas).markDraggedElements({m_element});
     m_element->setRotation(flippedDegreeAngle(pointer.shift() ? snappedTo45(angle) : angle));
-    m_canvas.interaction().markDraggedElements({m_element});
+    CanvasInternals::interaction(m_canvas).markDraggedElements({m_element});
 
     const double turned = flippedDegreeAngle(m_element->rotation()) - startAngle;
-    m_canvas.feedback().setCursor(m_handle.rotatedHandleByDegrees(turned).cursorForRotation());
-    m_canvas.feedback().showSelectionReadOut(EaselElementOperationType::rotate, pointer.point);
+    CanvasInternals::feedback(m_canvas).setCursor(m_handle.rotatedHandleByDegrees(turned).cursorForRotation());
+    CanvasInternals::feedback(m_canvas).showSelectionReadOut(EaselElementOperationType::rotate, pointer.point);
 }
 
 void RotateDrag::finish()

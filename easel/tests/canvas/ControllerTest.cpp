@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/tests/support/CanvasFixture.h>
@@ -31,7 +32,7 @@ protected:
     {
         const auto target = add<Target>({50, 50, 100, 100});
         add({300, 300, 100, 100});
-        canvas.scaleEditing().openFor(target);
+        CanvasInternals::scaleEditing(canvas).openFor(target);
         return target;
     }
 };
@@ -83,7 +84,7 @@ TEST_F(ControllerTest, ReloadEndsAllEditingAndLeavesNothingSelected)
 {
     const auto target = add<MediaElement>({50, 50, 100, 100});
     const auto text = add({300, 300, 100, 100});
-    canvas.scaleEditing().openFor(target);
+    CanvasInternals::scaleEditing(canvas).openFor(target);
     canvas.startTextEditing(text);
     host.size = {400, 300};
 
@@ -109,7 +110,7 @@ TEST_F(ControllerTest, ReloadKeepsTheEditingElementOnlyWhileItIsInTheDocument)
 TEST_F(ControllerTest, OldDataSourceHearsTheEndOfItsEditing)
 {
     const auto target = add<MediaElement>({50, 50, 100, 100});
-    canvas.scaleEditing().openFor(target);
+    CanvasInternals::scaleEditing(canvas).openFor(target);
     canvas.startTextEditing(target);
     host.calls.clear();
 
@@ -255,9 +256,9 @@ TEST_F(EditingModeTest, PenStartsAfreshAndItsHintLeavesWithIt)
 
     for (const Mode next : {Mode::Selecting, Mode::EditingPath, Mode::Shape}) {
         canvas.setEditingMode(Mode::Pen);
-        EXPECT_TRUE(canvas.penToolHelperViewController()->isVisible());
+        EXPECT_TRUE(CanvasInternals::penToolHelperViewController(canvas)->isVisible());
         canvas.setEditingMode(next);
-        EXPECT_FALSE(canvas.penToolHelperViewController()->isVisible());
+        EXPECT_FALSE(CanvasInternals::penToolHelperViewController(canvas)->isVisible());
     }
 }
 
@@ -346,10 +347,10 @@ TEST_F(ScaleEditingTest, SelectionFollowsTheStateAndEndsOnTheTarget)
     const auto target = openEditor();
     const EaselElementPtr editor = canvas.customScaleEditor();
     EXPECT_EQ(canvas.selectedElements(), EaselElementList{editor});
-    canvas.scaleEditing().switchState();
+    CanvasInternals::scaleEditing(canvas).switchState();
     EXPECT_EQ(canvas.selectedElements(), EaselElementList{target});
     EXPECT_TRUE(isScreenUpToDate());
-    canvas.scaleEditing().switchState();
+    CanvasInternals::scaleEditing(canvas).switchState();
     EXPECT_EQ(canvas.selectedElements(), EaselElementList{editor});
 
     canvas.teardownCustomScaleEditor();
@@ -366,7 +367,7 @@ TEST_F(ScaleEditingTest, OpeningWipesTheHandlesOfTheOldSelection)
     add({300, 300, 100, 100});
     select({0, 1});
     settle();
-    canvas.scaleEditing().openFor(target);
+    CanvasInternals::scaleEditing(canvas).openFor(target);
     EXPECT_TRUE(isScreenUpToDate());
 }
 
@@ -377,7 +378,7 @@ TEST_F(ScaleEditingTest, TargetThatCannotBeCroppedClosesOnSwitchingAndLeavesNoSt
         bool allowsEditingTargetBounds() const override { return false; }
     };
     openEditor<FixedFrame>();
-    canvas.scaleEditing().switchState();
+    CanvasInternals::scaleEditing(canvas).switchState();
     EXPECT_EQ(canvas.customScaleEditor(), nullptr);
     EXPECT_TRUE(host.selection.isEmpty());
 
@@ -401,7 +402,7 @@ TEST_F(ScaleEditingTest, SelectionThatTheHostMakesOnClosingStands)
     selecting.elements = {target};
     canvas.setDataSource(&selecting);
     canvas.setSelectionController(&selecting);
-    canvas.scaleEditing().openFor(target);
+    CanvasInternals::scaleEditing(canvas).openFor(target);
     canvas.teardownCustomScaleEditor();
     EXPECT_TRUE(selecting.selection.isEmpty());
 }

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasScaleEditing.h>
 #include <easel/drawing/ChromePainting.h>
 #include <easel/drawing/QZGrid.h>
@@ -70,7 +71,7 @@ TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
     const auto picture = add<Picture>({0, 0, 50, 50});
     const auto text = add({100, 0, 50, 50});
     const auto button = add<Button>({200, 0, 50, 50});
-    canvas.scaleEditing().openFor(picture);
+    CanvasInternals::scaleEditing(canvas).openFor(picture);
     canvas.startTextEditing(text);
     QCursor::setPos(view()->mapToGlobal(inView({220, 30})));
     view()->repaint();

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/tests/support/CanvasFixture.h>
 
@@ -67,13 +68,13 @@ TEST_F(ViewportTest, VisibleAreaIsWhatShowsAndTheCanvasStaysPutWhenRulersGo)
     const QRectF frame = canvas.documentFrameRelativeToScrollView();
 
     canvas.toggleRulers();
-    EXPECT_FALSE(canvas.scrollView()->horizontalRulerView()->isVisible());
+    EXPECT_FALSE(CanvasInternals::horizontalRulerView(*canvas.scrollView())->isVisible());
     EXPECT_TRUE(isNear(canvas.visibleArea().size(), QSizeF(1000, 800) / 50));
     EXPECT_TRUE(isNear(canvas.documentFrameRelativeToScrollView(), frame));
     EXPECT_EQ(QSettings().value("rulersVisible"), QVariant(false));
 
     canvas.toggleRulersAction();
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->geometry(), QRect(0, 20, 20, 780));
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->geometry(), QRect(0, 20, 20, 780));
     EXPECT_TRUE(isNear(canvas.documentFrameRelativeToScrollView(), frame));
 }
 
@@ -215,7 +216,8 @@ TEST_F(ViewportTest, RulersFollowTheHostsUnit)
     canvas.updateUnitScaling(EaselRulerInfo{"Millimetres", {2, 5}, {0.5}});
     const auto labels = [&] {
         QStringList texts;
-        for (const RulerMark &mark : rulerMarks(canvas.scrollView()->verticalRulerView()->unit(), 1, -10, 110)) {
+        for (const RulerMark &mark :
+             rulerMarks(CanvasInternals::verticalRulerView(*canvas.scrollView())->unit(), 1, -10, 110)) {
             if (mark.depth == 0)
                 texts.append(QString("%1@%2").arg(mark.label).arg(mark.position));
         }
@@ -233,7 +235,7 @@ TEST_F(ViewportTest, RulersFollowTheHostsUnit)
 
 TEST(RulerScaleTest, UnusableUnitMeasuresByTheDefaults)
 {
-    const qsizetype expected = rulerMarks(EaselScrollView::defaultRulerUnit(), 1, 0, 1000).size();
+    const qsizetype expected = rulerMarks(CanvasInternals::defaultRulerUnit(), 1, 0, 1000).size();
     for (const double factor : {0.0, -1.0, qQNaN(), qInf()}) {
         EXPECT_EQ(rulerMarks({{}, {}, factor, {}, {}}, 1, 0, 1000).size(), expected);
         EXPECT_EQ(rulerMarks({{}, {}, 1, {1, factor}, {1, factor}}, 1, 0, 1000).size(), expected);

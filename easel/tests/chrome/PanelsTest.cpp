@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/chrome/EaselGuidelinesViewController.h>
 #include <easel/chrome/EaselMouseDragWindowController.h>
@@ -26,7 +27,7 @@ protected:
         select({0});
     }
 
-    Popover *popover() const { return canvas.parameterEditing().popover(); }
+    Popover *popover() const { return CanvasInternals::parameterEditing(canvas).popover(); }
 
     template<typename Control>
     Control *control(int row = 0) const

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
@@ -35,7 +36,7 @@ protected:
         return texts.join(' ');
     }
 
-    EaselToolbarViewController &toolbar = *canvas.toolbarViewController();
+    EaselToolbarViewController &toolbar = *CanvasInternals::toolbarViewController(canvas);
     QZEditorGridSettingsViewController &grid = *toolbar.editorGridSettingsViewController();
 };
 
@@ -78,7 +79,7 @@ TEST_F(ToolbarTest, ReadsOutPointerAndSelectionInTheHostsUnit)
     select({0});
     canvas.setRulerEchoCursorLocation(view()->mapToGlobal(inView({0, 25})));
     EXPECT_EQ(readOut(), "0.0pt 25.0pt 2,500.0pt ----");
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->echoCursor(), 25);
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoCursor(), 25);
 
     host.label = " mm";
     host.ratio = 2;
@@ -91,7 +92,7 @@ TEST_F(ToolbarTest, ReadsOutPointerAndSelectionInTheHostsUnit)
 
     canvas.setRulerEchoCursorLocation(view()->mapToGlobal(QPointF(-5, 100)));
     EXPECT_EQ(readOut(), "---- ---- 2,500 ----");
-    EXPECT_FALSE(canvas.scrollView()->verticalRulerView()->echoCursor());
+    EXPECT_FALSE(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoCursor());
 }
 
 TEST_F(ToolbarTest, ButtonsMirrorTheCanvas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/interaction/CanvasFeedback.h>
@@ -237,12 +238,12 @@ protected:
         sendKey(key, false);
     }
 
-    MouseDragOperation operation() const { return canvas.interaction().mouseDragOperation(); }
-    QString readOut() const { return canvas.feedback().readOutText(); }
+    MouseDragOperation operation() const { return CanvasInternals::interaction(canvas).mouseDragOperation(); }
+    QString readOut() const { return CanvasInternals::feedback(canvas).readOutText(); }
     QCursor cursor() const { return view()->cursor(); }
     QSizeF toolbarSize() const
     {
-        const EaselToolbarViewController *toolbar = canvas.toolbarViewController();
+        const EaselToolbarViewController *toolbar = CanvasInternals::toolbarViewController(canvas);
         return {toolbar->selectionWidth().value_or(0), toolbar->selectionHeight().value_or(0)};
     }
 

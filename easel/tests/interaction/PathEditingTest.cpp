@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/tests/interaction/InteractionFixture.h>
@@ -22,7 +23,7 @@ protected:
     }
     QString hint()
     {
-        const EaselPenToolViewController *panel = canvas.penToolHelperViewController();
+        const EaselPenToolViewController *panel = CanvasInternals::penToolHelperViewController(canvas);
         return panel->isVisible() ? panel->text() : QString();
     }
 };

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/tests/interaction/InteractionFixture.h>
 
@@ -28,7 +29,8 @@ TEST_F(RulerGuidelines, OneIsPulledOutOfARuler)
     host.ratio = 2;
     host.label = " mm";
     pressAndMove(onLeftRuler(), onLeftRuler() + QPointF(5, 0));
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->cursor(), easelCursor(EaselCursor::scaleLeftRight));
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->cursor(),
+              easelCursor(EaselCursor::scaleLeftRight));
     EXPECT_TRUE(host.guidelines.isEmpty());
 
     moveTo({120, 300});
@@ -38,7 +40,7 @@ TEST_F(RulerGuidelines, OneIsPulledOutOfARuler)
     ASSERT_EQ(canvas.verticalRulerGuidelines().size(), 1);
     EXPECT_TRUE(canvas.horizontalRulerGuidelines().isEmpty());
     EXPECT_EQ(host.guidelines[0]->location(), 150);
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->cursor(), Qt::ArrowCursor);
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->cursor(), Qt::ArrowCursor);
     EXPECT_TRUE(isScreenUpToDate());
 
     EXPECT_EQ(undoAll(), QStringList{"Insert Guideline"});
@@ -57,7 +59,7 @@ TEST_F(RulerGuidelines, TheReadOutAndTheToolbarAgreeOnAnUnusableRatio)
         moveTo({150, 300});
         EXPECT_EQ(readOut(), "150.0mm");
         canvas.setRulerEchoCursorLocation(view()->mapToGlobal(canvas.scrollView()->mapFromDocument({150, 300})));
-        EXPECT_EQ(canvas.toolbarViewController()->findChild<QLabel *>("X")->text(), "150.0mm");
+        EXPECT_EQ(CanvasInternals::toolbarViewController(canvas)->findChild<QLabel *>("X")->text(), "150.0mm");
         release();
         host.guidelines.clear();
     }

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasParameterEditing.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/element/QZInteractiveElement.h>
@@ -58,14 +59,14 @@ TEST_F(Selection, TheMarqueeCatchesLiveAndTogglesWithShift)
     EXPECT_EQ(host.selection, (Indexes{2, 0}));
     EXPECT_EQ(canvas.marqueeSelectionBounds(), QRectF(240, 80, 160, 40));
     EXPECT_EQ(toolbarSize(), QSizeF(160, 40));
-    EXPECT_EQ(canvas.scrollView()->horizontalRulerView()->echoSelection(), std::pair(240.0, 400.0));
+    EXPECT_EQ(CanvasInternals::horizontalRulerView(*canvas.scrollView())->echoSelection(), std::pair(240.0, 400.0));
     EXPECT_NE(colorAt({330, 110}), colorAt({330, 140}));
 
     hold({});
     EXPECT_EQ(host.selection, (Indexes{1, 2}));
     release();
     EXPECT_FALSE(canvas.marqueeSelectionBounds());
-    EXPECT_FALSE(canvas.scrollView()->horizontalRulerView()->echoSelection());
+    EXPECT_FALSE(CanvasInternals::horizontalRulerView(*canvas.scrollView())->echoSelection());
     EXPECT_TRUE(isScreenUpToDate());
 }
 
@@ -148,9 +149,9 @@ TEST_F(Selection, EscapeLeavesNothingOpenOnWhatItDeselects)
 
     a->parameters = {{"sides", "Sides", 5, 3, 12}};
     click({130, 130});
-    ASSERT_EQ(canvas.parameterEditing().element(), a);
+    ASSERT_EQ(CanvasInternals::parameterEditing(canvas).element(), a);
     type(Qt::Key_Escape);
-    EXPECT_FALSE(canvas.parameterEditing().element());
+    EXPECT_FALSE(CanvasInternals::parameterEditing(canvas).element());
 }
 
 TEST_F(Selection, AnInteractiveElementHoversAndTakesPresses)
@@ -204,11 +205,11 @@ TEST_F(Selection, TheCursorTellsWhatAPressWouldDo)
 TEST_F(Selection, RulersAndToolbarEchoThePointerOnlyOverTheCanvas)
 {
     moveTo({250, 130});
-    EXPECT_EQ(canvas.toolbarViewController()->xPosition(), 250);
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->echoCursor(), 130);
+    EXPECT_EQ(CanvasInternals::toolbarViewController(canvas)->xPosition(), 250);
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoCursor(), 130);
     moveTo({canvas.visibleArea().left() - 5, 130});
-    EXPECT_FALSE(canvas.toolbarViewController()->xPosition());
-    EXPECT_FALSE(canvas.scrollView()->verticalRulerView()->echoCursor());
+    EXPECT_FALSE(CanvasInternals::toolbarViewController(canvas)->xPosition());
+    EXPECT_FALSE(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoCursor());
 }
 
 TEST_F(Selection, APressTakesTheLivePreviewAwayAndGoesOn)

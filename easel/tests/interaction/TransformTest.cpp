@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/tests/interaction/InteractionFixture.h>
 
@@ -28,7 +29,7 @@ TEST_F(Transform, AMoveSnapsShowsItsGuidesAndUndoesInOneStep)
     EXPECT_EQ(element->bounds(), QRectF(500, 200, 120, 60));
     EXPECT_EQ(readOut(), "1 pt");
     EXPECT_TRUE(isNear(colorAt({500, 330}), canvas.dynamicGuidelineColor()));
-    EXPECT_EQ(canvas.scrollView()->verticalRulerView()->echoSelection(), std::pair(200.0, 260.0));
+    EXPECT_EQ(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoSelection(), std::pair(200.0, 260.0));
     EXPECT_TRUE(isScreenUpToDate());
 
     hold(command);

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -52,7 +53,7 @@ void WindowFixture::drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifie
 
 void WindowFixture::pullGuideline(double y)
 {
-    const QWidget *ruler = canvas.scrollView()->horizontalRulerView();
+    const QWidget *ruler = CanvasInternals::horizontalRulerView(*canvas.scrollView());
     dragInWindow(ruler->mapTo(&window, ruler->rect().center()), inWindow({100, y}), {});
 }
 
