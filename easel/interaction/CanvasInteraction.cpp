@@ -56,6 +56,7 @@ void CanvasInteraction::shutDown()
 {
     m_canvas.canvasView()->setInteraction(nullptr);
     m_drag.reset();
+    m_gesture.reset();
 }
 
 bool CanvasInteraction::handleViewEvent(QEvent *event)
@@ -173,6 +174,7 @@ void CanvasInteraction::endDrag()
 {
     if (const std::shared_ptr<Drag> drag = std::exchange(m_drag, nullptr)) {
         drag->finish();
+        m_gesture.reset();
         clearDragFeedback();
     }
 }
@@ -336,6 +338,12 @@ void CanvasInteraction::focusLost(Qt::FocusReason reason)
         m_penTool.quit(QZQuitPenToolEventType::escapeKey);
     if (m_canvas.editingMode() != EaselEditingMode::Selecting)
         m_canvas.setEditingMode(EaselEditingMode::Selecting);
+}
+
+void CanvasInteraction::holdGesture()
+{
+    if (m_drag->editsDocument())
+        m_gesture.emplace(m_canvas.undoManager());
 }
 
 void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const PointerState &pointer)

@@ -104,8 +104,10 @@ void CanvasKeys::addToNudge(const EaselElementList &elements, QPointF offset, bo
         endNudge();
     if (movable.isEmpty())
         return;
-    if (!m_nudge)
+    if (!m_nudge) {
         m_nudge = std::make_shared<ElementMove>(m_canvas, movable);
+        m_gesture.emplace(m_canvas.undoManager());
+    }
 
     // Shared, since the host may end the nudge from inside one of these calls.
     const std::shared_ptr<ElementMove> move = m_nudge;
@@ -122,6 +124,7 @@ void CanvasKeys::endNudge()
 {
     if (const std::shared_ptr<ElementMove> move = std::exchange(m_nudge, nullptr)) {
         move->finish();
+        m_gesture.reset();
         m_canvas.guides().setRulerEchoSelectionBounds(std::nullopt);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/interaction/ElementMove.h>
+#include <platform/UndoManager.h>
 
 class QKeyEvent;
 
@@ -35,6 +36,8 @@ private:
     void addToNudge(const EaselElementList &elements, QPointF offset, bool duplicating);
 
     std::shared_ptr<ElementMove> m_nudge;
+    /// Offers undo while the arrows nudge, since an undo ends the nudge first.
+    std::optional<UndoGesture> m_gesture;
     bool m_isHandlingArrow = false;
 };
 

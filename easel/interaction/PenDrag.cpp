@@ -9,7 +9,7 @@ namespace qz {
 PenDrag::PenDrag(EaselViewController &canvas, const PointerState &, EaselElementPtr path)
     : Drag(canvas, MouseDragOperation::penTool)
     , m_path(std::move(path))
-    , m_undoGroup(std::in_place, canvas.undoManager())
+    , m_undoGroup(std::in_place, canvas.undoManager(), UndoManager::GestureGrouping::grouped)
 {}
 
 void PenDrag::begin(const PointerState &press)

@@ -3,6 +3,7 @@
 #include <easel/element/QZCustomScaleEditor.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
+#include <showcase/CanvasActions.h>
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QClipboard>
@@ -73,6 +74,54 @@ TEST_F(CanvasHostTest, PenPathGivenUpAtItsFirstPointNeverComesBack)
     EXPECT_EQ(elements(), sample);
     undo();
     EXPECT_EQ(elements(), sample);
+}
+
+TEST_F(CanvasHostTest, CtrlZOnAFreshHistoryEndsARotationAndTakesItBack)
+{
+    const auto star = element("star");
+    click(star->bounds().center());
+    ASSERT_FALSE(slide.undoManager()->canUndo());
+    const QRectF frame = star->bounds();
+    const QPointF handle(frame.right(), frame.center().y());
+    mouseDown(handle, Qt::ControlModifier);
+    mouseMove(handle + QPointF(0, 30), Qt::ControlModifier);
+    mouseMove(handle + QPointF(0, 60), Qt::ControlModifier);
+    const double turned = star->rotation();
+    ASSERT_NE(turned, 0);
+    EXPECT_TRUE(host.actions().undoAction()->isEnabled());
+
+    undo();
+    EXPECT_EQ(star->rotation(), 0);
+    mouseMove(handle + QPointF(0, 90), Qt::ControlModifier);
+    mouseUp(handle + QPointF(0, 90), Qt::ControlModifier);
+    EXPECT_EQ(star->rotation(), 0);
+    EXPECT_TRUE(isNear(star->bounds(), frame));
+    redo();
+    EXPECT_EQ(star->rotation(), turned);
+}
+
+TEST_F(CanvasHostTest, CtrlZInMidPenPressTakesBackThePoint)
+{
+    press(Qt::Key_P);
+    click({200, 700});
+    const auto path = elements().first();
+    mouseDown({400, 700});
+    mouseMove({430, 720});
+    mouseMove({460, 740});
+    ASSERT_TRUE(canvas.isDraggingPenTool());
+    ASSERT_EQ(path->path()->pathPoints().size(), 2);
+    EXPECT_TRUE(host.actions().undoAction()->isEnabled());
+
+    undo();
+    EXPECT_FALSE(canvas.isDraggingPenTool());
+    EXPECT_EQ(path->path()->pathPoints().size(), 1);
+    mouseMove({490, 760});
+    mouseUp({490, 760});
+    EXPECT_EQ(path->path()->pathPoints().size(), 1);
+    EXPECT_EQ(canvas.editingElement(), path);
+    redo();
+    ASSERT_EQ(path->path()->pathPoints().size(), 2);
+    EXPECT_GT(path->bounds().height(), 3) << "the handle's pull comes back with its point";
 }
 
 TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)

@@ -21,7 +21,12 @@ protected:
         QMouseEvent move(QEvent::MouseMove, position, view()->mapToGlobal(position), Qt::NoButton, {}, {});
         QCoreApplication::sendEvent(view(), &move);
     }
-    bool isUndoAtRest() const { return host.history.isUndoRegistrationEnabled() && host.history.groupingLevel() == 0; }
+    bool isUndoAtRest() const
+    {
+        // A held arrow is a gesture without a drag.
+        return host.history.isUndoRegistrationEnabled() && host.history.groupingLevel() == 0
+               && host.history.gestureLevel() == int(canvas.interaction().keys().isNudging());
+    }
 
     std::shared_ptr<TestElement> element = add({100, 100, 100, 100});
 };
