@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
 
 namespace qz::test {
 namespace {
@@ -64,6 +65,47 @@ TEST_F(CanvasHostTest, PenPathClosesOnItsFirstPointAndSurvivesUndoAndRedo)
     redo();
     EXPECT_EQ(elements().first(), path);
     EXPECT_EQ(path->path()->pathPoints().size(), 3);
+}
+
+TEST_F(CanvasHostTest, ChoosingThePenAgainKeepsThePathBeingDrawn)
+{
+    const auto penButton = [&] {
+        for (auto *bar : window.findChildren<QToolBar *>()) {
+            for (QAction *action : bar->actions()) {
+                if (action->iconText() == "Pen")
+                    return bar->widgetForAction(action);
+            }
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
+    ASSERT_TRUE(penButton());
+    const std::function<void()> choices[] = {
+        [&] { press(Qt::Key_P); },
+        [&] {
+            QTest::mouseClick(penButton(), Qt::LeftButton);
+            settle();
+        },
+    };
+    for (const auto &choosePen : choices) {
+        SCOPED_TRACE(&choosePen - choices);
+        choosePen();
+        click({200, 700});
+        click({400, 700});
+        const auto path = elements().first();
+        ASSERT_TRUE(canvas.editingElement() == path);
+
+        choosePen();
+        EXPECT_EQ(canvas.editingMode(), EaselEditingMode::Pen);
+        EXPECT_TRUE(canvas.editingElement() == path);
+        EXPECT_NE(undoTitle(), "Undo Add Path");
+        click({300, 800});
+        EXPECT_EQ(path->path()->pathPoints().size(), 3);
+        press(Qt::Key_Return);
+        EXPECT_EQ(undoTitle(), "Undo Add Path");
+        while (elements() != sample && slide.undoManager()->canUndo())
+            undo();
+        ASSERT_EQ(elements(), sample);
+    }
 }
 
 TEST_F(CanvasHostTest, PenPathGivenUpAtItsFirstPointNeverComesBack)
