@@ -86,6 +86,9 @@ void CanvasKeys::nudge(const EaselElementList &elements, QPointF offset, bool du
         addToNudge(elements, offset, duplicating);
         return;
     }
+    // A pointer drag would go on from the frames it started with, and put a dragged element back. It ends first, as
+    // for an undo.
+    m_canvas.interaction().interruptGesture();
     // Closed on both sides, so that neither an earlier edit of this event nor a later one joins this step.
     UndoManager *history = m_canvas.undoManager();
     endNudge();
