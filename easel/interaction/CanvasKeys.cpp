@@ -44,7 +44,9 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
     if (!key)
         return false;
     if (const std::optional<QPointF> direction = arrowDirection(*key)) {
-        if (!m_canvas.interaction().isDragging()) {
+        // A held arrow whose nudge an undo, Escape or another edit has ended stays ended until it is let go.
+        const bool isEnded = event.isAutoRepeat() && !m_nudge;
+        if (!m_canvas.interaction().isDragging() && !isEnded) {
             const double step = event.modifiers().testFlag(Qt::ShiftModifier) ? largeNudge : smallNudge;
             const bool duplicating = event.modifiers().testFlag(Qt::AltModifier) && !event.isAutoRepeat();
             m_canvas.hideParameterPopover();
