@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
@@ -213,6 +214,41 @@ TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)
     canvas.fieldEditor()->hide();
     EXPECT_LE(colours(), 2) << "under the editor the box has none";
     EXPECT_GT(withGlyphs, 2);
+}
+
+TEST_F(CanvasHostTest, AKeystrokeInPlaceRepaintsOnlyAroundTheText)
+{
+    struct PaintedRegion : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+        QRegion region;
+    } painted;
+    const auto hint = element("Hint");
+    const auto inView = [&](const QRectF &frame) {
+        const QPointF topLeft = canvas.scrollView()->mapFromDocument(frame.topLeft());
+        return QRectF(topLeft, canvas.scrollView()->mapFromDocument(frame.bottomRight())).toAlignedRect();
+    };
+    doubleClick(hint->bounds().center());
+    ASSERT_EQ(canvas.textEditingElement(), hint);
+    QWidget *view = canvas.canvasView();
+    const QRect before = inView(hint->bounds());
+    view->installEventFilter(&painted);
+
+    type("x");
+    view->removeEventFilter(&painted);
+    EXPECT_TRUE(painted.region.intersects(before)) << "the keystroke repaints the text";
+    const auto area = [](const QRegion &region) {
+        qint64 sum = 0;
+        for (const QRect &rect : region)
+            sum += qint64(rect.width()) * rect.height();
+        return sum;
+    };
+    EXPECT_LT(area(painted.region), area(view->rect()) / 4);
 }
 
 TEST_F(CanvasHostTest, TextMenuPastesInTheStyleOfTheBox)
