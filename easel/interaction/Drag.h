@@ -35,7 +35,7 @@ public:
 
     MouseDragOperation operation() const { return m_operation; }
 
-    /// Whether the drag may register an undo step, and so ends when an undo arrives that it lets through.
+    /// Whether the drag may register an undo step. While such a drag runs, undo is offered, and ends the drag first.
     virtual bool editsDocument() const { return true; }
     /// Whether the canvas scrolls towards a pointer that has left it.
     virtual bool autoscrolls() const { return false; }

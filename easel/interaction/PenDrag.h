@@ -22,7 +22,7 @@ public:
 
 private:
     EaselElementPtr m_path;
-    std::optional<UndoGesture> m_undoGroup;
+    std::optional<UndoGesture> m_gesture;
     std::optional<EaselControlPoint> m_point;
     std::optional<ControlPointDrag> m_handleDrag;
 };
