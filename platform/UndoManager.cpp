@@ -69,6 +69,8 @@ struct UndoManager::Private
     }
 
     bool isIdle() const { return state == State::recording && explicitGroups == 0; }
+    /// Idle once the gestures under way have ended.
+    bool isIdleAfterGestures() const { return state == State::recording && explicitGroups == gestureGroups; }
 
     void enterEvent()
     {
@@ -135,6 +137,9 @@ struct UndoManager::Private
     QList<const void *> removedWhilePlaying;
     State state = State::recording;
     int explicitGroups = 0;
+    int gestures = 0;
+    /// The explicit groups that gestures hold, which end with them.
+    int gestureGroups = 0;
     int disabled = 0;
 };
 
@@ -195,6 +200,35 @@ int UndoManager::groupingLevel() const
     return d->explicitGroups;
 }
 
+void UndoManager::beginGesture(GestureGrouping grouping)
+{
+    if (grouping == GestureGrouping::grouped) {
+        ++d->gestureGroups;
+        beginUndoGrouping();
+    }
+    if (d->gestures++ == 0)
+        Q_EMIT changed();
+}
+
+void UndoManager::endGesture(GestureGrouping grouping)
+{
+    if (d->gestures == 0 || (grouping == GestureGrouping::grouped && d->gestureGroups == 0)) {
+        qWarning("UndoManager::endGesture: no such gesture is open");
+        return;
+    }
+    if (grouping == GestureGrouping::grouped) {
+        --d->gestureGroups;
+        endUndoGrouping();
+    }
+    if (--d->gestures == 0)
+        Q_EMIT changed();
+}
+
+int UndoManager::gestureLevel() const
+{
+    return d->gestures;
+}
+
 void UndoManager::closeEventGroup()
 {
     if (d->state != Private::State::recording)
@@ -230,12 +264,12 @@ bool UndoManager::isUndoRegistrationEnabled() const
 
 bool UndoManager::canUndo() const
 {
-    return d->isIdle() && (d->open.isAlive() || Private::topOf(d->undoStack));
+    return d->isIdleAfterGestures() && (d->gestures > 0 || d->open.isAlive() || Private::topOf(d->undoStack));
 }
 
 bool UndoManager::canRedo() const
 {
-    return d->isIdle() && Private::topOf(d->redoStack);
+    return d->isIdleAfterGestures() && Private::topOf(d->redoStack);
 }
 
 bool UndoManager::isUndoing() const
@@ -264,7 +298,8 @@ void UndoManager::undo()
 {
     Q_EMIT aboutToPlay();
     closeEventGroup();
-    if (!canUndo())
+    // A gesture that has not ended here still holds its group, or has left nothing to take back.
+    if (!d->isIdle() || !Private::topOf(d->undoStack))
         return;
     Q_EMIT willUndo();
     d->play(d->undoStack, d->redoStack, Private::State::undoing);
@@ -276,7 +311,7 @@ void UndoManager::redo()
 {
     Q_EMIT aboutToPlay();
     closeEventGroup();
-    if (!canRedo())
+    if (!d->isIdle() || !Private::topOf(d->redoStack))
         return;
     Q_EMIT willRedo();
     d->play(d->redoStack, d->undoStack, Private::State::redoing);
@@ -331,6 +366,20 @@ UndoDisabler::~UndoDisabler()
 {
     if (m_manager)
         m_manager->enableUndoRegistration();
+}
+
+UndoGesture::UndoGesture(UndoManager *manager, UndoManager::GestureGrouping grouping)
+    : m_manager(manager)
+    , m_grouping(grouping)
+{
+    if (m_manager)
+        m_manager->beginGesture(m_grouping);
+}
+
+UndoGesture::~UndoGesture()
+{
+    if (m_manager)
+        m_manager->endGesture(m_grouping);
 }
 
 UndoGroup::UndoGroup(UndoManager *manager)

@@ -47,6 +47,17 @@ public:
     /// The number of explicit groups that are open.
     int groupingLevel() const;
 
+    /// Whether a gesture holds an explicit group of its own.
+    enum class GestureGrouping { none, grouped };
+    /// A gesture under way, such as a drag or a held key, that a slot of aboutToPlay() ends, so that what it did is
+    /// registered before undo() or redo() plays. While one is open, undo is offered even on an empty history, and in
+    /// spite of the explicit group that a grouped gesture holds from its beginning to its end; any other explicit
+    /// group still refuses it. Counted; prefer UndoGesture.
+    void beginGesture(GestureGrouping grouping = GestureGrouping::none);
+    void endGesture(GestureGrouping grouping = GestureGrouping::none);
+    /// The number of gestures that are open.
+    int gestureLevel() const;
+
     /// Ends the current event's group now. For code that makes several separate edits without an event loop.
     void closeEventGroup();
 
@@ -55,7 +66,8 @@ public:
     void enableUndoRegistration();
     bool isUndoRegistrationEnabled() const;
 
-    /// False while an explicit group is open or a group is playing.
+    /// False while a group is playing, or while an explicit group is open that no gesture holds. True during a
+    /// gesture, which ends before undo() plays.
     bool canUndo() const;
     bool canRedo() const;
     bool isUndoing() const;
@@ -140,6 +152,20 @@ public:
 
 private:
     QPointer<UndoManager> m_manager;
+};
+
+/// Holds a gesture open for its lifetime. The manager may be null, and may go first.
+class PLATFORM_EXPORT UndoGesture
+{
+public:
+    explicit UndoGesture(UndoManager *manager,
+                         UndoManager::GestureGrouping grouping = UndoManager::GestureGrouping::none);
+    ~UndoGesture();
+    Q_DISABLE_COPY_MOVE(UndoGesture)
+
+private:
+    QPointer<UndoManager> m_manager;
+    UndoManager::GestureGrouping m_grouping;
 };
 
 /// Registers `(target->*setter)(oldValue)` with `target->undoManager()`, if there is one:

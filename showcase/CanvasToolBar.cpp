@@ -112,6 +112,12 @@ QIcon CanvasToolBar::icon(QZShapeType type) const
 
 void CanvasToolBar::enterMode(EaselEditingMode mode)
 {
+    // The pen chosen again goes on with the path that it is drawing.
+    if (mode == EaselEditingMode::Pen && m_host.canvas().editingMode() == EaselEditingMode::Pen) {
+        m_host.canvas().canvasView()->setFocus();
+        followMode();
+        return;
+    }
     m_host.finishEditing();
     m_host.canvas().canvasView()->setFocus();
     m_host.canvas().setEditingMode(mode);

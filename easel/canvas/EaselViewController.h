@@ -246,7 +246,7 @@ public:
 
     /// Shifts the unlocked elements, or copies of them, as the arrow keys do. Each call is an undo step of its own,
     /// "Move", registered when the call returns, apart from any other edit made in the same event; only an explicit
-    /// undo group that is open takes it in.
+    /// undo group that is open takes it in. A drag under way ends first, as a step of its own.
     virtual void moveElements(const EaselElementList &elements, QPointF by, bool duplicating = false);
     /// Removes the last point of a pen path, the selected points of an edited path, or the unlocked selection.
     void handleDeleteKey();

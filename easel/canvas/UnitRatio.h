@@ -1,15 +1,4 @@
 #pragma once
 
-#include <cmath>
-
-namespace qz {
-
-/// Canvas points per host unit as every read-out, field and ruler uses it: a ratio that cannot divide (zero,
-/// negative, not finite, or so small that its reciprocal is not finite) counts as 1, so that all of them show the
-/// same figure.
-inline double usableUnitRatio(double ratio)
-{
-    return std::isfinite(ratio) && ratio > 0 && std::isfinite(1.0 / ratio) ? ratio : 1.0;
-}
-
-} // namespace qz
+// The canvas converts to the host's unit by the same rule as the formatters.
+#include <outside/sundry/UnitRatio.h>

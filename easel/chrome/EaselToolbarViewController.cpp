@@ -1,5 +1,6 @@
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/EaselToolbarViewController.h>
 #include <easel/chrome/EaselZoomControl.h>
 #include <easel/chrome/EditorToolbarButton.h>
@@ -108,7 +109,7 @@ void EaselToolbarViewController::setUnitLabel(const std::optional<QString> &labe
 
 void EaselToolbarViewController::setUnitRatio(std::optional<double> ratio)
 {
-    m_unitRatio = ratio;
+    m_unitRatio = ratio ? std::optional(usableUnitRatio(*ratio)) : std::nullopt;
     setupFormatters();
     m_gridSettings->setUnitRatio(ratio);
 }

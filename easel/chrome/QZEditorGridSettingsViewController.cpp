@@ -1,5 +1,6 @@
 #include <easel/EaselBundle.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/QZEditorGridSettingsViewController.h>
 #include <easel/drawing/QZGrid.h>
 #include <outside/sundry/NumberFormatters.h>
@@ -138,7 +139,7 @@ void QZEditorGridSettingsViewController::setupMajorGridFormatter()
     double ratio = 1;
     if (m_unitLabel) {
         const QString label = m_unitLabel->trimmed();
-        ratio = m_unitRatio > 0.0 && std::isfinite(*m_unitRatio) ? *m_unitRatio : 1;
+        ratio = usableUnitRatio(m_unitRatio.value_or(1));
         formatter = QZCustomNumberFormatter(label, label != *m_unitLabel, ratio);
         formatter.maximumFractionDigits = 2;
     }

@@ -99,7 +99,7 @@ void SnapTargets::addElements(const EaselElementList &elements, const QSet<QUuid
         if (!isDragged)
             appendElementGuidelines(candidates, *element, options);
         if (options.spacing)
-            spacingElements.push_back({element->drawingBoundsNoShadow(true), isDragged});
+            spacingElements.push_back({element->drawingBoundsNoShadow(true), isDragged, {}, element->uuid()});
     }
 }
 
@@ -129,10 +129,21 @@ Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, cons
     const QZElementHandle turned = handle.rotatedHandleByDegrees(angle);
 
     const auto isOwn = [&](const EaselGuideline &guideline) { return guideline.elementUUID == element; };
+    const auto isOwnFrame = [&](const QZMatchingElement &frame) {
+        return !frame.isDragged && !element.isNull() && frame.uuid == element;
+    };
     std::optional<SnapTargets> others;
     if (std::ranges::any_of(targets.candidates, isOwn)) {
         others = targets;
         others->candidates.removeIf(isOwn);
+    }
+    if (targets.options.spacing && std::ranges::any_of(targets.spacingElements, isOwnFrame)) {
+        if (!others)
+            others = targets;
+        // Marked as dragged, it stands for no gap; the indexes, made of it, no longer apply.
+        for (QZMatchingElement &frame : others->spacingElements)
+            frame.isDragged = frame.isDragged || isOwnFrame(frame);
+        others->spacingIndexes = {};
     }
 
     Snap snap;

@@ -50,7 +50,7 @@ Snap snapMove(const QRectF &rect, const SnapTargets &targets, double distance);
 ///
 /// `proposed` and `handle` are in the element's own frame, which is turned clockwise by `angle` degrees. The shift is
 /// on screen axes and is that of a free resize: it knows nothing of a kept aspect ratio or centre. The guides of
-/// `element` itself are left out of `targets`.
+/// `element` itself, and its frame among the spacing elements, are left out of `targets`.
 Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, const QZElementHandle &handle,
                 const SnapTargets &targets, double distance);
 

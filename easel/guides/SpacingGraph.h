@@ -3,6 +3,7 @@
 #include <QFlags>
 #include <QRectF>
 #include <QString>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ struct QZMatchingElement
     /// The element is being dragged, so `bounds` is only where the previous step left it.
     bool isDragged = false;
     QString name = {}; ///< For descriptions only.
+    QUuid uuid = {};   ///< Of the element, which a resize of it leaves out.
 };
 
 /// The gap between two facing elements, which it names by their positions in the graph.

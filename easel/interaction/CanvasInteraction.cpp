@@ -57,6 +57,7 @@ void CanvasInteraction::shutDown()
 {
     CanvasInternals::setInteraction(*m_canvas.canvasView(), nullptr);
     m_drag.reset();
+    m_gesture.reset();
 }
 
 bool CanvasInteraction::handleViewEvent(QEvent *event)
@@ -174,6 +175,7 @@ void CanvasInteraction::endDrag()
 {
     if (const std::shared_ptr<Drag> drag = std::exchange(m_drag, nullptr)) {
         drag->finish();
+        m_gesture.reset();
         clearDragFeedback();
     }
 }
@@ -337,6 +339,12 @@ void CanvasInteraction::focusLost(Qt::FocusReason reason)
         m_penTool.quit(QZQuitPenToolEventType::escapeKey);
     if (m_canvas.editingMode() != EaselEditingMode::Selecting)
         m_canvas.setEditingMode(EaselEditingMode::Selecting);
+}
+
+void CanvasInteraction::holdGesture()
+{
+    if (m_drag->editsDocument())
+        m_gesture.emplace(m_canvas.undoManager());
 }
 
 void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const PointerState &pointer)

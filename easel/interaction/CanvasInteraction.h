@@ -4,6 +4,7 @@
 #include <easel/interaction/CanvasKeys.h>
 #include <easel/interaction/DragGeometry.h>
 #include <easel/interaction/PenTool.h>
+#include <platform/UndoManager.h>
 
 #include <QObject>
 
@@ -53,6 +54,7 @@ public:
     {
         endDrag();
         m_drag = std::make_shared<Kind>(m_canvas, press, std::forward<Arguments>(arguments)...);
+        holdGesture();
         runStep(&Drag::begin, press);
     }
     void endDrag();
@@ -82,6 +84,7 @@ private:
     void flagsChanged(Qt::KeyboardModifiers modifiers);
     void focusLost(Qt::FocusReason reason);
 
+    void holdGesture();
     void runStep(void (Drag::*step)(const PointerState &), const PointerState &pointer);
     void clearDragFeedback();
 
@@ -91,6 +94,8 @@ private:
     CanvasHover m_hover;
     /// Shared with a running step, from inside which the host may end the drag.
     std::shared_ptr<Drag> m_drag;
+    /// Offers undo while a drag that edits runs, since an undo ends it first.
+    std::optional<UndoGesture> m_gesture;
     PointerState m_lastStep;
     std::optional<QPointF> m_viewPoint;
     MoveLastSnappedAngle m_moveLastSnappedAngle = MoveLastSnappedAngle::none;

@@ -45,7 +45,9 @@ bool CanvasKeys::keyPressed(const QKeyEvent &event)
     if (!key)
         return false;
     if (const std::optional<QPointF> direction = arrowDirection(*key)) {
-        if (!CanvasInternals::interaction(m_canvas).isDragging()) {
+        // A held arrow whose nudge an undo, Escape or another edit has ended stays ended until it is let go.
+        const bool isEnded = event.isAutoRepeat() && !m_nudge;
+        if (!CanvasInternals::interaction(m_canvas).isDragging() && !isEnded) {
             const double step = event.modifiers().testFlag(Qt::ShiftModifier) ? largeNudge : smallNudge;
             const bool duplicating = event.modifiers().testFlag(Qt::AltModifier) && !event.isAutoRepeat();
             m_canvas.hideParameterPopover();
@@ -87,6 +89,9 @@ void CanvasKeys::nudge(const EaselElementList &elements, QPointF offset, bool du
         addToNudge(elements, offset, duplicating);
         return;
     }
+    // A pointer drag would go on from the frames it started with, and put a dragged element back. It ends first, as
+    // for an undo.
+    CanvasInternals::interaction(m_canvas).interruptGesture();
     // Closed on both sides, so that neither an earlier edit of this event nor a later one joins this step.
     UndoManager *history = m_canvas.undoManager();
     endNudge();
@@ -105,8 +110,10 @@ void CanvasKeys::addToNudge(const EaselElementList &elements, QPointF offset, bo
         endNudge();
     if (movable.isEmpty())
         return;
-    if (!m_nudge)
+    if (!m_nudge) {
         m_nudge = std::make_shared<ElementMove>(m_canvas, movable);
+        m_gesture.emplace(m_canvas.undoManager());
+    }
 
     // Shared, since the host may end the nudge from inside one of these calls.
     const std::shared_ptr<ElementMove> move = m_nudge;
@@ -123,6 +130,7 @@ void CanvasKeys::endNudge()
 {
     if (const std::shared_ptr<ElementMove> move = std::exchange(m_nudge, nullptr)) {
         move->finish();
+        m_gesture.reset();
         CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(std::nullopt);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/interaction/ElementMove.h>
+#include <platform/UndoManager.h>
 
 class QKeyEvent;
 
@@ -18,7 +19,8 @@ public:
     void keyReleased(const QKeyEvent &event);
 
     /// Nudges of the same elements by the arrow keys add up to one undo step, until endNudge(). Any other caller's
-    /// move is a step of its own, registered when the call returns, and leaves an arrow's step apart from it.
+    /// move is a step of its own, registered when the call returns, and leaves an arrow's step apart from it; a pointer
+    /// drag under way ends first, as a step of its own.
     void nudge(const EaselElementList &elements, QPointF offset, bool duplicating);
     bool isNudging() const { return m_nudge != nullptr; }
     void endNudge();
@@ -35,6 +37,8 @@ private:
     void addToNudge(const EaselElementList &elements, QPointF offset, bool duplicating);
 
     std::shared_ptr<ElementMove> m_nudge;
+    /// Offers undo while the arrows nudge, since an undo ends the nudge first.
+    std::optional<UndoGesture> m_gesture;
     bool m_isHandlingArrow = false;
 };
 

@@ -35,6 +35,8 @@ public:
 
     MouseDragOperation operation() const { return m_operation; }
 
+    /// Whether the drag may register an undo step. While such a drag runs, undo is offered, and ends the drag first.
+    virtual bool editsDocument() const { return true; }
     /// Whether the canvas scrolls towards a pointer that has left it.
     virtual bool autoscrolls() const { return false; }
     /// The rectangle that the rulers and the toolbar follow, if any.

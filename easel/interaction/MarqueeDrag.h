@@ -14,6 +14,7 @@ class MarqueeDrag final : public Drag
 public:
     MarqueeDrag(EaselViewController &canvas, const PointerState &press);
 
+    bool editsDocument() const override { return false; }
     bool autoscrolls() const override { return true; }
     std::optional<QRectF> extent() const override { return m_rect; }
     void update(const PointerState &pointer) override;

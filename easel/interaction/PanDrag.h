@@ -10,6 +10,7 @@ class PanDrag final : public Drag
 public:
     PanDrag(EaselViewController &canvas, const PointerState &press);
 
+    bool editsDocument() const override { return false; }
     void begin(const PointerState &press) override;
     void update(const PointerState &pointer) override;
 

@@ -10,7 +10,7 @@ namespace qz {
 PenDrag::PenDrag(EaselViewController &canvas, const PointerState &, EaselElementPtr path)
     : Drag(canvas, MouseDragOperation::penTool)
     , m_path(std::move(path))
-    , m_undoGroup(std::in_place, canvas.undoManager())
+    , m_gesture(std::in_place, canvas.undoManager(), UndoManager::GestureGrouping::grouped)
 {}
 
 void PenDrag::begin(const PointerState &press)
@@ -45,7 +45,7 @@ void PenDrag::finish()
 {
     if (m_handleDrag)
         m_handleDrag->finish();
-    m_undoGroup.reset();
+    m_gesture.reset();
     m_canvas.markForDisplay(m_path);
 }
 

@@ -6,8 +6,9 @@
 namespace qz {
 
 /// Adds a point to the path being drawn; dragging then pulls a curve handle out of it. All of it is one undo step: an
-/// explicit group on the document's undo manager, open from the press to the release. An undo or redo that arrives
-/// meanwhile ends the drag first, which closes the group, and then takes back or redoes as usual.
+/// explicit group on the document's undo manager, held by a gesture from the press to the release, so that undo is
+/// offered meanwhile. An undo or redo that arrives then ends the drag first, which closes the group, and then takes
+/// back or redoes as usual.
 class PenDrag final : public Drag
 {
 public:
@@ -21,7 +22,7 @@ public:
 
 private:
     EaselElementPtr m_path;
-    std::optional<UndoGroup> m_undoGroup;
+    std::optional<UndoGesture> m_gesture;
     std::optional<EaselControlPoint> m_point;
     std::optional<ControlPointDrag> m_handleDrag;
 };

@@ -1,23 +1,16 @@
 #include <outside/sundry/NumberFormatters.h>
+#include <outside/sundry/UnitRatio.h>
 
 #include <QLocale>
 
 #include <cmath>
 
 namespace qz {
-namespace {
-
-double usableRatio(double ratio)
-{
-    return std::isfinite(ratio) && ratio > 0 ? ratio : 1;
-}
-
-} // namespace
 
 QZCustomNumberFormatter::QZCustomNumberFormatter(const QString &labelString, bool withSpace, double conversionRatio)
     : m_label(labelString)
     , m_withSpace(withSpace && !labelString.isEmpty())
-    , m_ratio(usableRatio(conversionRatio))
+    , m_ratio(usableUnitRatio(conversionRatio))
 {}
 
 QString QZCustomNumberFormatter::text(double value) const
@@ -70,7 +63,7 @@ QZPointNumberFormatter::QZPointNumberFormatter()
 {}
 
 QZPercentNumberFormatter::QZPercentNumberFormatter(double modifier)
-    : QZCustomNumberFormatter(QStringLiteral("%"), false, usableRatio(modifier) / 100)
+    : QZCustomNumberFormatter(QStringLiteral("%"), false, usableUnitRatio(modifier) / 100)
 {
     maximumFractionDigits = 0;
 }

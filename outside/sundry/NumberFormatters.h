@@ -10,7 +10,7 @@ namespace qz {
 class SUNDRY_EXPORT QZCustomNumberFormatter : public Formatter
 {
 public:
-    /// `conversionRatio` is the value of one shown unit; one that is not positive and finite counts as 1.
+    /// `conversionRatio` is the value of one shown unit; an unusable one (see usableUnitRatio()) counts as 1.
     explicit QZCustomNumberFormatter(const QString &labelString = {}, bool withSpace = false,
                                      double conversionRatio = 1);
 

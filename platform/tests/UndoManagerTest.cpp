@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 namespace qz {
 namespace {
 
@@ -142,6 +144,50 @@ TEST_F(UndoManagerTest, ExplicitGroupSpansEventsRefusesUndoAndIsNamedAfterClosin
     test::settle();
 
     EXPECT_EQ(manager.undoActionName(), "Drag");
+    manager.undo();
+    EXPECT_EQ(dial.value, 0);
+}
+
+TEST_F(UndoManagerTest, GestureOffersUndoAndEndsBeforeItPlays)
+{
+    int changes = 0;
+    QObject::connect(&manager, &UndoManager::changed, [&] { ++changes; });
+    std::optional<UndoGesture> gesture(std::in_place, &manager, UndoManager::GestureGrouping::grouped);
+    EXPECT_GT(std::exchange(changes, 0), 0);
+    EXPECT_TRUE(manager.canUndo()) << "on an empty history, inside the gesture's own group";
+    dial.setValue(1);
+    test::settle();
+    dial.setValue(2);
+    {
+        const UndoGroup other(&manager);
+        EXPECT_FALSE(manager.canUndo()) << "a group that no gesture holds";
+        manager.undo();
+        EXPECT_EQ(dial.value, 2);
+    }
+
+    QObject::connect(&manager, &UndoManager::aboutToPlay, [&] { gesture.reset(); });
+    EXPECT_TRUE(manager.canUndo());
+    manager.undo();
+    EXPECT_FALSE(gesture);
+    EXPECT_EQ(dial.value, 0);
+    EXPECT_FALSE(manager.canUndo());
+    EXPECT_GT(changes, 0);
+    manager.redo();
+    EXPECT_EQ(dial.value, 2);
+}
+
+TEST_F(UndoManagerTest, GestureThatDoesNotEndLeavesNothingToPlay)
+{
+    const UndoGesture gesture(&manager);
+    EXPECT_TRUE(manager.canUndo());
+    manager.undo();
+    EXPECT_FALSE(manager.canRedo());
+    {
+        const UndoGesture grouped(&manager, UndoManager::GestureGrouping::grouped);
+        dial.setValue(1);
+        manager.undo();
+        EXPECT_EQ(dial.value, 1) << "the gesture's group is still open";
+    }
     manager.undo();
     EXPECT_EQ(dial.value, 0);
 }

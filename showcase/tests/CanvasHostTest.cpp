@@ -3,13 +3,16 @@
 #include <easel/element/QZCustomScaleEditor.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
+#include <showcase/CanvasActions.h>
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
 
 namespace qz::test {
 namespace {
@@ -65,6 +68,47 @@ TEST_F(CanvasHostTest, PenPathClosesOnItsFirstPointAndSurvivesUndoAndRedo)
     EXPECT_EQ(path->path()->pathPoints().size(), 3);
 }
 
+TEST_F(CanvasHostTest, ChoosingThePenAgainKeepsThePathBeingDrawn)
+{
+    const auto penButton = [&] {
+        for (auto *bar : window.findChildren<QToolBar *>()) {
+            for (QAction *action : bar->actions()) {
+                if (action->iconText() == "Pen")
+                    return bar->widgetForAction(action);
+            }
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
+    ASSERT_TRUE(penButton());
+    const std::function<void()> choices[] = {
+        [&] { press(Qt::Key_P); },
+        [&] {
+            QTest::mouseClick(penButton(), Qt::LeftButton);
+            settle();
+        },
+    };
+    for (const auto &choosePen : choices) {
+        SCOPED_TRACE(&choosePen - choices);
+        choosePen();
+        click({200, 700});
+        click({400, 700});
+        const auto path = elements().first();
+        ASSERT_TRUE(canvas.editingElement() == path);
+
+        choosePen();
+        EXPECT_EQ(canvas.editingMode(), EaselEditingMode::Pen);
+        EXPECT_TRUE(canvas.editingElement() == path);
+        EXPECT_NE(undoTitle(), "Undo Add Path");
+        click({300, 800});
+        EXPECT_EQ(path->path()->pathPoints().size(), 3);
+        press(Qt::Key_Return);
+        EXPECT_EQ(undoTitle(), "Undo Add Path");
+        while (elements() != sample && slide.undoManager()->canUndo())
+            undo();
+        ASSERT_EQ(elements(), sample);
+    }
+}
+
 TEST_F(CanvasHostTest, PenPathGivenUpAtItsFirstPointNeverComesBack)
 {
     press(Qt::Key_P);
@@ -73,6 +117,54 @@ TEST_F(CanvasHostTest, PenPathGivenUpAtItsFirstPointNeverComesBack)
     EXPECT_EQ(elements(), sample);
     undo();
     EXPECT_EQ(elements(), sample);
+}
+
+TEST_F(CanvasHostTest, CtrlZOnAFreshHistoryEndsARotationAndTakesItBack)
+{
+    const auto star = element("star");
+    click(star->bounds().center());
+    ASSERT_FALSE(slide.undoManager()->canUndo());
+    const QRectF frame = star->bounds();
+    const QPointF handle(frame.right(), frame.center().y());
+    mouseDown(handle, Qt::ControlModifier);
+    mouseMove(handle + QPointF(0, 30), Qt::ControlModifier);
+    mouseMove(handle + QPointF(0, 60), Qt::ControlModifier);
+    const double turned = star->rotation();
+    ASSERT_NE(turned, 0);
+    EXPECT_TRUE(host.actions().undoAction()->isEnabled());
+
+    undo();
+    EXPECT_EQ(star->rotation(), 0);
+    mouseMove(handle + QPointF(0, 90), Qt::ControlModifier);
+    mouseUp(handle + QPointF(0, 90), Qt::ControlModifier);
+    EXPECT_EQ(star->rotation(), 0);
+    EXPECT_TRUE(isNear(star->bounds(), frame));
+    redo();
+    EXPECT_EQ(star->rotation(), turned);
+}
+
+TEST_F(CanvasHostTest, CtrlZInMidPenPressTakesBackThePoint)
+{
+    press(Qt::Key_P);
+    click({200, 700});
+    const auto path = elements().first();
+    mouseDown({400, 700});
+    mouseMove({430, 720});
+    mouseMove({460, 740});
+    ASSERT_TRUE(canvas.isDraggingPenTool());
+    ASSERT_EQ(path->path()->pathPoints().size(), 2);
+    EXPECT_TRUE(host.actions().undoAction()->isEnabled());
+
+    undo();
+    EXPECT_FALSE(canvas.isDraggingPenTool());
+    EXPECT_EQ(path->path()->pathPoints().size(), 1);
+    mouseMove({490, 760});
+    mouseUp({490, 760});
+    EXPECT_EQ(path->path()->pathPoints().size(), 1);
+    EXPECT_EQ(canvas.editingElement(), path);
+    redo();
+    ASSERT_EQ(path->path()->pathPoints().size(), 2);
+    EXPECT_GT(path->bounds().height(), 3) << "the handle's pull comes back with its point";
 }
 
 TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
@@ -122,6 +214,41 @@ TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)
     canvas.fieldEditor()->hide();
     EXPECT_LE(colours(), 2) << "under the editor the box has none";
     EXPECT_GT(withGlyphs, 2);
+}
+
+TEST_F(CanvasHostTest, AKeystrokeInPlaceRepaintsOnlyAroundTheText)
+{
+    struct PaintedRegion : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+        QRegion region;
+    } painted;
+    const auto hint = element("Hint");
+    const auto inView = [&](const QRectF &frame) {
+        const QPointF topLeft = canvas.scrollView()->mapFromDocument(frame.topLeft());
+        return QRectF(topLeft, canvas.scrollView()->mapFromDocument(frame.bottomRight())).toAlignedRect();
+    };
+    doubleClick(hint->bounds().center());
+    ASSERT_EQ(canvas.textEditingElement(), hint);
+    QWidget *view = canvas.canvasView();
+    const QRect before = inView(hint->bounds());
+    view->installEventFilter(&painted);
+
+    type("x");
+    view->removeEventFilter(&painted);
+    EXPECT_TRUE(painted.region.intersects(before)) << "the keystroke repaints the text";
+    const auto area = [](const QRegion &region) {
+        qint64 sum = 0;
+        for (const QRect &rect : region)
+            sum += qint64(rect.width()) * rect.height();
+        return sum;
+    };
+    EXPECT_LT(area(painted.region), area(view->rect()) / 4);
 }
 
 TEST_F(CanvasHostTest, TextMenuPastesInTheStyleOfTheBox)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <limits>
+
 namespace qz::test {
 namespace {
 
@@ -169,6 +171,22 @@ TEST_F(ToolbarTest, GridSpacingIsShownInTheUnitAndLimitedInPoints)
     EXPECT_EQ(canvas.majorGridSpacing(), 10);
     toolbar.setUnitLabel("mm");
     EXPECT_EQ(spacing->text(), "4mm");
+}
+
+TEST_F(ToolbarTest, AnUnusableRatioCountsAsOneInEveryReadOut)
+{
+    add({0, 0, 150, 0});
+    select({0});
+    canvas.setRulerEchoCursorLocation(view()->mapToGlobal(inView({0, 25})));
+    toolbar.setUnitLabel(" mm");
+    Field *spacing = grid.gridSpacingTextField();
+    for (const double ratio : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()}) {
+        SCOPED_TRACE(ratio);
+        toolbar.setUnitRatio(ratio);
+        EXPECT_EQ(readOut(), "0.0mm 25.0mm 150.0mm ----");
+        EXPECT_EQ(spacing->text(), "100 mm");
+    }
 }
 
 TEST_F(ToolbarTest, PointerOverTheGridPopoverEchoesTheCanvasPointBeneath)

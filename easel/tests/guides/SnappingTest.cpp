@@ -183,6 +183,20 @@ TEST(ResizeSnap, LeavesOutTheElementsOwnGuides)
     const Snap snap = snapResize(element, {100, 100, 200, 100}, 0, Handle::right, {{}, candidates}, 6);
     EXPECT_EQ(snap.delta, QPointF(5, 0));
     EXPECT_EQ(kindsOf(snap.guidelines), Kinds{Type::rulerVertical});
+
+    // Its own frame, listed among those that stay put, is no neighbour whose gap of 50 the far side may copy.
+    for (const bool listedAsItself : {false, true}) {
+        SCOPED_TRACE(listedAsItself);
+        const QUuid listed = listedAsItself ? element : QUuid::createUuid();
+        SpacingIndexCache cache;
+        SnapTargets targets{{.edges = false, .centers = false},
+                            {},
+                            {{{0, 0, 100, 100}}, {{200, 0, 100, 100}, false, {}, listed}, {{450, 0, 100, 100}}}};
+        cache.attach(targets);
+        const Snap spaced = snapResize(element, {350, 0, 48, 100}, 0, Handle::right, targets, 6);
+        EXPECT_EQ(spaced.delta, listedAsItself ? QPointF() : QPointF(2, 0));
+        EXPECT_EQ(spaced.guidelines.isEmpty(), listedAsItself);
+    }
 }
 
 TEST(GuidelineMarks, PlacesLinesAndArrows)

@@ -1,3 +1,4 @@
+#include <easel/canvas/CanvasInternals.h>
 #include <easel/tests/interaction/InteractionFixture.h>
 
 #include <random>
@@ -21,7 +22,12 @@ protected:
         QMouseEvent move(QEvent::MouseMove, position, view()->mapToGlobal(position), Qt::NoButton, {}, {});
         QCoreApplication::sendEvent(view(), &move);
     }
-    bool isUndoAtRest() const { return host.history.isUndoRegistrationEnabled() && host.history.groupingLevel() == 0; }
+    bool isUndoAtRest() const
+    {
+        // A held arrow is a gesture without a drag.
+        return host.history.isUndoRegistrationEnabled() && host.history.groupingLevel() == 0
+               && host.history.gestureLevel() == int(CanvasInternals::interaction(canvas).keys().isNudging());
+    }
 
     std::shared_ptr<TestElement> element = add({100, 100, 100, 100});
 };
@@ -107,6 +113,116 @@ TEST_F(Interruption, AnUndoInMidDragEndsTheDragThenTakesItBack)
     release();
     EXPECT_EQ(undoAll(), QStringList{"Move"});
 }
+
+enum class Gesture { move, resize, rotate, marquee, controlPoint, guideline, scaleEditor, heldArrow };
+
+class MidGesture : public Interruption, public ::testing::WithParamInterface<Gesture>
+{
+};
+
+QString describe(const QRectF &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+/// Press, move, undo, move on, release: the undo ends the gesture at its start, and its redo brings back the step.
+TEST_P(MidGesture, AnUndoEndsItAtItsStartAndTheRedoBringsItBack)
+{
+    const auto turning = std::make_shared<TurningElement>(host.history);
+    turning->setBounds({100, 100, 100, 100});
+    host.elements = {turning};
+    std::function<QString()> state = [&] {
+        return describe(turning->bounds()) + QStringLiteral(" turned %1").arg(turning->rotation());
+    };
+    QPointF from, to;
+    switch (GetParam()) {
+    case Gesture::move:
+        std::tie(from, to) = std::pair(QPointF(150, 150), QPointF(170, 160));
+        break;
+    case Gesture::resize:
+        select({0});
+        std::tie(from, to) = std::pair(QPointF(200, 150), QPointF(230, 150));
+        break;
+    case Gesture::rotate:
+        select({0});
+        hold(command);
+        std::tie(from, to) = std::pair(QPointF(200, 150), QPointF(200, 190));
+        break;
+    case Gesture::marquee:
+        state = [&] { return QStringLiteral("selected %1").arg(host.selection.size()); };
+        std::tie(from, to) = std::pair(QPointF(400, 400), QPointF(150, 150));
+        break;
+    case Gesture::controlPoint: {
+        const auto path = std::make_shared<PathElement>(host.history, QList<QPointF>{{100, 100}, {300, 100}});
+        host.elements = {path};
+        doubleClick({150, 100});
+        state = [path] {
+            QStringList points;
+            for (const QPointF point : path->positions())
+                points.append(QStringLiteral("%1,%2").arg(point.x()).arg(point.y()));
+            return points.join(' ');
+        };
+        std::tie(from, to) = std::pair(QPointF(100, 100), QPointF(80, 90));
+        break;
+    }
+    case Gesture::guideline: {
+        const auto guideline = std::make_shared<TestGuideline>(QZRulerGuidelineOrientation::horizontal, 300);
+        host.guidelines = {guideline};
+        canvas.guidelineNeedsDisplay(guideline);
+        state = [guideline] { return QString::number(guideline->location()); };
+        std::tie(from, to) = std::pair(QPointF(500, 300), QPointF(500, 330));
+        break;
+    }
+    case Gesture::scaleEditor: {
+        const auto picture = add<MediaElement>({400, 300, 100, 100});
+        picture->media = {450, 300, 200, 100};
+        doubleClick({420, 350});
+        state = [picture] { return describe(picture->bounds()) + " showing " + describe(picture->media); };
+        std::tie(from, to) = std::pair(QPointF(420, 350), QPointF(420, 380));
+        break;
+    }
+    case Gesture::heldArrow:
+        select({0});
+        break;
+    }
+    const bool byKey = GetParam() == Gesture::heldArrow;
+    const auto holdOn = [&] {
+        sendKey(Qt::Key_Right, false, true);
+        sendKey(Qt::Key_Right, true, true);
+    };
+
+    const QString start = state();
+    if (byKey) {
+        sendKey(Qt::Key_Right, true);
+        holdOn();
+    } else {
+        pressAndMove(from, to);
+    }
+    const QString during = state();
+    ASSERT_NE(during, start);
+    // A marquee edits nothing: it ends with what it has selected, and the history is left alone.
+    const bool edits = GetParam() != Gesture::marquee;
+
+    host.history.undo();
+    EXPECT_EQ(state(), edits ? start : during);
+    if (byKey) {
+        holdOn();
+        sendKey(Qt::Key_Right, false);
+    } else {
+        moveTo(to + QPointF(20, 20));
+        release();
+    }
+    EXPECT_EQ(state(), edits ? start : during);
+    EXPECT_TRUE(isUndoAtRest());
+    EXPECT_EQ(host.history.canRedo(), edits);
+    host.history.redo();
+    EXPECT_EQ(state(), during);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MidGesture,
+                         ::testing::Values(Gesture::move, Gesture::resize, Gesture::rotate, Gesture::marquee,
+                                           Gesture::controlPoint, Gesture::guideline, Gesture::scaleEditor,
+                                           Gesture::heldArrow));
 
 TEST_F(Interruption, GuidesLeaveNoTraceWhenTheSelectionGoesInMidDrag)
 {

@@ -162,6 +162,23 @@ TEST_F(Transform, AHostsMoveIsAStepOfItsOwn)
     EXPECT_EQ(other->bounds().topLeft(), QPointF(500, 400));
 }
 
+TEST_F(Transform, AHostsMoveOfTheDraggedElementEndsTheDragFirst)
+{
+    pressAndMove({150, 130}, {170, 150});
+    canvas.moveElements({element}, {0, 30});
+    EXPECT_EQ(operation(), MouseDragOperation::none);
+    moveTo({190, 170});
+    release();
+    EXPECT_EQ(element->bounds(), start.translated(20, 50));
+
+    EXPECT_EQ(undoAll(), (QStringList{"Move", "Move"}));
+    EXPECT_EQ(element->bounds(), start);
+    host.history.redo();
+    EXPECT_EQ(element->bounds(), start.translated(20, 20));
+    host.history.redo();
+    EXPECT_EQ(element->bounds(), start.translated(20, 50));
+}
+
 TEST_F(Transform, EachOfAHostsMovesInOneEventIsAStep)
 {
     canvas.moveElements({other}, {0, 30});

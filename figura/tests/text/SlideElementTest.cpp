@@ -1,4 +1,6 @@
+#include <figura/effects/QZGraphicStroke.h>
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillDataColor.h>
 #include <figura/path/QZGraphicPath.h>
 #include <figura/tests/text/SlideFixture.h>
 #include <figura/text/QZTextListType.h>
@@ -36,6 +38,23 @@ TEST_F(SlideElement, AnEmptyTextElementPromptsOnTheCanvasOnly)
     drawn();
     EXPECT_EQ(changes.size(), 0) << "a host that repaints on change must come to rest";
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(SlideElement, WithoutItsTextTheBoxStillDrawsItsFillAndStroke)
+{
+    element->fill()->setType(QZGraphicFillType::color);
+    element->fill()->colorData()->setColor(QColor(200, 0, 0));
+    element->setStroke(std::make_shared<QZGraphicStroke>(QZGraphicStrokeType::solid, 8, QColor(0, 0, 200)));
+    fill("Hello there");
+    const QImage whole = drawn(), withoutText = drawn(Hint::withoutText);
+
+    const auto colourAt = [](const QImage &image, QPointF point) { return image.pixelColor(point.toPoint()); };
+    const QPointF inside = frame.topLeft() + QPointF(20, 20), onEdge(frame.left(), frame.center().y());
+    EXPECT_EQ(colourAt(withoutText, inside), QColor(200, 0, 0)) << "the fill";
+    EXPECT_EQ(colourAt(withoutText, onEdge), QColor(0, 0, 200)) << "the stroke";
+    for (const QPointF point : {inside, onEdge})
+        EXPECT_EQ(colourAt(withoutText, point), colourAt(whole, point));
+    EXPECT_NE(whole, withoutText) << "the glyphs are left out";
 }
 
 TEST_F(SlideElement, AnOutlineThatDoesNotFillItsFrameShowsThePromptAndComesToRest)

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 namespace qz {
 namespace {
 
@@ -22,6 +24,17 @@ TEST(NumberFormatter, ShowsTheValueDividedByTheRatioAndLimitsTheValue)
     EXPECT_EQ(inches.value(inches.text(10000)), 10000);
     for (const char *refused : {"", "abc", "0.01", "200", "nan", "inf", "2 cm"})
         EXPECT_EQ(inches.value(refused), std::nullopt) << refused;
+}
+
+TEST(NumberFormatter, AnUnusableRatioCountsAsOne)
+{
+    for (const double ratio : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()}) {
+        SCOPED_TRACE(ratio);
+        const QZCustomNumberFormatter millimetres("mm", false, ratio);
+        EXPECT_EQ(millimetres.text(150), "150mm");
+        EXPECT_EQ(millimetres.value("150mm"), 150);
+    }
 }
 
 TEST(NumberFormatter, PercentagesAreFractions)

@@ -51,6 +51,24 @@ void WindowFixture::drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifie
     dragInWindow(inWindow(from), inWindow(to), modifiers);
 }
 
+void WindowFixture::mouseDown(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, modifiers, inWindow(point));
+    settle();
+}
+
+void WindowFixture::mouseMove(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseEvent(QTest::MouseMove, window.windowHandle(), Qt::NoButton, modifiers, inWindow(point));
+    settle();
+}
+
+void WindowFixture::mouseUp(QPointF point, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, modifiers, inWindow(point));
+    settle();
+}
+
 void WindowFixture::pullGuideline(double y)
 {
     const QWidget *ruler = CanvasInternals::horizontalRulerView(*canvas.scrollView());

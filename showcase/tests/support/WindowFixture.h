@@ -24,6 +24,10 @@ protected:
     void click(QPointF point, Qt::KeyboardModifiers modifiers = {});
     void doubleClick(QPointF point);
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {});
+    /// The parts of a drag, for what happens in the middle of one.
+    void mouseDown(QPointF point, Qt::KeyboardModifiers modifiers = {});
+    void mouseMove(QPointF point, Qt::KeyboardModifiers modifiers = {});
+    void mouseUp(QPointF point, Qt::KeyboardModifiers modifiers = {});
     /// Pulls a guideline out of the top ruler.
     void pullGuideline(double y);
     void press(const QKeySequence &keys);
