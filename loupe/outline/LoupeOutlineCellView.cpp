@@ -5,7 +5,6 @@
 #include <platform/Rect.h>
 
 #include <QAbstractItemView>
-#include <QFontMetrics>
 #include <QPainter>
 
 namespace qz {
@@ -59,13 +58,6 @@ RowLayout layOut(const QRect &cell, bool hasColorBar)
 }
 
 } // namespace
-
-int LoupeOutlineCellView::narrowestCellShowingName(const QFont &font)
-{
-    // The least of a name that is worth showing: a wide letter, and the ellipsis that says there is more.
-    const int titleWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("W…"));
-    return layOut(QRect(0, 0, 1, rowHeight), true).title.left() + titleWidth + inset;
-}
 
 LoupeOutlineCellView::LoupeOutlineCellView(const LoupeOutlineModel &model, LoupeOutlineCellDataSource &dataSource,
                                            QAbstractItemView *view)

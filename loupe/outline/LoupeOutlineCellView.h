@@ -37,10 +37,6 @@ public:
     LoupeOutlineCellView(const LoupeOutlineModel &model, LoupeOutlineCellDataSource &dataSource,
                          QAbstractItemView *view);
 
-    /// The narrowest cell in which a row with a colour bar still shows the start of its name in `font`: a wide letter
-    /// and the ellipsis.
-    static int narrowestCellShowingName(const QFont &font);
-
     void reload(const LoupeItems &items);
     void reloadAll();
 

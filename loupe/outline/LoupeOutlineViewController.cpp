@@ -33,6 +33,9 @@ private:
     LoupeOutlineViewController &m_controller;
 };
 
+const double LoupeOutlineViewController::minimumOutlineWidth =
+    LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::rowHeight * 16.0 / 9 + 20;
+
 LoupeOutlineViewController::LoupeOutlineViewController(QWidget *parent)
     : Controller(parent)
     , m_cellSource(std::make_unique<CellSource>(*this))
@@ -61,11 +64,6 @@ LoupeOutlineViewController::~LoupeOutlineViewController()
 {
     // The view outlives the members that its signals reach.
     m_view->selectionModel()->disconnect(this);
-}
-
-double LoupeOutlineViewController::minimumOutlineWidth() const
-{
-    return LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::narrowestCellShowingName(m_view->font());
 }
 
 void LoupeOutlineViewController::loadView()

@@ -26,9 +26,8 @@ public:
     /// everything read again. Like a changed thumbnail, it reloads the rows on the next turn of the event loop.
     static constexpr QLatin1StringView itemDidReorderChildrenNotification{"LoupeItemDidReorderChildren"};
 
-    /// Room for a row of the first level of children, with its colour bar, its thumbnail and the start of its title.
-    /// It follows the outline's font.
-    double minimumOutlineWidth() const;
+    /// Room for the thumbnail of a top-level row.
+    static const double minimumOutlineWidth;
 
     explicit LoupeOutlineViewController(QWidget *parent = nullptr);
     ~LoupeOutlineViewController() override;

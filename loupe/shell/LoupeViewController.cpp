@@ -82,7 +82,7 @@ void LoupeViewController::loadView()
 
     auto *splitView = new QZAutoLayoutSplitView;
     splitView->setIdentifier(QStringLiteral("InspectorViewControllerSplitView"));
-    splitView->setViews({m_outline, m_outline->minimumOutlineWidth(), maxOutlineWidth},
+    splitView->setViews({m_outline, LoupeOutlineViewController::minimumOutlineWidth, maxOutlineWidth},
                         {m_content, minDetailWidth, maxDetailWidth});
     splitView->ensureLoaded();
 
