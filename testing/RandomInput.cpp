@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -78,37 +79,47 @@ QPoint RandomInput::somewhere(QWidget *window)
 
 void RandomInput::act()
 {
-    QWidget *into = target();
-    QWindow *handle = into->windowHandle();
-    if (!handle)
+    // The window may go in the middle of a gesture, as a popover does when what it shows goes away. The rest of the
+    // gesture then reaches whichever window takes input by then, as it would on a desktop.
+    QPointer<QWidget> into = target();
+    const auto handle = [&] {
+        if (!into)
+            into = target();
+        return into->windowHandle();
+    };
+    if (!handle())
         return;
     const int what = pick(100);
     if (what < 45) {
-        QTest::mouseClick(handle, chance(10) ? Qt::RightButton : Qt::LeftButton, {}, somewhere(into));
+        QTest::mouseClick(handle(), chance(10) ? Qt::RightButton : Qt::LeftButton, {}, somewhere(into));
     } else if (what < 52) {
-        QTest::mouseDClick(handle, Qt::LeftButton, {}, somewhere(into));
+        QTest::mouseDClick(handle(), Qt::LeftButton, {}, somewhere(into));
     } else if (what < 65) {
         const QPoint from = somewhere(into);
         const auto nearby = [&] {
             const QPoint to = from + QPoint(pick(160) - 80, pick(160) - 80);
             return QPoint(std::clamp(to.x(), 0, into->width() - 1), std::clamp(to.y(), 0, into->height() - 1));
         };
-        QTest::mousePress(handle, Qt::LeftButton, {}, from);
-        for (int step = 0; step < 3; ++step)
-            QTest::mouseMove(handle, nearby());
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, nearby());
+        QTest::mousePress(handle(), Qt::LeftButton, {}, from);
+        for (int step = 0; step < 3; ++step) {
+            if (QWindow *window = handle())
+                QTest::mouseMove(window, nearby());
+        }
+        // The button has to come up somewhere, or the gestures that follow would find it held.
+        QWindow *window = handle();
+        QTest::mouseRelease(window ? window : m_window.windowHandle(), Qt::LeftButton, {}, nearby());
     } else if (what < 93) {
         static const Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Left,   Qt::Key_Right,
                                        Qt::Key_Up,     Qt::Key_Down,    Qt::Key_Space,  Qt::Key_Return,
                                        Qt::Key_Escape, Qt::Key_1,       Qt::Key_Period, Qt::Key_Minus,
                                        Qt::Key_A,      Qt::Key_Colon,   Qt::Key_Delete, Qt::Key_Backspace};
-        QTest::keyClick(handle, keys[pick(int(std::size(keys)))], chance(10) ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(handle(), keys[pick(int(std::size(keys)))], chance(10) ? Qt::ShiftModifier : Qt::NoModifier);
     } else {
         const QPoint at = somewhere(into);
         QWheelEvent wheel(at, into->mapToGlobal(at), {}, {0, chance(50) ? 120 : -120}, Qt::NoButton, {},
                           Qt::NoScrollPhase, false);
         QWidget *under = into->childAt(at);
-        QApplication::sendEvent(under ? under : into, &wheel);
+        QApplication::sendEvent(under ? under : into.get(), &wheel);
     }
     QCoreApplication::processEvents();
 }

@@ -257,6 +257,10 @@ void LoupeAudioChannelRoutingViewController::edit(const std::function<bool(QZMed
 
 void LoupeAudioChannelRoutingViewController::handleInput(const std::function<void()> &handler)
 {
+    // Input still reaches a matrix whose popover has closed, as the second click of a double click does before the
+    // event loop runs again. Its deletion is then pending, and any call to the host may let it run.
+    if (!isVisible())
+        return;
     const QPointer self(this);
     ++m_handlersRunning;
     handler();

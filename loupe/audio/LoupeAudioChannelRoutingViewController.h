@@ -43,7 +43,7 @@ public:
     void clearMapAction();
 
     /// Whether a click on the matrix or a choice from its menu is being handled. The handler may call the host, and
-    /// the view must outlive it.
+    /// the view must outlive it. Input that reaches the matrix while it is hidden is ignored.
     bool isHandlingInput() const { return m_handlersRunning > 0; }
 
 Q_SIGNALS:

@@ -35,6 +35,28 @@ QImage fitted(const QImage &image, double devicePixelRatio)
     return result;
 }
 
+struct RowLayout
+{
+    QRectF colorBar;
+    QRectF thumbnail;
+    QRect title;
+};
+
+RowLayout layOut(const QRect &cell, bool hasColorBar)
+{
+    RowLayout row;
+    QPointF origin = cell.topLeft() + QPointF(inset, inset);
+    if (hasColorBar) {
+        row.colorBar = QRectF(origin, QSizeF(colorBarWidth, thumbnailHeight));
+        origin.rx() += colorBarWidth + spacingAfterColorBar;
+    }
+    row.thumbnail = QRectF(origin, thumbnailSize);
+    row.title = row.thumbnail.toRect();
+    row.title.setLeft(row.title.right() + 1 + spacingAfterThumbnail);
+    row.title.setRight(cell.right() - inset);
+    return row;
+}
+
 } // namespace
 
 LoupeOutlineCellView::LoupeOutlineCellView(const LoupeOutlineModel &model, LoupeOutlineCellDataSource &dataSource,
@@ -98,7 +120,7 @@ void LoupeOutlineCellView::paint(QPainter *painter, const QStyleOptionViewItem &
 {
     const Row &content = row(index, painter->device()->devicePixelRatio());
     const QRect cell = option.rect;
-    QPointF origin = cell.topLeft() + QPointF(inset, inset);
+    const RowLayout layout = layOut(cell, content.barColor.has_value());
 
     painter->save();
     painter->fillRect(cell.left(), cell.bottom(), cell.width(), 1, separatorColor);
@@ -107,24 +129,19 @@ void LoupeOutlineCellView::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(*content.barColor);
-        painter->drawRoundedRect(QRectF(origin, QSizeF(colorBarWidth, thumbnailHeight)), colorBarWidth / 2.0,
-                                 colorBarWidth / 2.0);
-        origin.rx() += colorBarWidth + spacingAfterColorBar;
+        painter->drawRoundedRect(layout.colorBar, colorBarWidth / 2.0, colorBarWidth / 2.0);
     }
 
-    const QRectF frame(origin, thumbnailSize);
-    painter->drawPixmap(centeredOn(frame.center(), content.thumbnail.deviceIndependentSize()).topLeft().toPoint(),
-                        content.thumbnail);
+    painter->drawPixmap(
+        centeredOn(layout.thumbnail.center(), content.thumbnail.deviceIndependentSize()).topLeft().toPoint(),
+        content.thumbnail);
 
+    // A row too narrow for any title shows none; a wider one as much of the name as fits, down to the ellipsis.
     if (cell.width() >= narrowestRowWithTitle) {
-        QRect title = frame.toRect();
-        title.setLeft(title.right() + 1 + spacingAfterThumbnail);
-        title.setRight(cell.right() - inset);
         painter->setPen(Qt::white);
         painter->setFont(option.font);
-        const QString name = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, title.width());
-        if (name != u"…")
-            painter->drawText(title, Qt::AlignVCenter | Qt::TextSingleLine, name);
+        painter->drawText(layout.title, Qt::AlignVCenter | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, layout.title.width()));
     }
     painter->restore();
 }

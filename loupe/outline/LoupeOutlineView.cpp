@@ -17,6 +17,8 @@ LoupeOutlineView::LoupeOutlineView(QWidget *parent)
     setHeaderHidden(true);
     setFrameShape(NoFrame);
     setIndentation(indentationPerLevel);
+    // No branches are drawn, so the top level needs no room for them.
+    setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);

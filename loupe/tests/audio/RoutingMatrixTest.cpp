@@ -241,6 +241,30 @@ TEST_F(RoutingMatrixTest, AHostMayReopenThePopoverInsideTheMatrixsClick)
     EXPECT_EQ(listedOutputs(), "Output 1+Output 2||Output 1");
 }
 
+TEST_F(RoutingMatrixTest, InputThatReachesAClosedMatrixIsIgnored)
+{
+    // As the second click of a double click does, delivered before the event loop has run again. The closed popover
+    // waits for its deletion, which a host that lets deferred deletions run inside its calls would bring about.
+    int questions = 0;
+    host.meanwhile = [&] {
+        ++questions;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QPointer<LoupeAudioChannelRoutingViewController> closed = routing();
+    MatrixView *cells = &matrix();
+    QTest::keyClick(closed, Qt::Key_Escape);
+    ASSERT_TRUE(closed && !closed->isVisible());
+    questions = 0;
+
+    QTest::mouseClick(cells, Qt::LeftButton, {}, cells->cellRect(0, 1).center());
+    QTest::keyClick(cells, Qt::Key_Space);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(entries(), "||");
+    EXPECT_EQ(host.takeCalls(), QStringList());
+    settle();
+    EXPECT_FALSE(closed);
+}
+
 TEST_F(RoutingMatrixTest, ADetachedMatrixGoesOnWorkingWhileItsItemIsShown)
 {
     auto *popover = qobject_cast<Popover *>(routing()->window());

@@ -178,7 +178,7 @@ TEST_F(Outline, RowsShowBarLiveNameAndBadges)
     EXPECT_LT(colorAt(0, 10).green(), 160); // The slice of A, which sorts first.
     EXPECT_TRUE(isNear(colorAt(0, 95), Qt::green));
     EXPECT_LT(colorAt(1, 100).green(), 160);
-    EXPECT_TRUE(isNear(colorAt(3, 8), Qt::magenta));
+    EXPECT_TRUE(isNear(colorAt(3, 3), Qt::magenta));
     EXPECT_TRUE(isNear(colorAt(3, 64), Qt::cyan));
 
     struct PaintCounter : QObject
@@ -195,6 +195,38 @@ TEST_F(Outline, RowsShowBarLiveNameAndBadges)
     a->setProperty("name", "Renamed");
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     EXPECT_EQ(rows(), QStringList({"Cue", "Renamed", "", "Song"}));
+}
+
+TEST_F(Outline, AtItsNarrowestATopLevelRowStillShowsThatItHasAName)
+{
+    cue->setProperty("name", "Walk-in");
+    song->setProperty("name", "Whistle");
+    outline.resize(qCeil(LoupeOutlineViewController::minimumOutlineWidth), 400);
+    settle();
+    ASSERT_EQ(rows(), QStringList({"Walk-in", "A", "B", "Whistle"}));
+
+    // Titles are white, and nothing else in a row is. Where only the ellipsis fits, it stands for the name.
+    const int ellipsis = QFontMetrics(view->font()).horizontalAdvance(u'…');
+    for (const double ratio : {1.0, 2.0}) {
+        QImage image(view->viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        view->viewport()->render(&image);
+        for (const int row : {0, 3}) {
+            int left = image.width();
+            int right = -1;
+            for (int y = int(row * 62 * ratio); y < int((row + 1) * 62 * ratio); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 200) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            EXPECT_GE((right - left + 1) / ratio, ellipsis / 2.0) << "row " << row << " at " << ratio << "x";
+        }
+    }
 }
 
 TEST(WarningThumbnails, MarkOnlyWhatIsOpaqueAndInvalid)

@@ -57,6 +57,9 @@ protected:
             const auto tabs = page()->tabBarViewController()->segmentedControl()->findChildren<QAbstractButton *>();
             if (!tabs.isEmpty())
                 clickTab(tabs[m_input->pick(int(tabs.size()))]->text());
+            // The host may have answered the click with another item, whose page is not a media page.
+            if (!page())
+                return;
             const auto controls = page()->findChildren<QAbstractButton *>();
             const auto routing = std::ranges::find(controls, "Channel Routing:", &QAbstractButton::text);
             if (routing != controls.end() && (*routing)->isVisible() && m_input->chance(50))
