@@ -195,6 +195,26 @@ void QZGraphicFill::draw(DrawingContext &context, const QPainterPath &path, Ease
     }
 }
 
+std::optional<size_t> QZGraphicFill::drawingKey(EaselElementDrawingHints hints) const
+{
+    const Type drawn = hints.testFlag(EaselElementDrawingHint::skipFill) ? Type::none : typeWithData();
+    const size_t seed = size_t(drawn);
+    switch (drawn) {
+    case Type::color:
+        return qHashMulti(seed, quint64(m_colorData->color().rgba64()),
+                          hints.testFlag(EaselElementDrawingHint::forRenderMask));
+    case Type::gradient:
+        return qHashMulti(seed, quint64(m_gradientData->firstColor().rgba64()),
+                          quint64(m_gradientData->secondColor().rgba64()), m_gradientData->angle(),
+                          m_gradientData->gradient()->stops().isEmpty());
+    case Type::media:
+        return std::nullopt;
+    case Type::none:
+        break;
+    }
+    return seed;
+}
+
 size_t QZGraphicFill::coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const
 {
     const Type drawn = hints.testFlag(EaselElementDrawingHint::skipFill) ? Type::none : typeWithData();
