@@ -151,6 +151,7 @@ struct DrawingContext::DeviceImage
 struct DrawingContext::Blurred
 {
     DeviceImage soft;
+    DeviceImage sharp; ///< The whole content at full resolution, if blurring had to paint that anyway.
 };
 
 DrawingContext::SavedState::SavedState(DrawingContext &context)
@@ -299,9 +300,14 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             return;
         }
         const Blurred cast = blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint);
-        // The content is painted as it is when the shadow comes from a cache: composited from the silhouette, its
-        // antialiased edges would come out otherwise.
         composite(cast.soft);
+        if (!cast.sharp.image.isNull()) {
+            composite(cast.sharp);
+            return;
+        }
+        // Through an image, as the silhouette was the first time, so that the antialiased edges come out the same.
+        composite(render(deviceRect(layer.bounds), 1, paint));
+        return;
     }
 
     if (needsBounds(layer))
@@ -411,6 +417,8 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
             alpha.setOffset(anchor.toPoint());
             cache->insert(key, alpha);
         }
+        if (isWhole && reduction == 1)
+            result.sharp = silhouette;
     }
 
     const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
