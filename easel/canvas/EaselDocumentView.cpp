@@ -89,11 +89,16 @@ void EaselDocumentView::drawContent(QPainter &painter, const QRectF &dirtyRect)
     drawElements(painter);
 }
 
-EaselElementDrawingHints EaselDocumentView::hintsFor(const EaselElement *element,
+EaselElementDrawingHints EaselDocumentView::screenHints() const
+{
+    return devicePixelRatio() == 2.0 ? EaselElementDrawingHint::screenScaleFactor2x : EaselElementDrawingHint::none;
+}
+
+EaselElementDrawingHints EaselDocumentView::hintsFor(const EaselElement *element, EaselElementDrawingHints screenHints,
                                                      const EaselElementPtr &textEditingElement) const
 {
     using Hint = EaselElementDrawingHint;
-    EaselElementDrawingHints hints = devicePixelRatio() == 2.0 ? Hint::screenScaleFactor2x : Hint::none;
+    EaselElementDrawingHints hints = screenHints;
     // The editor draws the glyphs of the text it edits; drawn beneath too, they would look bold.
     const bool isTextEdited = element == textEditingElement.get();
     hints.setFlag(Hint::isBeingEdited, isTextEdited);
@@ -107,6 +112,7 @@ void EaselDocumentView::drawElements(QPainter &painter)
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
     const double magnification = m_controller.magnificationFactor();
+    const EaselElementDrawingHints screen = screenHints();
 
     DrawingContext context(painter);
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
@@ -114,7 +120,7 @@ void EaselDocumentView::drawElements(QPainter &painter)
         if (!needsToDraw(element->drawingBounds(true)))
             continue;
 
-        const EaselElementDrawingHints hints = hintsFor(element, textEditingElement);
+        const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
         {
             const DrawingContext::SavedState saved(context);
             element->draw(context, true, hints, magnification);
@@ -196,6 +202,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     }
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
+    const EaselElementDrawingHints screen = screenHints();
     std::vector<DrawnElement> now;
     now.reserve(size_t(elements.size()));
     bool anyRevision = false;
@@ -205,7 +212,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         const bool isInteractive = dynamic_cast<const QZInteractiveElement *>(element);
         const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
         anyRevision = anyRevision || revision;
-        now.push_back({element, revision, hintsFor(element, textEditingElement), element->drawingBounds(true)});
+        now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});
     }
 
     // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged.

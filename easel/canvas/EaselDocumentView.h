@@ -61,7 +61,10 @@ private:
         QRectF bounds;
     };
 
-    EaselElementDrawingHints hintsFor(const EaselElement *element, const EaselElementPtr &textEditingElement) const;
+    /// `screenHints` are those that every element gets.
+    EaselElementDrawingHints hintsFor(const EaselElement *element, EaselElementDrawingHints screenHints,
+                                      const EaselElementPtr &textEditingElement) const;
+    EaselElementDrawingHints screenHints() const;
     /// Stands for everything but the elements that the passes below the overlay read.
     size_t pictureKey(const QImage &device, double scale) const;
     /// Where the picture must be repainted for it to show the elements as they are now.
