@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
@@ -109,6 +110,30 @@ TEST(DrawingContext, AMovedShadowIsReusedAndAScaledOneIsNot)
     EXPECT_EQ(shadowed(square.translated(30, 7), &cache), shadowed(square.translated(30, 7), nullptr));
     EXPECT_EQ(ImageCache::statistics().insertions, insertions);
     EXPECT_EQ(shadowed(square, &cache, 2), shadowed(square, nullptr, 2));
+}
+
+TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
+{
+    ImageCache cache;
+    QPainterPath disc;
+    disc.addEllipse(square.adjusted(0.3, 0.1, 0, 0));
+    const auto shadowed = [&] {
+        // A window's pixels, which are opaque.
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawingContext context(painter);
+        context.setShadow({{5, 5}, 8, Qt::green});
+        context.drawLayer({.bounds = outset(disc.boundingRect(), 2), .shadowReuse = {&cache, 1}},
+                          [&](DrawingContext &layer) {
+                              layer.fillPath(disc, QColor(200, 40, 90));
+                              layer.strokePath(disc, QColor(250, 250, 250, 160), 3);
+                          });
+        painter.end();
+        return image;
+    };
+    const QImage blurred = shadowed();
+    EXPECT_EQ(shadowed(), blurred);
 }
 
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
