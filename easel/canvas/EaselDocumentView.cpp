@@ -230,35 +230,63 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         return;
     }
 
+    // The picture has the device's size, and the view lies on it as it does on the device, so that what is cut at
+    // the device's edges is cut alike.
     const QImage &deviceImage = *static_cast<QImage *>(device);
-    const size_t key = pictureKey(deviceImage, scale);
+    const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
+    const size_t key =
+        qHashMulti(pictureKey(deviceImage, scale), deviceImage.width(), deviceImage.height(), offset.x(), offset.y());
+    const QTransform sample = m_controller.scrollView()->documentToView();
+    painter.save();
+    painter.setWorldTransform(sample);
+    const QTransform sampleOnDevice = painter.deviceTransform();
+    painter.restore();
+
     QImage picture = m_pictureKey == key ? m_picture.take(0) : QImage();
     QRegion stale;
     if (picture.isNull()) {
         m_picture.clear();
-        picture = QImage((QSizeF(size()) * scale).toSize(), deviceImage.format());
-        picture.setDevicePixelRatio(scale);
+        picture = QImage(deviceImage.size(), deviceImage.format());
+        picture.setDevicePixelRatio(deviceImage.devicePixelRatio());
         stale = rect();
     } else {
         stale = changedArea(now);
     }
+    bool isPlacedAlike = true;
     if (!stale.isEmpty()) {
         // Confined as a repaint of the view is, so that the same pixels come out.
         QPaintEngine *engine = picture.paintEngine();
-        engine->setSystemClip(QTransform::fromScale(scale, scale).map(stale));
+        engine->setSystemClip(QTransform::fromScale(scale, scale).map(stale).translated(offset));
         {
             QPainter picturePainter(&picture);
-            QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
+            const QRect whole(QPoint(), picture.deviceIndependentSize().toSize());
+            picturePainter.setWindow(whole);
+            picturePainter.setViewport(whole.translated((QPointF(offset) / scale).toPoint()));
+            isPlacedAlike = picturePainter.deviceTransform() == toDevice;
+            picturePainter.setWorldTransform(sample);
+            isPlacedAlike = isPlacedAlike && picturePainter.deviceTransform() == sampleOnDevice;
+            picturePainter.setWorldTransform({});
+            if (isPlacedAlike)
+                QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
         }
         engine->setSystemClip({});
+    }
+    if (!isPlacedAlike) {
+        m_picture.clear();
+        m_pictureKey.reset();
+        m_pictureElements.clear();
+        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+        return;
     }
     m_pictureKey = key;
     m_pictureElements = std::move(now);
 
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &part : region)
-        painter.drawImage(part, picture, QRectF(QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale));
+    for (const QRect &part : region) {
+        const QRectF source(QPointF(part.topLeft()) * scale + QPointF(offset), QSizeF(part.size()) * scale);
+        painter.drawImage(part, picture, source);
+    }
     painter.restore();
     m_picture.insert(0, picture);
 }

@@ -264,7 +264,8 @@ public:
     using EaselElement::draw;
     void draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints,
               double magnificationFactor) override;
-    /// None for any class but this one, which cannot know what a subclass draws, for a fill of media and for a feather.
+    /// None for any class but this one, which cannot know what a subclass draws, for a fill of media or a gradient, and
+    /// for a feather.
     /// A subclass that draws what drawingKey() takes in, or extends it, may answer drawingKey() in turn.
     std::optional<size_t> drawingRevision() const override;
     /// Runs the four steps below; `view` may be null and is only handed to them. Under the hint `forRenderer` the

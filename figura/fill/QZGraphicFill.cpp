@@ -203,10 +203,9 @@ std::optional<size_t> QZGraphicFill::drawingKey(EaselElementDrawingHints hints) 
     case Type::color:
         return qHashMulti(seed, quint64(m_colorData->color().rgba64()),
                           hints.testFlag(EaselElementDrawingHint::forRenderMask));
+    // A gradient comes out a level apart here and there when it is painted from another origin, as into a layer cut
+    // to another part of the view.
     case Type::gradient:
-        return qHashMulti(seed, quint64(m_gradientData->firstColor().rgba64()),
-                          quint64(m_gradientData->secondColor().rgba64()), m_gradientData->angle(),
-                          m_gradientData->gradient()->stops().isEmpty());
     case Type::media:
         return std::nullopt;
     case Type::none:

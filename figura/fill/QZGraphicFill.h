@@ -76,7 +76,7 @@ public:
     void draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints, double rotation,
               const QRectF &bounds, const QRectF &pathBounds) const;
     /// Differs whenever draw() would paint a given outline differently. None for media, whose picture may change as it
-    /// is decoded.
+    /// is decoded, and for a gradient, whose pixels depend a little on where the painting starts.
     std::optional<size_t> drawingKey(EaselElementDrawingHints hints) const;
     /// Differs whenever draw() would cover a given outline differently, colours aside; a move leaves it alone.
     size_t coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const;
