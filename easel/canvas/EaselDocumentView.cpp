@@ -194,6 +194,13 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) con
     return area;
 }
 
+void EaselDocumentView::forgetPicture()
+{
+    m_picture.clear();
+    m_pictureKey.reset();
+    m_pictureElements.clear();
+}
+
 void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &region)
 {
     if (!m_keepsPicture) {
@@ -223,9 +230,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
                                 && toDevice.dx() == std::round(toDevice.dx())
                                 && toDevice.dy() == std::round(toDevice.dy());
     if (!anyRevision || !isPixelAligned || !device || device->devType() != QInternal::Image) {
-        m_picture.clear();
-        m_pictureKey.reset();
-        m_pictureElements.clear();
+        forgetPicture();
         QZAutosizingDocumentView::paintBelowOverlay(painter, region);
         return;
     }
@@ -272,9 +277,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         engine->setSystemClip({});
     }
     if (!isPlacedAlike) {
-        m_picture.clear();
-        m_pictureKey.reset();
-        m_pictureElements.clear();
+        forgetPicture();
         QZAutosizingDocumentView::paintBelowOverlay(painter, region);
         return;
     }

@@ -69,6 +69,7 @@ private:
     size_t pictureKey(const QImage &device, double scale) const;
     /// Where the picture must be repainted for it to show the elements as they are now.
     QRegion changedArea(const std::vector<DrawnElement> &now) const;
+    void forgetPicture();
     void drawElements(QPainter &painter);
     void drawHandles(QPainter &painter);
 
