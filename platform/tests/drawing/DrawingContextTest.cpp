@@ -275,6 +275,32 @@ TEST(ImageCache, TheLeastRecentlyUsedImageOfAnyCacheMakesRoom)
     EXPECT_EQ(ImageCache::statistics().bytes, 0);
 }
 
+TEST(ImageCache, ATakenImageIsUnsharedAndOutOfTheBudgetUntilItIsPutBack)
+{
+    ImageCache cache;
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    cache.insert(1, image);
+    image = {};
+    const qsizetype bytes = ImageCache::statistics().bytes;
+    const quint64 insertions = ImageCache::statistics().insertions;
+
+    QImage taken = cache.take(1);
+    EXPECT_TRUE(cache.find(1).isNull());
+    EXPECT_EQ(ImageCache::statistics().bytes, bytes - taken.sizeInBytes());
+    const uchar *pixels = taken.constBits();
+    taken.fill(Qt::blue);
+    EXPECT_EQ(taken.constBits(), pixels) << "drawn into without a copy";
+
+    cache.insert(1, taken);
+    EXPECT_EQ(cache.find(1).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(ImageCache::statistics().bytes, bytes);
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions) << "putting it back";
+    cache.insert(2, taken);
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions + 1);
+    EXPECT_TRUE(cache.take(3).isNull());
+}
+
 TEST(PathGeometry, TheTightBoxReachesTheApexOfASymmetricArch)
 {
     QPainterPath arch(QPointF(0.1, 100.1));
