@@ -8,8 +8,8 @@
 #include <figura/path/QZGraphicPath.h>
 #include <showcase/tests/support/WindowFixture.h>
 
+#include <QBackingStore>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -42,14 +42,14 @@ class CanvasPictureTest : public WindowFixture
 protected:
     EaselDocumentView &view() { return *canvas.canvasView(); }
 
-    /// What the window system holds of the canvas.
+    /// What the window holds of the canvas.
     QImage shown()
     {
         settle();
-        const QPoint corner = view().mapTo(&window, QPoint());
-        return window.screen()
-            ->grabWindow(window.winId(), corner.x(), corner.y(), view().width(), view().height())
-            .toImage();
+        const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
+        const double ratio = store.devicePixelRatio();
+        const QPointF corner = QPointF(view().mapTo(&window, QPoint())) * ratio;
+        return store.copy(QRect(corner.toPoint(), (QSizeF(view().size()) * ratio).toSize()));
     }
     QImage paintedAfresh()
     {
