@@ -14,7 +14,10 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
 
 namespace qz {
 namespace {
@@ -36,6 +39,12 @@ EaselDocumentView::EaselDocumentView(EaselViewController &controller)
 void EaselDocumentView::setInteraction(CanvasInteraction *interaction)
 {
     m_interaction = interaction;
+}
+
+void EaselDocumentView::setKeepsPicture(bool keeps)
+{
+    m_keepsPicture = keeps;
+    update();
 }
 
 void EaselDocumentView::refreshGrid()
@@ -81,14 +90,30 @@ void EaselDocumentView::drawContent(QPainter &painter, const QRectF &dirtyRect)
     drawElements(painter);
 }
 
-void EaselDocumentView::drawElements(QPainter &painter)
+EaselElementDrawingHints EaselDocumentView::screenHints() const
+{
+    return devicePixelRatio() == 2.0 ? EaselElementDrawingHint::screenScaleFactor2x : EaselElementDrawingHint::none;
+}
+
+EaselElementDrawingHints EaselDocumentView::hintsFor(const EaselElement *element, EaselElementDrawingHints screenHints,
+                                                     const EaselElementPtr &textEditingElement) const
 {
     using Hint = EaselElementDrawingHint;
+    EaselElementDrawingHints hints = screenHints;
+    // The editor draws the glyphs of the text it edits; drawn beneath too, they would look bold.
+    const bool isTextEdited = element == textEditingElement.get();
+    hints.setFlag(Hint::isBeingEdited, isTextEdited);
+    hints.setFlag(Hint::withoutText, isTextEdited && m_controller.fieldEditor());
+    hints.setFlag(Hint::isBeingCustomScaleEdited, CanvasInternals::scaleEditing(m_controller).isTarget(element));
+    return hints;
+}
 
+void EaselDocumentView::drawElements(QPainter &painter)
+{
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
     const double magnification = m_controller.magnificationFactor();
-    const EaselElementDrawingHints screenHints = devicePixelRatio() == 2.0 ? Hint::screenScaleFactor2x : Hint::none;
+    const EaselElementDrawingHints screen = screenHints();
 
     DrawingContext context(painter);
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
@@ -96,12 +121,7 @@ void EaselDocumentView::drawElements(QPainter &painter)
         if (!needsToDraw(element->drawingBounds(true)))
             continue;
 
-        EaselElementDrawingHints hints = screenHints;
-        // The editor draws the glyphs of the text it edits; drawn beneath too, they would look bold.
-        const bool isTextEdited = element == textEditingElement.get() && m_controller.fieldEditor();
-        hints.setFlag(Hint::isBeingEdited, element == textEditingElement.get());
-        hints.setFlag(Hint::withoutText, isTextEdited);
-        hints.setFlag(Hint::isBeingCustomScaleEdited, CanvasInternals::scaleEditing(m_controller).isTarget(element));
+        const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
         {
             const DrawingContext::SavedState saved(context);
             element->draw(context, true, hints, magnification);
@@ -112,6 +132,167 @@ void EaselDocumentView::drawElements(QPainter &painter)
                                        hints);
         }
     }
+}
+
+size_t EaselDocumentView::pictureKey(const QImage &device, double scale) const
+{
+    const EaselScrollView *scrollView = m_controller.scrollView();
+    const QTransform view = scrollView->documentToView();
+    const QRectF document = backgroundRect();
+    const auto colorKey = [](const QColor &color) { return quint64(color.rgba64()); };
+    const size_t geometry =
+        qHashMulti(int(device.format()), scale, width(), height(), view.m11(), view.m22(), view.dx(), view.dy(),
+                   document.x(), document.y(), document.width(), document.height());
+    const size_t grid = m_controller.isGridShowing()
+                            ? qHashMulti(m_controller.majorGridSpacing(), m_controller.minorGridDivisions(),
+                                         m_controller.magnificationFactor(), colorKey(m_controller.gridColor()))
+                            : 0;
+    return qHashMulti(geometry, grid, colorKey(backgroundColor()), colorKey(scrollView->contentViewBackgroundColor()),
+                      m_controller.isDarkAppearance(), devicePixelRatio());
+}
+
+QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) const
+{
+    // Beyond this many, one rectangle around them all costs less to work out than it costs to paint.
+    constexpr size_t mostChangedRects = 32;
+    const QTransform toView = m_controller.scrollView()->documentToView();
+    const QRectF whole = rect();
+    std::vector<QRect> changed;
+    bool isWhole = false;
+    const auto add = [&](const QRectF &bounds) {
+        // Antialiasing reaches into the next point, and a fractional device pixel ratio rounds outward.
+        const QRectF inView = toView.mapRect(bounds).adjusted(-2, -2, 2, 2);
+        if (!isFinite(inView))
+            isWhole = true;
+        else if (const QRectF visible = inView & whole; !visible.isEmpty())
+            changed.push_back(visible.toAlignedRect());
+    };
+    const auto isSame = [](const DrawnElement &was, const DrawnElement &is) {
+        return was.element == is.element && was.revision && is.revision && *was.revision == *is.revision
+               && was.hints == is.hints && exactlyEqual(was.bounds, is.bounds);
+    };
+    for (size_t i = 0; i < std::max(now.size(), m_pictureElements.size()) && !isWhole; ++i) {
+        const DrawnElement *was = i < m_pictureElements.size() ? &m_pictureElements[i] : nullptr;
+        const DrawnElement *is = i < now.size() ? &now[i] : nullptr;
+        if (was && is && isSame(*was, *is))
+            continue;
+        if (was)
+            add(was->bounds);
+        if (is)
+            add(is->bounds);
+    }
+    if (isWhole)
+        return rect();
+    if (changed.size() > mostChangedRects) {
+        QRect around;
+        for (const QRect &part : changed)
+            around |= part;
+        return around;
+    }
+    QRegion area;
+    for (const QRect &part : changed)
+        area += part;
+    return area;
+}
+
+void EaselDocumentView::forgetPicture()
+{
+    m_picture.clear();
+    m_pictureKey.reset();
+    m_pictureElements.clear();
+}
+
+void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &region)
+{
+    if (!m_keepsPicture) {
+        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+        return;
+    }
+    const EaselElementList elements = m_controller.canvasElements();
+    const EaselElementPtr textEditingElement = m_controller.textEditingElement();
+    const EaselElementDrawingHints screen = screenHints();
+    std::vector<DrawnElement> now;
+    now.reserve(size_t(elements.size()));
+    bool anyRevision = false;
+    for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
+        const EaselElement *element = next->get();
+        // What such an element draws follows the pointer.
+        const bool isInteractive = dynamic_cast<const QZInteractiveElement *>(element);
+        const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
+        anyRevision = anyRevision || revision;
+        now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});
+    }
+
+    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged.
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m11();
+    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale > 0
+                                && toDevice.dx() == std::round(toDevice.dx())
+                                && toDevice.dy() == std::round(toDevice.dy());
+    if (!anyRevision || !isPixelAligned || !device || device->devType() != QInternal::Image) {
+        forgetPicture();
+        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+        return;
+    }
+
+    // The picture has the device's size, and the view lies on it as it does on the device, so that what is cut at
+    // the device's edges is cut alike.
+    const QImage &deviceImage = *static_cast<QImage *>(device);
+    const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
+    const size_t key =
+        qHashMulti(pictureKey(deviceImage, scale), deviceImage.width(), deviceImage.height(), offset.x(), offset.y());
+    const QTransform sample = m_controller.scrollView()->documentToView();
+    painter.save();
+    painter.setWorldTransform(sample);
+    const QTransform sampleOnDevice = painter.deviceTransform();
+    painter.restore();
+
+    QImage picture = m_pictureKey == key ? m_picture.take(0) : QImage();
+    QRegion stale;
+    if (picture.isNull()) {
+        m_picture.clear();
+        picture = QImage(deviceImage.size(), deviceImage.format());
+        picture.setDevicePixelRatio(deviceImage.devicePixelRatio());
+        stale = rect();
+    } else {
+        stale = changedArea(now);
+    }
+    bool isPlacedAlike = true;
+    if (!stale.isEmpty()) {
+        // Confined as a repaint of the view is, so that the same pixels come out.
+        QPaintEngine *engine = picture.paintEngine();
+        engine->setSystemClip(QTransform::fromScale(scale, scale).map(stale).translated(offset));
+        {
+            QPainter picturePainter(&picture);
+            const QRect whole(QPoint(), picture.deviceIndependentSize().toSize());
+            picturePainter.setWindow(whole);
+            picturePainter.setViewport(whole.translated((QPointF(offset) / scale).toPoint()));
+            isPlacedAlike = picturePainter.deviceTransform() == toDevice;
+            picturePainter.setWorldTransform(sample);
+            isPlacedAlike = isPlacedAlike && picturePainter.deviceTransform() == sampleOnDevice;
+            picturePainter.setWorldTransform({});
+            if (isPlacedAlike)
+                QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
+        }
+        engine->setSystemClip({});
+    }
+    if (!isPlacedAlike) {
+        forgetPicture();
+        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+        return;
+    }
+    m_pictureKey = key;
+    m_pictureElements = std::move(now);
+
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &part : region) {
+        const QRectF source(QPointF(part.topLeft()) * scale + QPointF(offset), QSizeF(part.size()) * scale);
+        painter.drawImage(part, picture, source);
+    }
+    painter.restore();
+    m_picture.insert(0, picture);
 }
 
 void EaselDocumentView::drawOverlay(QPainter &painter, const QRectF &dirtyRect)

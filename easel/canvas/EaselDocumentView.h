@@ -1,11 +1,18 @@
 #pragma once
 
 #include <easel/Export.h>
+#include <easel/canvas/EaselElementList.h>
+#include <easel/element/EaselElementDrawingHint.h>
 #include <outside/sundry/QZAutosizingDocumentView.h>
+#include <platform/drawing/ImageCache.h>
+
+#include <optional>
+#include <vector>
 
 namespace qz {
 
 class CanvasInteraction;
+class EaselElement;
 class EaselViewController;
 
 /// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
@@ -20,6 +27,11 @@ public:
     /// Redraws the grid, if it shows, after a change of its options.
     void refreshGrid();
 
+    /// Whether redraws copy what lies below the overlay from a picture that the view keeps up to date (the default),
+    /// or paint it all anew. The picture stays as it was while it is not used.
+    bool keepsPicture() const { return m_keepsPicture; }
+    void setKeepsPicture(bool keeps);
+
     /// The shadow is left out for the length of a pinch.
     void setScrollViewIsMagnifying(bool magnifying);
     bool isDrawingShadow() const override;
@@ -28,6 +40,10 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    /// Keeps a picture of what lies below the overlay, and repaints in it only where an element or the view has
+    /// changed since. Every element that offers no drawing revision is repainted at every redraw; when none offers one,
+    /// the view keeps no picture.
+    void paintBelowOverlay(QPainter &painter, const QRegion &region) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
     void drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect) override;
@@ -38,12 +54,35 @@ private:
     /// What receives the view's input events; may be null.
     void setInteraction(CanvasInteraction *interaction);
 
+    /// What the picture holds of one element.
+    struct DrawnElement
+    {
+        const EaselElement *element = nullptr; ///< Only compared, never followed.
+        std::optional<size_t> revision;
+        EaselElementDrawingHints hints;
+        QRectF bounds;
+    };
+
+    /// `screenHints` are those that every element gets.
+    EaselElementDrawingHints hintsFor(const EaselElement *element, EaselElementDrawingHints screenHints,
+                                      const EaselElementPtr &textEditingElement) const;
+    EaselElementDrawingHints screenHints() const;
+    /// Stands for everything but the elements that the passes below the overlay read.
+    size_t pictureKey(const QImage &device, double scale) const;
+    /// Where the picture must be repainted for it to show the elements as they are now.
+    QRegion changedArea(const std::vector<DrawnElement> &now) const;
+    void forgetPicture();
     void drawElements(QPainter &painter);
     void drawHandles(QPainter &painter);
 
     EaselViewController &m_controller;
     CanvasInteraction *m_interaction = nullptr;
     bool m_scrollViewIsMagnifying = false;
+    bool m_keepsPicture = true;
+    /// Shares the budget of all image caches; when it loses the picture, the next redraw paints it whole.
+    ImageCache m_picture{1};
+    std::optional<size_t> m_pictureKey;
+    std::vector<DrawnElement> m_pictureElements;
 };
 
 } // namespace qz

@@ -50,6 +50,11 @@ QString EaselElement::popoverTextForOperation(EaselElementOperationType, const Q
     return {};
 }
 
+std::optional<size_t> EaselElement::drawingRevision() const
+{
+    return std::nullopt;
+}
+
 QRectF EaselElement::drawingBounds(bool rotated) const
 {
     return drawingBoundsNoShadow(rotated);

@@ -76,6 +76,11 @@ public:
     virtual bool contentsUnderPoint(QPointF point) const;
     virtual bool pathUnderPoint(QPointF point, double withinDistance) const;
 
+    /// Differs whenever draw() would paint otherwise, given the same hints, magnification and painter. Two values may
+    /// be compared only for the same element. Without a value, which is the default, the canvas cannot keep a picture
+    /// of the element and draws it afresh at every repaint.
+    virtual std::optional<size_t> drawingRevision() const;
+
     /// Draws at a magnification of 1.
     virtual void draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints);
     virtual void draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints,

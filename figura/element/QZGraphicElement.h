@@ -264,6 +264,10 @@ public:
     using EaselElement::draw;
     void draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints,
               double magnificationFactor) override;
+    /// None for any class but this one, which cannot know what a subclass draws, for a fill of media or a gradient, and
+    /// for a feather.
+    /// A subclass that draws what drawingKey() takes in, or extends it, may answer drawingKey() in turn.
+    std::optional<size_t> drawingRevision() const override;
     /// Runs the four steps below; `view` may be null and is only handed to them. Under the hint `forRenderer` the
     /// context is first translated so that the frame's origin falls on its own, so steps always see canvas points.
     virtual void drawInView(DrawingContext &context, QWidget *view, bool rotated, EaselElementDrawingHints hints);
@@ -302,6 +306,9 @@ protected:
     /// For what takes the element's rotation and opacity but neither its shadow nor its feather. Draws nothing here.
     virtual void drawAfterShadow(DrawingContext &context, const QPainterPath &path, QWidget *view,
                                  EaselElementDrawingHints hints);
+    /// Differs whenever drawInView() would paint otherwise, for the same hints and painter. It takes in the frame, the
+    /// rotation, the opacity and every part, but nothing that an override of a drawing step adds.
+    std::optional<size_t> drawingKey() const;
     /// The blurred shadow is reused until this changes: it stands for the shape and translucency of the interior.
     virtual size_t interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const;
 

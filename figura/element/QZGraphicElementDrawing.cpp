@@ -11,6 +11,8 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <typeinfo>
+
 namespace qz {
 namespace {
 
@@ -160,6 +162,31 @@ void QZGraphicElement::drawFeather(DrawingContext &context, QWidget *, bool rota
 }
 
 void QZGraphicElement::drawAfterShadow(DrawingContext &, const QPainterPath &, QWidget *, EaselElementDrawingHints) {}
+
+std::optional<size_t> QZGraphicElement::drawingRevision() const
+{
+    return typeid(*this) == typeid(QZGraphicElement) ? drawingKey() : std::nullopt;
+}
+
+std::optional<size_t> QZGraphicElement::drawingKey() const
+{
+    const QRectF frame = bounds();
+    const std::optional<size_t> fill = m_fill->drawingKey({});
+    // The first drawing of a feather, which makes its mask, differs from the later ones by a level here and there.
+    if (!fill || (isClosed() && m_feather->fades(frame)))
+        return std::nullopt;
+    const QTransform turn = m_path->rotationTransformForBounds(frame);
+    const size_t outline = qHashMulti(m_path->revision(), m_path->rotation(), m_path->isClosed(), isClosed(), frame.x(),
+                                      frame.y(), frame.width(), frame.height(), rotation(), opacity());
+    const size_t placement = qHashMulti(turn.m11(), turn.m12(), turn.m21(), turn.m22(), turn.dx(), turn.dy());
+    const size_t stroke = qHashMulti(int(m_stroke->type()), m_stroke->width(), quint64(m_stroke->color().rgba64()));
+    const QSizeF shadowOffset = m_shadow->offsetSize();
+    const size_t shadow = qHashMulti(int(m_shadow->type()), m_shadow->angle(), m_shadow->offset(), m_shadow->radius(),
+                                     quint64(m_shadow->color().rgba64()), m_shadow->opacity(), shadowOffset.width(),
+                                     shadowOffset.height());
+    const size_t feather = qHashMulti(int(m_feather->type()), m_feather->radius(), m_feather->drawingRadius(frame));
+    return qHashMulti(*fill, outline, placement, stroke, shadow, feather);
+}
 
 size_t QZGraphicElement::interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const
 {

@@ -195,6 +195,25 @@ void QZGraphicFill::draw(DrawingContext &context, const QPainterPath &path, Ease
     }
 }
 
+std::optional<size_t> QZGraphicFill::drawingKey(EaselElementDrawingHints hints) const
+{
+    const Type drawn = hints.testFlag(EaselElementDrawingHint::skipFill) ? Type::none : typeWithData();
+    const size_t seed = size_t(drawn);
+    switch (drawn) {
+    case Type::color:
+        return qHashMulti(seed, quint64(m_colorData->color().rgba64()),
+                          hints.testFlag(EaselElementDrawingHint::forRenderMask));
+    // A gradient comes out a level apart here and there when it is painted from another origin, as into a layer cut
+    // to another part of the view.
+    case Type::gradient:
+    case Type::media:
+        return std::nullopt;
+    case Type::none:
+        break;
+    }
+    return seed;
+}
+
 size_t QZGraphicFill::coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const
 {
     const Type drawn = hints.testFlag(EaselElementDrawingHint::skipFill) ? Type::none : typeWithData();

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QPainterPath;
 class QRectF;
@@ -74,6 +75,9 @@ public:
     /// The context is already turned by `rotation`. `pathBounds` is the tight box of `path`.
     void draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints, double rotation,
               const QRectF &bounds, const QRectF &pathBounds) const;
+    /// Differs whenever draw() would paint a given outline differently. None for media, whose picture may change as it
+    /// is decoded, and for a gradient, whose pixels depend a little on where the painting starts.
+    std::optional<size_t> drawingKey(EaselElementDrawingHints hints) const;
     /// Differs whenever draw() would cover a given outline differently, colours aside; a move leaves it alone.
     size_t coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const;
 

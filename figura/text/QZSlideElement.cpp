@@ -7,6 +7,8 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 
+#include <typeinfo>
+
 namespace qz {
 namespace {
 
@@ -134,6 +136,12 @@ QRectF QZSlideElement::drawingBoundsNoShadow(bool rotated) const
 {
     return unitedSkippingZero(showsOutline() ? pathBoundsWithStrokeAndFeather(bounds(), rotated) : QRectF(),
                               layOutText() ? m_text->drawingBoundsNoShadow(rotated) : QRectF());
+}
+
+std::optional<size_t> QZSlideElement::drawingRevision() const
+{
+    const bool drawsText = isTextElement() || !m_text->textStorage().isEmpty();
+    return typeid(*this) == typeid(QZSlideElement) && !drawsText ? drawingKey() : std::nullopt;
 }
 
 QRectF QZSlideElement::renderBounds() const

@@ -117,49 +117,63 @@ bool QZAutosizingDocumentView::needsToDraw(const QRectF &rect) const
     });
 }
 
+QRectF QZAutosizingDocumentView::setDirtyRegion(const QRegion &region)
+{
+    const QZAutosizingScrollView *scrollView = enclosingScrollView();
+    // Antialiased edges spill into the next point.
+    const auto inDocument = [scrollView](const QRect &rect) {
+        const QRectF grown = QRectF(rect).adjusted(-1, -1, 1, 1);
+        return QRectF(scrollView->mapToDocument(grown.topLeft()), scrollView->mapToDocument(grown.bottomRight()));
+    };
+    const QRectF dirtyRect = inDocument(region.boundingRect());
+    m_dirtyRects.clear();
+    if (region.rectCount() > maxDirtyRects)
+        m_dirtyRects.append(dirtyRect);
+    else
+        std::ranges::transform(region, std::back_inserter(m_dirtyRects), inDocument);
+    return dirtyRect;
+}
+
+void QZAutosizingDocumentView::runPass(QPainter &painter, Pass pass, const QRectF &dirtyRect,
+                                       const std::optional<QPainterPath> &clip)
+{
+    painter.save();
+    painter.setTransform(enclosingScrollView()->documentToView());
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (clip)
+        painter.setClipPath(*clip);
+    (this->*pass)(painter, dirtyRect);
+    painter.restore();
+}
+
+void QZAutosizingDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &region)
+{
+    const QZAutosizingScrollView *scrollView = enclosingScrollView();
+    const QRectF dirtyRect = setDirtyRegion(region);
+    const QRectF documentInView = scrollView->documentToView().mapRect(backgroundRect());
+    QRegion surround = region.boundingRect();
+    if (backgroundColor().alpha() == 255)
+        surround -= documentInView.intersected(rect()).toAlignedRect().adjusted(2, 2, -2, -2);
+    for (const QRect &part : surround)
+        painter.fillRect(part, scrollView->contentViewBackgroundColor());
+
+    runPass(painter, &QZAutosizingDocumentView::drawBackground, dirtyRect);
+    runPass(painter, &QZAutosizingDocumentView::drawContent, dirtyRect);
+}
+
 void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
 {
     const QZAutosizingScrollView *scrollView = enclosingScrollView();
     if (!scrollView)
         return;
 
-    // Antialiased edges spill into the next point.
-    const auto inDocument = [scrollView](const QRect &rect) {
-        const QRectF grown = QRectF(rect).adjusted(-1, -1, 1, 1);
-        return QRectF(scrollView->mapToDocument(grown.topLeft()), scrollView->mapToDocument(grown.bottomRight()));
-    };
-    const QRectF dirtyRect = inDocument(event->rect());
-    m_dirtyRects.clear();
-    if (event->region().rectCount() > maxDirtyRects)
-        m_dirtyRects.append(dirtyRect);
-    else
-        std::ranges::transform(event->region(), std::back_inserter(m_dirtyRects), inDocument);
-
-    const QTransform transform = scrollView->documentToView();
-    const QRectF documentInView = transform.mapRect(backgroundRect());
-    QRegion surround = event->rect();
-    if (backgroundColor().alpha() == 255)
-        surround -= documentInView.intersected(rect()).toAlignedRect().adjusted(2, 2, -2, -2);
-
     QPainter painter(this);
-    for (const QRect &part : surround)
-        painter.fillRect(part, scrollView->contentViewBackgroundColor());
-
-    const auto runPass = [&](auto hook, const std::optional<QPainterPath> &clip = std::nullopt) {
-        painter.save();
-        painter.setTransform(transform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (clip)
-            painter.setClipPath(*clip);
-        (this->*hook)(painter, dirtyRect);
-        painter.restore();
-    };
-    runPass(&QZAutosizingDocumentView::drawBackground);
-    runPass(&QZAutosizingDocumentView::drawContent);
-    runPass(&QZAutosizingDocumentView::drawOverlay, overlayClippingPath());
+    paintBelowOverlay(painter, event->region());
+    const QRectF dirtyRect = setDirtyRegion(event->region());
+    runPass(painter, &QZAutosizingDocumentView::drawOverlay, dirtyRect, overlayClippingPath());
     if (isDrawingShadow())
-        drawShadow(painter, documentInView);
-    runPass(&QZAutosizingDocumentView::drawPostOverlayShadow);
+        drawShadow(painter, scrollView->documentToView().mapRect(backgroundRect()));
+    runPass(painter, &QZAutosizingDocumentView::drawPostOverlayShadow, dirtyRect);
 }
 
 void QZAutosizingDocumentView::drawShadow(QPainter &painter, const QRectF &documentInView)

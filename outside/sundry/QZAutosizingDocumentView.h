@@ -52,12 +52,23 @@ protected:
     /// Follows the document's shadow.
     virtual void drawPostOverlayShadow(QPainter &painter, const QRectF &dirtyRect);
 
-    /// Whether the running redraw touches a rectangle. Sharper than the dirty rectangle, which encloses all its parts.
+    /// Whether the running pass touches a rectangle. Sharper than the dirty rectangle, which encloses all its parts.
     bool needsToDraw(const QRectF &rect) const;
+
+    /// Fills what lies around the document, then runs drawBackground() and drawContent() for `region` of the view,
+    /// in view points. An override may have them paint elsewhere, such as into a picture that it keeps, as long as
+    /// the pixels come out the same.
+    virtual void paintBelowOverlay(QPainter &painter, const QRegion &region);
 
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    using Pass = void (QZAutosizingDocumentView::*)(QPainter &, const QRectF &);
+
+    /// Makes `region` what needsToDraw() tests, and answers the document rectangle that holds it.
+    QRectF setDirtyRegion(const QRegion &region);
+    void runPass(QPainter &painter, Pass pass, const QRectF &dirtyRect,
+                 const std::optional<QPainterPath> &clip = std::nullopt);
     void drawShadow(QPainter &painter, const QRectF &documentInView);
 
     QColor m_backgroundColor = Qt::white;

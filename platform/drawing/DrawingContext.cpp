@@ -305,6 +305,9 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             composite(cast.sharp);
             return;
         }
+        // Through an image, as the silhouette was the first time, so that the antialiased edges come out the same.
+        composite(render(deviceRect(layer.bounds), 1, paint));
+        return;
     }
 
     if (needsBounds(layer))

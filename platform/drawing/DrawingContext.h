@@ -91,9 +91,10 @@ public:
     /// Draws `paint` as one piece: it casts one shadow if one is pending, which it uses up, and the painter's opacity
     /// applies once to the piece and its shadow together. Inside, the opacity is 1 and no shadow is pending.
     ///
-    /// An opaque, unmasked layer is painted straight on the device, after its shadow if that could be reused, so
-    /// `paint` must leave the painter's state as it found it. It may be left out when the layer is not visible,
-    /// and is called a second time only for a shadow too large to be blurred whole at full resolution.
+    /// An opaque, unmasked layer without a shadow is painted straight on the device, so `paint` must leave the
+    /// painter's state as it found it. One with a shadow is always painted through an image of its own, whether the
+    /// shadow is blurred now or reused, so that both give the same pixels. It may be left out when the layer is not
+    /// visible, and is called a second time only for a shadow too large to be blurred whole at full resolution.
     void drawLayer(const Layer &layer, const Painting &paint);
 
     /// Keeps of what this layer holds so far only the part inside `path`, whose edge fades over `blur` to each side.

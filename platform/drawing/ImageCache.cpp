@@ -1,6 +1,7 @@
 #include <platform/drawing/ImageCache.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace qz {
 
@@ -40,7 +41,8 @@ QImage ImageCache::find(size_t key)
 void ImageCache::insert(size_t key, const QImage &image)
 {
     auto &[all, statistics] = shared();
-    ++statistics.insertions;
+    if (std::exchange(m_takenKey, std::nullopt) != key)
+        ++statistics.insertions;
     if (!find(key).isNull())
         remove(m_entries.back());
     if (image.isNull() || image.sizeInBytes() > budgetInBytes)
@@ -52,6 +54,16 @@ void ImageCache::insert(size_t key, const QImage &image)
         all.front().owner->remove(all.begin());
     m_entries.push_back(all.insert(all.end(), {this, key, image}));
     statistics.bytes += image.sizeInBytes();
+}
+
+QImage ImageCache::take(size_t key)
+{
+    QImage image = find(key);
+    if (!image.isNull()) {
+        remove(m_entries.back());
+        m_takenKey = key;
+    }
+    return image;
 }
 
 void ImageCache::clear()

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace qz {
@@ -20,8 +21,10 @@ public:
 
     struct Statistics
     {
-        qsizetype bytes = 0;    ///< Held by all caches now.
-        quint64 insertions = 0; ///< Since the process started; stands still while everything is drawn from caches.
+        qsizetype bytes = 0; ///< Held by all caches now.
+        /// Since the process started; stands still while everything is drawn from caches. Putting back an image that
+        /// take() gave does not count.
+        quint64 insertions = 0;
     };
 
     /// Keeps at most `capacity` images. Two let a canvas and a thumbnail take turns without evicting each other.
@@ -33,6 +36,9 @@ public:
     QImage find(size_t key);
     /// Stores `image` in place of any under the same key. One that is larger than the whole budget is not kept.
     void insert(size_t key, const QImage &image);
+    /// Removes the image stored under `key` and answers it, or a null image. Its owner can then draw into it without a
+    /// copy, since nothing else shares it, and insert() it again.
+    QImage take(size_t key);
     void clear();
 
     static Statistics statistics();
@@ -52,6 +58,7 @@ private:
 
     std::vector<Position> m_entries; ///< Least recently used first.
     size_t m_capacity;
+    std::optional<size_t> m_takenKey;
 };
 
 } // namespace qz

@@ -53,6 +53,41 @@ TEST_F(DrawingTest, RedrawAsksOnlyTheElementsThatItTouches)
     EXPECT_EQ((QList{first->drawCount, between->drawCount, line->drawCount}), (QList{2, 1, 2}));
 }
 
+TEST_F(DrawingTest, PictureRepaintsWhereAnElementChangedMovedOrOffersNoRevision)
+{
+    const auto still = add({0, 0, 50, 50});
+    const auto changing = add({300, 300, 50, 50});
+    const auto unknown = add({600, 400, 50, 50});
+    still->revision = changing->revision = 1;
+    view()->repaint();
+    const auto drawn = [&] { return QList{still->drawCount, changing->drawCount, unknown->drawCount}; };
+    const QList before = drawn();
+
+    changing->color = Qt::red;
+    changing->revision = 2;
+    view()->repaint();
+    EXPECT_EQ(drawn(), (QList{before[0], before[1] + 1, before[2] + 1}));
+    EXPECT_EQ(colorAt({325, 325}), QColor(Qt::red));
+
+    changing->setBounds({400, 300, 50, 50});
+    EXPECT_EQ(colorAt({325, 325}), QColor(Qt::white)) << "the old place";
+    EXPECT_EQ(colorAt({425, 325}), QColor(Qt::red));
+
+    const auto behind = add({410, 310, 50, 50});
+    behind->color = Qt::green;
+    behind->revision = 1;
+    EXPECT_EQ(colorAt({430, 330}), QColor(Qt::red));
+    host.elements.move(host.elements.indexOf(behind), 0);
+    EXPECT_EQ(colorAt({430, 330}), QColor(Qt::green)) << "reordered";
+    host.elements.removeOne(still);
+    EXPECT_EQ(colorAt({25, 25}), QColor(Qt::white)) << "removed";
+
+    view()->setKeepsPicture(false);
+    const int changingDrawn = changing->drawCount;
+    view()->repaint();
+    EXPECT_EQ(changing->drawCount, changingDrawn + 1) << "painted afresh";
+}
+
 TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
 {
     struct Picture : MediaElement

@@ -17,6 +17,7 @@ public:
     QZSelectionHandleTypes enabledSelectionHandles() const override { return handles; }
     QRectF drawingBoundsNoShadow(bool rotated) const override;
     QRectF drawingBounds(bool rotated) const override;
+    std::optional<size_t> drawingRevision() const override { return revision; }
     bool contentsUnderPoint(QPointF point) const override;
     bool pathUnderPoint(QPointF point, double withinDistance) const override;
     std::shared_ptr<EaselElement> copy() const override;
@@ -42,6 +43,8 @@ public:
     QHash<QUuid, QList<EaselControlPoint>> curveHandles;
     QList<EaselElementParameter> parameters;
 
+    /// None draws the element at every repaint.
+    std::optional<size_t> revision;
     int drawCount = 0;
     EaselElementDrawingHints drawnHints;
 };

@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
@@ -109,6 +110,30 @@ TEST(DrawingContext, AMovedShadowIsReusedAndAScaledOneIsNot)
     EXPECT_EQ(shadowed(square.translated(30, 7), &cache), shadowed(square.translated(30, 7), nullptr));
     EXPECT_EQ(ImageCache::statistics().insertions, insertions);
     EXPECT_EQ(shadowed(square, &cache, 2), shadowed(square, nullptr, 2));
+}
+
+TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
+{
+    ImageCache cache;
+    QPainterPath disc;
+    disc.addEllipse(square.adjusted(0.3, 0.1, 0, 0));
+    const auto shadowed = [&] {
+        // A window's pixels, which are opaque.
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawingContext context(painter);
+        context.setShadow({{5, 5}, 8, Qt::green});
+        context.drawLayer({.bounds = outset(disc.boundingRect(), 2), .shadowReuse = {&cache, 1}},
+                          [&](DrawingContext &layer) {
+                              layer.fillPath(disc, QColor(200, 40, 90));
+                              layer.strokePath(disc, QColor(250, 250, 250, 160), 3);
+                          });
+        painter.end();
+        return image;
+    };
+    const QImage blurred = shadowed();
+    EXPECT_EQ(shadowed(), blurred);
 }
 
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
@@ -248,6 +273,32 @@ TEST(ImageCache, TheLeastRecentlyUsedImageOfAnyCacheMakesRoom)
         EXPECT_FALSE(second.find(2).isNull());
     }
     EXPECT_EQ(ImageCache::statistics().bytes, 0);
+}
+
+TEST(ImageCache, ATakenImageIsUnsharedAndOutOfTheBudgetUntilItIsPutBack)
+{
+    ImageCache cache;
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    cache.insert(1, image);
+    image = {};
+    const qsizetype bytes = ImageCache::statistics().bytes;
+    const quint64 insertions = ImageCache::statistics().insertions;
+
+    QImage taken = cache.take(1);
+    EXPECT_TRUE(cache.find(1).isNull());
+    EXPECT_EQ(ImageCache::statistics().bytes, bytes - taken.sizeInBytes());
+    const uchar *pixels = taken.constBits();
+    taken.fill(Qt::blue);
+    EXPECT_EQ(taken.constBits(), pixels) << "drawn into without a copy";
+
+    cache.insert(1, taken);
+    EXPECT_EQ(cache.find(1).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(ImageCache::statistics().bytes, bytes);
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions) << "putting it back";
+    cache.insert(2, taken);
+    EXPECT_EQ(ImageCache::statistics().insertions, insertions + 1);
+    EXPECT_TRUE(cache.take(3).isNull());
 }
 
 TEST(PathGeometry, TheTightBoxReachesTheApexOfASymmetricArch)
