@@ -80,26 +80,28 @@ SpacingIndex::SpacingIndex(const std::vector<QZMatchingElement> &elements, QZMat
             entries.emplace_back(key, extent);
     }
     std::ranges::stable_sort(entries, {}, &std::pair<qint64, SpacingExtent>::first);
-    std::vector<int> firstBands(elements.size() + offset, -1);
+    std::vector<bool> isHeld(elements.size() + offset, false);
     for (auto begin = entries.begin(); begin != entries.end();) {
         const auto end =
             std::find_if(begin, entries.end(), [&](const auto &entry) { return entry.first != begin->first; });
-        Band band{begin->first, {}, {}};
-        std::vector<SpacingExtent> held;
+        Band band{begin->first, {}, {}, {}, {}};
+        std::vector<SpacingExtent> held, starting;
         for (auto it = begin; it != end; ++it) {
             held.push_back(it->second);
-            if (firstBands[it->second.index] < 0)
-                firstBands[it->second.index] = int(m_bands.size());
+            if (!isHeld[it->second.index])
+                starting.push_back(it->second);
+            isHeld[it->second.index] = true;
         }
-        const auto entryOf = [&](const SpacingExtent &extent, double along) {
-            return Entry{along, extent.crossMin, extent.crossMax, extent.index, firstBands[extent.index]};
+        const auto add = [](std::vector<SpacingExtent> &extents, std::vector<Entry> &byMax, std::vector<Entry> &byMin) {
+            std::ranges::sort(extents, {}, &SpacingExtent::max);
+            for (const SpacingExtent &extent : extents)
+                byMax.push_back({extent.max, extent.crossMin, extent.crossMax, extent.index});
+            std::ranges::sort(extents, {}, &SpacingExtent::min);
+            for (const SpacingExtent &extent : extents)
+                byMin.push_back({extent.min, extent.crossMin, extent.crossMax, extent.index});
         };
-        std::ranges::sort(held, {}, &SpacingExtent::max);
-        for (const SpacingExtent &extent : held)
-            band.byMax.push_back(entryOf(extent, extent.max));
-        std::ranges::sort(held, {}, &SpacingExtent::min);
-        for (const SpacingExtent &extent : held)
-            band.byMin.push_back(entryOf(extent, extent.min));
+        add(held, band.byMax, band.byMin);
+        add(starting, band.startingByMax, band.startingByMin);
         m_bands.push_back(std::move(band));
         begin = end;
     }

@@ -81,13 +81,15 @@ private:
         double along; ///< The end that faces the searched element: `max` when sorted by it, otherwise `min`.
         double crossMin, crossMax;
         int index;
-        int firstBand; ///< The place in `m_bands` of the first band that holds it.
     };
+    /// The elements that reach into a band, in two orders. A search takes every element from the first band that it
+    /// shares with the searched element, so in the bands after that it needs only those that start there.
     struct Band
     {
         qint64 key;
         std::vector<Entry> byMax; ///< Ascending `max`.
         std::vector<Entry> byMin; ///< Ascending `min`.
+        std::vector<Entry> startingByMax, startingByMin;
     };
 
     std::optional<qint64> bandOf(double cross) const;
@@ -219,29 +221,28 @@ inline void SpacingIndex::forEachFacing(const SpacingExtent &extent, Visit &&vis
     if (!(from <= to))
         return;
     const auto first = std::ranges::lower_bound(m_bands, qint64(from), {}, &Band::key);
-    const int firstShared = int(first - m_bands.begin());
     // Whether the element lies apart along the axis is settled by where the band's sorting puts it. The rest is close
     // to random and runs for every element the search passes, so the tests are combined without branches.
-    const auto faces = [&](const Entry &other, int band) {
+    const auto faces = [&](const Entry &other) {
         const int facing = int(other.crossMin < extent.crossMax) & int(extent.crossMin < other.crossMax);
         const int reachable =
             TowardsLeading ? int(other.along > std::numeric_limits<double>::min()) | int(other.index > extent.index)
                            : int(extent.max > std::numeric_limits<double>::min()) | int(extent.index > other.index);
-        // An element that lies in several bands is taken from the first that it shares with `extent`.
-        return facing & reachable & int(std::max(other.firstBand, firstShared) == band);
+        return bool(facing & reachable);
     };
     for (auto band = first; band != m_bands.end() && band->key <= qint64(to); ++band) {
-        const int place = int(band - m_bands.begin());
         if constexpr (TowardsLeading) {
-            const auto end = std::ranges::lower_bound(band->byMax, extent.min, {}, &Entry::along);
-            for (auto other = band->byMax.begin(); other != end; ++other) {
-                if (faces(*other, place) && !visit(other->index, extent.min - other->along))
+            const std::vector<Entry> &entries = band == first ? band->byMax : band->startingByMax;
+            const auto end = std::ranges::lower_bound(entries, extent.min, {}, &Entry::along);
+            for (auto other = entries.begin(); other != end; ++other) {
+                if (faces(*other) && !visit(other->index, extent.min - other->along))
                     return;
             }
         } else {
-            const auto begin = std::ranges::upper_bound(band->byMin, extent.max, {}, &Entry::along);
-            for (auto other = begin; other != band->byMin.end(); ++other) {
-                if (faces(*other, place) && !visit(other->index, other->along - extent.max))
+            const std::vector<Entry> &entries = band == first ? band->byMin : band->startingByMin;
+            const auto begin = std::ranges::upper_bound(entries, extent.max, {}, &Entry::along);
+            for (auto other = begin; other != entries.end(); ++other) {
+                if (faces(*other) && !visit(other->index, other->along - extent.max))
                     return;
             }
         }
