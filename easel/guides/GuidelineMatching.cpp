@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace qz {
 namespace {
@@ -262,17 +264,17 @@ private:
             if (finite.empty())
                 return;
             const auto [lowest, highest] = std::ranges::minmax(finite);
-            m_origin = lowest - limit;
-            const double span = highest + limit - m_origin;
+            const double span = highest - lowest + 2 * limit;
             // Far wider than the rounding of any of these numbers, so that a gap that rounds near enough is let
-            // through.
+            // through. A cell to spare at either end keeps the gaps at the limit from rounding out of range.
             const double cell = std::max(span / mostCells, (std::abs(lowest) + std::abs(highest)) * 1e-9);
             if (!(cell > 0) || !std::isfinite(span)) {
                 m_passesAll = true;
                 return;
             }
+            m_origin = lowest - limit - cell;
             m_scale = 1 / cell;
-            m_cells = std::min(size_t(span * m_scale) + 2, size_t(mostCells) + 2);
+            m_cells = std::min(size_t(span * m_scale) + 4, size_t(mostCells) + 4);
             m_end = double(m_cells);
             m_bits.assign((m_cells + 63) / 64, 0);
             for (const double width : finite) {
