@@ -277,11 +277,8 @@ private:
             m_cells = std::min(size_t(span * m_scale) + 4, size_t(mostCells) + 4);
             m_end = double(m_cells);
             m_bits.assign((m_cells + 63) / 64, 0);
-            for (const double width : finite) {
-                const size_t first = cellOf(width - limit, 1), last = std::min(cellOf(width + limit, -1), m_cells - 1);
-                for (size_t place = first; place <= last; ++place)
-                    m_bits[place / 64] |= quint64(1) << (place % 64);
-            }
+            for (const double width : finite)
+                mark(cellOf(width - limit, 1), std::min(cellOf(width + limit, -1), m_cells - 1));
         }
 
         double limit() const { return m_limit; }
@@ -297,6 +294,21 @@ private:
 
     private:
         static constexpr double mostCells = 1 << 16;
+
+        /// Marks the cells from `first` to `last`, both included.
+        void mark(size_t first, size_t last)
+        {
+            const auto bitsFrom = [](size_t place) { return ~quint64(0) << (place % 64); };
+            const size_t firstWord = first / 64, lastWord = last / 64;
+            const quint64 upToLast = ~(~quint64(0) << (last % 64) << 1);
+            if (firstWord == lastWord) {
+                m_bits[firstWord] |= bitsFrom(first) & upToLast;
+                return;
+            }
+            m_bits[firstWord] |= bitsFrom(first);
+            std::fill(m_bits.begin() + firstWord + 1, m_bits.begin() + lastWord, ~quint64(0));
+            m_bits[lastWord] |= upToLast;
+        }
 
         /// The cell of `distance`, one more towards the widths' end `towards` (1 for the lower, -1 for the upper).
         size_t cellOf(double distance, int towards) const
