@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace qz {
 namespace {
@@ -80,15 +81,28 @@ SpacingIndex::SpacingIndex(const std::vector<QZMatchingElement> &elements, QZMat
             entries.emplace_back(key, extent);
     }
     std::ranges::stable_sort(entries, {}, &std::pair<qint64, SpacingExtent>::first);
+    std::vector<bool> isHeld(elements.size() + offset, false);
     for (auto begin = entries.begin(); begin != entries.end();) {
         const auto end =
             std::find_if(begin, entries.end(), [&](const auto &entry) { return entry.first != begin->first; });
-        Band band{begin->first, {}, {}};
-        for (auto it = begin; it != end; ++it)
-            band.byMax.push_back(it->second);
-        band.byMin = band.byMax;
-        std::ranges::sort(band.byMax, {}, &SpacingExtent::max);
-        std::ranges::sort(band.byMin, {}, &SpacingExtent::min);
+        Band band{begin->first, {}, {}, {}, {}};
+        std::vector<SpacingExtent> held, starting;
+        for (auto it = begin; it != end; ++it) {
+            held.push_back(it->second);
+            if (!isHeld[it->second.index])
+                starting.push_back(it->second);
+            isHeld[it->second.index] = true;
+        }
+        const auto add = [](std::vector<SpacingExtent> &extents, std::vector<Entry> &byMax, std::vector<Entry> &byMin) {
+            std::ranges::sort(extents, {}, &SpacingExtent::max);
+            for (const SpacingExtent &extent : extents)
+                byMax.push_back({extent.max, extent.crossMin, extent.crossMax, extent.index});
+            std::ranges::sort(extents, {}, &SpacingExtent::min);
+            for (const SpacingExtent &extent : extents)
+                byMin.push_back({extent.min, extent.crossMin, extent.crossMax, extent.index});
+        };
+        add(held, band.byMax, band.byMin);
+        add(starting, band.startingByMax, band.startingByMin);
         m_bands.push_back(std::move(band));
         begin = end;
     }
@@ -126,46 +140,6 @@ bool SpacingIndex::describes(const std::vector<QZMatchingElement> &elements) con
     return true;
 }
 
-template<bool TowardsLeading, typename Visit>
-void SpacingIndex::forEachFacing(const SpacingExtent &extent, Visit &&visit) const
-{
-    const auto faces = [&](const SpacingExtent &other) {
-        return TowardsLeading ? other.leads(extent) : extent.leads(other);
-    };
-    for (const SpacingExtent &other : m_loose) {
-        if (faces(other) && !visit(other.index))
-            return;
-    }
-    if (m_bands.empty())
-        return;
-
-    // An element that lies in several bands is taken from the first that it shares with `extent`.
-    const double firstKey = double(m_bands.front().key), lastKey = double(m_bands.back().key);
-    const double from = std::max(std::floor(extent.crossMin / m_bandWidth), firstKey);
-    const double to = std::min(std::floor(extent.crossMax / m_bandWidth), lastKey);
-    if (!(from <= to))
-        return;
-    const auto isFirstShared = [&](const SpacingExtent &other, qint64 key) {
-        return bandOf(std::max(other.crossMin, extent.crossMin)) == key;
-    };
-    auto band = std::ranges::lower_bound(m_bands, qint64(from), {}, &Band::key);
-    for (; band != m_bands.end() && band->key <= qint64(to); ++band) {
-        if constexpr (TowardsLeading) {
-            const auto end = std::ranges::lower_bound(band->byMax, extent.min, {}, &SpacingExtent::max);
-            for (auto other = band->byMax.begin(); other != end; ++other) {
-                if (faces(*other) && isFirstShared(*other, band->key) && !visit(other->index))
-                    return;
-            }
-        } else {
-            const auto begin = std::ranges::upper_bound(band->byMin, extent.max, {}, &SpacingExtent::min);
-            for (auto other = begin; other != band->byMin.end(); ++other) {
-                if (faces(*other) && isFirstShared(*other, band->key) && !visit(other->index))
-                    return;
-            }
-        }
-    }
-}
-
 SpacingGraph::SpacingGraph(std::vector<QZMatchingElement> elements, QZMatchingOrientation orientation)
     : m_elements(std::move(elements))
     , m_index(std::make_shared<SpacingIndex>(m_elements, orientation, 0))
@@ -191,91 +165,181 @@ void SpacingGraph::addExtents()
     }
 }
 
+QZMatchingRelationship SpacingGraph::gapBetween(int leading, int trailing) const
+{
+    return {leading, trailing, m_extents[trailing].min - m_extents[leading].max};
+}
+
 bool SpacingGraph::areLinked(int leading, int trailing) const
 {
     return m_extents[leading].leads(m_extents[trailing]);
 }
 
-template<bool TowardsLeading, typename Visit>
-void SpacingGraph::forEachFacing(int element, Visit &&visit) const
-{
-    const SpacingExtent &extent = m_extents[element];
-    for (const SpacingExtent &other : m_unindexed) {
-        if ((TowardsLeading ? other.leads(extent) : extent.leads(other)) && !visit(other.index))
-            return;
-    }
-    m_index->forEachFacing<TowardsLeading>(extent, visit);
-}
-
 bool SpacingGraph::hasNeighbourBesides(int element, int except) const
 {
     bool found = false;
-    const auto visit = [&](int other) { return !(found = other != except); };
+    const auto visit = [&](int other, double) { return !(found = other != except); };
     forEachFacing<true>(element, visit);
     if (!found)
         forEachFacing<false>(element, visit);
     return found;
 }
 
-template<bool TowardsLeading>
-std::vector<QZMatchingRelationship> SpacingGraph::walk(int start) const
+std::vector<int> SpacingGraph::neighbours(int element, QZMatchingDirection side) const
+{
+    std::vector<int> found;
+    const auto visit = [&](int other, double) {
+        found.push_back(other);
+        return true;
+    };
+    if (side == QZMatchingDirection::Leading)
+        forEachFacing<true>(element, visit);
+    else
+        forEachFacing<false>(element, visit);
+    return found;
+}
+
+bool SpacingGraph::hasNeighbour(int element, QZMatchingDirection side) const
+{
+    bool found = false;
+    const auto visit = [&](int, double) { return !(found = true); };
+    if (side == QZMatchingDirection::Leading)
+        forEachFacing<true>(element, visit);
+    else
+        forEachFacing<false>(element, visit);
+    return found;
+}
+
+namespace {
+
+/// Where `other` stands among the gaps of `from`: first those to the elements listed after it, last first, then those
+/// to the elements before it, first first.
+int orderAmongGaps(int from, int other, int size)
+{
+    return other > from ? size - other : size + other;
+}
+
+} // namespace
+
+SpacingWalk::Place SpacingWalk::placeOf(const QZMatchingRelationship &gap) const
+{
+    const int from = m_towardsLeading ? gap.trailingElement : gap.leadingElement;
+    const int to = m_towardsLeading ? gap.leadingElement : gap.trailingElement;
+    const int size = int(m_reachedAt.size());
+    const int order = orderAmongGaps(from, to, size);
+    // The gap is listed just before the walk takes the first branch that it does not come before, or once all
+    // branches are done.
+    const auto children =
+        std::span(m_children).subspan(m_firstChild[from], m_firstChild[from + 1] - m_firstChild[from]);
+    const auto next =
+        std::ranges::partition_point(children, [&](int child) { return orderAmongGaps(from, child, size) < order; });
+    return {next == children.end() ? m_endOfBranch[from] : m_reachedAt[*next], -m_depth[from], order};
+}
+
+SpacingWalk::SpacingWalk(int size, bool towardsLeading)
+    : m_towardsLeading(towardsLeading)
+    , m_reachedAt(size, -1)
+    , m_depth(size, 0)
+    , m_marks((size_t(size) + 63) / 64)
+{}
+
+void SpacingWalk::run(int start, const std::function<void(int element)> &expand)
+{
+    const int count = int(m_reachedAt.size());
+    std::vector<int> parent(count, -1);
+    std::vector<int> reached;
+    // The elements that each element on the way may branch to, in order; one that has been reached by then is passed.
+    std::vector<int> branches;
+    struct Visit
+    {
+        int element;
+        size_t firstBranch, nextBranch, endOfBranches;
+    };
+    std::vector<Visit> path;
+
+    const auto reach = [&](int element, int from) {
+        m_reachedAt[element] = int(reached.size());
+        reached.push_back(element);
+        parent[element] = from;
+        m_depth[element] = from < 0 ? 0 : m_depth[from] + 1;
+
+        m_lowestMark = m_highestMark = element;
+        expand(element);
+        const size_t first = branches.size();
+        const int home = element / 64;
+        for (int word = m_highestMark / 64; word >= home; --word) {
+            quint64 bits = m_marks[word] & (word == home ? ~((quint64(2) << (element % 64)) - 1) : ~quint64(0));
+            for (; bits; bits &= ~(quint64(1) << (63 - std::countl_zero(bits))))
+                branches.push_back(word * 64 + 63 - std::countl_zero(bits));
+        }
+        for (int word = m_lowestMark / 64; word <= home; ++word) {
+            quint64 bits = m_marks[word] & (word == home ? (quint64(1) << (element % 64)) - 1 : ~quint64(0));
+            for (; bits; bits &= bits - 1)
+                branches.push_back(word * 64 + std::countr_zero(bits));
+        }
+        std::fill(m_marks.begin() + m_lowestMark / 64, m_marks.begin() + m_highestMark / 64 + 1, 0);
+        path.push_back({element, first, first, branches.size()});
+    };
+
+    reach(start, -1);
+    while (!path.empty()) {
+        Visit &top = path.back();
+        if (top.nextBranch == top.endOfBranches) {
+            branches.resize(top.firstBranch);
+            path.pop_back();
+            continue;
+        }
+        const int next = branches[top.nextBranch++];
+        if (m_reachedAt[next] < 0)
+            reach(next, top.element);
+    }
+    m_marks = {};
+
+    m_endOfBranch.assign(count, 0);
+    for (auto element = reached.rbegin(); element != reached.rend(); ++element) {
+        int &end = m_endOfBranch[*element];
+        end = std::max(end, m_reachedAt[*element] + 1);
+        if (parent[*element] >= 0)
+            m_endOfBranch[parent[*element]] = std::max(m_endOfBranch[parent[*element]], end);
+    }
+    m_firstChild.assign(count + 1, 0);
+    for (const int element : reached) {
+        if (parent[element] >= 0)
+            ++m_firstChild[parent[element] + 1];
+    }
+    for (int element = 0; element < count; ++element)
+        m_firstChild[element + 1] += m_firstChild[element];
+    m_children.resize(reached.size() - 1);
+    std::vector<int> filled(m_firstChild.begin(), m_firstChild.end() - 1);
+    for (const int element : reached) {
+        if (parent[element] >= 0)
+            m_children[filled[parent[element]]++] = element;
+    }
+}
+
+template<QZMatchingDirection Side>
+std::vector<QZMatchingRelationship> SpacingGraph::view(int element) const
 {
     std::vector<QZMatchingRelationship> gaps;
-    std::vector<char> expanded(m_elements.size(), false);
-    // The neighbours of the element being expanded, one bit each, read out in order without sorting them.
-    std::vector<quint64> marks((m_elements.size() + 63) / 64);
-    struct Step
-    {
-        int from, to;
-    };
-    std::vector<Step> pending;
-
-    // An element's own gaps run to the elements listed after it, last first, then to those before it, first first.
-    // They go onto the stack in the opposite order.
-    const auto expand = [&](int from) {
-        expanded[from] = true;
-        int lowest = from, highest = from;
-        forEachFacing<TowardsLeading>(from, [&](int other) {
-            marks[size_t(other) / 64] |= quint64(1) << (other % 64);
-            lowest = std::min(lowest, other);
-            highest = std::max(highest, other);
-            return true;
-        });
-        const int home = from / 64;
-        for (int word = home; word >= lowest / 64; --word) {
-            quint64 bits = marks[word] & (word == home ? (quint64(1) << (from % 64)) - 1 : ~quint64(0));
-            for (; bits; bits &= ~(quint64(1) << (63 - std::countl_zero(bits))))
-                pending.push_back({from, word * 64 + 63 - std::countl_zero(bits)});
-        }
-        for (int word = home; word <= highest / 64; ++word) {
-            quint64 bits = marks[word] & (word == home ? ~((quint64(2) << (from % 64)) - 1) : ~quint64(0));
-            for (; bits; bits &= bits - 1)
-                pending.push_back({from, word * 64 + std::countr_zero(bits)});
-        }
-        std::fill(marks.begin() + lowest / 64, marks.begin() + highest / 64 + 1, 0);
-    };
-
-    expand(start);
-    while (!pending.empty()) {
-        const Step step = pending.back();
-        pending.pop_back();
-        const SpacingExtent &leading = m_extents[TowardsLeading ? step.to : step.from];
-        const SpacingExtent &trailing = m_extents[TowardsLeading ? step.from : step.to];
-        gaps.push_back({leading.index, trailing.index, trailing.min - leading.max});
-        if (!expanded[step.to])
-            expand(step.to);
-    }
+    const SpacingWalk walk = this->walk<Side>(
+        element, [](int) { return true; }, [&](const QZMatchingRelationship &gap) { gaps.push_back(gap); });
+    std::vector<std::pair<SpacingWalk::Place, QZMatchingRelationship>> placed;
+    for (const QZMatchingRelationship &gap : gaps)
+        placed.emplace_back(walk.placeOf(gap), gap);
+    std::ranges::sort(placed, {}, &std::pair<SpacingWalk::Place, QZMatchingRelationship>::first);
+    for (size_t i = 0; i < placed.size(); ++i)
+        gaps[i] = placed[i].second;
     return gaps;
 }
 
 std::vector<QZMatchingRelationship> SpacingGraph::leadingRelationships(int element) const
 {
-    return walk<true>(element);
+    return view<QZMatchingDirection::Leading>(element);
 }
 
 std::vector<QZMatchingRelationship> SpacingGraph::trailingRelationships(int element) const
 {
-    return walk<false>(element);
+    return view<QZMatchingDirection::Trailing>(element);
 }
 
 QString SpacingGraph::description(const QZMatchingRelationship &relationship) const

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 
 namespace qz {
@@ -23,9 +24,12 @@ QRectF column(double left, double right, double top = 0, double bottom = 50)
     return {QPointF(left, top), QPointF(right, bottom)};
 }
 
-EaselGuidelineType gap(std::optional<QRectF> leading, std::optional<QRectF> trailing)
+EaselGuidelineType gap(std::optional<QRectF> leading, std::optional<QRectF> trailing,
+                       QZMatchingOrientation orientation = horizontal)
 {
-    return {EaselGuidelineType::equalHorizontalSpacing, leading, trailing};
+    return {orientation == horizontal ? EaselGuidelineType::equalHorizontalSpacing
+                                      : EaselGuidelineType::equalVerticalSpacing,
+            leading, trailing};
 }
 
 Types typesOf(const GuidelineMatch &match)
@@ -173,18 +177,23 @@ TEST(EqualSpacing, TheDraggedElementJoinsRowsButOffersNoGap)
 }
 
 /// Forms every pair of gaps, which is too slow for a drag but plainly right.
-GuidelineMatch matchExhaustively(const QRectF &rect, QZMatchingDirections direction, Elements elements, double distance)
+GuidelineMatch matchExhaustively(const QRectF &rect, QZMatchingOrientation orientation, QZMatchingDirections direction,
+                                 Elements elements, double distance)
 {
     elements.insert(elements.begin(), {rect});
-    const SpacingGraph graph(elements, horizontal);
+    const auto view = [&](int element, bool leading) { return walkEveryPair(elements, orientation, element, leading); };
     const auto isDirect = [](const Gap &gap) { return gap.leadingElement == 0 || gap.trailingElement == 0; };
+    std::map<int, bool> reaches;
     const auto reachesOtherGaps = [&](int element) {
-        return !std::ranges::all_of(graph.leadingRelationships(element), isDirect)
-               || !std::ranges::all_of(graph.trailingRelationships(element), isDirect);
+        if (!reaches.contains(element)) {
+            reaches[element] = !std::ranges::all_of(view(element, true), isDirect)
+                               || !std::ranges::all_of(view(element, false), isDirect);
+        }
+        return reaches[element];
     };
     std::vector<Gap> direct[2], others[2];
     for (const int side : {0, 1}) {
-        for (const Gap &gap : side == 0 ? graph.leadingRelationships(0) : graph.trailingRelationships(0)) {
+        for (const Gap &gap : view(0, side == 0)) {
             if (reachesOtherGaps(side == 0 ? gap.leadingElement : gap.trailingElement)
                 && !elements[gap.leadingElement].isDragged && !elements[gap.trailingElement].isDragged)
                 (isDirect(gap) ? direct : others)[side].push_back(gap);
@@ -213,7 +222,8 @@ GuidelineMatch matchExhaustively(const QRectF &rect, QZMatchingDirections direct
         if (diff != match.offset)
             continue;
         for (const Gap &shown : {a, b})
-            match.guidelines.append({gap(rectOf(shown.leadingElement), rectOf(shown.trailingElement)), 0, {}, {}});
+            match.guidelines.append(
+                {gap(rectOf(shown.leadingElement), rectOf(shown.trailingElement), orientation), 0, {}, {}});
     }
     return match;
 }
@@ -224,22 +234,26 @@ struct SearchCase
     QRectF rect;
 };
 
-/// Runs the cases that `makeCase` draws from `random` through the search and through the exhaustive one, and returns
-/// how many found a match. Stops at the first round where the two differ.
-int compareWithExhaustiveSearch(std::mt19937 &random, int rounds, const std::function<SearchCase()> &makeCase)
+/// Runs the cases that `makeCase` draws from `random` through the search and through the exhaustive one, along both
+/// axes, and returns how many found a match. Stops at the first round where the two differ.
+int compareWithExhaustiveSearch(std::mt19937 &random, int rounds, const std::function<SearchCase()> &makeCase,
+                                double distance = 6)
 {
     int matches = 0;
     for (int round = 0; round < rounds; ++round) {
         const SearchCase search = makeCase();
         const auto direction = QZMatchingDirections::fromInt(1 + random() % 3);
-
-        const GuidelineMatch expected = matchExhaustively(search.rect, direction, search.elements, 6);
-        const GuidelineMatch actual = matchRelationalSpacing(search.rect, horizontal, direction, search.elements, 6);
-        EXPECT_EQ(actual.offset, expected.offset) << "round " << round;
-        EXPECT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
-        if (testing::Test::HasFailure())
-            break;
-        matches += !actual.guidelines.isEmpty();
+        for (const auto orientation : {horizontal, vertical}) {
+            const GuidelineMatch expected =
+                matchExhaustively(search.rect, orientation, direction, search.elements, distance);
+            const GuidelineMatch actual =
+                matchRelationalSpacing(search.rect, orientation, direction, search.elements, distance);
+            EXPECT_EQ(actual.offset, expected.offset) << "round " << round;
+            EXPECT_EQ(typesOf(actual), typesOf(expected)) << "round " << round;
+            if (testing::Test::HasFailure())
+                return matches;
+            matches += !actual.guidelines.isEmpty();
+        }
     }
     return matches;
 }
@@ -274,6 +288,57 @@ TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAmongManyDirectGaps)
         const QRectF rect((int(random() % 200) - 100) / 4.0, -10, 1 + random() % 20 / 4.0, 120);
         return SearchCase{elements, rect};
     });
+    EXPECT_GT(matches, 100);
+}
+
+/// Rows and columns on whole points with equal pitches, a few cells left out, taller or shifted, so that views chain
+/// through many elements and a great many gaps tie: their order decides which guidelines are shown.
+TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAmongTiedGaps)
+{
+    std::mt19937 random(13);
+    const int matches = compareWithExhaustiveSearch(random, 150, [&] {
+        const int columns = 4 + random() % 5, rows = 3 + random() % 4;
+        const double pitchX = 20 + random() % 3 * 4, pitchY = 16 + random() % 3 * 4;
+        Elements elements;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (random() % 6 == 0)
+                    continue;
+                QRectF cell(column * pitchX, row * pitchY, 12, 10);
+                if (random() % 8 == 0)
+                    cell.setHeight(cell.height() + pitchY);
+                if (random() % 8 == 0)
+                    cell.translate(int(random() % 5) - 2, int(random() % 5) - 2);
+                elements.push_back({cell, random() % 12 == 0});
+            }
+        }
+        const QRectF rect(int(random() % (columns * int(pitchX))), int(random() % (rows * int(pitchY))), 12, 10);
+        return SearchCase{elements, rect};
+    });
+    EXPECT_GT(matches, 80);
+}
+
+/// Tenths far from the origin do not add up exactly, so that many diffs lie a rounding away from the snap distance on
+/// either side of it.
+TEST(EqualSpacing, AgreesWithAnExhaustiveSearchAtTheSnapDistance)
+{
+    std::mt19937 random(17);
+    const double origin = 1e5;
+    const auto tenths = [&](int most) { return int(random() % most) / 10.0; };
+    const int matches = compareWithExhaustiveSearch(
+        random, 400,
+        [&] {
+            Elements elements(6 + random() % 14);
+            std::ranges::generate(elements, [&] {
+                return QZMatchingElement{
+                    QRectF(origin + tenths(600), origin + tenths(200), 0.1 + tenths(40), 0.1 + tenths(80)),
+                    random() % 10 == 0};
+            });
+            const bool tall = random() % 2;
+            return SearchCase{elements, QRectF(origin + tenths(600), origin + tenths(200), tall ? tenths(40) : 25,
+                                               tall ? 25 : tenths(80))};
+        },
+        0.3);
     EXPECT_GT(matches, 100);
 }
 
