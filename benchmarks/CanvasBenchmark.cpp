@@ -229,6 +229,20 @@ const Comparison cases[] = {
          const Peer peer(withOversizedStroke());
          repaint(state, *peer.view.viewport());
      }},
+    {"repaint-anew",
+     [](benchmark::State &state) {
+         Ours ours(scattered());
+         if (ours.view->size() != viewSize)
+             state.SkipWithError("The view does not show the whole slide.");
+         // Each step moves the view by a point, so that nothing that was painted before can be reused.
+         double step = 1;
+         for (auto _ : state) {
+             ours.canvas.scrollView()->scrollBy({step, 0});
+             step = -step;
+             ours.view->repaint();
+         }
+     },
+     repaintPeer<Shadows::off>},
     {"hit-test",
      [](benchmark::State &state) {
          const Ours ours(scattered());
