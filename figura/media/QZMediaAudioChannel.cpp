@@ -1,4 +1,5 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/ListEdit.h>
 #include <figura/media/MessageCases.h>
 #include <figura/media/QZMediaAudioChannel.h>
 #include <outside/wireform/media.pb.h>

@@ -1,12 +1,17 @@
 #pragma once
 
-#include <figura/media/ListEdit.h>
 #include <figura/media/QZMediaAudioOutput.h>
+#include <platform/ListChange.h>
 
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 namespace qz {
+
+template<typename List>
+struct ListEdit;
 
 using QZMediaAudioOutputPtr = std::shared_ptr<QZMediaAudioOutput>;
 using QZMediaAudioOutputs = QList<QZMediaAudioOutputPtr>;

@@ -1,4 +1,5 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/ListEdit.h>
 #include <figura/media/QZMediaFillAudioProperties.h>
 #include <outside/wireform/media.pb.h>
 #include <platform/UndoManager.h>

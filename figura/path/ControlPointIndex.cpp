@@ -1,5 +1,5 @@
 #include <figura/path/ControlPointIndex.h>
-#include <figura/path/QZGraphicPath.h>
+#include <figura/path/PathInternals.h>
 
 namespace qz {
 
@@ -39,7 +39,7 @@ const ControlPointIndex::MidPoints &ControlPointIndex::midPoints()
     for (const auto &known : std::as_const(m_midPoints))
         knownByLeading.insert(known->leading().get(), known);
 
-    m_midPoints = m_path.pathMidPoints();
+    m_midPoints = PathInternals::pathMidPoints(m_path);
     for (auto &midPoint : m_midPoints) {
         const auto known = knownByLeading.value(midPoint->leading().get());
         if (known && known->trailing() == midPoint->trailing())

@@ -74,8 +74,6 @@ public:
     /// An end of an open path is its own neighbour.
     virtual QZBezierPointPtr previousPathPoint(int index) const;
     virtual QZBezierPointPtr nextPathPoint(int index) const;
-    /// New mid points, one for each segment; that of the closing segment comes first.
-    virtual QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
 
     /// @name Changing the list
     /// None of these registers undo or refits. A single index must lie within the list.
@@ -152,6 +150,8 @@ Q_SIGNALS:
     void shapeChanged();
 
 private:
+    friend class PathInternals;
+
     struct ShapeState;
     struct ShapeDragStart
     {
@@ -180,6 +180,8 @@ private:
     void performInsertion(const ListEdit &edit);
     void performRemoval(const ListEdit &edit);
     void performToggle(const ParkedPoint &point);
+    /// New mid points, one for each segment; that of the closing segment comes first. Reached through PathInternals.
+    virtual QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
 
     void finishPointDrag();
     void undoPointDrag(const QList<ParkedPoint> &points);

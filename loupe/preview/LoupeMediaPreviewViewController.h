@@ -14,6 +14,9 @@ class LentWidgetSlot;
 /// area for the host's live preview, and a strip under that for subclasses to fill.
 ///
 /// The host's widgets are held only while the panel is on screen.
+///
+/// Internal to the inspector: its content pages make and own every preview panel, and a host reaches one only through
+/// the LoupeMediaPreviewViewControllerDelegate that it implements, so the panel stays free to change.
 class LoupeMediaPreviewViewController : public Controller
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include <figura/path/QZBezierMidPoint.h>
+#include <figura/path/PathInternals.h>
 #include <figura/tests/path/PathFixture.h>
 #include <outside/sundry/Geometry.h>
 
@@ -72,7 +72,7 @@ TEST_F(PathEditing, SplittingACurveKeepsItsShapeThroughUndoAndRedo)
 TEST_F(PathEditing, AMidPointCopiesOnlyItsOwnKind)
 {
     use({{0, 0}, {1, 0}}, false);
-    const auto midPoint = path->pathMidPoints().at(0);
+    const auto midPoint = PathInternals::pathMidPoints(*path).at(0);
     midPoint->copyProperties(*path->pathPoints()[0]);
 
     const auto copy = std::dynamic_pointer_cast<QZBezierMidPoint>(midPoint->copy());
