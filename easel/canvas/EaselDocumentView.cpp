@@ -17,6 +17,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qz {
@@ -108,6 +109,18 @@ EaselElementDrawingHints EaselDocumentView::hintsFor(const EaselElement *element
     return hints;
 }
 
+QZInteractiveElement *EaselDocumentView::asInteractive(EaselElement *element) const
+{
+    const std::type_info *type = &typeid(*element);
+    const auto known = std::ranges::find(m_interactiveClasses, type, &std::pair<const std::type_info *, bool>::first);
+    if (known != m_interactiveClasses.end() && !known->second)
+        return nullptr;
+    auto *interactive = dynamic_cast<QZInteractiveElement *>(element);
+    if (known == m_interactiveClasses.end())
+        m_interactiveClasses.emplace_back(type, interactive != nullptr);
+    return interactive;
+}
+
 void EaselDocumentView::drawElements(QPainter &painter)
 {
     const EaselElementList elements = m_controller.canvasElements();
@@ -126,7 +139,7 @@ void EaselDocumentView::drawElements(QPainter &painter)
             const DrawingContext::SavedState saved(context);
             element->draw(context, true, hints, magnification);
         }
-        if (auto *interactive = dynamic_cast<QZInteractiveElement *>(element); interactive && isVisible()) {
+        if (QZInteractiveElement *interactive = asInteractive(element); interactive && isVisible()) {
             const DrawingContext::SavedState saved(context);
             interactive->drawMouseOver(context, m_controller.scrollView()->mapGlobalToDocument(QCursor::pos()), true,
                                        hints);
@@ -217,7 +230,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
         const EaselElement *element = next->get();
         // What such an element draws follows the pointer.
-        const bool isInteractive = dynamic_cast<const QZInteractiveElement *>(element);
+        const bool isInteractive = asInteractive(next->get());
         const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
         anyRevision = anyRevision || revision;
         now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});

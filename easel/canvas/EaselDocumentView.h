@@ -7,6 +7,8 @@
 #include <platform/drawing/ImageCache.h>
 
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -14,6 +16,7 @@ namespace qz {
 class CanvasInteraction;
 class EaselElement;
 class EaselViewController;
+class QZInteractiveElement;
 
 /// Draws the canvas from the controller's state: background, grid, elements, overlay and shadow, then the editing
 /// chrome. It keeps nothing of the document.
@@ -72,6 +75,8 @@ private:
     /// Where the picture must be repainted for it to show the elements as they are now.
     QRegion changedArea(const std::vector<DrawnElement> &now) const;
     void forgetPicture();
+    /// The element as one that draws what follows the pointer, or null.
+    QZInteractiveElement *asInteractive(EaselElement *element) const;
     void drawElements(QPainter &painter);
     void drawHandles(QPainter &painter);
 
@@ -83,6 +88,9 @@ private:
     ImageCache m_picture{1};
     std::optional<size_t> m_pictureKey;
     std::vector<DrawnElement> m_pictureElements;
+    /// Whether each class of element met so far is interactive. A class cannot change that, and the cast that tells it
+    /// searches the class's whole hierarchy, which for thousands of elements at every redraw is not cheap.
+    mutable std::vector<std::pair<const std::type_info *, bool>> m_interactiveClasses;
 };
 
 } // namespace qz

@@ -6,8 +6,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -128,7 +128,8 @@ private:
     SpacingWalk(int size, bool towardsLeading);
     /// Goes depth first from `start`. `expand(element)` must pass every element that `element` faces on the walk's
     /// side to `noteNeighbour`.
-    void run(int start, const std::function<void(int element)> &expand);
+    template<typename Expand>
+    void run(int start, Expand &&expand);
     void noteNeighbour(int element)
     {
         if (m_reachedAt[element] < 0) {
@@ -204,6 +205,81 @@ private:
     /// Those not in the index, which are compared one by one.
     std::vector<SpacingExtent> m_unindexed;
 };
+
+template<typename Expand>
+inline void SpacingWalk::run(int start, Expand &&expand)
+{
+    const int count = int(m_reachedAt.size());
+    std::vector<int> parent(count, -1);
+    std::vector<int> reached;
+    // The elements that each element on the way may branch to, in order; one that has been reached by then is passed.
+    std::vector<int> branches;
+    struct Visit
+    {
+        int element;
+        size_t firstBranch, nextBranch, endOfBranches;
+    };
+    std::vector<Visit> path;
+
+    const auto reach = [&](int element, int from) {
+        m_reachedAt[element] = int(reached.size());
+        reached.push_back(element);
+        parent[element] = from;
+        m_depth[element] = from < 0 ? 0 : m_depth[from] + 1;
+
+        m_lowestMark = m_highestMark = element;
+        expand(element);
+        const size_t first = branches.size();
+        const int home = element / 64;
+        for (int word = m_highestMark / 64; word >= home; --word) {
+            quint64 bits = m_marks[word] & (word == home ? ~((quint64(2) << (element % 64)) - 1) : ~quint64(0));
+            for (; bits; bits &= ~(quint64(1) << (63 - std::countl_zero(bits))))
+                branches.push_back(word * 64 + 63 - std::countl_zero(bits));
+        }
+        for (int word = m_lowestMark / 64; word <= home; ++word) {
+            quint64 bits = m_marks[word] & (word == home ? (quint64(1) << (element % 64)) - 1 : ~quint64(0));
+            for (; bits; bits &= bits - 1)
+                branches.push_back(word * 64 + std::countr_zero(bits));
+        }
+        std::fill(m_marks.begin() + m_lowestMark / 64, m_marks.begin() + m_highestMark / 64 + 1, 0);
+        path.push_back({element, first, first, branches.size()});
+    };
+
+    reach(start, -1);
+    while (!path.empty()) {
+        Visit &top = path.back();
+        if (top.nextBranch == top.endOfBranches) {
+            branches.resize(top.firstBranch);
+            path.pop_back();
+            continue;
+        }
+        const int next = branches[top.nextBranch++];
+        if (m_reachedAt[next] < 0)
+            reach(next, top.element);
+    }
+    m_marks = {};
+
+    m_endOfBranch.assign(count, 0);
+    for (auto element = reached.rbegin(); element != reached.rend(); ++element) {
+        int &end = m_endOfBranch[*element];
+        end = std::max(end, m_reachedAt[*element] + 1);
+        if (parent[*element] >= 0)
+            m_endOfBranch[parent[*element]] = std::max(m_endOfBranch[parent[*element]], end);
+    }
+    m_firstChild.assign(count + 1, 0);
+    for (const int element : reached) {
+        if (parent[element] >= 0)
+            ++m_firstChild[parent[element] + 1];
+    }
+    for (int element = 0; element < count; ++element)
+        m_firstChild[element + 1] += m_firstChild[element];
+    m_children.resize(reached.size() - 1);
+    std::vector<int> filled(m_firstChild.begin(), m_firstChild.end() - 1);
+    for (const int element : reached) {
+        if (parent[element] >= 0)
+            m_children[filled[parent[element]]++] = element;
+    }
+}
 
 template<bool TowardsLeading, typename Visit>
 inline void SpacingIndex::forEachFacing(const SpacingExtent &extent, Visit &&visit) const

@@ -11,6 +11,8 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <bit>
+#include <type_traits>
 #include <typeinfo>
 
 namespace qz {
@@ -26,6 +28,36 @@ double layerAlpha(double opacity, EaselElementDrawingHints hints)
     const double alpha = hints.testFlag(Hint::halfOpacity) ? opacity / 2 : opacity;
     return alpha > 0 ? std::min(alpha, 1.0) : 0;
 }
+
+/// Mixes in the exact bits of each value, which costs far less than hashing each by its type; a drawing key is made for
+/// every element at every redraw. Each step is a bijection of the value, so a change of any one value alone always
+/// changes the 64-bit state.
+class KeyMix
+{
+public:
+    template<typename... Values>
+    explicit KeyMix(Values... values)
+    {
+        (add(values), ...);
+    }
+
+    size_t value() const { return size_t(m_state); }
+
+private:
+    template<typename Value>
+    void add(Value value)
+    {
+        static_assert(std::is_arithmetic_v<Value> && sizeof(Value) <= sizeof(quint64));
+        quint64 bits = 0;
+        if constexpr (std::is_floating_point_v<Value>)
+            bits = std::bit_cast<quint64>(double(value));
+        else
+            bits = quint64(value);
+        m_state = std::rotl((m_state ^ bits) * 0x9e3779b97f4a7c15, 29);
+    }
+
+    quint64 m_state = 0;
+};
 
 } // namespace
 
@@ -176,16 +208,14 @@ std::optional<size_t> QZGraphicElement::drawingKey() const
     if (!fill || (isClosed() && m_feather->fades(frame)))
         return std::nullopt;
     const QTransform turn = m_path->rotationTransformForBounds(frame);
-    const size_t outline = qHashMulti(m_path->revision(), m_path->rotation(), m_path->isClosed(), isClosed(), frame.x(),
-                                      frame.y(), frame.width(), frame.height(), rotation(), opacity());
-    const size_t placement = qHashMulti(turn.m11(), turn.m12(), turn.m21(), turn.m22(), turn.dx(), turn.dy());
-    const size_t stroke = qHashMulti(int(m_stroke->type()), m_stroke->width(), quint64(m_stroke->color().rgba64()));
     const QSizeF shadowOffset = m_shadow->offsetSize();
-    const size_t shadow = qHashMulti(int(m_shadow->type()), m_shadow->angle(), m_shadow->offset(), m_shadow->radius(),
-                                     quint64(m_shadow->color().rgba64()), m_shadow->opacity(), shadowOffset.width(),
-                                     shadowOffset.height());
-    const size_t feather = qHashMulti(int(m_feather->type()), m_feather->radius(), m_feather->drawingRadius(frame));
-    return qHashMulti(*fill, outline, placement, stroke, shadow, feather);
+    return KeyMix(*fill, m_path->revision(), m_path->rotation(), m_path->isClosed(), isClosed(), frame.x(), frame.y(),
+                  frame.width(), frame.height(), rotation(), opacity(), turn.m11(), turn.m12(), turn.m21(), turn.m22(),
+                  turn.dx(), turn.dy(), int(m_stroke->type()), m_stroke->width(), quint64(m_stroke->color().rgba64()),
+                  int(m_shadow->type()), m_shadow->angle(), m_shadow->offset(), m_shadow->radius(),
+                  quint64(m_shadow->color().rgba64()), m_shadow->opacity(), shadowOffset.width(), shadowOffset.height(),
+                  int(m_feather->type()), m_feather->radius(), m_feather->drawingRadius(frame))
+        .value();
 }
 
 size_t QZGraphicElement::interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const

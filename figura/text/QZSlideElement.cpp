@@ -121,9 +121,12 @@ bool QZSlideElement::showsOutline() const
 /// Whether the text's rectangles count. Without a line to show they are those of some earlier place.
 bool QZSlideElement::layOutText() const
 {
-    // Held here and while drawing, since a fit calls the host, which may replace it.
+    // Held here and while drawing, since a fit calls the host, which may replace it. An empty text, which most
+    // shapes have, calls nothing and is not worth holding.
+    if (m_text->textStorage().isEmpty())
+        return false;
     const auto text = m_text;
-    return !text->textStorage().isEmpty() && text->updateLayout();
+    return text->updateLayout();
 }
 
 QRectF QZSlideElement::drawingBounds(bool rotated) const
