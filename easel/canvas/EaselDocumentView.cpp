@@ -223,12 +223,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});
     }
 
-    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged.
+    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged. At a
+    // fractional scale a device pixel holds parts of points, and what lies at an edge there may come out otherwise.
     QPaintDevice *device = painter.paintEngine()->paintDevice();
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
-    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale > 0
-                                && toDevice.dx() == std::round(toDevice.dx())
+    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale >= 1
+                                && scale == std::round(scale) && toDevice.dx() == std::round(toDevice.dx())
                                 && toDevice.dy() == std::round(toDevice.dy());
     if (!anyRevision || !isPixelAligned || !device || device->devType() != QInternal::Image) {
         forgetPicture();
