@@ -168,8 +168,8 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) con
             changed.push_back(visible.toAlignedRect());
     };
     const auto isSame = [](const DrawnElement &was, const DrawnElement &is) {
-        return was.element == is.element && was.revision && is.revision && *was.revision == *is.revision
-               && was.hints == is.hints && exactlyEqual(was.bounds, is.bounds);
+        return was.element == is.element && !was.owner.expired() && was.revision && is.revision
+               && *was.revision == *is.revision && was.hints == is.hints && exactlyEqual(was.bounds, is.bounds);
     };
     for (size_t i = 0; i < std::max(now.size(), m_pictureElements.size()) && !isWhole; ++i) {
         const DrawnElement *was = i < m_pictureElements.size() ? &m_pictureElements[i] : nullptr;
@@ -215,12 +215,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     now.reserve(size_t(elements.size()));
     bool anyRevision = false;
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        const EaselElement *element = next->get();
+        const EaselElementPtr &element = *next;
         // What such an element draws follows the pointer.
-        const bool isInteractive = dynamic_cast<const QZInteractiveElement *>(element);
+        const bool isInteractive = dynamic_cast<const QZInteractiveElement *>(element.get());
         const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
         anyRevision = anyRevision || revision;
-        now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});
+        now.push_back({element.get(), element, revision, hintsFor(element.get(), screen, textEditingElement),
+                       element->drawingBounds(true)});
     }
 
     // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged. At a

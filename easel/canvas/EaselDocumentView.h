@@ -6,6 +6,7 @@
 #include <outside/sundry/QZAutosizingDocumentView.h>
 #include <platform/drawing/ImageCache.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
     /// What the picture holds of one element.
     struct DrawnElement
     {
-        const EaselElement *element = nullptr; ///< Only compared, never followed.
+        /// Only compared, never followed. Its owner tells a freed element from a new one that took its address.
+        const EaselElement *element = nullptr;
+        std::weak_ptr<const EaselElement> owner;
         std::optional<size_t> revision;
         EaselElementDrawingHints hints;
         QRectF bounds;

@@ -88,6 +88,26 @@ TEST_F(DrawingTest, PictureRepaintsWhereAnElementChangedMovedOrOffersNoRevision)
     EXPECT_EQ(changing->drawCount, changingDrawn + 1) << "painted afresh";
 }
 
+TEST_F(DrawingTest, PictureTellsANewElementFromAFreedOneAtTheSameAddress)
+{
+    // Not made in one block with its count, so that its memory goes when the element does.
+    std::shared_ptr<TestElement> element(new TestElement({100, 100, 50, 50}, Qt::red));
+    element->revision = 1;
+    host.elements.append(element);
+    view()->repaint();
+    ASSERT_EQ(colorAt({125, 125}), QColor(Qt::red));
+
+    const TestElement *was = element.get();
+    host.elements.clear();
+    element.reset();
+    element.reset(new TestElement({100, 100, 50, 50}, Qt::blue));
+    if (element.get() != was)
+        GTEST_SKIP() << "the new element lies elsewhere";
+    element->revision = 1;
+    host.elements.append(element);
+    EXPECT_EQ(colorAt({125, 125}), QColor(Qt::blue));
+}
+
 TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
 {
     struct Picture : MediaElement
