@@ -253,6 +253,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     QImage picture = m_pictureKey == key ? m_picture.take(0) : QImage();
     QRegion stale;
     if (picture.isNull()) {
+        // Only a redraw of the whole view, which paints everything anyway, makes a new picture, and only one that the
+        // budget can keep; any other paints just what it asks.
+        if (!(QRegion(rect()) - region).isEmpty() || deviceImage.sizeInBytes() > ImageCache::budgetInBytes) {
+            forgetPicture();
+            QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+            return;
+        }
         m_picture.clear();
         picture = QImage(deviceImage.size(), deviceImage.format());
         picture.setDevicePixelRatio(deviceImage.devicePixelRatio());
