@@ -112,22 +112,24 @@ TEST_F(DrawingTest, WithoutItsPictureASmallRedrawPaintsOnlyWhatItAsks)
 
 TEST_F(DrawingTest, PictureTellsANewElementFromAFreedOneAtTheSameAddress)
 {
-    // Not made in one block with its count, so that its memory goes when the element does.
-    std::shared_ptr<TestElement> element(new TestElement({100, 100, 50, 50}, Qt::red));
-    element->revision = 1;
-    host.elements.append(element);
-    view()->repaint();
-    ASSERT_EQ(colorAt({125, 125}), QColor(Qt::red));
-
-    const TestElement *was = element.get();
-    host.elements.clear();
-    element.reset();
-    element.reset(new TestElement({100, 100, 50, 50}, Qt::blue));
-    if (element.get() != was)
-        GTEST_SKIP() << "the new element lies elsewhere";
-    element->revision = 1;
-    host.elements.append(element);
+    // Both elements are made in the same storage, and the first is gone before the second is made there.
+    alignas(TestElement) std::byte storage[sizeof(TestElement)];
+    const auto madeThere = [&](const QColor &color) {
+        const auto element = std::shared_ptr<TestElement>(new (storage) TestElement({100, 100, 50, 50}, color),
+                                                          [](TestElement *gone) { gone->~TestElement(); });
+        element->revision = 1;
+        host.elements = {element};
+        return element;
+    };
+    {
+        const std::shared_ptr<TestElement> red = madeThere(Qt::red);
+        view()->repaint();
+        ASSERT_EQ(colorAt({125, 125}), QColor(Qt::red));
+        host.elements.clear();
+    }
+    const std::shared_ptr<TestElement> blue = madeThere(Qt::blue);
     EXPECT_EQ(colorAt({125, 125}), QColor(Qt::blue));
+    host.elements.clear();
 }
 
 TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
