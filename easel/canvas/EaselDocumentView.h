@@ -43,7 +43,8 @@ protected:
     bool event(QEvent *event) override;
     /// Keeps a picture of what lies below the overlay, and repaints in it only where an element or the view has
     /// changed since. Every element that offers no drawing revision is repainted at every redraw; when none offers one,
-    /// the view keeps no picture.
+    /// the view keeps no picture, nor at a fractional device scale. Without a picture to mend, only a redraw of the
+    /// whole view makes one, if the shared image budget can keep it; any other redraw paints just its region.
     void paintBelowOverlay(QPainter &painter, const QRegion &region) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
