@@ -181,8 +181,8 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) con
             changed.push_back(visible.toAlignedRect());
     };
     const auto isSame = [](const DrawnElement &was, const DrawnElement &is) {
-        return was.element == is.element && was.revision && is.revision && *was.revision == *is.revision
-               && was.hints == is.hints && exactlyEqual(was.bounds, is.bounds);
+        return was.element == is.element && !was.owner.expired() && was.revision && is.revision
+               && *was.revision == *is.revision && was.hints == is.hints && exactlyEqual(was.bounds, is.bounds);
     };
     for (size_t i = 0; i < std::max(now.size(), m_pictureElements.size()) && !isWhole; ++i) {
         const DrawnElement *was = i < m_pictureElements.size() ? &m_pictureElements[i] : nullptr;
@@ -228,20 +228,22 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     now.reserve(size_t(elements.size()));
     bool anyRevision = false;
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        const EaselElement *element = next->get();
+        const EaselElementPtr &element = *next;
         // What such an element draws follows the pointer.
-        const bool isInteractive = asInteractive(next->get());
+        const bool isInteractive = asInteractive(element.get());
         const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
         anyRevision = anyRevision || revision;
-        now.push_back({element, revision, hintsFor(element, screen, textEditingElement), element->drawingBounds(true)});
+        now.push_back({element.get(), element, revision, hintsFor(element.get(), screen, textEditingElement),
+                       element->drawingBounds(true)});
     }
 
-    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged.
+    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged. At a
+    // fractional scale a device pixel holds parts of points, and what lies at an edge there may come out otherwise.
     QPaintDevice *device = painter.paintEngine()->paintDevice();
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
-    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale > 0
-                                && toDevice.dx() == std::round(toDevice.dx())
+    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale >= 1
+                                && scale == std::round(scale) && toDevice.dx() == std::round(toDevice.dx())
                                 && toDevice.dy() == std::round(toDevice.dy());
     if (!anyRevision || !isPixelAligned || !device || device->devType() != QInternal::Image) {
         forgetPicture();
@@ -264,6 +266,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     QImage picture = m_pictureKey == key ? m_picture.take(0) : QImage();
     QRegion stale;
     if (picture.isNull()) {
+        // Only a redraw of the whole view, which paints everything anyway, makes a new picture, and only one that the
+        // budget can keep; any other paints just what it asks.
+        if (!(QRegion(rect()) - region).isEmpty() || deviceImage.sizeInBytes() > ImageCache::budgetInBytes) {
+            forgetPicture();
+            QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+            return;
+        }
         m_picture.clear();
         picture = QImage(deviceImage.size(), deviceImage.format());
         picture.setDevicePixelRatio(deviceImage.devicePixelRatio());

@@ -6,6 +6,7 @@
 #include <outside/sundry/QZAutosizingDocumentView.h>
 #include <platform/drawing/ImageCache.h>
 
+#include <memory>
 #include <optional>
 #include <typeinfo>
 #include <utility>
@@ -45,7 +46,8 @@ protected:
     bool event(QEvent *event) override;
     /// Keeps a picture of what lies below the overlay, and repaints in it only where an element or the view has
     /// changed since. Every element that offers no drawing revision is repainted at every redraw; when none offers one,
-    /// the view keeps no picture.
+    /// the view keeps no picture, nor at a fractional device scale. Without a picture to mend, only a redraw of the
+    /// whole view makes one, if the shared image budget can keep it; any other redraw paints just its region.
     void paintBelowOverlay(QPainter &painter, const QRegion &region) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
@@ -60,7 +62,9 @@ private:
     /// What the picture holds of one element.
     struct DrawnElement
     {
-        const EaselElement *element = nullptr; ///< Only compared, never followed.
+        /// Only compared, never followed. Its owner tells a freed element from a new one that took its address.
+        const EaselElement *element = nullptr;
+        std::weak_ptr<const EaselElement> owner;
         std::optional<size_t> revision;
         EaselElementDrawingHints hints;
         QRectF bounds;

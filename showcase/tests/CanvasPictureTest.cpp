@@ -103,6 +103,38 @@ TEST_F(CanvasPictureTest, ServesTheDeviceThatItPaintsAndChangesWithEachKindOfEle
     expectFresh("a fill");
 }
 
+TEST_F(CanvasPictureTest, EditsThatKeepTheBoundsStillShow)
+{
+    const SlideElementPtr shape = shapes().front();
+    shape->stroke()->setEnabled(true);
+    shape->stroke()->setWidth(4);
+    shape->shadow()->setEnabled(true);
+    shape->path()->setShape(nullptr);
+    expectFresh("the set-up");
+    const struct
+    {
+        const char *edit;
+        std::function<void()> change;
+    } cases[] = {
+        {"a stroke colour", [&] { shape->stroke()->setColor(Qt::magenta); }},
+        {"a shadow colour", [&] { shape->shadow()->setColor(Qt::green); }},
+        {"a point moved inside the box",
+         [&] {
+             const QZBezierPointPtr &point = shape->path()->pathPoints().at(1);
+             point->setPoint((point->point() + QPointF(0.5, 0.5)) / 2);
+         }},
+    };
+    for (const auto &[edit, change] : cases) {
+        const QRectF bounds = shape->drawingBounds(true);
+        const QImage before = shown();
+        change();
+        EXPECT_EQ(shape->drawingBounds(true), bounds) << edit;
+        view().update();
+        EXPECT_FALSE(shown() == before) << edit;
+        expectFresh(edit);
+    }
+}
+
 TEST_F(CanvasPictureTest, RandomEditsLeaveNothingStale)
 {
     const quint32 seed = qEnvironmentVariableIsSet("QZ_SEED") ? qEnvironmentVariable("QZ_SEED").toUInt()

@@ -5,6 +5,7 @@
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZInteractiveElement.h>
 #include <easel/tests/support/CanvasFixture.h>
+#include <platform/drawing/ImageCache.h>
 
 namespace qz::test {
 namespace {
@@ -86,6 +87,49 @@ TEST_F(DrawingTest, PictureRepaintsWhereAnElementChangedMovedOrOffersNoRevision)
     const int changingDrawn = changing->drawCount;
     view()->repaint();
     EXPECT_EQ(changing->drawCount, changingDrawn + 1) << "painted afresh";
+}
+
+TEST_F(DrawingTest, WithoutItsPictureASmallRedrawPaintsOnlyWhatItAsks)
+{
+    const auto near = add({0, 0, 50, 50});
+    const auto far = add({500, 400, 50, 50});
+    near->revision = far->revision = 1;
+    view()->repaint();
+    const QRect small(inView({0, 0}), QSize(60, 60));
+    const auto drawn = [&] { return QList{near->drawCount, far->drawCount}; };
+
+    for (const bool isPictureHeld : {true, false}) {
+        // Another cache that takes nearly all of the budget leaves no room for the picture.
+        ImageCache other(1);
+        if (!isPictureHeld)
+            other.insert(0, QImage(1024, int(ImageCache::budgetInBytes / 4096) - 1, QImage::Format_ARGB32));
+        near->revision = *near->revision + 1;
+        const QList before = drawn();
+        view()->repaint(small);
+        EXPECT_EQ(drawn(), (QList{before[0] + 1, before[1]})) << (isPictureHeld ? "held" : "refused");
+    }
+}
+
+TEST_F(DrawingTest, PictureTellsANewElementFromAFreedOneAtTheSameAddress)
+{
+    // Both elements are made in the same storage, and the first is gone before the second is made there.
+    alignas(TestElement) std::byte storage[sizeof(TestElement)];
+    const auto madeThere = [&](const QColor &color) {
+        const auto element = std::shared_ptr<TestElement>(new (storage) TestElement({100, 100, 50, 50}, color),
+                                                          [](TestElement *gone) { gone->~TestElement(); });
+        element->revision = 1;
+        host.elements = {element};
+        return element;
+    };
+    {
+        const std::shared_ptr<TestElement> red = madeThere(Qt::red);
+        view()->repaint();
+        ASSERT_EQ(colorAt({125, 125}), QColor(Qt::red));
+        host.elements.clear();
+    }
+    const std::shared_ptr<TestElement> blue = madeThere(Qt::blue);
+    EXPECT_EQ(colorAt({125, 125}), QColor(Qt::blue));
+    host.elements.clear();
 }
 
 TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)

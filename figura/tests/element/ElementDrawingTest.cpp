@@ -1,6 +1,8 @@
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/Rect.h>
 
+#include <functional>
+
 namespace qz::test {
 namespace {
 
@@ -250,6 +252,66 @@ TEST_F(ElementDrawing, ASubclassDrawsLastWithRotationAndOpacityButNoShadow)
     EXPECT_TRUE(isNear(colorAt(image, 370, 150), QColor(255, 0, 0, 128)));
     EXPECT_EQ(colorAt(image, 370, 162).alpha(), 0);
     EXPECT_EQ(badged->interiors, 1);
+}
+
+TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
+{
+    // A free star, whose inner points can move without changing its box.
+    const auto made = [&] {
+        const ElementPtr star = QZGraphicElement::create(QZShapeType::star, {80, 60, 160, 140}, this);
+        star->path()->setShape(nullptr);
+        star->stroke()->setEnabled(true);
+        star->shadow()->setEnabled(true);
+        return star;
+    };
+    const auto innerPointMoved = [](QZGraphicElement &star) {
+        const QZBezierPointPtr &inner = star.path()->pathPoints().at(1);
+        inner->setPoint((inner->point() + QPointF(0.5, 0.5)) / 2);
+    };
+    const struct
+    {
+        const char *edit;
+        std::function<void(QZGraphicElement &)> change;
+        std::function<void(QZGraphicElement &)> prepare = [](QZGraphicElement &) {};
+    } cases[] = {
+        {"stroke colour", [](QZGraphicElement &e) { e.stroke()->setColor(Qt::magenta); }},
+        {"stroke type", [](QZGraphicElement &e) { e.stroke()->setType(QZGraphicStrokeType::none); }},
+        {"stroke width", [](QZGraphicElement &e) { e.stroke()->setWidth(e.stroke()->width() + 3); }},
+        {"shadow colour", [](QZGraphicElement &e) { e.shadow()->setColor(Qt::magenta); }},
+        {"shadow opacity", [](QZGraphicElement &e) { e.shadow()->setOpacity(e.shadow()->opacity() / 2); }},
+        {"shadow type", [](QZGraphicElement &e) { e.shadow()->setType(QZGraphicShadowType::none); }},
+        {"shadow angle", [](QZGraphicElement &e) { e.shadow()->setAngle(e.shadow()->angle() + 30); }},
+        {"shadow offset", [](QZGraphicElement &e) { e.shadow()->setOffset(e.shadow()->offset() + 4); }},
+        {"shadow radius", [](QZGraphicElement &e) { e.shadow()->setRadius(e.shadow()->radius() + 4); }},
+        {"feather type", [](QZGraphicElement &e) { e.feather()->setType(QZGraphicFeatherType::center); }},
+        // A closed outline that fades offers no revision; an open one does.
+        {"feather radius", [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 4); },
+         [](QZGraphicElement &e) {
+             e.path()->setIsClosed(false);
+             e.feather()->setType(QZGraphicFeatherType::center);
+         }},
+        {"fill colour", [](QZGraphicElement &e) { e.fill()->colorData()->setColor(Qt::magenta); }},
+        {"fill type", [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::none); }},
+        {"a point moved inside the box", innerPointMoved},
+        {"open", [](QZGraphicElement &e) { e.path()->setIsClosed(false); }},
+        {"frame", [](QZGraphicElement &e) { e.setBounds(e.bounds().translated(3, 0)); }},
+        {"rotation", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 15); }},
+        {"opacity", [](QZGraphicElement &e) { e.setOpacity(0.5); }},
+    };
+    for (const auto &[edit, change, prepare] : cases) {
+        const ElementPtr star = made();
+        const UndoDisabler disabler(&history);
+        prepare(*star);
+        const std::optional<size_t> before = star->drawingRevision();
+        ASSERT_TRUE(before) << edit;
+        const QRectF box = star->bounds();
+        change(*star);
+        const std::optional<size_t> after = star->drawingRevision();
+        EXPECT_TRUE(!after || *after != *before) << edit;
+        if (std::string_view(edit) == "a point moved inside the box") {
+            EXPECT_EQ(star->bounds(), box) << "the case holds";
+        }
+    }
 }
 
 } // namespace
