@@ -88,7 +88,8 @@ private:
     CanvasInteraction *m_interaction = nullptr;
     bool m_scrollViewIsMagnifying = false;
     bool m_keepsPicture = true;
-    /// Shares the budget of all image caches; when it loses the picture, the next redraw paints it whole.
+    /// Shares the budget of all image caches. Without a picture a redraw paints its own region directly, and only a
+    /// redraw of the whole view makes a new picture.
     ImageCache m_picture{1};
     std::optional<size_t> m_pictureKey;
     std::vector<DrawnElement> m_pictureElements;
