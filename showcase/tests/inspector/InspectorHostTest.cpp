@@ -1,3 +1,6 @@
+#include <folio/QZSegmentedBarViewController.h>
+#include <loupe/effects/LoupeEffectsViewController.h>
+#include <loupe/pages/LoupeMediaContentViewController.h>
 #include <loupe/shell/LoupeViewController.h>
 #include <outside/flourish/QZEffectDetailViewController.h>
 #include <outside/flourish/QZEffectPreset.h>
@@ -10,7 +13,9 @@
 #include <showcase/inspector/InspectorHost.h>
 #include <testing/Testing.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,6 +192,31 @@ TEST_F(InspectorHostTest, UndoesAnEditedVariableAndAPreset)
     EXPECT_EQ(variable()->value(), original);
     undo.redo();
     EXPECT_EQ(variable()->value(), original + 1);
+}
+
+TEST_F(InspectorHostTest, KeepsTheTestFixtureApartFromTheSampleLooks)
+{
+    QStringList carried;
+    for (const auto &effect : select(image).effects())
+        carried << effect->name();
+    EXPECT_EQ(carried.join(", "), "Vignette, Tint");
+
+    auto *page = dynamic_cast<LoupeMediaContentViewController *>(inspector().currentPage());
+    ASSERT_TRUE(page);
+    QZSegmentedBarViewController &tabs = *page->tabBarViewController();
+    tabs.selectViewControllerAt(int(tabs.childViewControllers().indexOf(page->effectsViewController())));
+    settle();
+    const auto buttons = page->effectsViewController()->findChildren<QPushButton *>();
+    const auto add = std::ranges::find(buttons, QStringLiteral("Add an Effect"), &QPushButton::text);
+    ASSERT_NE(add, buttons.end());
+    QTest::mouseClick(*add, Qt::LeftButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << (action->isSeparator() ? "[" + action->text() + "]" : action->text());
+    EXPECT_EQ(entries.join(", "), "[Focus], Blur, Vignette, [Color], Tint, Invert, [Test Fixtures], testEffect");
+    menu->close();
 }
 
 TEST_F(InspectorHostTest, ReportsRoutingByTheOutputsPresentNames)
