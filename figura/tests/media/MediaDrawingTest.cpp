@@ -276,7 +276,9 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
     ASSERT_TRUE(written::halvesVideo(film, {8192, 4320}, 1));
     QFile::resize(film, QFileInfo(film).size() / 2);
 
-    for (const QString &path : {picture.fileName(), film}) {
+    // Each draw of the picture still says that it failed.
+    const std::tuple<QString, int> cases[] = {{picture.fileName(), 6}, {film, 0}};
+    for (const auto &[path, reports] : cases) {
         SCOPED_TRACE(qPrintable(path));
         fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
         if (fill->type() == QZMediaFillType::video)
@@ -285,12 +287,15 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         testing::internal::CaptureStdout();
         for (const double zoom : {1.0, 1.5, 2.0, 3.0, 4.0, 1.0})
             render({}, 0, zoom);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(printed.count("because image failed to load"), reports);
         EXPECT_EQ(MediaPictureReader::fileReads(), reads + 1);
 
         QFile touched(path);
         ASSERT_TRUE(touched.open(QIODevice::Append));
         touched.setFileTime(QDateTime::currentDateTime().addDays(1), QFile::FileModificationTime);
         touched.close();
+        testing::internal::CaptureStdout();
         render({}, 0, 8);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(MediaPictureReader::fileReads(), reads + 2);
