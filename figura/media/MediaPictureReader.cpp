@@ -42,8 +42,8 @@ QSize MediaPictureReader::reducedSize(QSize full, QSize wanted)
     return decoded;
 }
 
-/// Some decoders cannot decode at a reduced size: they decode all and scale afterwards, which Qt's allocation limit may
-/// refuse. Such a picture is decoded whole once, within a ceiling, and reduced here.
+/// Some decoders, such as that of PNG, cannot decode at a reduced size: they decode all and scale afterwards, which
+/// Qt's allocation limit may refuse. Such a picture is decoded whole once, within a ceiling, and reduced here.
 QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decoded)
 {
     constexpr int ceilingInMegabytes = 512;
