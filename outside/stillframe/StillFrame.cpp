@@ -77,17 +77,31 @@ int64_t seekTo(AVFormatContext *container, int stream, double seconds)
     return time;
 }
 
-Frame decodeFrame(AVFormatContext *container, double seconds)
+/// How many times a decoder may halve the frame, where it can, and still cover `size`.
+int reductionFor(const AVCodec &codec, const AVCodecParameters &stream, QSize size)
+{
+    int halvings = 0;
+    while (halvings < codec.max_lowres && (stream.width >> (halvings + 1)) >= size.width()
+           && (stream.height >> (halvings + 1)) >= size.height())
+        ++halvings;
+    return halvings;
+}
+
+/// The frame at `seconds`, decoded at no less than `size` where the decoder can decode at less than the whole.
+Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
 {
     const AVCodec *codec = nullptr;
     const int stream = av_find_best_stream(container, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0)
         return {};
 
+    const AVCodecParameters &parameters = *container->streams[stream]->codecpar;
     const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
     const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
-    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), container->streams[stream]->codecpar) < 0
-        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
+        return {};
+    decoder->lowres = reductionFor(*codec, parameters, size);
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
     const int64_t wanted = seconds > 0 ? seekTo(container, stream, seconds) : std::numeric_limits<int64_t>::min();
@@ -156,9 +170,12 @@ QImage toImage(const AVFrame &frame, QSize size)
         .copy();
 }
 
-/// A strip of film, centred on a dark ground.
+} // namespace
+
 QImage filmIcon(QSize size)
 {
+    if (!isAllocatable(size))
+        return {};
     QImage icon(size, QImage::Format_RGB32);
     if (icon.isNull())
         return icon;
@@ -181,23 +198,19 @@ QImage filmIcon(QSize size)
     return icon;
 }
 
-} // namespace
-
 QImage stillFrame(const QUrl &url, QSize size, double seconds)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
     const Container container = openContainer(url.toLocalFile());
-    const Frame frame = container ? decodeFrame(container.get(), seconds) : Frame();
+    const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
     return frame ? toImage(*frame, size) : QImage();
 }
 
 QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
 {
     const QImage frame = stillFrame(url, size);
-    if (frame.isNull() && fallbackToIcon && isAllocatable(size) && isLocalFile(url))
-        return filmIcon(size);
-    return frame;
+    return frame.isNull() && fallbackToIcon && isLocalFile(url) ? filmIcon(size) : frame;
 }
 
 std::optional<RecordingFacts> recordingFacts(const QUrl &url)
