@@ -244,6 +244,15 @@ TEST_F(InspectorHostTest, AFileThatCannotBeReadMakesTheItemInvalidUntilAGoodOneI
         EXPECT_TRUE(fill->audioProperties()->audioChannels().front()->isMuted());
         EXPECT_EQ(host.image(item), thumbnail);
         EXPECT_EQ(drawn(*fill), canvas);
+
+        undo.undo();
+        EXPECT_FALSE(item->isValid());
+        EXPECT_EQ(fill->audioProperties()->audioChannels().size(), 0);
+        undo.undo();
+        EXPECT_TRUE(item->isValid());
+        EXPECT_EQ(fill->url(), good);
+        ASSERT_EQ(fill->audioProperties()->audioChannels().size(), 2);
+        EXPECT_TRUE(fill->audioProperties()->audioChannels().front()->isMuted());
     }
 }
 
