@@ -143,7 +143,8 @@ void Cue::fileDidChange()
     const auto metadata = probe(*m_fill);
     m_isUnreadable = !metadata && m_fill->sourceExists();
     if (metadata) {
-        if (const auto audio = m_fill->audioProperties(); audio && audio->audioChannels().isEmpty())
+        const auto audio = m_fill->audioProperties();
+        if (audio && audio->audioChannels().isEmpty() && !m_setAsideChannels.isEmpty())
             audio->setAllAudioChannels(std::exchange(m_setAsideChannels, {}));
         m_fill->silentlyUpdateMetadata(*metadata);
         const Trim trim = m_earlierTrims.value(m_probedFile);
