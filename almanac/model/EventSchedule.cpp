@@ -30,7 +30,8 @@ std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Dat
 
 DateInterval EventSchedule::interval() const
 {
-    return {start, isRecurring() ? std::max(start, end.value_or(Date::distantFuture())) : start};
+    const Date first = start.flooredToSecond();
+    return {first, isRecurring() ? std::max(first, end.value_or(Date::distantFuture())) : first};
 }
 
 DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInterval &range,
@@ -46,7 +47,12 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!reversed && walked.start != Date::distantPast())
         walked.start = walked.start.addingSeconds(-1);
 
-    const auto isDropped = [&](Date date) { return !span->contains(date) || exclusions.contains(date); };
+    // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in.
+    const auto isExcluded = [this](Date date) {
+        const auto found = exclusions.lower_bound(date);
+        return found != exclusions.end() && found->seconds == date.seconds;
+    };
+    const auto isDropped = [&](Date date) { return !span->contains(date) || isExcluded(date); };
     return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
                     isDropped, days);
 }
@@ -68,8 +74,9 @@ void EventSchedule::changeDays(const LocalCalendar &calendar, QZDaysOfWeek newDa
     const QZDaysOfWeek removed = std::exchange(days, newDays) - newDays;
 
     // The start sets the time of every occurrence, so it must not settle on one that a clock change has displaced.
-    const std::vector<Date> first = dates(calendar, {start, Date::distantFuture()}, 1, false).dates;
-    if (!first.empty() && calendar.localTime(first.front()).time == calendar.localTime(start).time)
+    const std::vector<Date> first = dates(calendar, {interval().start, Date::distantFuture()}, 1, false).dates;
+    if (!first.empty() && first.front() > start
+        && calendar.localTime(first.front()).time == calendar.localTime(start).time)
         start = first.front();
 
     std::erase_if(exclusions, [&](Date date) { return removed.containsWeekdayOf(calendar.localTime(date).day); });

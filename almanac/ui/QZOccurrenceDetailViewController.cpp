@@ -253,7 +253,7 @@ void QZOccurrenceDetailViewController::repeatControlAction()
 
     const auto changeDays = [&](QZEvent &event) {
         event.setRecurrenceDays(days);
-        m_occurrence.date = event.date();
+        m_occurrence.date = event.date().flooredToSecond();
         selectStart();
     };
     apply([this] { return confirmRecurrenceTypeChange(); }, changeDays);
@@ -266,7 +266,7 @@ void QZOccurrenceDetailViewController::endDatePickerAction()
 
     const Date end = m_form->endEventDatePicker->dateValue();
     const auto confirmRecurrenceEndChange = [&] {
-        const bool dropsThisOccurrence = m_occurrence.event->date() <= end && end < m_occurrence.date;
+        const bool dropsThisOccurrence = m_occurrence.event->date().flooredToSecond() <= end && end < m_occurrence.date;
         return !dropsThisOccurrence || confirmations::askRepeatEndChange(this) != confirmations::Consent::refused;
     };
     apply(confirmRecurrenceEndChange, [&](QZEvent &event) {
@@ -279,7 +279,7 @@ void QZOccurrenceDetailViewController::enableEndDateCheckAction(bool hasEnd)
 {
     const auto changeEnd = [&](QZEvent &event) {
         if (hasEnd)
-            m_occurrence.date = std::max(m_occurrence.date, event.date());
+            m_occurrence.date = std::max(m_occurrence.date, event.date().flooredToSecond());
         event.setRecurrenceEndDate(hasEnd ? std::optional(m_occurrence.date) : std::nullopt);
         selectStart();
     };
@@ -318,7 +318,8 @@ bool QZOccurrenceDetailViewController::confirmReoccurringChange()
 
 bool QZOccurrenceDetailViewController::confirmRecurrenceTypeChange()
 {
-    if (!asksBeforeChanging() || !m_occurrence.event->isRecurring() || m_occurrence.date == m_occurrence.event->date())
+    const QZEvent &event = *m_occurrence.event;
+    if (!asksBeforeChanging() || !event.isRecurring() || m_occurrence.date == event.date().flooredToSecond())
         return true;
 
     const QPointer self(this);

@@ -267,6 +267,19 @@ TEST_F(Scheduler, AnExclusionLeavesAOneOffEventInItsPlace)
     EXPECT_EQ(firstReadings(event(0), 2), "03-04 09:00, 03-05 09:00");
 }
 
+TEST_F(Scheduler, AStartWithAFractionOfASecondFiresAndLeavesItsFirstOccurrence)
+{
+    wire::Calendar message = makeCalendar({makeEvent("2024-03-04 09:00", Days::allDays)})->protoData();
+    message.mutable_events(0)->mutable_date()->set_nanos(250'000'000);
+    controller->setCalendar(Almanac::fromProtoData(message));
+    EXPECT_EQ(firedUntil("2024-03-04 12:00"), "1@03-04 09:00");
+
+    const QZEventPtr single = controller->excludeDate(at("2024-03-04 09:00"), event(0));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(firstReadings(single, 9), "03-04 09:00");
+    EXPECT_EQ(firstReadings(event(0), 2), "03-05 09:00, 03-06 09:00");
+}
+
 TEST(SchedulerOnTheSystemClock, FiresFromTheEventLoopAndNotEarly)
 {
     const Date due = Date::now().flooredToSecond().addingSeconds(2);

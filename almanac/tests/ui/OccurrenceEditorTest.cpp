@@ -1,5 +1,6 @@
 #include <almanac/tests/support/CalendarWindow.h>
 #include <outside/sundry/QZDatePicker.h>
+#include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/SegmentedControl.h>
@@ -162,6 +163,19 @@ TEST_F(OccurrenceEditor, ASplitOffPartKeepsItsDayUnlessTheDayWasEdited)
         EXPECT_EQ(selection(), "Show 03-13 09:00");
         EXPECT_EQ(events().size(), 1U);
     }
+}
+
+// The start's own occurrence is the first of the series, whatever fraction of a second a stored start carries.
+TEST_F(OccurrenceEditor, TheFirstOccurrenceOfAStartWithAFractionIsTheStart)
+{
+    wire::Calendar_Event message = makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday, "Show")->protoData();
+    message.mutable_date()->set_nanos(500'000'000);
+    open({QZEvent::fromProtoData(message)});
+    clickRow("Show 03-04 09:00");
+    clickDay(5);
+    EXPECT_EQ(events().size(), 1U);
+    EXPECT_EQ(rows(1, 3), "Show 03-04 09:00, Show 03-06 09:00, Show 03-08 09:00");
+    EXPECT_EQ(selection(), "Show 03-04 09:00");
 }
 
 TEST_F(OccurrenceEditor, ATypedTimeIsCommittedOnceAndOnlyOnLeaving)
