@@ -21,7 +21,9 @@ std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Dat
         if (calendar.resolve({local.day, from.time}) == exclusion)
             local.time = from.time;
         const auto reading = LocalTime::fromSeconds(local.toSeconds() + to.toSeconds() - from.toSeconds());
-        moved.insert(moved.end(), {calendar.resolve(reading).seconds, exclusion.nanos});
+        // One moved past the years that a message can hold could meet no occurrence, and would spoil the writing.
+        if (const Date date{calendar.resolve(reading).seconds, exclusion.nanos}; timestampDates.contains(date))
+            moved.insert(moved.end(), date);
     }
     return moved;
 }
@@ -47,12 +49,15 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!reversed && walked.start != Date::distantPast())
         walked.start = walked.start.addingSeconds(-1);
 
-    // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in.
+    // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in. The first
+    // instant of the year 10000 is no date that can be written.
     const auto isExcluded = [this](Date date) {
         const auto found = exclusions.lower_bound(date);
         return found != exclusions.end() && found->seconds == date.seconds;
     };
-    const auto isDropped = [&](Date date) { return !span->contains(date) || isExcluded(date); };
+    const auto isDropped = [&](Date date) {
+        return !span->contains(date) || !timestampDates.contains(date) || isExcluded(date);
+    };
     return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
                     isDropped, days);
 }

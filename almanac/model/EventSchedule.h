@@ -20,7 +20,8 @@ struct EventSchedule
     /// reversed, whatever was stored.
     DateInterval interval() const;
 
-    /// The dates of the repetition within a range, each on a whole second. Throws AlmanacError as the walk does.
+    /// The dates of the repetition within a range, each on a whole second that a timestamp message can hold. Throws
+    /// AlmanacError as the walk does.
     DateWalkResult dates(const LocalCalendar &calendar, const DateInterval &range, std::optional<std::size_t> limit,
                          bool reversed) const;
 

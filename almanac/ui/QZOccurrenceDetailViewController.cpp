@@ -234,7 +234,9 @@ void QZOccurrenceDetailViewController::startDatePickerAction()
     const auto moveStart = [&](QZEvent &event) {
         // The picker shows the first day of the series, to which a part that was just split off must not go back.
         const bool keepsOwnDay = keepsDay && &event != series.get();
-        event.setDate(keepsOwnDay ? calendar.resolve({calendar.localTime(event.date()).day, reading.time}) : picked);
+        // The picker keeps within the instants that can be stored, but on a later day its time may go beyond them.
+        const Date ownDay = calendar.resolve({calendar.localTime(event.date()).day, reading.time});
+        event.setDate(keepsOwnDay ? std::min(ownDay, timestampDates.end) : picked);
         m_occurrence.date = event.date();
         selectStart();
     };

@@ -228,6 +228,29 @@ TEST_F(Event, AnEventRepeatsUpToTheLastYearAMessageCanHold)
     EXPECT_EQ(calendar->totalInterval()->end, Date::distantFuture());
 }
 
+// 19:00 on the last day in New York is the first instant of the year 10000, which no message can hold.
+TEST_F(Event, NoOccurrenceOrDateFallsPastTheLastInstantAMessageCanHold)
+{
+    const auto event = makeEvent("9999-12-25 19:00", Days::allDays);
+    const auto all = event->occurrences({Date::distantPast(), Date::distantFuture()}, 10);
+    EXPECT_EQ(readings(all.occurrences),
+              "12-25 19:00, 12-26 19:00, 12-27 19:00, 12-28 19:00, 12-29 19:00, 12-30 19:00");
+    EXPECT_FALSE(all.moreRemaining);
+    EXPECT_TRUE(event->occurrences({Date::distantFuture(), Date::distantFuture()}, 1).occurrences.empty());
+
+    const auto calendar = makeCalendar({event});
+    const auto [current, next] = calendar->currentAndNextEvents(Date::distantFuture());
+    EXPECT_EQ(reading(current->date), "12-30 19:00");
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(calendar->currentAndNextEvents(at("9999-12-31 12:00")).next);
+
+    // Exclusions follow a later start, but not out of the years a message can hold.
+    event->setRecurrenceExclusionDates({at("9999-12-26 19:00"), at("9999-12-29 19:00")});
+    event->setDate(at("9999-12-27 19:00"));
+    EXPECT_EQ(readings(event->recurrenceExclusionDates()), "12-28 19:00");
+    EXPECT_NO_THROW(Almanac::fromProtoData(calendar->protoData()));
+}
+
 TEST_F(Event, ABadMessageThrowsAndNamesTheProperty)
 {
     using Message = wire::Calendar_Event;

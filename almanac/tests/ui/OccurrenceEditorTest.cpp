@@ -165,6 +165,37 @@ TEST_F(OccurrenceEditor, ASplitOffPartKeepsItsDayUnlessTheDayWasEdited)
     }
 }
 
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
+TEST_F(OccurrenceEditor, WhatIsPickedOnTheLastDayCanBeWrittenAndReadBack)
+{
+    const auto readsBack = [this] {
+        EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
+        return reading(events().back()->date());
+    };
+
+    open({makeEvent("9999-12-31 09:00", Days::noDays, "Once")});
+    clickRow("Once 12-31 09:00");
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 14);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readsBack(), "12-31 18:00");
+    auto *picker = control<QZDatePicker>("startEventDatePicker");
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::HourSection);
+    type("23:59");
+    press(Qt::Key_Return);
+    readsBack();
+    EXPECT_LE(events().back()->date(), timestampDates.end);
+
+    // A part split off keeps its own day and takes the picked time, as far as the day allows.
+    open({makeEvent("9999-12-25 09:00", Days::allDays, "Show")});
+    clickRow("Show 12-31 09:00");
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 11);
+    answerNextAlert(all);
+    press(Qt::Key_Return);
+    EXPECT_EQ(events().size(), 2U);
+    EXPECT_EQ(readsBack(), "12-31 18:59:59");
+}
+
 // The start's own occurrence is the first of the series, whatever fraction of a second a stored start carries.
 TEST_F(OccurrenceEditor, TheFirstOccurrenceOfAStartWithAFractionIsTheStart)
 {
