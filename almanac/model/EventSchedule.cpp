@@ -21,7 +21,9 @@ std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Dat
         if (calendar.resolve({local.day, from.time}) == exclusion)
             local.time = from.time;
         const auto reading = LocalTime::fromSeconds(local.toSeconds() + to.toSeconds() - from.toSeconds());
-        moved.insert(moved.end(), {calendar.resolve(reading).seconds, exclusion.nanos});
+        // One moved past the years that a message can hold could meet no occurrence, and would spoil the writing.
+        if (const Date date{calendar.resolve(reading).seconds, exclusion.nanos}; timestampDates.contains(date))
+            moved.insert(moved.end(), date);
     }
     return moved;
 }
@@ -30,7 +32,8 @@ std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Dat
 
 DateInterval EventSchedule::interval() const
 {
-    return {start, isRecurring() ? std::max(start, end.value_or(Date::distantFuture())) : start};
+    const Date first = start.flooredToSecond();
+    return {first, isRecurring() ? std::max(first, end.value_or(Date::distantFuture())) : first};
 }
 
 DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInterval &range,
@@ -46,7 +49,15 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!reversed && walked.start != Date::distantPast())
         walked.start = walked.start.addingSeconds(-1);
 
-    const auto isDropped = [&](Date date) { return !span->contains(date) || exclusions.contains(date); };
+    // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in. The first
+    // instant of the year 10000 is no date that can be written.
+    const auto isExcluded = [this](Date date) {
+        const auto found = exclusions.lower_bound(date);
+        return found != exclusions.end() && found->seconds == date.seconds;
+    };
+    const auto isDropped = [&](Date date) {
+        return !span->contains(date) || !timestampDates.contains(date) || isExcluded(date);
+    };
     return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
                     isDropped, days);
 }
@@ -68,8 +79,9 @@ void EventSchedule::changeDays(const LocalCalendar &calendar, QZDaysOfWeek newDa
     const QZDaysOfWeek removed = std::exchange(days, newDays) - newDays;
 
     // The start sets the time of every occurrence, so it must not settle on one that a clock change has displaced.
-    const std::vector<Date> first = dates(calendar, {start, Date::distantFuture()}, 1, false).dates;
-    if (!first.empty() && calendar.localTime(first.front()).time == calendar.localTime(start).time)
+    const std::vector<Date> first = dates(calendar, {interval().start, Date::distantFuture()}, 1, false).dates;
+    if (!first.empty() && first.front() > start
+        && calendar.localTime(first.front()).time == calendar.localTime(start).time)
         start = first.front();
 
     std::erase_if(exclusions, [&](Date date) { return removed.containsWeekdayOf(calendar.localTime(date).day); });

@@ -16,10 +16,12 @@ struct EventSchedule
 
     bool isRecurring() const { return days != QZDaysOfWeek::noDays; }
 
-    /// From the start to the end of the repetition. Never reversed, whatever was stored.
+    /// From the whole second of the start, where its first occurrence falls, to the end of the repetition. Never
+    /// reversed, whatever was stored.
     DateInterval interval() const;
 
-    /// The dates of the repetition within a range. Throws AlmanacError as the walk does.
+    /// The dates of the repetition within a range, each on a whole second that a timestamp message can hold. Throws
+    /// AlmanacError as the walk does.
     DateWalkResult dates(const LocalCalendar &calendar, const DateInterval &range, std::optional<std::size_t> limit,
                          bool reversed) const;
 

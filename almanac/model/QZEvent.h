@@ -31,8 +31,10 @@ struct DateComponents
 /// One scheduled event: an action to fire at a date, perhaps again on chosen weekdays.
 ///
 /// Every setter registers undo and signals, for an equal value too. The setters keep the dates consistent with each
-/// other, and signal only once they are; create() and fromProtoData() store what they are given, except that the reader
-/// takes every date down to its whole second, where occurrences fall.
+/// other, and signal only once they are; create() and fromProtoData() store what they are given.
+///
+/// Occurrences fall on whole seconds. A start with a fraction of a second, which only a stored message can hold, has
+/// its first occurrence at its whole second, and an exclusion with one takes out the occurrence at its whole second.
 class ALMANAC_EXPORT QZEvent : public QObject, public std::enable_shared_from_this<QZEvent>
 {
     Q_OBJECT
@@ -94,13 +96,14 @@ public:
     /// A date before the start is stored as the start.
     void setRecurrenceEndDate(std::optional<Date> date);
 
-    /// The exact instants that the repetition leaves out.
+    /// The instants that the repetition leaves out: each one the occurrence at its whole second, and no other.
     const std::set<Date> &recurrenceExclusionDates() const;
     void setRecurrenceExclusionDates(std::set<Date> dates);
     void addRecurrenceExclusionDate(Date date);
 
     bool isRecurring() const;
-    /// From the start to the end of the repetition, or to the distant future. Of no length for a one-off event.
+    /// From the whole second of the start to the end of the repetition, or to the distant future. Of no length for a
+    /// one-off event.
     DateInterval interval() const;
     DateComponents dateComponents() const;
 

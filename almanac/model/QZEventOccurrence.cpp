@@ -5,7 +5,7 @@ namespace qz {
 
 QZEventOccurrence QZEventOccurrence::startOf(const QZEventPtr &event)
 {
-    return {event->date(), event};
+    return {event->date().flooredToSecond(), event};
 }
 
 QString QZEventOccurrence::description() const

@@ -18,7 +18,7 @@ struct ALMANAC_EXPORT QZEventOccurrence
     Date date;
     QZEventPtr event;
 
-    /// The event at its start date.
+    /// The event at its start date, taken to the whole second as every occurrence is.
     static QZEventOccurrence startOf(const QZEventPtr &event);
 
     /// For logs: the event's name and the date.

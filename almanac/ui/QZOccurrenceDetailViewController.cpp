@@ -234,7 +234,9 @@ void QZOccurrenceDetailViewController::startDatePickerAction()
     const auto moveStart = [&](QZEvent &event) {
         // The picker shows the first day of the series, to which a part that was just split off must not go back.
         const bool keepsOwnDay = keepsDay && &event != series.get();
-        event.setDate(keepsOwnDay ? calendar.resolve({calendar.localTime(event.date()).day, reading.time}) : picked);
+        // The picker keeps within the instants that can be stored, but on a later day its time may go beyond them.
+        const Date ownDay = calendar.resolve({calendar.localTime(event.date()).day, reading.time});
+        event.setDate(keepsOwnDay ? std::min(ownDay, timestampDates.end) : picked);
         m_occurrence.date = event.date();
         selectStart();
     };
@@ -253,7 +255,7 @@ void QZOccurrenceDetailViewController::repeatControlAction()
 
     const auto changeDays = [&](QZEvent &event) {
         event.setRecurrenceDays(days);
-        m_occurrence.date = event.date();
+        m_occurrence.date = event.date().flooredToSecond();
         selectStart();
     };
     apply([this] { return confirmRecurrenceTypeChange(); }, changeDays);
@@ -266,7 +268,7 @@ void QZOccurrenceDetailViewController::endDatePickerAction()
 
     const Date end = m_form->endEventDatePicker->dateValue();
     const auto confirmRecurrenceEndChange = [&] {
-        const bool dropsThisOccurrence = m_occurrence.event->date() <= end && end < m_occurrence.date;
+        const bool dropsThisOccurrence = m_occurrence.event->date().flooredToSecond() <= end && end < m_occurrence.date;
         return !dropsThisOccurrence || confirmations::askRepeatEndChange(this) != confirmations::Consent::refused;
     };
     apply(confirmRecurrenceEndChange, [&](QZEvent &event) {
@@ -279,7 +281,7 @@ void QZOccurrenceDetailViewController::enableEndDateCheckAction(bool hasEnd)
 {
     const auto changeEnd = [&](QZEvent &event) {
         if (hasEnd)
-            m_occurrence.date = std::max(m_occurrence.date, event.date());
+            m_occurrence.date = std::max(m_occurrence.date, event.date().flooredToSecond());
         event.setRecurrenceEndDate(hasEnd ? std::optional(m_occurrence.date) : std::nullopt);
         selectStart();
     };
@@ -318,7 +320,8 @@ bool QZOccurrenceDetailViewController::confirmReoccurringChange()
 
 bool QZOccurrenceDetailViewController::confirmRecurrenceTypeChange()
 {
-    if (!asksBeforeChanging() || !m_occurrence.event->isRecurring() || m_occurrence.date == m_occurrence.event->date())
+    const QZEvent &event = *m_occurrence.event;
+    if (!asksBeforeChanging() || !event.isRecurring() || m_occurrence.date == event.date().flooredToSecond())
         return true;
 
     const QPointer self(this);

@@ -75,6 +75,9 @@ struct DateInterval
     constexpr bool operator==(const DateInterval &) const = default;
 };
 
+/// The instants that a timestamp message can hold, the years 1 to 9999: the unbounded range without its far end.
+inline constexpr DateInterval timestampDates{Date::distantPast(), Date::distantFuture().justBefore()};
+
 } // namespace qz
 
 template<>

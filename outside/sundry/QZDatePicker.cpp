@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace qz {
 
 QZDatePicker::QZDatePicker(QWidget *parent)
@@ -18,18 +20,30 @@ QZDatePicker::QZDatePicker(QWidget *parent)
     setDisplayFormat(dateFormat + u' ' + timeFormatWithSeconds(locale()));
     setButtonSymbols(NoButtons);
     setFocusPolicy(Qt::StrongFocus);
+    m_latestShown = maximumDateTime();
     setDateValue(Date::now());
 
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &shown) {
-        m_value = LocalCalendar::current().resolve({shown.date(), shown.time()});
+        // The zone may have changed since the range was set.
+        const Date picked = LocalCalendar::current().resolve({shown.date(), shown.time()});
+        m_value = std::clamp(picked, timestampDates.start, timestampDates.end.flooredToSecond());
         m_isEdited = true;
         Q_EMIT action();
     });
 }
 
+void QZDatePicker::updateRange()
+{
+    // West of UTC the last day of the year 9999 ends after the last instant; east of it, the first day begins before
+    // the first, but that lies long before the earliest day shown.
+    const QDateTime last = LocalCalendar::current().localTime(timestampDates.end).toDateTime();
+    setMaximumDateTime(std::min(last, m_latestShown));
+}
+
 void QZDatePicker::setDateValue(Date value)
 {
     const QSignalBlocker blocker(this);
+    updateRange();
     setDateTime(LocalCalendar::current().localTime(value).toDateTime());
     m_value = m_valueBeforeEdit = value;
     m_isEdited = false;

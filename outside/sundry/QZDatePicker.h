@@ -7,7 +7,7 @@
 namespace qz {
 
 /// A text field for an instant, shown to the second in the current time zone. Return gives up the focus, and Escape
-/// takes an unfinished edit back.
+/// takes an unfinished edit back. What the user picks is an instant that a timestamp message can hold.
 class SUNDRY_EXPORT QZDatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -38,6 +38,10 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    /// The readings in the current zone of the instants that can be picked.
+    void updateRange();
+
+    QDateTime m_latestShown;
     Date m_value;
     Date m_valueBeforeEdit;
     bool m_isEdited = false;

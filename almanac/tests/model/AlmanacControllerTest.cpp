@@ -267,6 +267,33 @@ TEST_F(Scheduler, AnExclusionLeavesAOneOffEventInItsPlace)
     EXPECT_EQ(firstReadings(event(0), 2), "03-04 09:00, 03-05 09:00");
 }
 
+TEST_F(Scheduler, AStartWithAFractionOfASecondFiresAndLeavesItsFirstOccurrence)
+{
+    wire::Calendar message = makeCalendar({makeEvent("2024-03-04 09:00", Days::allDays)})->protoData();
+    message.mutable_events(0)->mutable_date()->set_nanos(250'000'000);
+    controller->setCalendar(Almanac::fromProtoData(message));
+    EXPECT_EQ(firedUntil("2024-03-04 12:00"), "1@03-04 09:00");
+
+    const QZEventPtr single = controller->excludeDate(at("2024-03-04 09:00"), event(0));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(firstReadings(single, 9), "03-04 09:00");
+    EXPECT_EQ(firstReadings(event(0), 2), "03-05 09:00, 03-06 09:00");
+}
+
+// 19:00 on the last day in New York is the first instant of the year 10000, which no message can hold.
+TEST_F(Scheduler, NoSplitOrExclusionMakesAnEventPastTheLastInstantAMessageCanHold)
+{
+    run({makeEvent("9999-12-25 19:00", Days::allDays)});
+    for (const Date date : {Date::distantFuture(), at("9999-12-30 20:00")}) {
+        EXPECT_FALSE(controller->splitEvent(event(0), date));
+        EXPECT_FALSE(controller->excludeDate(date, event(0)));
+    }
+    const QZEventPtr rest = controller->splitEvent(event(0), at("9999-12-30 12:00"));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(firstReadings(rest, 9), "12-30 19:00");
+    EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
+}
+
 TEST(SchedulerOnTheSystemClock, FiresFromTheEventLoopAndNotEarly)
 {
     const Date due = Date::now().flooredToSecond().addingSeconds(2);

@@ -154,10 +154,10 @@ TEST_F(Event, ACopyHasTheSameOccurrencesAndNothingShared)
     EXPECT_EQ(firstReadings(event->copy(), 9), "");
 }
 
-TEST_F(Event, AMessageIsReadWithoutClampingOrRotating)
+TEST_F(Event, AMessageIsReadWithoutRoundingClampingOrRotating)
 {
-    const auto source = QZEvent::create(QZEventAction::create(UINT32_MAX, QUuid::createUuid()), {1000}, "Ünï", "");
-    source->addRecurrenceExclusionDate({2000});
+    const auto source = QZEvent::create(QZEventAction::create(UINT32_MAX, QUuid::createUuid()), {1000, 123}, "Ünï", "");
+    source->addRecurrenceExclusionDate({2000, 5});
     wire::Calendar_Event message = source->protoData();
     message.mutable_recurrence_limit_date()->set_seconds(10);
     message.add_recurrence_days(wire::Calendar_Event::DAY_SUNDAY);
@@ -165,9 +165,12 @@ TEST_F(Event, AMessageIsReadWithoutClampingOrRotating)
 
     const auto event = QZEvent::fromProtoData(message);
     EXPECT_EQ(event->protoData().SerializeAsString(), message.SerializeAsString());
+    EXPECT_EQ(event->date(), (Date{1000, 123}));
+    EXPECT_EQ(event->recurrenceExclusionDates(), (std::set{Date{2000, 5}}));
     EXPECT_EQ(event->eventDescription(), std::nullopt);
     EXPECT_EQ(event->action()->type().rawValue, UINT32_MAX);
     EXPECT_EQ(event->recurrenceDays(), Days::weekendDays);
+    // The span of the occurrences, which fall on whole seconds.
     EXPECT_EQ(event->interval(), (DateInterval{{1000}, {1000}}));
 
     event->action()->setType(-1);
@@ -175,7 +178,7 @@ TEST_F(Event, AMessageIsReadWithoutClampingOrRotating)
 }
 
 // Occurrences fall on whole seconds, so another program's milliseconds must neither drop the first one nor keep an
-// excluded one.
+// excluded one, and they are kept for writing back.
 TEST_F(Event, AMessageWithFractionsOfASecondKeepsEveryOccurrenceItMeans)
 {
     clock.zone = QTimeZone("Europe/Berlin");
@@ -188,15 +191,24 @@ TEST_F(Event, AMessageWithFractionsOfASecondKeepsEveryOccurrenceItMeans)
     message.mutable_recurrence_excluded_dates(0)->set_nanos(1);
 
     const auto event = QZEvent::fromProtoData(message);
-    EXPECT_EQ(event->date(), at("2040-05-07 09:00"));
-    EXPECT_EQ(event->recurrenceEndDate(), at("2040-05-12 09:00"));
-    EXPECT_EQ(readings(event->occurrences({at("2040-05-07 00:00"), at("2040-05-14 00:00")}, {}).occurrences),
-              "05-07 09:00, 05-08 09:00, 05-10 09:00, 05-11 09:00, 05-12 09:00");
-    EXPECT_EQ(event->protoData().SerializeAsString(), source->protoData().SerializeAsString());
+    EXPECT_EQ(event->date(), (Date{at("2040-05-07 09:00").seconds, 500'000'000}));
+    EXPECT_EQ(event->recurrenceEndDate(), (Date{at("2040-05-12 09:00").seconds, 750'000'000}));
+    const char *const expected = "05-07 09:00, 05-08 09:00, 05-10 09:00, 05-11 09:00, 05-12 09:00";
+    EXPECT_EQ(readings(event->occurrences({at("2040-05-07 00:00"), at("2040-05-14 00:00")}, {}).occurrences), expected);
+    EXPECT_EQ(firstReadings(event, 9), expected);
+    EXPECT_EQ(readings(event->occurrences({at("2040-05-07 09:00"), at("2040-05-14 00:00")}, 9, true).occurrences),
+              "05-12 09:00, 05-11 09:00, 05-10 09:00, 05-08 09:00, 05-07 09:00");
+    EXPECT_EQ(event->protoData().SerializeAsString(), message.SerializeAsString());
+
+    const auto copy = event->copy();
+    EXPECT_EQ(copy->date(), event->date());
+    EXPECT_EQ(firstReadings(copy, 9), expected);
 
     message.clear_recurrence_days();
     const auto oneOff = QZEvent::fromProtoData(message);
-    EXPECT_EQ(oneOff->occurrences({at("2040-05-07 09:00"), at("2040-05-07 09:00")}, {}).occurrences.size(), 1);
+    const auto single = oneOff->occurrences({at("2040-05-07 09:00"), at("2040-05-07 09:00")}, {}).occurrences;
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_EQ(single.front().date, at("2040-05-07 09:00"));
 }
 
 // Reading takes the years up to 9999, and an event that starts in them is no different from any other.
@@ -214,6 +226,29 @@ TEST_F(Event, AnEventRepeatsUpToTheLastYearAMessageCanHold)
     const auto calendar = makeCalendar({source});
     EXPECT_EQ(reading(calendar->currentAndNextEvents(at("9999-12-30 12:00")).next->date), "12-31 09:00");
     EXPECT_EQ(calendar->totalInterval()->end, Date::distantFuture());
+}
+
+// 19:00 on the last day in New York is the first instant of the year 10000, which no message can hold.
+TEST_F(Event, NoOccurrenceOrDateFallsPastTheLastInstantAMessageCanHold)
+{
+    const auto event = makeEvent("9999-12-25 19:00", Days::allDays);
+    const auto all = event->occurrences({Date::distantPast(), Date::distantFuture()}, 10);
+    EXPECT_EQ(readings(all.occurrences),
+              "12-25 19:00, 12-26 19:00, 12-27 19:00, 12-28 19:00, 12-29 19:00, 12-30 19:00");
+    EXPECT_FALSE(all.moreRemaining);
+    EXPECT_TRUE(event->occurrences({Date::distantFuture(), Date::distantFuture()}, 1).occurrences.empty());
+
+    const auto calendar = makeCalendar({event});
+    const auto [current, next] = calendar->currentAndNextEvents(Date::distantFuture());
+    EXPECT_EQ(reading(current->date), "12-30 19:00");
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(calendar->currentAndNextEvents(at("9999-12-31 12:00")).next);
+
+    // Exclusions follow a later start, but not out of the years a message can hold.
+    event->setRecurrenceExclusionDates({at("9999-12-26 19:00"), at("9999-12-29 19:00")});
+    event->setDate(at("9999-12-27 19:00"));
+    EXPECT_EQ(readings(event->recurrenceExclusionDates()), "12-28 19:00");
+    EXPECT_NO_THROW(Almanac::fromProtoData(calendar->protoData()));
 }
 
 TEST_F(Event, ABadMessageThrowsAndNamesTheProperty)

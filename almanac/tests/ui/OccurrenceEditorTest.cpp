@@ -1,5 +1,6 @@
 #include <almanac/tests/support/CalendarWindow.h>
 #include <outside/sundry/QZDatePicker.h>
+#include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/SegmentedControl.h>
@@ -162,6 +163,50 @@ TEST_F(OccurrenceEditor, ASplitOffPartKeepsItsDayUnlessTheDayWasEdited)
         EXPECT_EQ(selection(), "Show 03-13 09:00");
         EXPECT_EQ(events().size(), 1U);
     }
+}
+
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
+TEST_F(OccurrenceEditor, WhatIsPickedOnTheLastDayCanBeWrittenAndReadBack)
+{
+    const auto readsBack = [this] {
+        EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
+        return reading(events().back()->date());
+    };
+
+    open({makeEvent("9999-12-31 09:00", Days::noDays, "Once")});
+    clickRow("Once 12-31 09:00");
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 14);
+    press(Qt::Key_Return);
+    EXPECT_EQ(readsBack(), "12-31 18:00");
+    auto *picker = control<QZDatePicker>("startEventDatePicker");
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::HourSection);
+    type("23:59");
+    press(Qt::Key_Return);
+    readsBack();
+    EXPECT_LE(events().back()->date(), timestampDates.end);
+
+    // A part split off keeps its own day and takes the picked time, as far as the day allows.
+    open({makeEvent("9999-12-25 09:00", Days::allDays, "Show")});
+    clickRow("Show 12-31 09:00");
+    step("startEventDatePicker", QDateTimeEdit::HourSection, 11);
+    answerNextAlert(all);
+    press(Qt::Key_Return);
+    EXPECT_EQ(events().size(), 2U);
+    EXPECT_EQ(readsBack(), "12-31 18:59:59");
+}
+
+// The start's own occurrence is the first of the series, whatever fraction of a second a stored start carries.
+TEST_F(OccurrenceEditor, TheFirstOccurrenceOfAStartWithAFractionIsTheStart)
+{
+    wire::Calendar_Event message = makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday, "Show")->protoData();
+    message.mutable_date()->set_nanos(500'000'000);
+    open({QZEvent::fromProtoData(message)});
+    clickRow("Show 03-04 09:00");
+    clickDay(5);
+    EXPECT_EQ(events().size(), 1U);
+    EXPECT_EQ(rows(1, 3), "Show 03-04 09:00, Show 03-06 09:00, Show 03-08 09:00");
+    EXPECT_EQ(selection(), "Show 03-04 09:00");
 }
 
 TEST_F(OccurrenceEditor, ATypedTimeIsCommittedOnceAndOnlyOnLeaving)
