@@ -10,6 +10,8 @@
 namespace qz::showcase {
 namespace {
 
+using test::isNear;
+
 std::shared_ptr<QZMediaFill> probedFill(const QUrl &url)
 {
     const auto fill = QZMediaFill::mediaFill(url);
@@ -67,6 +69,26 @@ TEST(MediaProbe, APictureOfAHugeDeclaredSizeGetsItsThumbnail)
     const QImage thumbnail = makeThumbnail(*fill);
     ASSERT_EQ(thumbnail.size(), QSize(270, 270));
     EXPECT_EQ(thumbnail.pixelColor(135, 135), Qt::red);
+}
+
+TEST(MediaProbe, AVideoGetsItsThumbnailWhateverSizeItIsSaidToHave)
+{
+    // The file's frames are 64 × 32; a thumbnail keeps the proportions that the fill states where it can.
+    const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4")));
+    const std::tuple<QSizeF, QSize> cases[] = {
+        {{3e9, 3e9}, {270, 270}},
+        {{1e300, 2}, {480, 270}},
+        {{0, 0}, {480, 270}},
+        {{640, 360}, {480, 270}},
+    };
+    for (const auto &[stated, thumbnail] : cases) {
+        SCOPED_TRACE(stated.width());
+        fill->silentlyUpdateMetadata({.naturalSize = stated});
+        const QImage shown = makeThumbnail(*fill);
+        ASSERT_EQ(shown.size(), thumbnail);
+        EXPECT_TRUE(isNear(shown.pixelColor(0, 0), Qt::red, 0.05));
+        EXPECT_TRUE(isNear(shown.pixelColor(thumbnail.width() - 1, 0), Qt::blue, 0.05));
+    }
 }
 
 } // namespace
