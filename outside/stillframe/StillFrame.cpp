@@ -34,6 +34,8 @@ using Owned = std::unique_ptr<T, Release<release>>;
 using Container = Owned<AVFormatContext, avformat_close_input>;
 using Frame = Owned<AVFrame, av_frame_free>;
 
+thread_local QSize decodedFrameSize;
+
 bool isAllocatable(QSize size)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
@@ -248,7 +250,15 @@ QImage stillFrame(const QUrl &url, QSize size, double seconds)
         return {};
     const Container container = openContainer(url.toLocalFile());
     const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
-    return frame ? toImage(*frame, size) : QImage();
+    if (!frame)
+        return {};
+    decodedFrameSize = {frame->width, frame->height};
+    return toImage(*frame, size);
+}
+
+QSize lastDecodedFrameSize()
+{
+    return decodedFrameSize;
 }
 
 QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)

@@ -17,6 +17,10 @@ namespace qz {
 /// QImageReader::allocationLimit(). A file that only points at other files, such as a playlist, is not followed.
 STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size, double seconds = 0);
 
+/// The size at which the decoder gave the last frame that stillFrame() read on this thread, before it was scaled to the
+/// size asked for; empty before the first. A decoder that can reduce gives less than the video's own size.
+STILLFRAME_EXPORT QSize lastDecodedFrameSize();
+
 /// stillFrame(), or with `fallbackToIcon` the film icon for a file that exists but gives no frame.
 STILLFRAME_EXPORT QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon);
 

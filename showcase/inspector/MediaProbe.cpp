@@ -46,8 +46,11 @@ QImage thumbnailPicture(QZMediaFill &fill)
     if (const auto live = fill.liveVideoProperties())
         return testPattern(live->videoInputDevice().get(), 0);
     if (const auto video = fill.videoProperties()) {
-        const QSize size = MediaPictureReader::wholePixels(fill.imageProperties()->naturalSize());
-        return stillFrame(fill.url(), size.scaled(thumbnailSize, Qt::KeepAspectRatio), video->thumbnailPosition());
+        // Scaled before it is cut to whole pixels, since a stated size may be beyond them; the thumbnail's own size
+        // stands in for one that is not known.
+        const QSizeF stated = fill.imageProperties()->naturalSize();
+        const QSize shown = MediaPictureReader::wholePixels(stated.scaled(QSizeF(thumbnailSize), Qt::KeepAspectRatio));
+        return stillFrame(fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition());
     }
     if (fill.type() == QZMediaFillType::image) {
         // The fill's own picture is decoded for the canvas, at whatever the canvas shows; this is the thumbnail's.

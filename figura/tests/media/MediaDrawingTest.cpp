@@ -1,9 +1,9 @@
 #include <figura/media/MediaPictureReader.h>
 #include <figura/tests/media/MediaFixture.h>
-#include <figura/tests/media/WrittenMedia.h>
 #include <outside/sundry/QZImageFilter.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
+#include <testing/WrittenMedia.h>
 
 #include <QFile>
 #include <QImageReader>

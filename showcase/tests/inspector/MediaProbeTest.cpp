@@ -1,11 +1,16 @@
+#include <outside/stillframe/StillFrame.h>
 #include <showcase/inspector/MediaProbe.h>
 #include <testing/Testing.h>
+#include <testing/WrittenMedia.h>
 
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 namespace qz::showcase {
 namespace {
+
+using test::isNear;
 
 std::shared_ptr<QZMediaFill> probedFill(const QUrl &url)
 {
@@ -26,20 +31,63 @@ TEST(MediaProbe, AThumbnailDecodesNoMoreThanItShows)
         return QUrl::fromLocalFile(path);
     };
 
-    // The thumbnail is 480 × 240 for each. A picture is never decoded larger than the file, nor larger than twice the
-    // thumbnail when the file is; a frame is asked for at the thumbnail's size.
+    const QString film = folder.filePath("film.mkv");
+    ASSERT_TRUE(test::written::halvesVideo(film, {4096, 2048}, 1));
+
+    // The thumbnail is 480 × 240 for each. A picture or a frame is never decoded larger than the file, nor larger than
+    // twice the thumbnail when the file is; a frame is then scaled to the thumbnail's size.
     const std::tuple<QUrl, QSize, QSize> cases[] = {
         {picture({4000, 2000}), {480, 240}, {960, 480}},
         {picture({100, 50}), {100, 50}, {100, 50}},
-        {QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4")), {480, 240}, {480, 240}},
+        {QUrl::fromLocalFile(film), {480, 240}, {960, 480}},
+        {QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4")), {64, 32}, {64, 32}},
     };
     for (const auto &[url, smallest, largest] : cases) {
         SCOPED_TRACE(qPrintable(url.fileName()));
         const auto fill = probedFill(url);
-        const QSize decoded = thumbnailPicture(*fill).size();
+        const QImage shown = thumbnailPicture(*fill);
+        const bool isFrame = fill->type() == QZMediaFillType::video;
+        EXPECT_EQ(shown.size(), isFrame ? QSize(480, 240) : shown.size());
+        const QSize decoded = isFrame ? lastDecodedFrameSize() : shown.size();
         EXPECT_TRUE(decoded.width() >= smallest.width() && decoded.height() >= smallest.height()) << decoded.width();
         EXPECT_TRUE(decoded.width() <= largest.width() && decoded.height() <= largest.height()) << decoded.width();
         EXPECT_EQ(makeThumbnail(*fill).size(), QSize(480, 240));
+    }
+}
+
+TEST(MediaProbe, APictureOfAHugeDeclaredSizeGetsItsThumbnail)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("huge.svg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
+               R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
+    file.close();
+
+    const auto fill = probedFill(QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(2e9, 2e9));
+    const QImage thumbnail = makeThumbnail(*fill);
+    ASSERT_EQ(thumbnail.size(), QSize(270, 270));
+    EXPECT_EQ(thumbnail.pixelColor(135, 135), Qt::red);
+}
+
+TEST(MediaProbe, AVideoGetsItsThumbnailWhateverSizeItIsSaidToHave)
+{
+    // The file's frames are 64 × 32; a thumbnail keeps the proportions that the fill states where it can.
+    const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4")));
+    const std::tuple<QSizeF, QSize> cases[] = {
+        {{3e9, 3e9}, {270, 270}},
+        {{1e300, 2}, {480, 270}},
+        {{0, 0}, {480, 270}},
+        {{640, 360}, {480, 270}},
+    };
+    for (const auto &[stated, thumbnail] : cases) {
+        SCOPED_TRACE(stated.width());
+        fill->silentlyUpdateMetadata({.naturalSize = stated});
+        const QImage shown = makeThumbnail(*fill);
+        ASSERT_EQ(shown.size(), thumbnail);
+        EXPECT_TRUE(isNear(shown.pixelColor(0, 0), Qt::red, 0.05));
+        EXPECT_TRUE(isNear(shown.pixelColor(thumbnail.width() - 1, 0), Qt::blue, 0.05));
     }
 }
 
