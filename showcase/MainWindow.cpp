@@ -3,6 +3,7 @@
 #include <easel/canvas/EaselScrollView.h>
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 #include <showcase/CanvasActions.h>
 #include <showcase/CanvasStatus.h>
 #include <showcase/CanvasToolBar.h>
@@ -38,6 +39,7 @@ MainWindow::MainWindow()
             [this](const QString &text) { statusBar()->showMessage(text, messageMilliseconds); });
     updateTitle();
     resize(QSize(1280, 820).boundedTo(screen()->availableSize()));
+    keepWindowOnScreen(*this);
     m_canvas->canvasView()->setFocus();
 }
 
