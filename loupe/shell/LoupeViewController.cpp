@@ -82,7 +82,8 @@ void LoupeViewController::loadView()
 
     auto *splitView = new QZAutoLayoutSplitView;
     splitView->setIdentifier(QStringLiteral("InspectorViewControllerSplitView"));
-    splitView->setViews({m_outline, LoupeOutlineViewController::minimumOutlineWidth, maxOutlineWidth},
+    // Narrower than that, the names would be cut to their first letters.
+    splitView->setViews({m_outline, m_outline->readableWidth(), maxOutlineWidth},
                         {m_content, minDetailWidth, maxDetailWidth});
     splitView->ensureLoaded();
 

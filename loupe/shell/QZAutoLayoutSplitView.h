@@ -19,9 +19,10 @@ struct QZAutoLayoutSplitViewItem
 
 /// Two panes side by side, with a divider that the user drags.
 ///
-/// The leading pane keeps its width when the window is resized, for as long as there is room. The trailing pane keeps
-/// its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives way
-/// instead, down to its minimum width.
+/// The leading pane keeps its width when the window is resized, or when the trailing pane's content changes, for as
+/// long as there is room; where there is not, the trailing pane gives way first, down to its minimum. The trailing pane
+/// keeps its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives
+/// way instead, down to its minimum width.
 class QZAutoLayoutSplitView : public Controller
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ protected:
 
 private:
     class Pane;
+    class PaneLayout;
 
     void layoutSubviews();
     void placeGrabStrip();
