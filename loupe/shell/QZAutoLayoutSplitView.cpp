@@ -105,8 +105,12 @@ public:
         m_items[1]->setGeometry({rect.left() + leadingWidth, rect.top(), trailingWidth, rect.height()});
     }
 
-    /// After the user has placed the divider, only what the trailing content needs now counts.
-    void forgetTrailingRoom() { m_trailingRoom = 0; }
+    /// After the user has placed the divider, only what the trailing content needs now counts, and the reserve.
+    void forgetTrailingRoom(int reserve)
+    {
+        m_trailingRoom = reserve;
+        invalidate();
+    }
 
 private:
     QSize combined(QSize (QLayoutItem::*size)() const) const
@@ -180,6 +184,13 @@ void QZAutoLayoutSplitView::setDividerPosition(double position)
     m_leadingPane->setPreferredWidth(qRound(m_position));
 }
 
+void QZAutoLayoutSplitView::setTrailingReserve(int width)
+{
+    m_trailingReserve = width;
+    if (auto *panes = static_cast<PaneLayout *>(layout()))
+        panes->forgetTrailingRoom(width);
+}
+
 void QZAutoLayoutSplitView::placeGrabStrip()
 {
     m_grabStrip->setGeometry(m_leadingPane->x() + m_leadingPane->width() - grabWidth / 2, 0, grabWidth,
@@ -222,11 +233,12 @@ void QZAutoLayoutSplitView::dragDivider(double x)
     const int widest = resizesWindow ? std::max(widestOnScreen(*frame), frame->width()) : frame->width();
     const int besidePanes = frame->width() - m_leadingPane->width() - m_trailingPane->width();
     const double previous = m_position;
-    setDividerPosition(std::min(x, double(widest - besidePanes - m_trailingPane->minimumSizeHint().width())));
+    const int trailingRoom = std::max(m_trailingPane->minimumSizeHint().width(), m_trailingReserve);
+    setDividerPosition(std::min(x, double(widest - besidePanes - trailingRoom)));
     if (m_position == previous)
         return;
 
-    static_cast<PaneLayout *>(layout())->forgetTrailingRoom();
+    static_cast<PaneLayout *>(layout())->forgetTrailingRoom(m_trailingReserve);
     if (!identifier().isEmpty())
         m_settings.setValue(settingsKey(), m_position);
     if (resizesWindow)

@@ -45,6 +45,9 @@ public:
     /// The width that the leading pane is given where there is room for it.
     double dividerPosition() const { return m_position; }
 
+    /// Room kept for the trailing pane, as though its content needed it: the most that content to come will need.
+    void setTrailingReserve(int width);
+
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +70,7 @@ private:
     QWidget *m_grabStrip = nullptr;
     DeferredSettings m_settings;
     double m_position = 0;
+    int m_trailingReserve = 0;
     /// The window's width less the leading pane's, held for the length of a drag.
     std::optional<int> m_heldWidth;
 };

@@ -22,7 +22,7 @@ LoupeItems everyItem(const LoupeItems &items)
     return all;
 }
 
-// A screen of 1920 x 1080 at 200 % and at 150 %, and a window narrower than the outline and a page together.
+// As wide as a screen of 1920 x 1080 lets it be at 200 % and at 150 %.
 class InspectorLayoutTest : public testing::TestWithParam<int>
 {
 protected:
@@ -40,18 +40,11 @@ protected:
     InspectorHost host;
 };
 
-// The outline gives way once, where the window is too narrow for it beside a page that needs more room than those
-// before.
 TEST_P(InspectorLayoutTest, TheOutlineKeepsItsWidthAndRoomForANameWhateverIsSelected)
 {
     const QFontMetrics metrics = outline().fontMetrics();
-    const LoupeItems items = everyItem(inspector().items());
-    for (const LoupeItemPtr &item : items)
-        inspector().setSelectedInspectorItem(item);
-    settle();
-
     std::optional<int> width;
-    for (const LoupeItemPtr &item : items) {
+    for (const LoupeItemPtr &item : everyItem(inspector().items())) {
         inspector().setSelectedInspectorItem(item);
         settle();
         ASSERT_EQ(inspector().selectedInspectorItem(), item);
@@ -61,7 +54,7 @@ TEST_P(InspectorLayoutTest, TheOutlineKeepsItsWidthAndRoomForANameWhateverIsSele
         if (!width)
             width = outline().width();
         EXPECT_EQ(outline().width(), *width);
-        // Beside the thumbnail, the whole of a short name and at least the first word of a long one.
+        // Beside the thumbnail, room for the first word of every name and for about ten characters.
         const int besideThumbnail = outline().width() - int(LoupeOutlineViewController::minimumOutlineWidth);
         EXPECT_GE(besideThumbnail, metrics.horizontalAdvance(name.section(' ', 0, 0)));
         EXPECT_GE(besideThumbnail, 10 * metrics.averageCharWidth());
@@ -69,6 +62,7 @@ TEST_P(InspectorLayoutTest, TheOutlineKeepsItsWidthAndRoomForANameWhateverIsSele
         QWidget *page = inspector().currentPage();
         ASSERT_TRUE(page);
         EXPECT_LE(page->minimumSizeHint().width(), page->width());
+        EXPECT_EQ(host.window().width(), GetParam());
         EXPECT_LE(outline().width() + page->width(), host.window().width());
     }
 }
