@@ -22,7 +22,7 @@ RandomInput::RandomInput(QWidget &window, unsigned seed)
                    return AlertResponse{pick(int(alert.buttons.size())), chance(50)};
                })
     , m_chooser(fileChooser(), [](const FileRequest &, const FileCompletion &) {})
-    , m_revealer(fileRevealer(), [](const QUrl &) {})
+    , m_revealer(fileRevealer(), [](const QUrl &) { return true; })
 {
     std::fprintf(stderr, "random input seed %u; replay with QZ_RANDOM_SEED=%u\n", m_seed, m_seed);
     std::fflush(stderr);

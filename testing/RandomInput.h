@@ -45,7 +45,7 @@ private:
     QTimer m_menus;
     Replacement<AlertResponse(const Alert &, QWidget *)> m_alerts;
     Replacement<void(const FileRequest &, FileCompletion)> m_chooser;
-    Replacement<void(const QUrl &)> m_revealer;
+    Replacement<bool(const QUrl &)> m_revealer;
 };
 
 } // namespace qz::test

@@ -28,6 +28,9 @@ constexpr std::size_t rememberedWalks = 8;
 // The years 1 to 9999, as the timestamp message defines them.
 constexpr DateInterval storableDates{Date::distantPast(), {253'402'300'799, Date::nanosPerSecond - 1}};
 
+/// Occurrences fall on whole seconds, and the setters keep every date of an event on them, so a fraction that another
+/// program wrote goes the way the start's does: down. A start keeps its first occurrence, an exclusion still meets the
+/// occurrence it was made for, and an end keeps the same occurrences.
 Date readDate(const google::protobuf::Timestamp &message, const char *property)
 {
     const Date date{message.seconds(), message.nanos()};
@@ -35,7 +38,7 @@ Date readDate(const google::protobuf::Timestamp &message, const char *property)
         throw ProtobufSerializableError(message, QLatin1String(property), date.nanos);
     if (!storableDates.contains(date))
         throw ProtobufSerializableError(message, QLatin1String(property), qint64(date.seconds));
-    return date;
+    return date.flooredToSecond();
 }
 
 void writeDate(Date date, google::protobuf::Timestamp *message)

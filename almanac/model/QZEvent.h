@@ -31,7 +31,8 @@ struct DateComponents
 /// One scheduled event: an action to fire at a date, perhaps again on chosen weekdays.
 ///
 /// Every setter registers undo and signals, for an equal value too. The setters keep the dates consistent with each
-/// other, and signal only once they are; create() and fromProtoData() store what they are given.
+/// other, and signal only once they are; create() and fromProtoData() store what they are given, except that the reader
+/// takes every date down to its whole second, where occurrences fall.
 class ALMANAC_EXPORT QZEvent : public QObject, public std::enable_shared_from_this<QZEvent>
 {
     Q_OBJECT

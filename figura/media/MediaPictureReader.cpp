@@ -11,18 +11,35 @@
 
 namespace qz {
 
-QImage MediaPictureReader::attempt(const QUrl &url, QSize frameSize, const auto &read)
+namespace {
+
+/// Whether a picture of `size` at four bytes a pixel takes more than `bytes`. The product of two ints cannot overflow,
+/// where that of three factors can.
+bool isLargerThan(QSize size, qsizetype bytes)
+{
+    return qsizetype(size.width()) * size.height() > bytes / 4;
+}
+
+} // namespace
+
+std::optional<MediaPictureReader::File> MediaPictureReader::readableFile(const QUrl &url)
 {
     const QFileInfo file(url.toLocalFile());
     if (!file.isFile() || !file.isReadable())
-        return {};
-    const Attempt attempt{url, frameSize, file.size(), file.lastModified()};
-    if (attempt == m_failure)
-        return {};
-    const QImage image = read();
-    if (image.isNull())
-        m_failure = attempt;
-    return image;
+        return std::nullopt;
+    return File{url, file.size(), file.lastModified()};
+}
+
+QSize MediaPictureReader::reducedSize(QSize full, QSize wanted)
+{
+    const auto halved = [](QSize size) { return QSize(std::max(size.width() / 2, 1), std::max(size.height() / 2, 1)); };
+    const auto covers = [&](QSize size) {
+        return !wanted.isEmpty() && size.width() >= wanted.width() && size.height() >= wanted.height();
+    };
+    QSize decoded = full;
+    while (decoded != halved(decoded) && (covers(halved(decoded)) || isLargerThan(decoded, largestPictureInBytes())))
+        decoded = halved(decoded);
+    return decoded;
 }
 
 /// Some decoders, such as that of PNG, cannot decode at a reduced size: they decode all and scale afterwards, which
@@ -30,7 +47,8 @@ QImage MediaPictureReader::attempt(const QUrl &url, QSize frameSize, const auto 
 QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decoded)
 {
     constexpr int ceilingInMegabytes = 512;
-    const qint64 megabytes = qint64(stored.width()) * stored.height() * 4 / (1024 * 1024) + 1;
+    constexpr qint64 pixelsInMegabyte = 1024 * 1024 / 4;
+    const qint64 megabytes = qint64(stored.width()) * stored.height() / pixelsInMegabyte + 1;
     const int limit = QImageReader::allocationLimit();
     if (limit == 0 || megabytes <= limit || megabytes > ceilingInMegabytes)
         return {};
@@ -51,6 +69,12 @@ qsizetype MediaPictureReader::largestPictureInBytes()
     return allowed > 0 ? std::min(share, allowed) : share;
 }
 
+QSize MediaPictureReader::wholePixels(const QSizeF &size)
+{
+    const auto isUsable = [](double extent) { return extent >= 1 && extent <= std::numeric_limits<int>::max(); };
+    return isUsable(size.width()) && isUsable(size.height()) ? QSize(int(size.width()), int(size.height())) : QSize();
+}
+
 QSize MediaPictureReader::pictureSize(const QUrl &url)
 {
     if (m_pictureSize.isEmpty() && QFileInfo(url.toLocalFile()).isFile()) {
@@ -64,7 +88,8 @@ QSize MediaPictureReader::pictureSize(const QUrl &url)
 
 QImage MediaPictureReader::readImage(const QUrl &url, QSize wanted)
 {
-    if (!QFileInfo(url.toLocalFile()).isFile())
+    const std::optional<File> file = readableFile(url);
+    if (!file || file == m_failure)
         return {};
     QImageReader reader(url.toLocalFile());
     reader.setAutoTransform(true);
@@ -74,38 +99,47 @@ QImage MediaPictureReader::readImage(const QUrl &url, QSize wanted)
 
     QSize decoded = stored;
     if (stored.isValid() && !stored.isEmpty()) {
-        const QSize covering = turned ? wanted.transposed() : wanted;
-        const auto halved = [](QSize size) {
-            return QSize(std::max(size.width() / 2, 1), std::max(size.height() / 2, 1));
-        };
-        const auto bytes = [](QSize size) { return qsizetype(size.width()) * size.height() * 4; };
-        const auto covers = [&](QSize size) {
-            return !covering.isEmpty() && size.width() >= covering.width() && size.height() >= covering.height();
-        };
-        while (decoded != halved(decoded) && (covers(halved(decoded)) || bytes(decoded) > largestPictureInBytes()))
-            decoded = halved(decoded);
+        decoded = reducedSize(stored, turned ? wanted.transposed() : wanted);
         if (decoded != stored)
             reader.setScaledSize(decoded);
     }
 
-    return attempt(url, wanted, [&] {
-        QImage image = reader.read();
-        if (image.isNull() && decoded != stored)
-            image = readWhole(url, stored, decoded);
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        image.convertToColorSpace(QColorSpace::SRgb);
-        image.setDevicePixelRatio(1);
+    ++s_fileReads;
+    QImage image = reader.read();
+    if (image.isNull() && decoded != stored)
+        image = readWhole(url, stored, decoded);
+    if (image.isNull()) {
+        m_failure = file;
         return image;
-    });
+    }
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertToColorSpace(QColorSpace::SRgb);
+    image.setDevicePixelRatio(1);
+    m_decodedSize = image.size();
+    return image;
 }
 
-QImage MediaPictureReader::readVideoFrame(const QUrl &url, const QSizeF &size)
+QImage MediaPictureReader::readVideoFrame(const QUrl &url, const QSizeF &natural, QSize wanted)
 {
-    const auto isUsable = [](double extent) { return extent >= 1 && extent <= std::numeric_limits<int>::max(); };
-    if (!isUsable(size.width()) || !isUsable(size.height()))
+    const QSize full = wholePixels(natural);
+    const std::optional<File> file = readableFile(url);
+    if (full.isEmpty() || !file)
         return {};
-    const QSize pixels(int(size.width()), int(size.height()));
-    return attempt(url, pixels, [&] { return imageWithPreviewOfFile(url, pixels, true); });
+    m_pictureSize = full;
+
+    // The size is within the limits, so a file that gives no frame at it gives none at any size.
+    const QSize decoded = reducedSize(full, wanted);
+    QImage frame;
+    if (file != m_failure) {
+        ++s_fileReads;
+        frame = stillFrame(url, decoded);
+        if (frame.isNull())
+            m_failure = file;
+    }
+    if (frame.isNull())
+        frame = filmIcon(decoded);
+    m_decodedSize = frame.size();
+    return frame;
 }
 
 QImage MediaPictureReader::bitmap(const QImage &image)

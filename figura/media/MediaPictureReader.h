@@ -9,7 +9,7 @@
 namespace qz {
 
 /// Reads the picture of one media fill from a local file, and spares it repeated work: a file that did not read is
-/// tried again only once its size or time stamp has changed.
+/// tried again, at any size, only once its size or time stamp has changed.
 class MediaPictureReader
 {
 public:
@@ -19,37 +19,53 @@ public:
     /// smallest of its halves, quarters and so on that does, and never at more than a share of the shared image
     /// budget or more than Qt allows: so a photo of any size reads, at the resolution at which it is seen.
     QImage readImage(const QUrl &url, QSize wanted = {});
-    /// The upright size of the file that readImage() last read, whatever size it was decoded at; empty if unknown.
+    /// The upright size of the picture in the file that was read last, whatever size it was decoded at; empty if
+    /// unknown. For a video, its frame size in whole pixels.
     QSize pictureSize() const { return m_pictureSize; }
     /// The same before anything is read, from the file's header.
     QSize pictureSize(const QUrl &url);
-    /// A frame at `size`, cut down to whole pixels.
-    QImage readVideoFrame(const QUrl &url, const QSizeF &size);
+    /// The first frame of a video whose frames are `natural` in size, cut down to whole pixels, and reduced for
+    /// `wanted` as readImage() reduces a picture. A file that gives no frame gives the film icon at that size.
+    QImage readVideoFrame(const QUrl &url, const QSizeF &natural, QSize wanted = {});
+    /// The size of what readImage() or readVideoFrame() answered last: a picture of that size stands for one of
+    /// pictureSize().
+    QSize decodedSize() const { return m_decodedSize; }
 
     /// `image` in a format that is quick to draw; an opaque picture is not copied.
     static QImage bitmap(const QImage &image);
 
     /// The most bytes that one decoded picture takes.
     static qsizetype largestPictureInBytes();
+    /// `size` cut down to whole pixels; empty where either extent is below one or beyond what an int holds.
+    static QSize wholePixels(const QSizeF &size);
+
+    /// How many times a file has been decoded, by any reader, since the process started. Stands still while a failure
+    /// is remembered.
+    static quint64 fileReads() { return s_fileReads; }
 
     void reset() { *this = {}; }
 
 private:
-    struct Attempt
+    /// What tells a file from the same file changed.
+    struct File
     {
         QUrl url;
-        QSize frameSize;
         qint64 bytes;
         QDateTime modified;
 
-        bool operator==(const Attempt &) const = default;
+        bool operator==(const File &) const = default;
     };
 
-    QImage attempt(const QUrl &url, QSize frameSize, const auto &read);
+    static std::optional<File> readableFile(const QUrl &url);
+    static QSize reducedSize(QSize full, QSize wanted);
     static QImage readWhole(const QUrl &url, QSize stored, QSize decoded);
 
-    std::optional<Attempt> m_failure;
+    static inline quint64 s_fileReads = 0;
+
+    /// Only a file that gave nothing at a size within the limits, so another size would give nothing either.
+    std::optional<File> m_failure;
     QSize m_pictureSize;
+    QSize m_decodedSize;
 };
 
 } // namespace qz

@@ -10,8 +10,8 @@ std::optional<NativeRotation> nativeRotationFromRawValue(int rawValue)
 
 QString displayName(NativeRotation rotation)
 {
-    constexpr QChar ordinalIndicator(0x00BA);
-    return QString::number(int(rotation)) + ordinalIndicator;
+    constexpr QChar degreeSign(0x00B0);
+    return QString::number(int(rotation)) + degreeSign;
 }
 
 wire::Media_DrawingProperties_NativeRotationType protoData(NativeRotation rotation)

@@ -158,7 +158,8 @@ public:
 
     /// The picture of a local image file, or a frame of a local video once its natural size is known; otherwise null.
     /// Read on first use and kept within the shared image budget, which may let it go and read it again. A large
-    /// picture is decoded at the resolution at which it has been drawn, and again at a higher one when that grows.
+    /// picture or frame is decoded at the resolution at which it has been drawn, and again at a higher one when that
+    /// grows.
     virtual QImage imageFromDisc();
     virtual void setImageFromDisc(const QImage &image) { m_imageFromDisc = image; }
 

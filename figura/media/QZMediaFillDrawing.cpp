@@ -59,7 +59,7 @@ QImage QZMediaFill::imageFromDisc()
     if (type() == QZMediaFillType::image)
         image = m_reader->readImage(url(), m_wantedPixels);
     else if (type() == QZMediaFillType::video && m_imageProperties)
-        image = m_reader->readVideoFrame(url(), m_imageProperties->naturalSize());
+        image = m_reader->readVideoFrame(url(), m_imageProperties->naturalSize(), m_wantedPixels);
     m_pictures->insert(decodedPicture, image);
     return image;
 }
@@ -67,14 +67,8 @@ QImage QZMediaFill::imageFromDisc()
 /// The picture in the file, of which `image` may be a reduced decoding.
 QSizeF QZMediaFill::pictureSize(const QImage &image) const
 {
-    const QSizeF own = sizeOf(image);
     const QSize file = m_reader->pictureSize();
-    if (type() != QZMediaFillType::image || file.isEmpty() || own.isEmpty())
-        return own;
-    // A reduced decoding has whole pixels, so its proportions differ a little; a picture of another's is another.
-    constexpr double roundingDrift = 0.01;
-    const double proportions = double(file.width()) / file.height();
-    return std::abs(own.width() / own.height() - proportions) < roundingDrift * proportions ? QSizeF(file) : own;
+    return !file.isEmpty() && image.size() == m_reader->decodedSize() ? QSizeF(file) : sizeOf(image);
 }
 
 QImage QZMediaFill::cacheImage(const QSizeF &size, bool applyFilter)
@@ -159,9 +153,12 @@ void QZMediaFill::invalidateCachedImage(bool reloadingFromDisc)
 /// shows at more than it has.
 QImage QZMediaFill::bitmapFor(const DrawingContext &context, const QRectF &pathBounds)
 {
-    if (!m_imageProperties || !m_imageFromDisc.isNull() || type() != QZMediaFillType::image || m_isAtLargestPicture)
+    const bool isVideo = type() == QZMediaFillType::video;
+    if (!m_imageProperties || !m_imageFromDisc.isNull() || !(isVideo || type() == QZMediaFillType::image)
+        || m_isAtLargestPicture)
         return cachedImage();
-    const QSize file = m_reader->pictureSize(url());
+    const QSize file =
+        isVideo ? MediaPictureReader::wholePixels(m_imageProperties->naturalSize()) : m_reader->pictureSize(url());
     const QSizeF shown = placedRect(*m_imageProperties, QSizeF(file), pathBounds).size() * context.deviceScale();
     if (file.isEmpty() || !isDrawable(shown.width()) || !isDrawable(shown.height()))
         return cachedImage();

@@ -350,7 +350,7 @@ QString QZGraphicPath::popoverTextForOperation(EaselElementOperationType operati
             return *text;
         return QStringLiteral("w: %1  h: %2").arg(length(shown.width()), length(shown.height()));
     case EaselElementOperationType::rotate:
-        return fixedPoint(rotation(), 1) + u'\u00BA';
+        return fixedPoint(rotation(), 1) + u'\u00B0';
     case EaselElementOperationType::closePath:
         return QStringLiteral("Close Path");
     case EaselElementOperationType::controlPointDrag:

@@ -17,6 +17,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -106,8 +108,9 @@ void LoupeMediaIdViewController::addFilePathRow(LoupeForm &form)
 
     m_filePathRevealButton = makeFileButton("RevealFile", "SHOW_IN_FINDER_TOOLTIP");
     connect(m_filePathRevealButton, &QAbstractButton::clicked, this, [this] {
-        if (fileAddress().isLocalFile())
-            revealFile(fileAddress());
+        const QUrl file = fileAddress();
+        if (file.isLocalFile() && !revealFile(file))
+            reportUnrevealedFolder(file);
     });
 
     m_filePathChangeButton = makeFileButton("ReplaceFile", "REPLACE_FILE_TOOLTIP");
@@ -120,6 +123,15 @@ void LoupeMediaIdViewController::addFilePathRow(LoupeForm &form)
     for (QAbstractButton *button : {m_filePathRevealButton, m_filePathChangeButton})
         group->layout()->setAlignment(button, Qt::AlignBottom);
     m_filePathRow = form.addRow(localized("QZ_FILE_PATH_LABEL"), group, Qt::AlignTop);
+}
+
+void LoupeMediaIdViewController::reportUnrevealedFolder(const QUrl &file)
+{
+    const QFileInfo folder(QFileInfo(file.toLocalFile()).absolutePath());
+    const QString name = folder.fileName().isEmpty() ? folder.filePath() : folder.fileName();
+    runAlert(
+        {localized("QZ_FOLDER_NOT_SHOWN").arg(name), QDir::toNativeSeparators(folder.filePath()), {localized("QZ_OK")}},
+        this);
 }
 
 void LoupeMediaIdViewController::addLiveVideoRows(LoupeForm &form)

@@ -50,6 +50,7 @@ protected:
     void teardownMediaFillBindings() override;
 
 private:
+    void reportUnrevealedFolder(const QUrl &file);
     void addFilePathRow(LoupeForm &form);
     void addLiveVideoRows(LoupeForm &form);
     void addThumbnailRow(LoupeForm &form);

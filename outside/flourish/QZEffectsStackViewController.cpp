@@ -96,9 +96,20 @@ void QZEffectsStackViewController::showAddMenu()
 {
     const auto controller = represented<QZEffectsController>();
     auto *menu = new QMenu(this);
-    for (const auto &effect : controller->availableEffects())
-        menu->addAction(withoutMnemonic(effect->name()), controller.get(),
-                        [target = controller.get(), effect] { target->addEffect(*effect); });
+    // Under their categories, each where its first effect comes.
+    QStringList categories;
+    for (const auto &effect : controller->availableEffects()) {
+        if (!categories.contains(effect->category()))
+            categories.append(effect->category());
+    }
+    for (const QString &category : categories) {
+        menu->addSection(withoutMnemonic(category));
+        for (const auto &effect : controller->availableEffects()) {
+            if (effect->category() == category)
+                menu->addAction(withoutMnemonic(effect->name()), controller.get(),
+                                [target = controller.get(), effect] { target->addEffect(*effect); });
+        }
+    }
     popUpBelow(menu, m_addButton);
 }
 

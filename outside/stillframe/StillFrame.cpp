@@ -45,7 +45,8 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }
 
-Container openContainer(const QString &path)
+/// Without `readingStreams` only the header is read: the streams that it declares, and what it says of them.
+Container openContainer(const QString &path, bool readingStreams = true)
 {
     // The prefix keeps a colon in the name from being taken for a protocol. The lists shut out the network and the
     // formats whose content names further files to open.
@@ -60,7 +61,7 @@ Container openContainer(const QString &path)
     av_dict_free(&options);
 
     Container container(opened);
-    if (container && avformat_find_stream_info(container.get(), nullptr) < 0)
+    if (container && readingStreams && avformat_find_stream_info(container.get(), nullptr) < 0)
         container.reset();
     return container;
 }
@@ -77,17 +78,31 @@ int64_t seekTo(AVFormatContext *container, int stream, double seconds)
     return time;
 }
 
-Frame decodeFrame(AVFormatContext *container, double seconds)
+/// How many times a decoder may halve the frame, where it can, and still cover `size`.
+int reductionFor(const AVCodec &codec, const AVCodecParameters &stream, QSize size)
+{
+    int halvings = 0;
+    while (halvings < codec.max_lowres && (stream.width >> (halvings + 1)) >= size.width()
+           && (stream.height >> (halvings + 1)) >= size.height())
+        ++halvings;
+    return halvings;
+}
+
+/// The frame at `seconds`, decoded at no less than `size` where the decoder can decode at less than the whole.
+Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
 {
     const AVCodec *codec = nullptr;
     const int stream = av_find_best_stream(container, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0)
         return {};
 
+    const AVCodecParameters &parameters = *container->streams[stream]->codecpar;
     const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
     const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
-    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), container->streams[stream]->codecpar) < 0
-        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
+        return {};
+    decoder->lowres = reductionFor(*codec, parameters, size);
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
     const int64_t wanted = seconds > 0 ? seekTo(container, stream, seconds) : std::numeric_limits<int64_t>::min();
@@ -156,9 +171,55 @@ QImage toImage(const AVFrame &frame, QSize size)
         .copy();
 }
 
+bool isKnown(AVRational rate)
+{
+    return rate.num > 0 && rate.den > 0;
+}
+
+/// Reading the streams works out the rate from the frames' times; a header may only state it.
+AVRational frameRateOf(AVFormatContext &container, AVStream &video)
+{
+    const AVRational guessed = av_guess_frame_rate(&container, &video, nullptr);
+    return isKnown(guessed) ? guessed : video.avg_frame_rate;
+}
+
+/// In AV_TIME_BASE units: the container's, or that of its longest main stream.
+int64_t durationOf(const AVFormatContext &container, std::initializer_list<const AVStream *> streams)
+{
+    if (container.duration != AV_NOPTS_VALUE)
+        return container.duration;
+    int64_t longest = AV_NOPTS_VALUE;
+    for (const AVStream *stream : streams) {
+        if (stream && stream->duration != AV_NOPTS_VALUE)
+            longest = std::max(longest, av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q));
+    }
+    return longest;
+}
+
+/// Whether the header states every fact of the main streams, so that no packet need be read.
+bool headerTellsAll(AVFormatContext &container, AVStream *video, AVStream *audio)
+{
+    // Without a header, streams may still turn up among the packets.
+    if (container.ctx_flags & AVFMTCTX_NOHEADER || (!video && !audio)
+        || durationOf(container, {video, audio}) == AV_NOPTS_VALUE)
+        return false;
+    for (const AVStream *stream : {video, audio}) {
+        if (stream && stream->codecpar->codec_id == AV_CODEC_ID_NONE)
+            return false;
+    }
+    const bool tellsPicture =
+        !video
+        || (video->codecpar->width > 0 && video->codecpar->height > 0 && isKnown(frameRateOf(container, *video)));
+    return tellsPicture && (!audio || audio->codecpar->ch_layout.nb_channels > 0);
+}
+
+} // namespace
+
 /// A strip of film, centred on a dark ground.
 QImage filmIcon(QSize size)
 {
+    if (!isAllocatable(size))
+        return {};
     QImage icon(size, QImage::Format_RGB32);
     if (icon.isNull())
         return icon;
@@ -181,37 +242,40 @@ QImage filmIcon(QSize size)
     return icon;
 }
 
-} // namespace
-
 QImage stillFrame(const QUrl &url, QSize size, double seconds)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
     const Container container = openContainer(url.toLocalFile());
-    const Frame frame = container ? decodeFrame(container.get(), seconds) : Frame();
+    const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
     return frame ? toImage(*frame, size) : QImage();
 }
 
 QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
 {
     const QImage frame = stillFrame(url, size);
-    if (frame.isNull() && fallbackToIcon && isAllocatable(size) && isLocalFile(url))
-        return filmIcon(size);
-    return frame;
+    return frame.isNull() && fallbackToIcon && isLocalFile(url) ? filmIcon(size) : frame;
 }
 
 std::optional<RecordingFacts> recordingFacts(const QUrl &url)
 {
-    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile()) : Container();
+    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile(), false) : Container();
     if (!container)
         return std::nullopt;
     AVStream *video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
     AVStream *audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
+    // Reading the streams decodes the start of each, which for a large picture means reading all of its first frame.
+    if (!headerTellsAll(*container, video, audio)) {
+        if (avformat_find_stream_info(container.get(), nullptr) < 0)
+            return std::nullopt;
+        video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
+        audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
+    }
     if (!video && !audio)
         return std::nullopt;
 
     RecordingFacts facts;
-    facts.duration = double(std::max<int64_t>(0, container->duration)) / AV_TIME_BASE;
+    facts.duration = double(std::max<int64_t>(0, durationOf(*container, {video, audio}))) / AV_TIME_BASE;
     for (const AVStream *stream : {video, audio}) {
         if (stream)
             facts.codecs << QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id)).toUpper();
@@ -223,8 +287,7 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     }
     if (video) {
         facts.frameSize = {video->codecpar->width, video->codecpar->height};
-        const AVRational rate = av_guess_frame_rate(container.get(), video, nullptr);
-        facts.frameRate = rate.den > 0 ? av_q2d(rate) : 0;
+        facts.frameRate = isKnown(frameRateOf(*container, *video)) ? av_q2d(frameRateOf(*container, *video)) : 0;
     }
     if (audio)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;

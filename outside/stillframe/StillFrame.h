@@ -11,13 +11,17 @@
 namespace qz {
 
 /// The frame that a local video file shows after `seconds` (its last, beyond the end), opaque or with the video's own
-/// alpha, stretched to exactly `size`.
+/// alpha, stretched to exactly `size`. A decoder that can skip the finest detail, such as that of JPEG, decodes no
+/// more of it than `size` needs, so a small frame of a large video is quick.
 /// Null for a remote address, for a file that holds no decodable picture, and for a size that is empty or beyond
 /// QImageReader::allocationLimit(). A file that only points at other files, such as a playlist, is not followed.
 STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size, double seconds = 0);
 
-/// stillFrame(), or with `fallbackToIcon` a film icon of that size for a file that exists but gives no frame.
+/// stillFrame(), or with `fallbackToIcon` the film icon for a file that exists but gives no frame.
 STILLFRAME_EXPORT QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon);
+
+/// A strip of film on a dark ground, of `size`; null for a size that stillFrame() refuses.
+STILLFRAME_EXPORT QImage filmIcon(QSize size);
 
 /// What a video or audio file says of its main picture and sound streams; zero or empty for what it lacks.
 struct RecordingFacts

@@ -23,9 +23,10 @@ struct SUNDRY_EXPORT Date
     std::int64_t seconds = 0; ///< Since the Unix epoch.
     std::int32_t nanos = 0;   ///< Always in [0, nanosPerSecond), before the epoch too.
 
-    /// The ends of an unbounded range: the first instants of the years 1 and 4001.
+    /// The ends of an unbounded range: the first instants of the years 1 and 10000, so that every date that a
+    /// timestamp message can hold lies within it.
     static constexpr Date distantPast() { return {-62'135'596'800, 0}; }
-    static constexpr Date distantFuture() { return {64'092'211'200, 0}; }
+    static constexpr Date distantFuture() { return {253'402'300'800, 0}; }
 
     /// What the current WallClock reads.
     static Date now();

@@ -64,12 +64,12 @@ void openFileDialog(const FileRequest &request, FileCompletion chosen)
     dialog->show();
 }
 
-void openFolderOf(const QUrl &file)
+bool openFolderOf(const QUrl &file)
 {
     if (!file.isLocalFile())
-        return;
-    if (const QDir folder = QFileInfo(file.toLocalFile()).absoluteDir(); folder.exists())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.path()));
+        return false;
+    const QDir folder = QFileInfo(file.toLocalFile()).absoluteDir();
+    return folder.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(folder.path()));
 }
 
 } // namespace
@@ -96,12 +96,12 @@ std::function<void(const FileRequest &, FileCompletion)> &fileChooser()
     return hook;
 }
 
-void revealFile(const QUrl &file)
+bool revealFile(const QUrl &file)
 {
-    fileRevealer()(file);
+    return fileRevealer()(file);
 }
 
-std::function<void(const QUrl &)> &fileRevealer()
+std::function<bool(const QUrl &)> &fileRevealer()
 {
     static std::function hook = openFolderOf;
     return hook;

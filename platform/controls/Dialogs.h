@@ -51,8 +51,10 @@ using FileCompletion = std::function<void(const QUrl &)>;
 PLATFORM_EXPORT void chooseFile(const FileRequest &request, FileCompletion chosen);
 PLATFORM_EXPORT std::function<void(const FileRequest &, FileCompletion)> &fileChooser();
 
-/// Shows the folder of a local file in the desktop's file manager. The file itself is never opened.
-PLATFORM_EXPORT void revealFile(const QUrl &file);
-PLATFORM_EXPORT std::function<void(const QUrl &)> &fileRevealer();
+/// Shows the folder of a local file in the desktop's file manager. The file itself is never opened. False when the
+/// folder could not be shown: the file is not local, its folder is gone, or no file manager took it. Saying so to the
+/// user is the caller's task.
+PLATFORM_EXPORT bool revealFile(const QUrl &file);
+PLATFORM_EXPORT std::function<bool(const QUrl &)> &fileRevealer();
 
 } // namespace qz

@@ -136,6 +136,12 @@ TEST(FileChooser, StartsBesideAMissingFileAndReportsTheChosenOne)
     EXPECT_EQ(chosen, QList{url("red-blue.mp4")});
 }
 
+TEST(FileRevealer, FailsWhenThereIsNoFolderToShow)
+{
+    EXPECT_FALSE(revealFile(QUrl("qrc:/media/a.mov")));
+    EXPECT_FALSE(revealFile(QUrl::fromLocalFile(test::sourcePath("testing/data/gone/red-blue.mp4"))));
+}
+
 TEST(Alert, AnswersByThePositionOfTheButtonWhereverTheStylePutsIt)
 {
     const Alert alert{"Delete?", {}, {"This", "All", "Cancel"}, {}, "Do not ask again"};

@@ -38,9 +38,9 @@ void Cue::setUndoManager(UndoManager *manager)
     m_undoManager = manager;
 }
 
-bool Cue::isMissing() const
+bool Cue::isUsable() const
 {
-    return m_fill->type() != QZMediaFillType::liveVideo && !m_fill->sourceExists();
+    return m_fill->type() == QZMediaFillType::liveVideo || (m_fill->sourceExists() && !m_isUnreadable);
 }
 
 void Cue::setName(const QString &name)
@@ -136,19 +136,37 @@ void Cue::fileDidChange()
     const UndoDisabler followsFromTheFile(undoManager());
     const auto transport = m_fill->audioFileProperties();
     const auto picture = m_fill->imageProperties();
-    m_earlierTrims[std::exchange(m_probedFile, m_fill->url())] = {transport ? transport->inPoint() : 0,
-                                                                  transport ? transport->outPoint() : 0,
-                                                                  picture ? picture->customImageBounds() : QRectF()};
+    const QUrl previous = std::exchange(m_probedFile, m_fill->url());
+    m_earlierTrims[previous] = {transport ? transport->inPoint() : 0, transport ? transport->outPoint() : 0,
+                                picture ? picture->customImageBounds() : QRectF()};
 
-    if (const auto metadata = probe(*m_fill)) {
+    const auto metadata = probe(*m_fill);
+    m_isUnreadable = !metadata && m_fill->sourceExists();
+    if (metadata) {
+        const auto audio = m_fill->audioProperties();
+        if (audio && audio->audioChannels().isEmpty() && !m_setAsideChannels.isEmpty())
+            audio->setAllAudioChannels(std::exchange(m_setAsideChannels, {}));
         m_fill->silentlyUpdateMetadata(*metadata);
         const Trim trim = m_earlierTrims.value(m_probedFile);
         if (transport && trim.outPoint > 0)
             transport->setInPointAndEndPoint(trim.inPoint, trim.outPoint);
         if (picture)
             picture->setCustomImageBounds(trim.crop.isNull() ? QRectF({}, metadata->naturalSize) : trim.crop);
+    } else if (m_isUnreadable || (!previous.isEmpty() && previous != m_probedFile)) {
+        // A missing file keeps the facts that came with it, since it may turn up again; another file's facts go.
+        forgetFacts();
     }
     updateThumbnail();
+}
+
+/// What the fill says of its file belongs to a file that it no longer has.
+void Cue::forgetFacts()
+{
+    m_fill->silentlyUpdateMetadata({});
+    if (const auto audio = m_fill->audioProperties(); audio && !audio->audioChannels().isEmpty()) {
+        m_setAsideChannels = audio->audioChannels();
+        audio->setAllAudioChannels({});
+    }
 }
 
 void Cue::liveSourceDidChange()

@@ -41,7 +41,8 @@ public:
     QUrl documentRelativeBaseURL() const override { return {}; }
 
     std::shared_ptr<QZMediaFill> fill() const { return m_fill; }
-    bool isMissing() const;
+    /// A live source, or a file that is there and whose facts could be read when it last changed.
+    bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
 
@@ -93,6 +94,7 @@ private:
     };
 
     void fileDidChange();
+    void forgetFacts();
     void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
     void updateThumbnail();
@@ -100,6 +102,11 @@ private:
     QPointer<UndoManager> m_undoManager;
     std::shared_ptr<QZMediaFill> m_fill;
     QUrl m_probedFile;
+    /// The file is there, but its facts could not be read.
+    bool m_isUnreadable = false;
+    /// The channels of the last file that could be read, with the user's settings, set aside while the fill has a file
+    /// that cannot be: the next file that can takes them over.
+    QZMediaAudioChannels m_setAsideChannels;
     /// Probing resets the trim, so undoing a replacement takes it from here.
     QHash<QUrl, Trim> m_earlierTrims;
     QImage m_thumbnail;

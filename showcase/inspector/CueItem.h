@@ -26,7 +26,7 @@ public:
     LoupeItemContentType contentType() const override { return Type; }
     LoupeItems childItems() const override { return {}; }
     QString name() const override { return m_cue->name(); }
-    bool isValid() const override { return !m_cue->isMissing(); }
+    bool isValid() const override { return m_cue->isUsable(); }
     QImage defaultThumbnail() const override { return defaultThumbnailFor(Type); }
 
     std::optional<QString> keyPath(LoupeItemMediaProperty property) const override

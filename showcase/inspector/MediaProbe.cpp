@@ -1,3 +1,4 @@
+#include <figura/media/MediaPictureReader.h>
 #include <outside/stillframe/StillFrame.h>
 #include <showcase/inspector/MediaProbe.h>
 #include <showcase/inspector/TestPatterns.h>
@@ -38,18 +39,24 @@ std::optional<QZMediaFill::Metadata> probeRecording(const QUrl &url)
                                  .frameRate = facts->frameRate};
 }
 
-QImage pictureOf(QZMediaFill &fill)
+} // namespace
+
+QImage thumbnailPicture(QZMediaFill &fill)
 {
     if (const auto live = fill.liveVideoProperties())
         return testPattern(live->videoInputDevice().get(), 0);
     if (const auto video = fill.videoProperties()) {
-        const QSize size = fill.imageProperties()->naturalSize().toSize();
+        const QSize size = MediaPictureReader::wholePixels(fill.imageProperties()->naturalSize());
         return stillFrame(fill.url(), size.scaled(thumbnailSize, Qt::KeepAspectRatio), video->thumbnailPosition());
+    }
+    if (fill.type() == QZMediaFillType::image) {
+        // The fill's own picture is decoded for the canvas, at whatever the canvas shows; this is the thumbnail's.
+        MediaPictureReader reader;
+        const QSize shown = reader.pictureSize(fill.url()).scaled(thumbnailSize, Qt::KeepAspectRatio);
+        return reader.readImage(fill.url(), shown.isEmpty() ? thumbnailSize : shown);
     }
     return fill.imageFromDisc();
 }
-
-} // namespace
 
 std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill)
 {
@@ -62,7 +69,7 @@ QImage makeThumbnail(QZMediaFill &fill)
 {
     if (fill.type() == QZMediaFillType::audio)
         return {};
-    if (const QImage picture = pictureOf(fill); !picture.isNull())
+    if (const QImage picture = thumbnailPicture(fill); !picture.isNull())
         return picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage blank(thumbnailSize, QImage::Format_RGB32);
     blank.fill(blankColor);

@@ -10,5 +10,8 @@ std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill);
 /// A small picture of an image, of a video at its thumbnail position, or of a live source. Where there is nothing to
 /// read it is a plain ground for the inspector's warning badge. Null for audio.
 QImage makeThumbnail(QZMediaFill &fill);
+/// What makeThumbnail() scales to its size. A picture is decoded at no more than it needs for that, so that a huge
+/// photo costs little; a frame is read at the thumbnail's size.
+QImage thumbnailPicture(QZMediaFill &fill);
 
 } // namespace qz::showcase

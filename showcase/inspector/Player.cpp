@@ -51,7 +51,7 @@ Player::~Player()
 
 void Player::load(Cue *cue)
 {
-    if (cue && cue->isMissing())
+    if (cue && !cue->isUsable())
         cue = nullptr;
     const auto fill = cue ? cue->fill() : nullptr;
     const QUrl file = fill ? fill->url() : QUrl();

@@ -7,6 +7,8 @@ namespace {
 
 using enum QZEffectDirectionVariableType;
 
+constexpr QRgb warmShade = qRgb(0xff, 0xb0, 0x60);
+
 std::shared_ptr<QZEffectVariable> percentage(const QString &name, int value)
 {
     return std::make_shared<QZEffectIntVariable>(name, "In percent", value, value, 0, 100);
@@ -34,6 +36,15 @@ std::shared_ptr<QZEffect> effect(const QString &name, const QString &category, c
                                  const QZEffectVariables &variables)
 {
     return std::make_shared<QZEffect>(name, makeUuid(), true, description, "showcase." + name, variables, category);
+}
+
+/// Proofkit's samples have a control of every kind for tests to drive, and no look at all: they are offered apart,
+/// under a name that says what they are.
+template<typename Sample>
+std::shared_ptr<Sample> testFixture(std::shared_ptr<Sample> sample)
+{
+    sample->setCategory(QStringLiteral("Test Fixtures"));
+    return sample;
 }
 
 std::shared_ptr<QZEffect> blur(double radius)
@@ -64,14 +75,19 @@ QZTransitions sampleTransitions()
                    {origin({left, right, top, bottom}), percentage("Edge", 10)}),
         transition("Corner", "Wipes", "Uncovers from a corner", {origin({topLeft, topRight, bottomLeft, bottomRight})}),
         transition("Box", "Wipes", "Opens from the middle", {origin({center})}),
-        testTransition(),
+        testFixture(testTransition()),
     };
 }
 
 QZEffects sampleEffects()
 {
-    return {blur(8), vignette(), tint(QColor(0xff, 0xb0, 0x60)), effect("Invert", "Color", "Makes a negative", {}),
-            testEffect()};
+    return {blur(8), vignette(), tint(warmShade), effect("Invert", "Color", "Makes a negative", {}),
+            testFixture(testEffect())};
+}
+
+QZEffects sampleImageEffects()
+{
+    return {vignette(), tint(warmShade)};
 }
 
 std::vector<std::shared_ptr<QZEffectPreset>> sampleEffectPresets()

@@ -5,9 +5,12 @@
 
 namespace qz::showcase {
 
-/// Proofkit's sample, after a few of our own.
+/// A few of our own, and Proofkit's sample apart from them as a test fixture.
 QZTransitions sampleTransitions();
 QZEffects sampleEffects();
+
+/// New copies of the look that the sample image opens with.
+QZEffects sampleImageEffects();
 
 std::vector<std::shared_ptr<QZEffectPreset>> sampleEffectPresets();
 

@@ -1,7 +1,7 @@
 #include <platform/UndoManager.h>
-#include <proofkit/Fixtures.h>
 #include <showcase/SampleMedia.h>
 #include <showcase/inspector/GroupItem.h>
+#include <showcase/inspector/SampleEffects.h>
 #include <showcase/inspector/SampleItems.h>
 #include <showcase/inspector/TestPatterns.h>
 #include <showcase/inspector/VisualCueItem.h>
@@ -41,7 +41,7 @@ LoupeItems makeSampleItems(UndoManager &undoManager)
     const auto missing =
         makeItem<VideoItem>("Finale", 0xd85050, QZMediaFill::mediaFill(videoFile.resolved(QUrl("Finale.webm"))));
 
-    image->setAllEffects({testEffect()});
+    image->setAllEffects(sampleImageEffects());
     for (const LoupeItemPtr &item : LoupeItems{image, video, audio, live, missing})
         cueOf(item)->setUndoManager(&undoManager);
 

@@ -154,24 +154,66 @@ TEST_F(Event, ACopyHasTheSameOccurrencesAndNothingShared)
     EXPECT_EQ(firstReadings(event->copy(), 9), "");
 }
 
-TEST_F(Event, AMessageIsReadWithoutRoundingClampingOrRotating)
+TEST_F(Event, AMessageIsReadWithoutClampingOrRotating)
 {
-    const auto source = QZEvent::create(QZEventAction::create(UINT32_MAX, QUuid::createUuid()), {1000, 123}, "Ünï", "");
-    source->addRecurrenceExclusionDate({2000, 5});
+    const auto source = QZEvent::create(QZEventAction::create(UINT32_MAX, QUuid::createUuid()), {1000}, "Ünï", "");
+    source->addRecurrenceExclusionDate({2000});
     wire::Calendar_Event message = source->protoData();
     message.mutable_recurrence_limit_date()->set_seconds(10);
     message.add_recurrence_days(wire::Calendar_Event::DAY_SUNDAY);
     message.add_recurrence_days(wire::Calendar_Event::DAY_SATURDAY);
 
     const auto event = QZEvent::fromProtoData(message);
-    EXPECT_EQ(event->protoData().DebugString(), message.DebugString());
+    EXPECT_EQ(event->protoData().SerializeAsString(), message.SerializeAsString());
     EXPECT_EQ(event->eventDescription(), std::nullopt);
     EXPECT_EQ(event->action()->type().rawValue, UINT32_MAX);
     EXPECT_EQ(event->recurrenceDays(), Days::weekendDays);
-    EXPECT_EQ(event->interval(), (DateInterval{{1000, 123}, {1000, 123}}));
+    EXPECT_EQ(event->interval(), (DateInterval{{1000}, {1000}}));
 
     event->action()->setType(-1);
     EXPECT_THROW(event->protoData(), ProtobufSerializableError);
+}
+
+// Occurrences fall on whole seconds, so another program's milliseconds must neither drop the first one nor keep an
+// excluded one.
+TEST_F(Event, AMessageWithFractionsOfASecondKeepsEveryOccurrenceItMeans)
+{
+    clock.zone = QTimeZone("Europe/Berlin");
+    const auto source = makeEvent("2040-05-07 09:00", Days::allDays);
+    source->addRecurrenceExclusionDate(at("2040-05-09 09:00"));
+    source->setRecurrenceEndDate(at("2040-05-12 09:00"));
+    wire::Calendar_Event message = source->protoData();
+    message.mutable_date()->set_nanos(500'000'000);
+    message.mutable_recurrence_limit_date()->set_nanos(750'000'000);
+    message.mutable_recurrence_excluded_dates(0)->set_nanos(1);
+
+    const auto event = QZEvent::fromProtoData(message);
+    EXPECT_EQ(event->date(), at("2040-05-07 09:00"));
+    EXPECT_EQ(event->recurrenceEndDate(), at("2040-05-12 09:00"));
+    EXPECT_EQ(readings(event->occurrences({at("2040-05-07 00:00"), at("2040-05-14 00:00")}, {}).occurrences),
+              "05-07 09:00, 05-08 09:00, 05-10 09:00, 05-11 09:00, 05-12 09:00");
+    EXPECT_EQ(event->protoData().SerializeAsString(), source->protoData().SerializeAsString());
+
+    message.clear_recurrence_days();
+    const auto oneOff = QZEvent::fromProtoData(message);
+    EXPECT_EQ(oneOff->occurrences({at("2040-05-07 09:00"), at("2040-05-07 09:00")}, {}).occurrences.size(), 1);
+}
+
+// Reading takes the years up to 9999, and an event that starts in them is no different from any other.
+TEST_F(Event, AnEventRepeatsUpToTheLastYearAMessageCanHold)
+{
+    const auto source = makeEvent("9999-12-25 09:00", Days::allDays);
+    for (const auto &event : {source, QZEvent::fromProtoData(source->protoData())}) {
+        EXPECT_EQ(readings(event->occurrences({at("9999-12-25 00:00"), at("9999-12-31 12:00")}, {}).occurrences),
+                  "12-25 09:00, 12-26 09:00, 12-27 09:00, 12-28 09:00, 12-29 09:00, 12-30 09:00, 12-31 09:00");
+        const auto all = event->occurrences({Date::distantPast(), Date::distantFuture()}, 10);
+        EXPECT_EQ(all.occurrences.size(), 7);
+        EXPECT_FALSE(all.moreRemaining);
+    }
+
+    const auto calendar = makeCalendar({source});
+    EXPECT_EQ(reading(calendar->currentAndNextEvents(at("9999-12-30 12:00")).next->date), "12-31 09:00");
+    EXPECT_EQ(calendar->totalInterval()->end, Date::distantFuture());
 }
 
 TEST_F(Event, ABadMessageThrowsAndNamesTheProperty)

@@ -1,4 +1,6 @@
+#include <figura/media/MediaPictureReader.h>
 #include <figura/tests/media/MediaFixture.h>
+#include <figura/tests/media/WrittenMedia.h>
 #include <outside/sundry/QZImageFilter.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
@@ -228,6 +230,100 @@ TEST_F(MediaDrawingTest, AFiftyMegapixelPhotoDrawsSharpWithinTheImageBudget)
     EXPECT_GE(fill->imageFromDisc().width() * 2, 1600);
     EXPECT_LE(held(), ImageCache::budgetInBytes / 2);
     EXPECT_LE(ImageCache::statistics().bytes, ImageCache::budgetInBytes);
+}
+
+TEST_F(MediaDrawingTest, AVideoBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
+{
+    // DCI 8K: more pixels than Qt makes into one image.
+    const QSize film(8192, 4320);
+    const QString path = folder.filePath("film.mkv");
+    ASSERT_TRUE(written::halvesVideo(path, film));
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
+    fill->silentlyUpdateMetadata({.naturalSize = film});
+
+    const auto held = [&] { return fill->imageFromDisc().sizeInBytes() + fill->cachedImage().sizeInBytes(); };
+    EXPECT_EQ(sample(render(), {{60, 100}, {140, 100}}), "rb");
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(film));
+    const int seen = fill->imageFromDisc().width();
+    EXPECT_GE(seen, 100);
+    EXPECT_LE(seen, 256);
+
+    // Zoomed in eightfold on a screen of twice the density.
+    EXPECT_EQ(sample(render({}, 0, 16), {{60, 100}, {140, 100}}), "rb");
+    EXPECT_GE(fill->imageFromDisc().width(), 1600);
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(film));
+    EXPECT_LE(held(), ImageCache::budgetInBytes / 2);
+
+    // A copy that was cut short shows the film icon, at the size at which it is seen.
+    QFile::resize(path, 5000);
+    fill->invalidateCachedImage(true);
+    testing::internal::CaptureStdout();
+    const QImage canvas = render();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_LT(qGray(canvas.pixel(52, 100)), 60);
+    EXPECT_LE(fill->imageFromDisc().width(), 256);
+}
+
+TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
+{
+    // Both cut short within their picture data; a video without its frame shows the film icon instead.
+    QFile picture(folder.filePath("cut.png"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    const QByteArray png = written::blackPng({4000, 4000});
+    picture.write(png.left(png.size() / 2));
+    picture.close();
+    const QString film = folder.filePath("cut.mkv");
+    ASSERT_TRUE(written::halvesVideo(film, {8192, 4320}, 1));
+    QFile::resize(film, QFileInfo(film).size() / 2);
+
+    // Each draw of the picture still says that it failed.
+    const std::tuple<QString, int> cases[] = {{picture.fileName(), 6}, {film, 0}};
+    for (const auto &[path, reports] : cases) {
+        SCOPED_TRACE(qPrintable(path));
+        fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
+        if (fill->type() == QZMediaFillType::video)
+            fill->silentlyUpdateMetadata({.naturalSize = {8192, 4320}});
+        const quint64 reads = MediaPictureReader::fileReads();
+        testing::internal::CaptureStdout();
+        for (const double zoom : {1.0, 1.5, 2.0, 3.0, 4.0, 1.0})
+            render({}, 0, zoom);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(printed.count("because image failed to load"), reports);
+        EXPECT_EQ(MediaPictureReader::fileReads(), reads + 1);
+
+        QFile touched(path);
+        ASSERT_TRUE(touched.open(QIODevice::Append));
+        touched.setFileTime(QDateTime::currentDateTime().addDays(1), QFile::FileModificationTime);
+        touched.close();
+        testing::internal::CaptureStdout();
+        render({}, 0, 8);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(MediaPictureReader::fileReads(), reads + 2);
+    }
+}
+
+TEST_F(MediaDrawingTest, AHugeDeclaredSizeIsReadWithinTheBudget)
+{
+    const QString path = folder.filePath("huge.svg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
+               R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(path);
+
+    MediaPictureReader reader;
+    for (const QSize wanted : {QSize(270, 270), QSize()}) {
+        const QImage image = reader.readImage(url, wanted);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(reader.pictureSize(), QSize(2000000000, 2000000000));
+        EXPECT_GE(image.width(), wanted.width());
+        EXPECT_LE(image.sizeInBytes(), MediaPictureReader::largestPictureInBytes());
+        EXPECT_EQ(image.pixelColor(image.rect().center()), Qt::red);
+    }
+    fill = owned(QZMediaFill::mediaFill(url));
+    EXPECT_EQ(sample(render(), {{100, 100}}), "r");
+    EXPECT_FALSE(fill->imageFromDisc().isNull());
 }
 
 TEST_F(MediaDrawingTest, APictureWithAlphaKeepsOneBitmapWhereNothingFilters)

@@ -295,7 +295,11 @@ TEST(ScaleBehavior, EveryChoiceHasItsTextAndIcon)
     }
     EXPECT_EQ(names.join(u'/'), "Scale to Fit/Scale to Fill/Stretch to Fill/Custom Scale");
     EXPECT_EQ(displayName(QZScaleAlignment::bottomCenter), "Bottom Center");
-    EXPECT_EQ(displayName(NativeRotation::rotation90), "90\u00ba");
+    QStringList rotations;
+    for (const NativeRotation rotation : allNativeRotations)
+        rotations.append(displayName(rotation));
+    // The degree sign, not the ordinal indicator that looks like it.
+    EXPECT_EQ(rotations.join(u'/'), "0\u00B0/90\u00B0/180\u00B0/270\u00B0");
     EXPECT_EQ(stringValue(QZVideoInputDeviceType::generic), "Generic");
     EXPECT_FALSE(nativeRotationFromRawValue(45));
 }

@@ -132,7 +132,7 @@ TEST_F(Shapes, ReadOutsAreInDisplayUnits)
         {roundedRectangle, {40, 40}, Operation::resize, "Square: 20%1"},
         {rhombus, {40, 40}, Operation::resize, "w: 20%1  h: 20%1"},
         {custom, {40, 60}, Operation::resize, "w: 20%1  h: 30%1"},
-        {custom, {4, 4}, Operation::rotate, "-12.3\u00BA"},
+        {custom, {4, 4}, Operation::rotate, "-12.3\u00B0"},
         {custom, {4, 4}, Operation::closePath, "Close Path"},
         {custom, {4, 4}, Operation::controlPointDrag, ""},
         {star, {4, 4}, Operation::hover, ""},

@@ -122,7 +122,7 @@ TEST_F(DrawingPanel, RotationIsForVideoAndCustomScaleIsNotForLiveVideo)
 
     const auto video = show(makeVideoItem())->fill()->imageProperties();
     host.takeCalls();
-    choose(popUp("Native Rotation"), "270º");
+    choose(popUp("Native Rotation"), "270\u00B0");
     choose(popUp("Scale Behavior"), "Custom Scale");
     EXPECT_EQ(video->nativeRotation(), NativeRotation::rotation270);
     EXPECT_EQ(host.takeCalls(), QStringList({"setNativeRotation 270", "setScaleMode 2 4"}));

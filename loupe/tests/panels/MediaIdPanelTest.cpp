@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -123,7 +124,10 @@ TEST_F(MediaIdPanel, RevealsAndReplacesTheFileOfTheFillAtTheClick)
     QList<QUrl> revealed;
     QList<FileRequest> requests;
     FileCompletion complete;
-    const Replacement revealer(fileRevealer(), [&](const QUrl &file) { revealed << file; });
+    const Replacement revealer(fileRevealer(), [&](const QUrl &file) {
+        revealed << file;
+        return true;
+    });
     const Replacement chooser(fileChooser(), [&](const FileRequest &request, FileCompletion completion) {
         requests << request;
         complete = std::move(completion);
@@ -153,6 +157,30 @@ TEST_F(MediaIdPanel, RevealsAndReplacesTheFileOfTheFillAtTheClick)
     EXPECT_EQ(requests.first().startLocation, original);
     complete(QUrl::fromLocalFile("/media/b.mov"));
     EXPECT_EQ(video->fill()->url().toLocalFile(), "/media/b.mov");
+}
+
+TEST_F(MediaIdPanel, SaysSoWhenTheFolderCannotBeShown)
+{
+    QList<Alert> alerts;
+    const Replacement recorder(alertRunner(), [&](const Alert &alert, QWidget *parent) {
+        alerts << alert;
+        EXPECT_EQ(parent, &panel);
+        return AlertResponse{};
+    });
+    bool shown = true;
+    const Replacement revealer(fileRevealer(), [&](const QUrl &) { return shown; });
+
+    panel.setRepresentedObject(video);
+    video->fill()->setUrl(QUrl::fromLocalFile("/media/Shows/a.mov"));
+    QTest::mouseClick(panel.filePathRevealButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.isEmpty());
+
+    shown = false;
+    QTest::mouseClick(panel.filePathRevealButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, "The folder \u201CShows\u201D could not be shown.");
+    EXPECT_EQ(alerts[0].informativeText, QDir::toNativeSeparators("/media/Shows"));
+    EXPECT_EQ(alerts[0].buttons, QStringList{"OK"});
 }
 
 TEST_F(MediaIdPanel, SetsTheThumbnailFromThePlayheadAndShowsTheHostsNewPicture)

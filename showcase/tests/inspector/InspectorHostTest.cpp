@@ -1,8 +1,15 @@
+#include <folio/QZSegmentedBarViewController.h>
+#include <loupe/effects/LoupeEffectsViewController.h>
+#include <loupe/pages/InspectorInvalidMediaViewController.h>
+#include <loupe/pages/LoupeMediaContentViewController.h>
+#include <loupe/shell/Inspector.h>
 #include <loupe/shell/LoupeViewController.h>
 #include <outside/flourish/QZEffectDetailViewController.h>
 #include <outside/flourish/QZEffectPreset.h>
 #include <outside/flourish/QZEffectsController.h>
 #include <platform/NotificationCenter.h>
+#include <platform/controls/Dialogs.h>
+#include <platform/drawing/DrawingContext.h>
 #include <showcase/SampleMedia.h>
 #include <showcase/inspector/Cue.h>
 #include <showcase/inspector/CueProperties.h>
@@ -10,9 +17,14 @@
 #include <showcase/inspector/InspectorHost.h>
 #include <testing/Testing.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qz::showcase {
@@ -149,6 +161,105 @@ TEST_F(InspectorHostTest, ProbesARelinkedFileAndUndoBringsBackTheTrim)
     EXPECT_FALSE(inspector().isTransportEnabled());
 }
 
+/// What the canvas would show of the fill: nothing at all leaves the picture clear.
+QImage drawn(QZMediaFill &fill)
+{
+    QImage picture(160, 90, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    DrawingContext context(painter);
+    QPainterPath outline;
+    outline.addRect(picture.rect());
+    fill.draw(context, outline, {}, picture.size(), 0, picture.rect());
+    return picture;
+}
+
+bool isPlain(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(InspectorHostTest, AFileThatCannotBeReadMakesTheItemInvalidUntilAGoodOneIsLinked)
+{
+    QTemporaryDir folder;
+    FileCompletion choose;
+    const Replacement<void(const FileRequest &, FileCompletion)> chooser(
+        fileChooser(), [&](const FileRequest &, FileCompletion chosen) { choose = std::move(chosen); });
+    const auto press = [&](QAbstractButton *button) {
+        choose = nullptr;
+        if (button)
+            button->click();
+        return bool(choose);
+    };
+    const auto replaceButton = [&] {
+        for (auto *button : inspector().currentPage()->findChildren<QAbstractButton *>()) {
+            if (button->toolTip() == Inspector::bundle().text("REPLACE_FILE_TOOLTIP"))
+                return button;
+        }
+        return static_cast<QAbstractButton *>(nullptr);
+    };
+
+    // The beginning of the file, so that nothing of it can be read but its first bytes.
+    for (const auto &[type, kept] : {std::pair(video, 100), std::pair(audio, 60)}) {
+        SCOPED_TRACE(int(type));
+        Cue &cue = select(type);
+        const LoupeItemPtr item = inspector().selectedInspectorItem();
+        const auto fill = cue.fill();
+        const QUrl good = fill->url();
+        const QString format = fill->format();
+        const double end = fill->audioFileProperties()->outPoint();
+        const QImage thumbnail = host.image(item);
+        const QImage canvas = drawn(*fill);
+        fill->audioProperties()->audioChannels().front()->setMuted(true);
+
+        QFile original(good.toLocalFile());
+        QFile cut(folder.filePath(good.fileName()));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+        cut.write(original.read(kept));
+        cut.close();
+
+        ASSERT_TRUE(press(replaceButton()));
+        choose(QUrl::fromLocalFile(cut.fileName()));
+        settle();
+        EXPECT_FALSE(item->isValid());
+        EXPECT_TRUE(qobject_cast<InspectorInvalidMediaViewController *>(inspector().currentPage()));
+        EXPECT_EQ(fill->format(), "");
+        EXPECT_EQ(fill->imageProperties() ? fill->imageProperties()->naturalSize() : QSizeF(0, 0), QSizeF(0, 0));
+        EXPECT_EQ(fill->audioProperties()->audioChannels().size(), 0);
+        EXPECT_EQ(fill->audioFileProperties()->outPoint(), 0);
+        EXPECT_EQ(fill->videoProperties() ? fill->videoProperties()->frameRate() : 0, 0);
+        EXPECT_TRUE(host.image(item).isNull() || isPlain(host.image(item)));
+        EXPECT_TRUE(fill->type() == QZMediaFillType::audio || drawn(*fill) != canvas);
+
+        ASSERT_TRUE(press(inspector().currentPage()->findChild<QPushButton *>()));
+        choose(good);
+        settle();
+        EXPECT_TRUE(item->isValid());
+        EXPECT_TRUE(qobject_cast<LoupeMediaContentViewController *>(inspector().currentPage()));
+        EXPECT_EQ(fill->format(), format);
+        EXPECT_EQ(fill->audioFileProperties()->outPoint(), end);
+        ASSERT_EQ(fill->audioProperties()->audioChannels().size(), 2);
+        EXPECT_TRUE(fill->audioProperties()->audioChannels().front()->isMuted());
+        EXPECT_EQ(host.image(item), thumbnail);
+        EXPECT_EQ(drawn(*fill), canvas);
+
+        undo.undo();
+        EXPECT_FALSE(item->isValid());
+        EXPECT_EQ(fill->audioProperties()->audioChannels().size(), 0);
+        undo.undo();
+        EXPECT_TRUE(item->isValid());
+        EXPECT_EQ(fill->url(), good);
+        ASSERT_EQ(fill->audioProperties()->audioChannels().size(), 2);
+        EXPECT_TRUE(fill->audioProperties()->audioChannels().front()->isMuted());
+    }
+}
+
 TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPosition)
 {
     const auto properties = select(video).fill()->videoProperties();
@@ -187,6 +298,31 @@ TEST_F(InspectorHostTest, UndoesAnEditedVariableAndAPreset)
     EXPECT_EQ(variable()->value(), original);
     undo.redo();
     EXPECT_EQ(variable()->value(), original + 1);
+}
+
+TEST_F(InspectorHostTest, KeepsTheTestFixtureApartFromTheSampleLooks)
+{
+    QStringList carried;
+    for (const auto &effect : select(image).effects())
+        carried << effect->name();
+    EXPECT_EQ(carried.join(", "), "Vignette, Tint");
+
+    auto *page = dynamic_cast<LoupeMediaContentViewController *>(inspector().currentPage());
+    ASSERT_TRUE(page);
+    QZSegmentedBarViewController &tabs = *page->tabBarViewController();
+    tabs.selectViewControllerAt(int(tabs.childViewControllers().indexOf(page->effectsViewController())));
+    settle();
+    const auto buttons = page->effectsViewController()->findChildren<QPushButton *>();
+    const auto add = std::ranges::find(buttons, QStringLiteral("Add an Effect"), &QPushButton::text);
+    ASSERT_NE(add, buttons.end());
+    QTest::mouseClick(*add, Qt::LeftButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << (action->isSeparator() ? "[" + action->text() + "]" : action->text());
+    EXPECT_EQ(entries.join(", "), "[Focus], Blur, Vignette, [Color], Tint, Invert, [Test Fixtures], testEffect");
+    menu->close();
 }
 
 TEST_F(InspectorHostTest, ReportsRoutingByTheOutputsPresentNames)
