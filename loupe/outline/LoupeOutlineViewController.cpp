@@ -38,8 +38,8 @@ const double LoupeOutlineViewController::minimumOutlineWidth =
 
 double LoupeOutlineViewController::readableWidth() const
 {
-    // Beside a video's page on a screen of 960 points there is room for no more.
-    constexpr int readableCharacters = 10;
+    // Beside a video's page on a screen of 960 points there is room for about as much, and no more.
+    constexpr int readableCharacters = 12;
     const double name = readableCharacters * QFontMetricsF(m_view->font()).averageCharWidth();
     return std::max(minimumOutlineWidth,
                     LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::widthBesideTitle() + std::ceil(name));

@@ -18,7 +18,9 @@ namespace {
 constexpr int fieldWidth = 100;
 /// Around the text of a field, the frame and the room that the text keeps from it.
 constexpr int fieldTextMargins = 10;
-constexpr int titlePadding = 18;
+/// Beside the wider title of a pair of buttons: little, so that the strip leaves room for the outline on a small
+/// screen.
+constexpr int titlePadding = 14;
 constexpr QLatin1StringView textWithoutPoint("0:00:00;00");
 
 TransportControlActions transportActions(LoupeItemContentType type)

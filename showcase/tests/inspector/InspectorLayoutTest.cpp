@@ -1,3 +1,4 @@
+#include <loupe/outline/LoupeOutlineCellView.h>
 #include <loupe/outline/LoupeOutlineViewController.h>
 #include <loupe/shell/LoupeViewController.h>
 #include <showcase/inspector/InspectorHost.h>
@@ -10,7 +11,18 @@ namespace {
 
 using test::settle;
 
-/// Every row, in the outline's order.
+/// Every row of `model`, in its order.
+QModelIndexList everyRow(const QAbstractItemModel &model, const QModelIndex &parent = {})
+{
+    QModelIndexList all;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        all.append(model.index(row, 0, parent));
+        all.append(everyRow(model, all.back()));
+    }
+    return all;
+}
+
+/// Every item, in the outline's order.
 LoupeItems everyItem(const LoupeItems &items)
 {
     LoupeItems all;
@@ -42,22 +54,25 @@ protected:
 
 TEST_P(InspectorLayoutTest, TheOutlineKeepsItsWidthAndRoomForANameWhateverIsSelected)
 {
-    const QFontMetrics metrics = outline().fontMetrics();
+    const QTreeView &rows = *inspector().outlineViewController()->outlineView();
+    const QFontMetricsF metrics(rows.font());
     std::optional<int> width;
     for (const LoupeItemPtr &item : everyItem(inspector().items())) {
         inspector().setSelectedInspectorItem(item);
         settle();
         ASSERT_EQ(inspector().selectedInspectorItem(), item);
-        const QString name = item->name();
-        SCOPED_TRACE(name.toStdString());
+        SCOPED_TRACE(item->name().toStdString());
 
         if (!width)
             width = outline().width();
         EXPECT_EQ(outline().width(), *width);
-        // Beside the thumbnail, room for the first word of every name and for about ten characters.
-        const int besideThumbnail = outline().width() - int(LoupeOutlineViewController::minimumOutlineWidth);
-        EXPECT_GE(besideThumbnail, metrics.horizontalAdvance(name.section(' ', 0, 0)));
-        EXPECT_GE(besideThumbnail, 10 * metrics.averageCharWidth());
+        // Beside its bar and thumbnail, every row has room for about twelve characters and for its name's first word.
+        for (const QModelIndex &row : everyRow(*rows.model())) {
+            const double title = rows.visualRect(row).width() - LoupeOutlineCellView::widthBesideTitle();
+            EXPECT_GE(title, 12 * metrics.averageCharWidth());
+            const QString name = row.data().toString();
+            EXPECT_GE(title, metrics.horizontalAdvance(name.section(' ', 0, 0))) << name.toStdString();
+        }
         // The page fits beside it.
         QWidget *page = inspector().currentPage();
         ASSERT_TRUE(page);
