@@ -165,6 +165,7 @@ QString MainWindow::chooseFile(bool forSaving)
     dialog.setDefaultSuffix(Document::suffix);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    keepWindowOnScreen(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -1,6 +1,9 @@
 #include <platform/controls/WindowFrame.h>
 #include <testing/Testing.h>
 
+#include <QDialog>
+#include <QScreen>
+
 namespace qz {
 namespace {
 
@@ -47,6 +50,22 @@ TEST(WindowFrame, TheInsideMakesRoomForTheTitleBarAndBorder)
     };
     for (const auto &[name, inside, margins, minimum, placed] : cases)
         EXPECT_EQ(insideOnScreens(inside, margins, screens, minimum), placed) << name;
+}
+
+TEST(WindowFrame, AWindowIsBroughtOnTheScreenEachTimeItIsShown)
+{
+    QDialog window;
+    keepWindowOnScreen(window);
+    const QRect available = window.screen()->availableGeometry();
+    for (const QRect &asked : {QRect(available.topLeft() - QPoint(50, 80), available.size() + QSize(300, 200)),
+                               QRect(available.bottomRight() - QPoint(100, 100), QSize(400, 300))}) {
+        window.setGeometry(asked);
+        window.show();
+        test::settle();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << testing::PrintToString(QRectF(window.frameGeometry()));
+        window.hide();
+    }
 }
 
 } // namespace
