@@ -4,6 +4,7 @@
 #include <showcase/inspector/InspectorHost.h>
 #include <testing/Testing.h>
 
+#include <QSettings>
 #include <QTreeView>
 
 namespace qz::showcase {
@@ -83,6 +84,30 @@ TEST_P(InspectorLayoutTest, TheOutlineKeepsItsWidthAndRoomForANameWhateverIsSele
 }
 
 INSTANTIATE_TEST_SUITE_P(Narrow, InspectorLayoutTest, testing::Values(958, 1278));
+
+TEST(InspectorDividerTest, ASavedPositionIsKeptWhereItFitsAndGivesWayToThePageWhereItDoesNot)
+{
+    const QString key = QStringLiteral("InspectorViewControllerSplitView:splitPosition");
+    QSettings().setValue(key, 300.0);
+    for (const int width : {1278, 958, 1278}) {
+        InspectorHost host;
+        host.showWindow();
+        test::showAndActivate(host.window());
+        host.window().resize(width, 500);
+        host.select(LoupeItemContentType::video);
+        settle();
+        SCOPED_TRACE(width);
+
+        const LoupeViewController &inspector = *host.window().inspectorViewController();
+        const QWidget &page = *inspector.currentPage();
+        const int outline = inspector.outlineViewController()->width();
+        if (width == 958)
+            EXPECT_EQ(outline, width - page.minimumSizeHint().width());
+        else
+            EXPECT_EQ(outline, 300);
+        EXPECT_EQ(QSettings().value(key).toDouble(), 300.0);
+    }
+}
 
 } // namespace
 } // namespace qz::showcase
