@@ -3,6 +3,7 @@
 #include <easel/canvas/EaselScrollView.h>
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 #include <showcase/CanvasActions.h>
 #include <showcase/CanvasStatus.h>
 #include <showcase/CanvasToolBar.h>
@@ -38,6 +39,7 @@ MainWindow::MainWindow()
             [this](const QString &text) { statusBar()->showMessage(text, messageMilliseconds); });
     updateTitle();
     resize(QSize(1280, 820).boundedTo(screen()->availableSize()));
+    keepWindowOnScreen(*this);
     m_canvas->canvasView()->setFocus();
 }
 
@@ -163,6 +165,7 @@ QString MainWindow::chooseFile(bool forSaving)
     dialog.setDefaultSuffix(Document::suffix);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    keepWindowOnScreen(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -1,9 +1,9 @@
 #include <almanac/scheduler/AlmanacController.h>
 #include <almanac/ui/AlmanacViewController.h>
 #include <almanac/ui/AlmanacWindowController.h>
-#include <outside/sundry/WindowFrame.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QBoxLayout>
 #include <QSettings>
@@ -57,7 +57,8 @@ void AlmanacWindowController::loadView()
 
 void AlmanacWindowController::viewDidLoad()
 {
-    restoreWindowFrame(*this, QSettings().value(frameAutosaveName).toByteArray());
+    if (!restoreWindowFrame(*this, QSettings().value(frameAutosaveName).toByteArray()))
+        keepWindowOnScreen(*this);
 }
 
 void AlmanacWindowController::viewWillDisappear()

@@ -91,7 +91,8 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
         const double position = toRuler(mark.position);
         const double length = markLengths[mark.depth];
         painter.fillRect(oriented({position, ruleThickness - 1 - length, 1, length}), markColor);
-        if (mark.label.isEmpty())
+        // The corner box lies before the start, and would hide the head of a label that began there.
+        if (mark.label.isEmpty() || position + labelGap < 0)
             continue;
         if (isHorizontal) {
             painter.drawText(QPointF(position + labelGap, labelSize + 1), mark.label);

@@ -59,6 +59,11 @@ RowLayout layOut(const QRect &cell, bool hasColorBar)
 
 } // namespace
 
+double LoupeOutlineCellView::widthBesideTitle()
+{
+    return inset + colorBarWidth + spacingAfterColorBar + thumbnailSize.width() + spacingAfterThumbnail + inset;
+}
+
 LoupeOutlineCellView::LoupeOutlineCellView(const LoupeOutlineModel &model, LoupeOutlineCellDataSource &dataSource,
                                            QAbstractItemView *view)
     : QAbstractItemDelegate(view)

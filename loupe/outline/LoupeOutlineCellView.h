@@ -33,6 +33,9 @@ class LoupeOutlineCellView : public QAbstractItemDelegate
 public:
     static constexpr int rowHeight = 62;
 
+    /// The width of a row, taken by everything but its title: the bar, the thumbnail and the spaces around them.
+    static double widthBesideTitle();
+
     /// Both the model and the data source outlive every paint of `view`, which becomes the parent.
     LoupeOutlineCellView(const LoupeOutlineModel &model, LoupeOutlineCellDataSource &dataSource,
                          QAbstractItemView *view);

@@ -36,6 +36,15 @@ private:
 const double LoupeOutlineViewController::minimumOutlineWidth =
     LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::rowHeight * 16.0 / 9 + 20;
 
+double LoupeOutlineViewController::readableWidth() const
+{
+    // Beside a video's page on a screen of 960 points there is room for about as much, and no more.
+    constexpr int readableCharacters = 12;
+    const double name = readableCharacters * QFontMetricsF(m_view->font()).averageCharWidth();
+    return std::max(minimumOutlineWidth,
+                    LoupeOutlineView::indentationPerLevel + LoupeOutlineCellView::widthBesideTitle() + std::ceil(name));
+}
+
 LoupeOutlineViewController::LoupeOutlineViewController(QWidget *parent)
     : Controller(parent)
     , m_cellSource(std::make_unique<CellSource>(*this))

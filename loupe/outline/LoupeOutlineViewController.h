@@ -28,6 +28,8 @@ public:
 
     /// Room for the thumbnail of a top-level row.
     static const double minimumOutlineWidth;
+    /// Room for a child row's thumbnail and about twelve average characters of its name, in the outline's font.
+    double readableWidth() const;
 
     explicit LoupeOutlineViewController(QWidget *parent = nullptr);
     ~LoupeOutlineViewController() override;

@@ -16,7 +16,11 @@ namespace qz {
 namespace {
 
 constexpr int fieldWidth = 100;
-constexpr int titlePadding = 18;
+/// Around the text of a field, the frame and the room that the text keeps from it.
+constexpr int fieldTextMargins = 10;
+/// Beside the wider title of a pair of buttons: little, so that the strip leaves room for the outline on a small
+/// screen.
+constexpr int titlePadding = 14;
 constexpr QLatin1StringView textWithoutPoint("0:00:00;00");
 
 TransportControlActions transportActions(LoupeItemContentType type)
@@ -71,7 +75,10 @@ void LoupePlaybackPreviewViewController::makeControls(Point point)
     field = new Field;
     field->setFont(systemFont(ControlSize::regular, QFont::Medium));
     field->setAlignment(Qt::AlignCenter);
-    field->setFixedWidth(fieldWidth);
+    // Where the page is narrow, the fields give up their spare room first, down to what their text needs.
+    field->setMaximumWidth(fieldWidth);
+    field->setMinimumWidth(
+        std::min(fieldWidth, field->fontMetrics().horizontalAdvance(textWithoutPoint) + fieldTextMargins));
     field->setString(textWithoutPoint);
     field->setAccessibleName(
         Inspector::bundle().text(point == In ? "QZ_INSPECTOR_IN_POINT_FIELD" : "QZ_INSPECTOR_OUT_POINT_FIELD"));

@@ -8,7 +8,8 @@ namespace qz {
 namespace {
 
 constexpr double aspectRatio = 16.0 / 9;
-constexpr int minimumPictureWidth = 480;
+/// Small enough that the outline and the tabs fit beside it on a screen of 960 points.
+constexpr int minimumPictureWidth = 320;
 constexpr int preferredPictureWidth = 640;
 
 int pictureHeight(int width)

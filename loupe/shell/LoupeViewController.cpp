@@ -3,6 +3,7 @@
 #include <loupe/pages/InspectorInvalidMediaViewController.h>
 #include <loupe/pages/LoupeMediaContentViewController.h>
 #include <loupe/panels/LoupeMediaPlayingPropertiesViewController.h>
+#include <loupe/preview/LoupeMediaPreviewViewController.h>
 #include <loupe/shell/LoupeContentViewController.h>
 #include <loupe/shell/LoupeEffectsPresetDataController.h>
 #include <loupe/shell/LoupeMediaFillObserver.h>
@@ -80,9 +81,10 @@ void LoupeViewController::loadView()
     applyDarkTheme(this);
     setAutoFillBackground(true);
 
-    auto *splitView = new QZAutoLayoutSplitView;
+    auto *splitView = m_splitView = new QZAutoLayoutSplitView;
     splitView->setIdentifier(QStringLiteral("InspectorViewControllerSplitView"));
-    splitView->setViews({m_outline, LoupeOutlineViewController::minimumOutlineWidth, maxOutlineWidth},
+    // Narrower than that, the names would be cut to their first letters.
+    splitView->setViews({m_outline, m_outline->readableWidth(), maxOutlineWidth},
                         {m_content, minDetailWidth, maxDetailWidth});
     splitView->ensureLoaded();
 
@@ -103,6 +105,12 @@ void LoupeViewController::viewDidLoad()
     m_notifications.push_back(center.observe(QZMediaFill::urlChangedNotification,
                                              std::bind_front(&LoupeViewController::refreshInspectorView, this)));
     m_outline->ensureLoaded();
+
+    // Room for the widest page, that of a video, is kept from the start, so that no selection moves the divider.
+    LoupeMediaContentViewController &widest = mediaPage(LoupeItemContentType::video);
+    widest.ensureLoaded();
+    widest.previewViewController()->ensureLoaded();
+    m_splitView->setTrailingReserve(widest.minimumSizeHint().width());
 }
 
 void LoupeViewController::setDelegate(LoupeViewControllerDelegate *delegate)

@@ -15,6 +15,7 @@ namespace qz {
 class LoupeContentViewController;
 class LoupeMediaContentViewController;
 class LoupeOutlineViewController;
+class QZAutoLayoutSplitView;
 class QZObservedEffectsReceiving;
 struct Notification;
 
@@ -154,6 +155,7 @@ private:
 
     LoupeOutlineViewController *m_outline;
     LoupeContentViewController *m_content;
+    QZAutoLayoutSplitView *m_splitView = nullptr;
     std::map<LoupeItemContentType, std::unique_ptr<LoupeMediaContentViewController>> m_mediaPages;
     std::unique_ptr<Controller> m_invalidMediaPage;
     std::optional<LoupeItemPtr> m_nextSelection;

@@ -1,10 +1,10 @@
 #include <loupe/shell/LoupeViewController.h>
 #include <loupe/shell/LoupeWindowController.h>
 #include <outside/sundry/QZKeyCode.h>
-#include <outside/sundry/WindowFrame.h>
 #include <platform/UndoManager.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,8 +76,10 @@ void LoupeWindowController::viewDidLoad()
     Controller::viewDidLoad();
     m_inspector->setDelegate(m_delegate);
     m_inspector->ensureLoaded();
-    if (!restoreWindowFrame(*this, m_settings.value(windowAutosaveName).toByteArray()))
+    if (!restoreWindowFrame(*this, m_settings.value(windowAutosaveName).toByteArray())) {
         resize(initialSize.boundedTo(screen()->availableSize()));
+        keepWindowOnScreen(*this);
+    }
 }
 
 void LoupeWindowController::showWindow()

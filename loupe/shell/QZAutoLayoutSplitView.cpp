@@ -56,6 +56,77 @@ private:
     std::optional<int> m_preferredWidth;
 };
 
+/// The leading pane at the divider position and the trailing pane beside it. Where the room falls short, the trailing
+/// pane gives way first, down to its minimum, and only then the leading one.
+class QZAutoLayoutSplitView::PaneLayout : public QLayout
+{
+public:
+    PaneLayout(QWidget *parent, Pane *leading, Pane *trailing)
+        : QLayout(parent)
+    {
+        setContentsMargins({});
+        addWidget(leading);
+        addWidget(trailing);
+    }
+
+    ~PaneLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+
+    QSize sizeHint() const override { return combined(&QLayoutItem::sizeHint); }
+    QSize minimumSize() const override { return combined(&QLayoutItem::minimumSize); }
+    QSize maximumSize() const override { return combined(&QLayoutItem::maximumSize).boundedTo(QLayout::maximumSize()); }
+
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (m_items.size() != 2)
+            return;
+        const QLayoutItem &leading = *m_items[0];
+        const QLayoutItem &trailing = *m_items[1];
+        // Room that the trailing content once needed is kept for it, so that the divider stays as that content changes.
+        m_trailingRoom = std::max(m_trailingRoom, trailing.minimumSize().width());
+        int leadingWidth = std::max(leading.minimumSize().width(),
+                                    std::min(leading.sizeHint().width(), rect.width() - m_trailingRoom));
+        const int trailingWidth = std::min(rect.width() - leadingWidth, trailing.maximumSize().width());
+        leadingWidth = std::min(rect.width() - trailingWidth, leading.maximumSize().width());
+        m_items[0]->setGeometry({rect.topLeft(), QSize(leadingWidth, rect.height())});
+        m_items[1]->setGeometry({rect.left() + leadingWidth, rect.top(), trailingWidth, rect.height()});
+    }
+
+    /// After the user has placed the divider, only what the trailing content needs now counts, and the reserve.
+    void forgetTrailingRoom(int reserve)
+    {
+        m_trailingRoom = reserve;
+        invalidate();
+    }
+
+private:
+    QSize combined(QSize (QLayoutItem::*size)() const) const
+    {
+        QSize sum(0, 0);
+        for (const QLayoutItem *item : m_items) {
+            const QSize one = (item->*size)();
+            sum = {std::min(sum.width() + one.width(), QWIDGETSIZE_MAX), std::max(sum.height(), one.height())};
+        }
+        return sum;
+    }
+
+    QList<QLayoutItem *> m_items;
+    int m_trailingRoom = 0;
+};
+
 namespace {
 
 /// The width that takes a window from where it stands to the right edge of its screen's available area.
@@ -86,11 +157,7 @@ void QZAutoLayoutSplitView::loadView()
 {
     m_leadingPane = new Pane(this);
     m_trailingPane = new Pane(this);
-    auto *panes = new QHBoxLayout(this);
-    panes->setContentsMargins({});
-    panes->setSpacing(0);
-    panes->addWidget(m_leadingPane);
-    panes->addWidget(m_trailingPane, 1);
+    new PaneLayout(this, m_leadingPane, m_trailingPane);
 
     m_grabStrip = new QWidget(this);
     m_grabStrip->setObjectName(QStringLiteral("grabStrip"));
@@ -115,6 +182,13 @@ void QZAutoLayoutSplitView::setDividerPosition(double position)
 {
     m_position = std::max(m_leadingItem->minWidth, std::min(position, m_leadingItem->maxWidth));
     m_leadingPane->setPreferredWidth(qRound(m_position));
+}
+
+void QZAutoLayoutSplitView::setTrailingReserve(int width)
+{
+    m_trailingReserve = width;
+    if (auto *panes = static_cast<PaneLayout *>(layout()))
+        panes->forgetTrailingRoom(width);
 }
 
 void QZAutoLayoutSplitView::placeGrabStrip()
@@ -159,10 +233,12 @@ void QZAutoLayoutSplitView::dragDivider(double x)
     const int widest = resizesWindow ? std::max(widestOnScreen(*frame), frame->width()) : frame->width();
     const int besidePanes = frame->width() - m_leadingPane->width() - m_trailingPane->width();
     const double previous = m_position;
-    setDividerPosition(std::min(x, double(widest - besidePanes - m_trailingPane->minimumSizeHint().width())));
+    const int trailingRoom = std::max(m_trailingPane->minimumSizeHint().width(), m_trailingReserve);
+    setDividerPosition(std::min(x, double(widest - besidePanes - trailingRoom)));
     if (m_position == previous)
         return;
 
+    static_cast<PaneLayout *>(layout())->forgetTrailingRoom(m_trailingReserve);
     if (!identifier().isEmpty())
         m_settings.setValue(settingsKey(), m_position);
     if (resizesWindow)

@@ -19,9 +19,10 @@ struct QZAutoLayoutSplitViewItem
 
 /// Two panes side by side, with a divider that the user drags.
 ///
-/// The leading pane keeps its width when the window is resized, for as long as there is room. The trailing pane keeps
-/// its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives way
-/// instead, down to its minimum width.
+/// The leading pane keeps its width when the window is resized, or when the trailing pane's content changes, for as
+/// long as there is room; where there is not, the trailing pane gives way first, down to its minimum. The trailing pane
+/// keeps its width while the divider is dragged, so the window grows and shrinks; at the edge of the screen it gives
+/// way instead, down to its minimum width.
 class QZAutoLayoutSplitView : public Controller
 {
     Q_OBJECT
@@ -44,12 +45,16 @@ public:
     /// The width that the leading pane is given where there is room for it.
     double dividerPosition() const { return m_position; }
 
+    /// Room kept for the trailing pane, as though its content needed it: the most that content to come will need.
+    void setTrailingReserve(int width);
+
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Pane;
+    class PaneLayout;
 
     void layoutSubviews();
     void placeGrabStrip();
@@ -65,6 +70,7 @@ private:
     QWidget *m_grabStrip = nullptr;
     DeferredSettings m_settings;
     double m_position = 0;
+    int m_trailingReserve = 0;
     /// The window's width less the leading pane's, held for the length of a drag.
     std::optional<int> m_heldWidth;
 };

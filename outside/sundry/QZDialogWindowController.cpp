@@ -1,6 +1,7 @@
 #include <outside/sundry/QZDialogWindowController.h>
 #include <outside/sundry/SundryBundle.h>
 #include <platform/controls/Controls.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,6 +29,7 @@ QZDialogWindowController::QZDialogWindowController(const QString &title, const Q
     connect(m_nameField, &QLineEdit::textEdited, m_errorLabel, &QLabel::clear);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    keepWindowOnScreen(*this);
 }
 
 void QZDialogWindowController::askForName(const QString &title, const QString &name,

@@ -3,6 +3,7 @@
 #include <platform/controls/Controls.h>
 #include <platform/controls/Popover.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QColorDialog>
 #include <QGridLayout>
@@ -182,6 +183,7 @@ void QZSegmentedColorWell::showPicker()
     if (!m_picker) {
         m_picker = new QColorDialog(owner);
         m_picker->setAttribute(Qt::WA_DeleteOnClose);
+        keepWindowOnScreen(*m_picker);
         connect(m_picker, &QColorDialog::colorSelected, this, &QZSegmentedColorWell::pickColor);
     }
     for (QWidget *popup : std::as_const(popups))

@@ -2,6 +2,7 @@
 #include <platform/controls/Dialogs.h>
 #include <platform/controls/PlainText.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -34,6 +35,7 @@ AlertResponse runMessageBox(const Alert &alert, QWidget *parent)
     }
     box->setDefaultButton(buttons.value(0));
     box->setEscapeButton(buttons.value(cancel));
+    keepWindowOnScreen(*box);
 
     box->exec();
     if (!box)
@@ -61,6 +63,7 @@ void openFileDialog(const FileRequest &request, FileCompletion chosen)
     // Not urlSelected, which only a native dialog sends.
     QObject::connect(dialog, &QDialog::accepted, dialog,
                      [dialog, chosen = std::move(chosen)] { chosen(dialog->selectedUrls().value(0)); });
+    keepWindowOnScreen(*dialog);
     dialog->show();
 }
 

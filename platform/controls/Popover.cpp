@@ -1,6 +1,7 @@
 #include <platform/controls/Controller.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Popover.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -110,6 +111,8 @@ void Popover::detach()
     hide();
     setWindowFlags(Qt::Tool);
     setGeometry(frame);
+    // Now the window manager adds a title bar, which must not push the frame off the screen.
+    keepWindowOnScreen(*this);
     show();
 }
 

@@ -1,4 +1,5 @@
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 #include <showcase/inspector/AudioOutput.h>
 #include <showcase/inspector/AudioOutputsWindow.h>
 
@@ -19,6 +20,7 @@ AudioOutputsWindow::AudioOutputsWindow()
     applyDarkTheme(this);
     setWindowTitle(tr("Audio Outputs"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    keepWindowOnScreen(*this);
     m_list->setAccessibleName(windowTitle());
     for (const QString &title : {tr("Main Left"), tr("Main Right"), tr("Center"), tr("Subwoofer"), tr("Stage Left"),
                                  tr("Stage Right"), tr("Lobby"), tr("Stream")})

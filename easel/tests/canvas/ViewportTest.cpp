@@ -233,6 +233,37 @@ TEST_F(ViewportTest, RulersFollowTheHostsUnit)
     EXPECT_EQ(canvas.rulerTitle() + canvas.rulerAbbreviation(), "Pixelspx");
 }
 
+TEST_F(ViewportTest, ALabelThatTheCornerWouldCutIsLeftOut)
+{
+    constexpr double magnification = 4;
+    canvas.setMagnificationFactor(magnification);
+    EaselScrollView &scrollView = *canvas.scrollView();
+    const QPointF middle = scrollView.scrollOrigin();
+
+    for (EaselRulerView *ruler :
+         {CanvasInternals::horizontalRulerView(scrollView), CanvasInternals::verticalRulerView(scrollView)}) {
+        const bool isHorizontal = ruler->orientation() == Qt::Horizontal;
+        const auto isLabelled = [](const RulerMark &mark) { return !mark.label.isEmpty(); };
+        const QList<RulerMark> marks = rulerMarks(ruler->unit(), magnification, 0, 1000);
+        const double labelled = std::find_if(marks.begin(), marks.end(), isLabelled)->position;
+        const QColor background = ruler->palette().window().color();
+
+        // The label starts 3 points after its mark.
+        for (const auto &[markAt, shows] : {std::pair(1, true), {-3, true}, {-4, false}, {-10, false}}) {
+            const double origin = labelled - markAt / magnification;
+            scrollView.scrollToPoint(isHorizontal ? QPointF(origin, middle.y()) : QPointF(middle.x(), origin));
+            const QImage picture = ruler->grab().toImage();
+            bool showsLabel = false;
+            for (int along = 0; along < 10; ++along) {
+                for (int across = 0; across < EaselRulerView::ruleThickness / 2; ++across)
+                    showsLabel |=
+                        picture.pixelColor(isHorizontal ? QPoint(along, across) : QPoint(across, along)) != background;
+            }
+            EXPECT_EQ(showsLabel, shows) << markAt << (isHorizontal ? " across" : " down");
+        }
+    }
+}
+
 TEST(RulerScaleTest, UnusableUnitMeasuresByTheDefaults)
 {
     const qsizetype expected = rulerMarks(CanvasInternals::defaultRulerUnit(), 1, 0, 1000).size();

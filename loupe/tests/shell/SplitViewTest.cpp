@@ -43,6 +43,29 @@ TEST(SplitView, TheLeadingPaneKeepsItsWidthWhileThereIsRoom)
     }
 }
 
+TEST(SplitView, TheTrailingPaneKeepsTheRoomItsContentNeededSoTheDividerStays)
+{
+    Split split("Content");
+    split.view.resize(700, 300);
+    const auto widths = [&] {
+        settle();
+        return std::pair(split.leading->width(), split.trailing->width());
+    };
+    EXPECT_EQ(widths(), std::pair(350, 350));
+    split.trailing->setMinimumWidth(400);
+    EXPECT_EQ(widths(), std::pair(300, 400));
+    split.trailing->setMinimumWidth(0);
+    EXPECT_EQ(widths(), std::pair(300, 400));
+
+    // The reserve stays when the divider is placed anew.
+    split.view.setTrailingReserve(450);
+    EXPECT_EQ(widths(), std::pair(250, 450));
+    split.dragDivider({250, 100}, 230);
+    EXPECT_EQ(widths(), std::pair(230, 450));
+    split.view.resize(900, 300);
+    EXPECT_EQ(widths(), std::pair(230, 670));
+}
+
 TEST(SplitView, ADragResizesTheWindowAndIsRemembered)
 {
     Split split("Drag");
