@@ -17,8 +17,9 @@ std::set<Date> movedExclusions(const LocalCalendar &calendar, const std::set<Dat
     std::set<Date> moved;
     for (const Date exclusion : exclusions) {
         LocalTime local = calendar.localTime(exclusion);
-        // On a day that skips the event's time, the occurrence reads later than the time it stands for.
-        if (calendar.resolve({local.day, from.time}) == exclusion)
+        // On a day that skips the event's time, the occurrence reads later than the time it stands for. An exclusion
+        // stands for the occurrence in the second it lies in.
+        if (calendar.resolve({local.day, from.time}) == exclusion.flooredToSecond())
             local.time = from.time;
         const auto reading = LocalTime::fromSeconds(local.toSeconds() + to.toSeconds() - from.toSeconds());
         // One moved past the years that a message can hold could meet no occurrence, and would spoil the writing.

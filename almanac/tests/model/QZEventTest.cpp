@@ -53,24 +53,28 @@ TEST_F(Event, PlainPropertiesAreUndoableAndSignalForEqualValues)
 
 TEST_F(Event, MovingTheStartTakesExclusionsAlongByTheWallClock)
 {
+    // A stored exclusion may carry a fraction of a second, and keeps it.
     const struct
     {
         const char *start, *excluded;
+        std::int32_t excludedNanos;
         Date moved;
         const char *expected;
     } cases[] = {
-        {"2024-03-04 09:00", "2024-03-05 09:00", {at("2024-03-05 12:00").seconds, 700'000'000}, "03-06 12:00"},
-        {"2024-03-04 09:00", "2024-03-09 09:00", at("2024-03-06 09:00"), "03-11 09:00"},
-        {"2024-03-09 09:00", "2024-03-20 09:00", at("2024-03-11 09:00"), "03-22 09:00"},
-        {"2024-03-08 02:30", "2024-03-10 03:00", at("2024-03-08 05:00"), "03-10 05:00"},
+        {"2024-03-04 09:00", "2024-03-05 09:00", 0, {at("2024-03-05 12:00").seconds, 700'000'000}, "03-06 12:00"},
+        {"2024-03-04 09:00", "2024-03-09 09:00", 0, at("2024-03-06 09:00"), "03-11 09:00"},
+        {"2024-03-09 09:00", "2024-03-20 09:00", 0, at("2024-03-11 09:00"), "03-22 09:00"},
+        {"2024-03-08 02:30", "2024-03-10 03:00", 0, at("2024-03-08 05:00"), "03-10 05:00"},
+        {"2024-03-08 02:30", "2024-03-10 03:00", 400'000'000, at("2024-03-08 05:00"), "03-10 05:00"},
     };
     for (const auto &c : cases) {
         const auto event = adopt(makeEvent(c.start, Days::allDays));
-        event->addRecurrenceExclusionDate(at(c.excluded));
+        event->addRecurrenceExclusionDate({at(c.excluded).seconds, c.excludedNanos});
         undo.closeEventGroup();
         editReversibly(event, "Change Start Date", [&] { event->setDate(c.moved); });
         EXPECT_EQ(event->date(), c.moved.flooredToSecond());
-        EXPECT_EQ(event->recurrenceExclusionDates(), std::set{at(QString("2024-") + c.expected)});
+        const Date expected = at(QString("2024-") + c.expected);
+        EXPECT_EQ(event->recurrenceExclusionDates(), (std::set{Date{expected.seconds, c.excludedNanos}}));
     }
 }
 

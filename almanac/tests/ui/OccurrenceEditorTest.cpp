@@ -209,6 +209,52 @@ TEST_F(OccurrenceEditor, TheFirstOccurrenceOfAStartWithAFractionIsTheStart)
     EXPECT_EQ(selection(), "Show 03-04 09:00");
 }
 
+// Whatever is done with the start's own occurrence comes out as it would for the start at its whole second.
+TEST_F(OccurrenceEditor, AStartWithAFractionIsEditedAsItsWholeSecond)
+{
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"name for all",
+         [this] {
+             answerNextAlert(all);
+             rename("Gala");
+         }},
+        {"name for this one",
+         [this] {
+             answerNextAlert(onlyThis);
+             rename("Gala");
+         }},
+        {"deletion of this one",
+         [this] {
+             answerNextAlert(onlyThis);
+             press(Qt::Key_Delete);
+         }},
+        {"end", [this] { click("enableEndDateCheck"); }},
+        {"hour for all",
+         [this] {
+             step("startEventDatePicker", QDateTimeEdit::HourSection, 1);
+             answerNextAlert(all);
+             press(Qt::Key_Return);
+         }},
+    };
+    const auto outcome = [this](std::int32_t nanos, const std::function<void()> &edit) {
+        wire::Calendar_Event message =
+            makeEvent("2024-03-04 09:00", Days::monday | Days::wednesday, "Show")->protoData();
+        message.mutable_date()->set_nanos(nanos);
+        open({QZEvent::fromProtoData(message)});
+        clickRow("Show 03-04 09:00");
+        edit();
+        QStringList seen{rows(0, 5), selection()};
+        for (const QZEventPtr &event : events()) {
+            const std::optional<Date> end = event->recurrenceEndDate();
+            seen.append(firstReadings(event, 3) + " until " + (end ? reading(*end) : "-") + " except "
+                        + readings(event->recurrenceExclusionDates()));
+        }
+        return seen.join('\n');
+    };
+    for (const auto &[name, edit] : edits)
+        EXPECT_EQ(outcome(500'000'000, edit), outcome(0, edit)) << name;
+}
+
 TEST_F(OccurrenceEditor, ATypedTimeIsCommittedOnceAndOnlyOnLeaving)
 {
     open({makeEvent("2024-03-10 01:00")});
