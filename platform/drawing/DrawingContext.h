@@ -102,6 +102,7 @@ public:
     void mask(const QPainterPath &path, double blur, const Reuse &reuse);
 
 private:
+    friend class DrawingInternals;
     struct DeviceImage;
     struct Blurred;
 
@@ -112,6 +113,7 @@ private:
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
     Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;
     void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+    static quint64 renderedPixels();
 
     QPainter &m_painter;
     QPainter::RenderHints m_addedHints;
