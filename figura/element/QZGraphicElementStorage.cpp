@@ -5,6 +5,7 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/media/MessageCases.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
@@ -23,8 +24,8 @@ void QZGraphicElement::read(const wire::Graphics_Element &message)
     m_uuid = wire::fromProto(message.uuid());
     m_name = QString::fromStdString(message.name());
     m_bounds = wire::fromProto(message.bounds());
-    m_rotation = message.rotation();
-    m_opacity = message.opacity();
+    m_rotation = readFinite(message, "rotation", message.rotation());
+    m_opacity = readFinite(message, "opacity", message.opacity());
     m_locked = message.locked();
     m_cachedIsAspectRatioLocked = message.aspect_ratio_locked();
     m_path = QZGraphicPath::fromProtoData(message.path());

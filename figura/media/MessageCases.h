@@ -3,6 +3,7 @@
 #include <outside/wireform/ProtobufSerializableError.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -32,6 +33,15 @@ typename Cases::value_type readCase(const Cases &cases, int number, const char *
     if (number < 0 || number >= std::ssize(cases))
         throw ProtobufSerializableError::unknownCase(QString::fromLatin1(property), number, location);
     return cases[number];
+}
+
+/// `value` as read for `property` of `message`; NaN and infinity are beyond every range, so the message is refused.
+inline double readFinite(const google::protobuf::Message &message, const char *property, double value,
+                         std::source_location location = std::source_location::current())
+{
+    if (!std::isfinite(value))
+        throw ProtobufSerializableError(message, QString::fromLatin1(property), value, location);
+    return value;
 }
 
 /// For a count or index whose field is narrower than its property.
