@@ -10,8 +10,10 @@
 #include <outside/wireform/basic.pb.h>
 #include <outside/wireform/graphics.pb.h>
 #include <outside/wireform/media.pb.h>
+#include <platform/Rect.h>
 
 #include <limits>
+#include <random>
 
 namespace qz::test {
 namespace {
@@ -39,6 +41,49 @@ protected:
 wire::Media_VideoTypeProperties &video(Message &message)
 {
     return *message.mutable_fill()->mutable_media()->mutable_video();
+}
+
+/// The first number in `message`, at any depth, that is not finite, by its field's name; empty where there is none.
+std::string firstNonFinite(const google::protobuf::Message &message)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
+        for (int index = 0; index < count; ++index) {
+            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
+                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
+                                                          : access->GetDouble(message, field);
+                if (!std::isfinite(value))
+                    return field->full_name();
+            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE
+                       && (field->is_repeated() || access->HasField(message, field))) {
+                const std::string inner =
+                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
+                                                        : access->GetMessage(message, field));
+                if (!inner.empty())
+                    return inner;
+            }
+        }
+    }
+    return {};
+}
+
+/// Whether what `target` writes has only finite numbers, and reads back as the same message.
+testing::AssertionResult writesAndReadsBack(const QZGraphicElement &target)
+{
+    const Message written = target.protoData();
+    if (const std::string field = firstNonFinite(written); !field.empty())
+        return testing::AssertionFailure() << field << " is not finite in " << written.ShortDebugString();
+    try {
+        const Message again = QZGraphicElement::fromProtoData(written)->protoData();
+        if (again.SerializeAsString() != written.SerializeAsString())
+            return testing::AssertionFailure() << "read back as " << again.ShortDebugString();
+    } catch (const ProtobufSerializableError &error) {
+        return testing::AssertionFailure() << error.what();
+    }
+    return testing::AssertionSuccess();
 }
 
 TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
@@ -180,6 +225,116 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
     const QZDisplayModePtr display = QZDisplayMode::fromProtoData(valid);
     display->setRefreshRate(infinity);
     EXPECT_EQ(display->protoData().DebugString(), valid.DebugString());
+}
+
+TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
+{
+    // A rectangle whose frame is 3e-315 high.
+    const QByteArray bytes = QByteArray::fromHex(
+        "1a280a120900000000000069401100000000000069401212090000000000c0724011683d31240000000029000000000000f03f426f0a0"
+        "60a0012001a000a210a0909000000000000f03f120909000000000000f03f1a0909000000000000f03f0a3c0a1209000000000000f03"
+        "f11000000000000f03f121209000000000000f03f11000000000000f03f1a1209000000000000f03f11000000000000f03f10011a02080"
+        "1");
+    Message message;
+    ASSERT_TRUE(message.ParseFromArray(bytes.data(), int(bytes.size())));
+    const ElementPtr rectangle = QZGraphicElement::fromProtoData(message);
+    rectangle->setOwner(this);
+
+    rectangle->updateBounds();
+    settle();
+    EXPECT_TRUE(writesAndReadsBack(*rectangle));
+    // Flat, it is one point thick about where it was.
+    EXPECT_TRUE(isNear(rectangle->bounds(), {200, 199.5, 300, 1}));
+    if (history.canUndo()) {
+        history.undo();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        history.redo();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
+    }
+}
+
+TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double extremes[] = {3e-315, -3e-315, 1e-300, 1e-9,        5e3,      -1e6,   1e15,
+                               1e150,  -1e200,  1e300,  largest / 3, -largest, largest};
+    using Spoil = void (*)(Message &, double);
+    const std::pair<const char *, Spoil> places[] = {
+        {"frame x", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_x(v); }},
+        {"frame y", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_y(v); }},
+        {"frame width", [](Message &m, double v) { m.mutable_bounds()->mutable_size()->set_width(v); }},
+        {"frame height", [](Message &m, double v) { m.mutable_bounds()->mutable_size()->set_height(v); }},
+        {"anchor x", [](Message &m, double v) { m.mutable_path()->mutable_points(1)->mutable_point()->set_x(v); }},
+        {"anchor y", [](Message &m, double v) { m.mutable_path()->mutable_points(2)->mutable_point()->set_y(v); }},
+        {"handle x", [](Message &m, double v) { m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v); }},
+        {"handle y", [](Message &m, double v) { m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v); }},
+        {"custom image x",
+         [](Message &m, double v) {
+             m.mutable_fill()
+                 ->mutable_media()
+                 ->mutable_video()
+                 ->mutable_drawing()
+                 ->mutable_custom_image_bounds()
+                 ->mutable_origin()
+                 ->set_x(v);
+         }},
+        {"custom image width",
+         [](Message &m, double v) {
+             m.mutable_fill()
+                 ->mutable_media()
+                 ->mutable_video()
+                 ->mutable_drawing()
+                 ->mutable_custom_image_bounds()
+                 ->mutable_size()
+                 ->set_width(v);
+         }},
+        {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
+    };
+    using Edit = void (*)(QZGraphicElement &);
+    const std::pair<const char *, Edit> edits[] = {
+        {"refit", [](QZGraphicElement &e) { e.updateBounds(); }},
+        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a point",
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             e.startControlPointDrag({points.front()});
+             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
+             e.endControlPointDrag();
+         }},
+        {"move the media", [](QZGraphicElement &e) { e.setSourceBounds(e.sourceBounds().translated(3, 4)); }},
+    };
+
+    // A free outline, whose points can be dragged.
+    Message original = elements().second->protoData();
+    original.mutable_path()->mutable_shape()->set_type(wire::Graphics_Path_Shape::TYPE_CUSTOM);
+    for (const auto &[place, spoil] : places) {
+        for (const double value : extremes) {
+            Message message = original;
+            spoil(message, value);
+            ElementPtr target;
+            try {
+                target = QZGraphicElement::fromProtoData(message);
+            } catch (const ProtobufSerializableError &) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << place << " " << value);
+            target->setOwner(this);
+            history.removeAllActions();
+            for (const auto &[name, edit] : edits) {
+                edit(*target);
+                settle();
+                EXPECT_TRUE(writesAndReadsBack(*target)) << "after " << name;
+            }
+            while (history.canUndo())
+                history.undo();
+            EXPECT_TRUE(writesAndReadsBack(*target)) << "after undoing everything";
+            while (history.canRedo())
+                history.redo();
+            EXPECT_TRUE(writesAndReadsBack(*target)) << "after redoing everything";
+        }
+    }
 }
 
 } // namespace
