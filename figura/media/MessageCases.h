@@ -1,6 +1,10 @@
 #pragma once
 
+#include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/geometry.pb.h>
+
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +46,20 @@ inline double readFinite(const google::protobuf::Message &message, const char *p
     if (!std::isfinite(value))
         throw ProtobufSerializableError(message, QString::fromLatin1(property), value, location);
     return value;
+}
+
+/// A rectangle whose far edges and centre lie within the largest double: beyond that no edit of it stays finite.
+inline QRectF readReachableRect(const wire::Graphics_Rect &message,
+                                std::source_location location = std::source_location::current())
+{
+    const QRectF rect = wire::fromProto(message);
+    const QRectF far(rect.center(), rect.bottomRight());
+    for (const auto &[property, value] :
+         {std::pair{"x", far.x()}, {"y", far.y()}, {"width", far.right()}, {"height", far.bottom()}}) {
+        if (!std::isfinite(value))
+            throw ProtobufSerializableError(message, QString::fromLatin1(property), value, location);
+    }
+    return rect;
 }
 
 /// For a count or index whose field is narrower than its property.

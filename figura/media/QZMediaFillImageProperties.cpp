@@ -39,7 +39,7 @@ QZMediaFillImageProperties::fromProtoData(const wire::Media_DrawingProperties &m
     properties->m_nativeRotation = qz::fromProtoData(message.native_rotation());
     properties->m_naturalSize = wire::fromProto(message.natural_size());
     properties->m_customImageRotation = readFinite(message, "customImageRotation", message.custom_image_rotation());
-    properties->m_customImageBounds = wire::fromProto(message.custom_image_bounds());
+    properties->m_customImageBounds = readReachableRect(message.custom_image_bounds());
     properties->m_customImageAspectLocked = message.custom_image_aspect_locked();
     properties->m_alphaInverted = message.alpha_inverted();
     return properties;

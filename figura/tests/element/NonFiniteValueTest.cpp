@@ -86,6 +86,11 @@ testing::AssertionResult writesAndReadsBack(const QZGraphicElement &target)
     return testing::AssertionSuccess();
 }
 
+wire::Graphics_Rect &customImageBounds(Message &message)
+{
+    return *video(message).mutable_drawing()->mutable_custom_image_bounds();
+}
+
 TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
 {
     struct Field
@@ -268,26 +273,8 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
         {"anchor y", [](Message &m, double v) { m.mutable_path()->mutable_points(2)->mutable_point()->set_y(v); }},
         {"handle x", [](Message &m, double v) { m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v); }},
         {"handle y", [](Message &m, double v) { m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v); }},
-        {"custom image x",
-         [](Message &m, double v) {
-             m.mutable_fill()
-                 ->mutable_media()
-                 ->mutable_video()
-                 ->mutable_drawing()
-                 ->mutable_custom_image_bounds()
-                 ->mutable_origin()
-                 ->set_x(v);
-         }},
-        {"custom image width",
-         [](Message &m, double v) {
-             m.mutable_fill()
-                 ->mutable_media()
-                 ->mutable_video()
-                 ->mutable_drawing()
-                 ->mutable_custom_image_bounds()
-                 ->mutable_size()
-                 ->set_width(v);
-         }},
+        {"custom image x", [](Message &m, double v) { customImageBounds(m).mutable_origin()->set_x(v); }},
+        {"custom image width", [](Message &m, double v) { customImageBounds(m).mutable_size()->set_width(v); }},
         {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
     };
     using Edit = void (*)(QZGraphicElement &);
@@ -313,17 +300,33 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
         for (const double value : extremes) {
             Message message = original;
             spoil(message, value);
+            SCOPED_TRACE(testing::Message() << place << " " << value);
             ElementPtr target;
             try {
                 target = QZGraphicElement::fromProtoData(message);
-            } catch (const ProtobufSerializableError &) {
+            } catch (const ProtobufSerializableError &error) {
+                // Only what lies beyond the largest double on the canvas, by the coordinate that takes it there.
+                EXPECT_GT(std::abs(value), 1e300);
+                EXPECT_TRUE(QStringList({"x", "y", "width", "height"}).contains(error.property())) << error.what();
                 continue;
             }
-            SCOPED_TRACE(testing::Message() << place << " " << value);
             target->setOwner(this);
             history.removeAllActions();
+            const auto anchors = [&] {
+                QList<QPointF> found;
+                for (const EaselControlPoint &point : target->controlPoints())
+                    if (point.type() == EaselControlPointType::pathPoint)
+                        found.append(point.point());
+                return found;
+            };
+            const QList<QPointF> before = anchors();
             for (const auto &[name, edit] : edits) {
                 edit(*target);
+                // A refit leaves the outline where it was on the canvas.
+                for (qsizetype i = 0; edit == edits[0].second && i < before.size(); ++i) {
+                    const double tolerance = 1e-9 * std::max({1.0, std::abs(before[i].x()), std::abs(before[i].y())});
+                    EXPECT_TRUE(isNear(anchors().value(i), before[i], tolerance)) << "anchor " << i << " after refit";
+                }
                 settle();
                 EXPECT_TRUE(writesAndReadsBack(*target)) << "after " << name;
             }
