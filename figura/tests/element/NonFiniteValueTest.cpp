@@ -167,6 +167,16 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) {
              firstPoint(e)->setQ1({v, v});
          }},
+        {"star handle drag", false,
+         [](QZGraphicElement &e, double v) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             const auto handle =
+                 std::ranges::find(points, EaselControlPointType::shapeHandle, &EaselControlPoint::type);
+             ASSERT_NE(handle, points.end());
+             e.startControlPointDrag({*handle});
+             e.continueControlPointDrag(handle->point(), {v, v}, {});
+             e.endControlPointDrag();
+         }},
         {"setSourceBounds", true,
          [](QZGraphicElement &e, double v) {
              e.setSourceBounds({v, 0, 10, 10});
