@@ -53,6 +53,9 @@ void QZGraphicFillDataGradient::setSecondColor(const QColor &color)
 
 void QZGraphicFillDataGradient::setAngle(double angle)
 {
+    // Beyond every range, so refused.
+    if (!std::isfinite(angle))
+        return;
     recordUndo(this, &QZGraphicFillDataGradient::setAngle, this->angle(), undoNames::gradientAngle);
     m_gradient->setAngle(angle);
 }
