@@ -71,7 +71,7 @@ void QZGraphicStroke::setEnabled(bool enabled)
 
 void QZGraphicStroke::setWidth(double width)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(width))
         return;
     recordUndo(this, &QZGraphicStroke::setWidth, std::exchange(m_width, width), undoNames::strokeWidth);

@@ -121,7 +121,7 @@ void QZGraphicElement::setName(const QString &name)
 
 void QZGraphicElement::setOpacity(double opacity)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(opacity))
         return;
     recordUndo(this, &QZGraphicElement::setOpacity, std::exchange(m_opacity, opacity), undoNames::opacity);
@@ -203,7 +203,7 @@ void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
 
 void QZGraphicElement::setBounds(const QRectF &bounds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(bounds))
         return;
     // Media that has no rectangle of its own lies on the frame, and follows it without one.
@@ -225,7 +225,7 @@ void QZGraphicElement::recordFrameUndo(NumberSetter setter, double oldValue, con
 
 void QZGraphicElement::setBoundsOriginX(double x)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(x))
         return;
     recordFrameUndo(&QZGraphicElement::setBoundsOriginX, boundsOriginX(), undoNames::move);
@@ -234,7 +234,7 @@ void QZGraphicElement::setBoundsOriginX(double x)
 
 void QZGraphicElement::setBoundsOriginY(double y)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(y))
         return;
     recordFrameUndo(&QZGraphicElement::setBoundsOriginY, boundsOriginY(), undoNames::move);
@@ -243,7 +243,7 @@ void QZGraphicElement::setBoundsOriginY(double y)
 
 void QZGraphicElement::setBoundsSizeWidth(double width)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(width))
         return;
     recordFrameUndo(&QZGraphicElement::setBoundsSizeWidth, boundsSizeWidth(), undoNames::resize);
@@ -253,7 +253,7 @@ void QZGraphicElement::setBoundsSizeWidth(double width)
 
 void QZGraphicElement::setBoundsSizeHeight(double height)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(height))
         return;
     recordFrameUndo(&QZGraphicElement::setBoundsSizeHeight, boundsSizeHeight(), undoNames::resize);
@@ -276,7 +276,7 @@ void QZGraphicElement::updateBounds()
 
 void QZGraphicElement::setRotation(double rotation)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(rotation))
         return;
     const double oldRotation = std::exchange(m_rotation, rotation);
@@ -320,7 +320,7 @@ QRectF QZGraphicElement::sourceBounds() const
 
 void QZGraphicElement::setSourceBounds(const QRectF &bounds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(bounds))
         return;
     if (QZMediaFillImageProperties *source = mediaSource())
@@ -342,7 +342,7 @@ double QZGraphicElement::sourceRotation() const
 
 void QZGraphicElement::setSourceRotation(double rotation)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(rotation))
         return;
     if (QZMediaFillImageProperties *source = mediaSource()) {

@@ -124,7 +124,7 @@ void QZGradient::setStops(const QZGradientStopList &stops)
 
 void QZGradient::setAngle(double angle)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(angle))
         return;
     m_angle = angle;
@@ -133,7 +133,7 @@ void QZGradient::setAngle(double angle)
 
 void QZGradient::setLength(double length)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(length))
         return;
     m_length = length;

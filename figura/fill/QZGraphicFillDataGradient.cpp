@@ -53,7 +53,7 @@ void QZGraphicFillDataGradient::setSecondColor(const QColor &color)
 
 void QZGraphicFillDataGradient::setAngle(double angle)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(angle))
         return;
     recordUndo(this, &QZGraphicFillDataGradient::setAngle, this->angle(), undoNames::gradientAngle);

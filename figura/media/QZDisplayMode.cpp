@@ -133,7 +133,7 @@ void QZDisplayMode::setHeight(quint32 pixels)
 
 void QZDisplayMode::setRefreshRate(double hertz)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(hertz))
         return;
     m_refreshRate = hertz;

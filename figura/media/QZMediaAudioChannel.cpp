@@ -78,7 +78,7 @@ void QZMediaAudioChannel::setMuted(bool muted)
 
 void QZMediaAudioChannel::setVolume(double decibels)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(decibels))
         return;
     m_volume = decibels;

@@ -88,7 +88,7 @@ void QZMediaFillAudioFileProperties::copyProperties(const QZMediaFillAudioFilePr
 
 void QZMediaFillAudioFileProperties::setPlayRate(double rate)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(rate))
         return;
     const double oldValue = std::exchange(m_playRate, rate);
@@ -99,7 +99,7 @@ void QZMediaFillAudioFileProperties::setPlayRate(double rate)
 
 void QZMediaFillAudioFileProperties::setInPoint(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     const double oldValue = std::exchange(m_inPoint, seconds);
@@ -111,7 +111,7 @@ void QZMediaFillAudioFileProperties::setInPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setOutPoint(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     const double oldValue = std::exchange(m_outPoint, seconds);
@@ -123,7 +123,7 @@ void QZMediaFillAudioFileProperties::setOutPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setEndPoint(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     m_endPoint = seconds;
@@ -133,7 +133,7 @@ void QZMediaFillAudioFileProperties::setEndPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setStartRampTime(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setStartRampTime, std::exchange(m_startRampTime, seconds),
@@ -143,7 +143,7 @@ void QZMediaFillAudioFileProperties::setStartRampTime(double seconds)
 
 void QZMediaFillAudioFileProperties::setEndRampTime(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setEndRampTime, std::exchange(m_endRampTime, seconds),
@@ -153,7 +153,7 @@ void QZMediaFillAudioFileProperties::setEndRampTime(double seconds)
 
 void QZMediaFillAudioFileProperties::setFadeStartPosition(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeStartPosition, std::exchange(m_fadeStartPosition, seconds),
@@ -163,7 +163,7 @@ void QZMediaFillAudioFileProperties::setFadeStartPosition(double seconds)
 
 void QZMediaFillAudioFileProperties::setFadeInDuration(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeInDuration, std::exchange(m_fadeInDuration, seconds),
@@ -180,7 +180,7 @@ void QZMediaFillAudioFileProperties::setShouldFadeIn(bool fades)
 
 void QZMediaFillAudioFileProperties::setFadeOutDuration(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeOutDuration, std::exchange(m_fadeOutDuration, seconds),

@@ -63,7 +63,7 @@ void QZMediaFillAudioProperties::setCustomMapping(bool custom)
 
 void QZMediaFillAudioProperties::setVolume(double volume)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(volume))
         return;
     recordUndo(this, &QZMediaFillAudioProperties::setVolume, std::exchange(m_volume, volume), undoNames::volume);

@@ -136,7 +136,7 @@ void QZMediaFillImageProperties::setNativeRotation(NativeRotation rotation)
 
 void QZMediaFillImageProperties::setNaturalSize(const QSizeF &size)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(size))
         return;
     m_naturalSize = size;
@@ -145,7 +145,7 @@ void QZMediaFillImageProperties::setNaturalSize(const QSizeF &size)
 
 void QZMediaFillImageProperties::setCustomImageRotation(double degrees)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(degrees))
         return;
     m_customImageRotation = degrees;
@@ -154,7 +154,7 @@ void QZMediaFillImageProperties::setCustomImageRotation(double degrees)
 
 void QZMediaFillImageProperties::setCustomImageBounds(const QRectF &bounds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(bounds))
         return;
     m_customImageBounds = bounds;
@@ -231,7 +231,7 @@ void QZMediaFillImageProperties::editCustomImageBounds(const BoundsEdit &edit)
     const QRectF old = m_customImageBounds;
     const QRectF edited(edit.x.value_or(old.x()), edit.y.value_or(old.y()), edit.width.value_or(old.width()),
                         edit.height.value_or(old.height()));
-    // Beyond every range, so refused: an inset can overflow even where every value given is finite.
+    // A rectangle that is not finite is left unstored: an inset can overflow even where every value given is finite.
     if (!isFinite(edited))
         return;
     const auto restoring = [](std::optional<double> component, double oldValue) {

@@ -69,7 +69,7 @@ void QZMediaFillVideoProperties::copyProperties(const QZMediaFillVideoProperties
 
 void QZMediaFillVideoProperties::setFrameRate(double framesPerSecond)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(framesPerSecond))
         return;
     m_frameRate = framesPerSecond;
@@ -84,7 +84,7 @@ void QZMediaFillVideoProperties::setFieldType(QZMediaFillFieldType type)
 
 void QZMediaFillVideoProperties::setThumbnailPosition(double seconds)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(seconds))
         return;
     recordUndo(this, &QZMediaFillVideoProperties::setThumbnailPosition, std::exchange(m_thumbnailPosition, seconds),

@@ -49,7 +49,7 @@ void QZBezierPoint::copyProperties(const QZBezierPoint &from)
 
 void QZBezierPoint::setPoint(QPointF point)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(point))
         return;
     m_geometry.point = point;
@@ -60,7 +60,7 @@ void QZBezierPoint::setPoint(QPointF point)
 
 void QZBezierPoint::setQ0(QPointF q0)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(q0))
         return;
     m_geometry.q0 = q0;
@@ -71,7 +71,7 @@ void QZBezierPoint::setQ0(QPointF q0)
 
 void QZBezierPoint::setQ1(QPointF q1)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(q1))
         return;
     m_geometry.q1 = q1;
@@ -82,7 +82,7 @@ void QZBezierPoint::setQ1(QPointF q1)
 
 void QZBezierPoint::setGeometry(const BezierGeometry &geometry)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!isFinite(geometry.point) || !isFinite(geometry.q0) || !isFinite(geometry.q1))
         return;
     m_geometry = geometry;

@@ -10,7 +10,7 @@ QList<QPointF> ArrowShape::controlPointLocations(const QZBezierPointList &) cons
 
 bool ArrowShape::updateParameters(QPointF location, int index)
 {
-    // Beyond every range, so refused.
+    // A handle dragged to a point that is not finite leaves the shape as it is.
     if (index != 0 || !isFinite(location))
         return false;
     const QPointF limited(std::clamp(location.x(), leftmostCorner(), 1.0), std::clamp(location.y(), 0.0, 0.5));

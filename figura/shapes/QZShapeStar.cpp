@@ -39,7 +39,7 @@ bool QZShapeStar::popoverParameterChanged(const EaselElementParameter &parameter
 
 bool QZShapeStar::updateParameters(QPointF location, int index)
 {
-    // Beyond every range, so refused.
+    // A handle dragged to a point that is not finite leaves the shape as it is.
     if (index != 0 || !isFinite(location))
         return false;
     const double radius = std::min(2 * distance(location, {0.5, 0.5}), 1.0);
