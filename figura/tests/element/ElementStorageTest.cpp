@@ -283,13 +283,16 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
     // All below 1e4, and the tiniest among them below the smallest normal double.
     const double moderate[] = {0, -1, 1, 0.5, 2, 1e-9, 1e-300, 3e-315, 5e-324, 100, 5000, -9999, 9999.5};
 
-    constexpr unsigned seed = 3;
+    // Another seed or more rounds can be tried without a rebuild.
+    const unsigned seed =
+        qEnvironmentVariableIntValue("QZ_MODERATE_SEED") ? qEnvironmentVariableIntValue("QZ_MODERATE_SEED") : 3;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::fprintf(stderr, "moderate payloads from seed %u\n", seed);
     std::mt19937 random(seed);
     const auto uniform = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
     int accepted = 0;
-    constexpr int rounds = 300;
+    const int rounds =
+        qEnvironmentVariableIntValue("QZ_MODERATE_ROUNDS") ? qEnvironmentVariableIntValue("QZ_MODERATE_ROUNDS") : 300;
     for (int round = 0; round < rounds; ++round) {
         Message message = valid[round % std::size(valid)];
         std::vector<std::function<void(double)>> numbers;
