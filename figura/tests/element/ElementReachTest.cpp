@@ -85,10 +85,13 @@ TEST_F(ElementReach, AFarAnchorCostsAboutAsMuchAsOneInsideTheFrame)
         const ElementPtr peer = outline(this, spike.frame, near);
         spike.decorate(*far);
         spike.decorate(*peer);
-        const quint64 peerPixels = renderedPixels(*peer, screen);
-        const quint64 farPixels = renderedPixels(*far, screen);
+        quint64 peerPixels = 0, farPixels = 0;
+        const double peerSeconds = processorSeconds([&] { peerPixels = renderedPixels(*peer, screen); });
+        const double farSeconds = processorSeconds([&] { farPixels = renderedPixels(*far, screen); });
         EXPECT_GT(peerPixels, 0u);
         EXPECT_LT(farPixels, 2 * peerPixels);
+        // Either takes a few milliseconds; the far one took seconds when its whole reach was blurred.
+        EXPECT_LT(farSeconds, std::max(0.2, 10 * peerSeconds));
     }
 }
 
