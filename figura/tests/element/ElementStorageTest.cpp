@@ -12,9 +12,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <random>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace qz::test {
 namespace {
@@ -66,15 +70,6 @@ std::string firstNonFinite(const google::protobuf::Message &message)
         }
     }
     return {};
-}
-
-/// Processor time that `work` takes, in seconds.
-template<typename Work>
-double processorSeconds(Work work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
@@ -271,6 +266,16 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
     EXPECT_LT(accepted, rounds);
 }
 
+/// The payload in hand, in hex, for a sanitizer's abort, which prints no failure of the test's own.
+std::string payloadInHand;
+
+#if defined(__SANITIZE_ADDRESS__)
+void printPayloadInHand()
+{
+    std::fprintf(stderr, "payload in hand: %s\n", payloadInHand.c_str());
+}
+#endif
+
 TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
 {
     const google::protobuf::LogSilencer silencer;
@@ -283,16 +288,20 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
     // All below 1e4, and the tiniest among them below the smallest normal double.
     const double moderate[] = {0, -1, 1, 0.5, 2, 1e-9, 1e-300, 3e-315, 5e-324, 100, 5000, -9999, 9999.5};
 
-    // Another seed or more rounds can be tried without a rebuild.
+    // Another seed, or more rounds, can be tried without a rebuild.
     const unsigned seed =
-        qEnvironmentVariableIntValue("QZ_MODERATE_SEED") ? qEnvironmentVariableIntValue("QZ_MODERATE_SEED") : 3;
+        qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? unsigned(qEnvironmentVariableIntValue("QZ_RANDOM_SEED")) : 3;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
+    // Also for a sanitizer's abort, which prints no failure.
     std::fprintf(stderr, "moderate payloads from seed %u\n", seed);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(printPayloadInHand);
+#endif
     std::mt19937 random(seed);
     const auto uniform = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
     int accepted = 0;
     const int rounds =
-        qEnvironmentVariableIntValue("QZ_MODERATE_ROUNDS") ? qEnvironmentVariableIntValue("QZ_MODERATE_ROUNDS") : 300;
+        qEnvironmentVariableIsSet("QZ_RANDOM_ROUNDS") ? qEnvironmentVariableIntValue("QZ_RANDOM_ROUNDS") : 300;
     for (int round = 0; round < rounds; ++round) {
         Message message = valid[round % std::size(valid)];
         std::vector<std::function<void(double)>> numbers;
@@ -319,7 +328,8 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
         message.mutable_shadow()->set_offset(uniform(0, 100));
 
         const QByteArray bytes = QByteArray::fromStdString(message.SerializeAsString());
-        SCOPED_TRACE(testing::Message() << "round " << round << ", payload " << bytes.toHex().toStdString());
+        payloadInHand = bytes.toHex().toStdString();
+        SCOPED_TRACE(testing::Message() << "round " << round << ", payload " << payloadInHand);
         testing::internal::CaptureStdout();
         const ElementPtr pasted =
             QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
@@ -335,9 +345,21 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
             EXPECT_NO_THROW(QZGraphicElement::fromProtoData(written)) << after;
         };
         expectWrittenBack("reading");
+        pasted->setOwner(this);
+        history.removeAllActions();
         pasted->updateBounds();
+        settle();
         expectWrittenBack("updateBounds()");
+        if (history.canUndo()) {
+            history.undo();
+            expectWrittenBack("undo");
+            history.redo();
+            expectWrittenBack("redo");
+        }
     }
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
     EXPECT_GT(accepted, rounds / 2);
 }
 
