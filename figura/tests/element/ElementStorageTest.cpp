@@ -321,6 +321,13 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
             const double far = uniform(-1000, 1000);
             random() % 2 ? point.set_x(far) : point.set_y(far);
         }
+        // A frame side of the tiniest sizes, which a refit must keep finite.
+        if (random() % 4 == 0) {
+            const double tiny[] = {1e-300, 3e-315, 5e-324};
+            wire::Graphics_Size &size = *message.mutable_bounds()->mutable_size();
+            const double side = tiny[random() % std::size(tiny)];
+            random() % 2 ? size.set_width(side) : size.set_height(side);
+        }
         message.mutable_feather()->set_type(wire::Graphics_Feather_TypeEnum(random() % 4));
         message.mutable_feather()->set_radius(uniform(0, 1));
         message.mutable_shadow()->set_type(wire::Graphics_Shadow_TypeEnum(random() % 2));
