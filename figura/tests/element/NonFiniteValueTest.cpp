@@ -14,6 +14,7 @@
 
 #include <limits>
 #include <random>
+#include <set>
 
 namespace qz::test {
 namespace {
@@ -163,6 +164,13 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) {
              firstPoint(e)->setQ0({0, v});
          }},
+        {"point setGeometry", false,
+         [=](QZGraphicElement &e, double v) {
+             firstPoint(e)->setGeometry({{0, 0}, {v, 0}, {0, 0}});
+         }},
+        {"shadow setAngle", false, [](QZGraphicElement &e, double v) { e.shadow()->setAngle(v); }},
+        {"shadow setOffset", false, [](QZGraphicElement &e, double v) { e.shadow()->setOffset(v); }},
+        {"shadow setOpacity", false, [](QZGraphicElement &e, double v) { e.shadow()->setOpacity(v); }},
         {"point setQ1", false,
          [=](QZGraphicElement &e, double v) {
              firstPoint(e)->setQ1({v, v});
@@ -240,6 +248,75 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
     const QZDisplayModePtr display = QZDisplayMode::fromProtoData(valid);
     display->setRefreshRate(infinity);
     EXPECT_EQ(display->protoData().DebugString(), valid.DebugString());
+}
+
+/// The full names of the double fields of `type` and of every message it can hold, at any depth.
+void doubleFields(const google::protobuf::Descriptor *type, std::set<std::string> &names,
+                  std::set<const google::protobuf::Descriptor *> &seen)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    if (!seen.insert(type).second)
+        return;
+    for (int i = 0; i < type->field_count(); ++i) {
+        const Field *field = type->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
+            names.insert(field->full_name());
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE)
+            doubleFields(field->message_type(), names, seen);
+    }
+}
+
+/// Doubles of a message by their fields' full names, each with a function that overwrites it.
+using Doubles = std::vector<std::pair<std::string, std::function<void(double)>>>;
+
+/// Every double that `message` holds, at any depth.
+void doublesIn(google::protobuf::Message &message, Doubles &doubles)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
+            doubles.emplace_back(field->full_name(),
+                                 [=, &message](double value) { access->SetDouble(&message, field, value); });
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && field->is_repeated())
+            for (int index = 0; index < access->FieldSize(message, field); ++index)
+                doublesIn(*access->MutableRepeatedMessage(&message, field, index), doubles);
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
+            doublesIn(*access->MutableMessage(&message, field), doubles);
+    }
+}
+
+// The table above names the properties; this finds every double the schema has, so that none added later is missed.
+TEST_F(NonFiniteValue, IsRefusedInEveryDoubleThatTheSchemaGivesAnElement)
+{
+    const auto [star, video] = elements();
+    const ElementPtr rounded = QZGraphicElement::create(QZShapeType::roundedRectangle, frame, this);
+    const ElementPtr arrow = QZGraphicElement::create(QZShapeType::rightArrow, frame, this);
+    std::set<std::string> reached;
+    for (const ElementPtr &source : {star, video, rounded, arrow}) {
+        const Message original = source->protoData();
+        Doubles all;
+        Message counted = original;
+        doublesIn(counted, all);
+        // Each on a fresh copy, so that only one double is spoilt at a time.
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Message message = original;
+            Doubles doubles;
+            doublesIn(message, doubles);
+            const std::string &name = doubles[i].first;
+            doubles[i].second(qQNaN());
+            reached.insert(name);
+            EXPECT_THROW(QZGraphicElement::fromProtoData(message), ProtobufSerializableError) << name;
+        }
+    }
+
+    std::set<std::string> all;
+    std::set<const google::protobuf::Descriptor *> seen;
+    doubleFields(Message::descriptor(), all, seen);
+    std::vector<std::string> missed;
+    std::ranges::set_difference(all, reached, std::back_inserter(missed));
+    EXPECT_TRUE(missed.empty()) << testing::PrintToString(missed);
 }
 
 TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
