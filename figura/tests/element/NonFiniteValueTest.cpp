@@ -337,11 +337,23 @@ TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
     EXPECT_TRUE(writesAndReadsBack(*rectangle));
     // Flat, it is one point thick about where it was.
     EXPECT_TRUE(isNear(rectangle->bounds(), {200, 199.5, 300, 1}));
-    if (history.canUndo()) {
+
+    // A refit is no step of its own, so the edits after it are what undo and redo play.
+    const std::string refitted = rectangle->protoData().SerializeAsString();
+    for (const auto &edit : std::initializer_list<std::function<void()>>{[&] { rectangle->setBoundsSizeWidth(400); },
+                                                                         [&] { rectangle->setBoundsOriginY(250); },
+                                                                         [&] { rectangle->setRotation(30); }}) {
+        edit();
+        settle();
+        const std::string edited = rectangle->protoData().SerializeAsString();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
         history.undo();
         EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        EXPECT_EQ(rectangle->protoData().SerializeAsString(), refitted);
         history.redo();
         EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        EXPECT_EQ(rectangle->protoData().SerializeAsString(), edited);
+        history.undo();
     }
 }
 
