@@ -360,8 +360,8 @@ TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
 TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
 {
     constexpr double largest = std::numeric_limits<double>::max();
-    const double extremes[] = {3e-315, -3e-315, 1e-300, 1e-9,        5e3,      -1e6,   1e15,
-                               1e150,  -1e200,  1e300,  largest / 3, -largest, largest};
+    const double extremes[] = {3e-315, -3e-315, 1e-300, 1e-9,  5e3,   -1e6,        1e15,     1e150,  -1e200,
+                               1e300,  1e304,   -1e305, 1e306, 4e306, largest / 3, -largest, largest};
     using Spoil = void (*)(Message &, double);
     const std::pair<const char *, Spoil> places[] = {
         {"frame x", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_x(v); }},
@@ -372,6 +372,17 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
         {"anchor y", [](Message &m, double v) { m.mutable_path()->mutable_points(2)->mutable_point()->set_y(v); }},
         {"handle x", [](Message &m, double v) { m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v); }},
         {"handle y", [](Message &m, double v) { m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v); }},
+        // A curve's handles shape its outline, and so its refit.
+        {"curved handle x",
+         [](Message &m, double v) {
+             m.mutable_path()->mutable_points(0)->set_curved(true);
+             m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v);
+         }},
+        {"curved handle y",
+         [](Message &m, double v) {
+             m.mutable_path()->mutable_points(3)->set_curved(true);
+             m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v);
+         }},
         {"custom image x", [](Message &m, double v) { customImageBounds(m).mutable_origin()->set_x(v); }},
         {"custom image width", [](Message &m, double v) { customImageBounds(m).mutable_size()->set_width(v); }},
         {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
