@@ -66,7 +66,7 @@ UndoManager *QZGraphicFeather::undoManager() const
 
 void QZGraphicFeather::setRadius(double radius)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(radius))
         return;
     recordUndo(this, &QZGraphicFeather::setRadius, std::exchange(m_radius, std::clamp(radius, 0.0, 1.0)));

@@ -84,7 +84,7 @@ void QZGraphicShadow::setEnabled(bool enabled)
 
 void QZGraphicShadow::store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange)
 {
-    // Beyond every range, so refused.
+    // A value that is not finite is left unstored.
     if (!std::isfinite(value))
         return;
     const double oldValue = std::exchange(field, inRange);

@@ -1,11 +1,13 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/element/ElementUndoNames.h>
+#include <figura/media/MessageCases.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
 
+#include <cmath>
 #include <utility>
 
 namespace qz {
@@ -33,7 +35,8 @@ QZGraphicStroke::QZGraphicStroke(QZGraphicStrokeType type, double width, const Q
 std::shared_ptr<QZGraphicStroke> QZGraphicStroke::fromProtoData(const wire::Graphics_Stroke &message)
 {
     const QZGraphicStrokeType type = qz::fromProtoData(message.type());
-    return std::make_shared<QZGraphicStroke>(type, message.width(), wire::fromProto(message.color()));
+    return std::make_shared<QZGraphicStroke>(type, readFinite(message, "width", message.width()),
+                                             wire::fromProto(message.color()));
 }
 
 wire::Graphics_Stroke QZGraphicStroke::protoData() const
@@ -68,6 +71,9 @@ void QZGraphicStroke::setEnabled(bool enabled)
 
 void QZGraphicStroke::setWidth(double width)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(width))
+        return;
     recordUndo(this, &QZGraphicStroke::setWidth, std::exchange(m_width, width), undoNames::strokeWidth);
     Q_EMIT widthChanged();
 }

@@ -18,10 +18,12 @@
 #include <outside/sundry/RotationTransform.h>
 #include <platform/KeyPath.h>
 #include <platform/KeyPathRelay.h>
+#include <platform/Rect.h>
 #include <platform/UndoManager.h>
 
 #include <QMetaMethod>
 
+#include <cmath>
 #include <utility>
 
 namespace qz {
@@ -119,6 +121,9 @@ void QZGraphicElement::setName(const QString &name)
 
 void QZGraphicElement::setOpacity(double opacity)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(opacity))
+        return;
     recordUndo(this, &QZGraphicElement::setOpacity, std::exchange(m_opacity, opacity), undoNames::opacity);
     Q_EMIT opacityChanged();
 }
@@ -198,6 +203,9 @@ void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
 
 void QZGraphicElement::setBounds(const QRectF &bounds)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(bounds))
+        return;
     // Media that has no rectangle of its own lies on the frame, and follows it without one.
     if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds() && !hasFrameAsSource())
         setSourceBounds(carriedSource(sourceBounds(), m_bounds, bounds, rotation(), sourceRotation() - rotation()));
@@ -217,18 +225,27 @@ void QZGraphicElement::recordFrameUndo(NumberSetter setter, double oldValue, con
 
 void QZGraphicElement::setBoundsOriginX(double x)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(x))
+        return;
     recordFrameUndo(&QZGraphicElement::setBoundsOriginX, boundsOriginX(), undoNames::move);
     setBounds({QPointF(x, boundsOriginY()), bounds().size()});
 }
 
 void QZGraphicElement::setBoundsOriginY(double y)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(y))
+        return;
     recordFrameUndo(&QZGraphicElement::setBoundsOriginY, boundsOriginY(), undoNames::move);
     setBounds({QPointF(boundsOriginX(), y), bounds().size()});
 }
 
 void QZGraphicElement::setBoundsSizeWidth(double width)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(width))
+        return;
     recordFrameUndo(&QZGraphicElement::setBoundsSizeWidth, boundsSizeWidth(), undoNames::resize);
     resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size(), width)
                                          : QSizeF(width, boundsSizeHeight()));
@@ -236,6 +253,9 @@ void QZGraphicElement::setBoundsSizeWidth(double width)
 
 void QZGraphicElement::setBoundsSizeHeight(double height)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(height))
+        return;
     recordFrameUndo(&QZGraphicElement::setBoundsSizeHeight, boundsSizeHeight(), undoNames::resize);
     resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size().transposed(), height).transposed()
                                          : QSizeF(boundsSizeWidth(), height));
@@ -256,6 +276,9 @@ void QZGraphicElement::updateBounds()
 
 void QZGraphicElement::setRotation(double rotation)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(rotation))
+        return;
     const double oldRotation = std::exchange(m_rotation, rotation);
     recordFrameUndo(&QZGraphicElement::setRotation, oldRotation, undoNames::rotate);
 
@@ -297,6 +320,9 @@ QRectF QZGraphicElement::sourceBounds() const
 
 void QZGraphicElement::setSourceBounds(const QRectF &bounds)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(bounds))
+        return;
     if (QZMediaFillImageProperties *source = mediaSource())
         source->setCustomImageBounds(bounds);
     Q_EMIT sourceBoundsChanged();
@@ -316,6 +342,9 @@ double QZGraphicElement::sourceRotation() const
 
 void QZGraphicElement::setSourceRotation(double rotation)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(rotation))
+        return;
     if (QZMediaFillImageProperties *source = mediaSource()) {
         recordUndo(this, &QZGraphicElement::setSourceRotation, sourceRotation(), undoNames::sourceRotation);
         source->setCustomImageRotation(rotation - this->rotation());

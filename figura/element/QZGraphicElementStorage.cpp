@@ -5,6 +5,8 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/media/MessageCases.h>
+#include <figura/path/OutlineGeometry.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
@@ -13,18 +15,36 @@
 
 #include <QMimeData>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
 namespace qz {
+namespace {
+
+/// Refuses an outline with a point or handle that lies beyond the largest double on the canvas.
+void checkReach(const wire::Graphics_Path &message, const QRectF &frame)
+{
+    for (const wire::Graphics_Path_BezierPoint &point : message.points()) {
+        for (const wire::Graphics_Point *place : {&point.point(), &point.q0(), &point.q1()}) {
+            const QPointF onCanvas = fromUnit(wire::fromProto(*place), frame);
+            if (!std::isfinite(onCanvas.x()))
+                throw ProtobufSerializableError(*place, QStringLiteral("x"), place->x());
+            if (!std::isfinite(onCanvas.y()))
+                throw ProtobufSerializableError(*place, QStringLiteral("y"), place->y());
+        }
+    }
+}
+
+} // namespace
 
 void QZGraphicElement::read(const wire::Graphics_Element &message)
 {
     m_uuid = wire::fromProto(message.uuid());
     m_name = QString::fromStdString(message.name());
-    m_bounds = wire::fromProto(message.bounds());
-    m_rotation = message.rotation();
-    m_opacity = message.opacity();
+    m_bounds = readReachableRect(message.bounds());
+    m_rotation = readFinite(message, "rotation", message.rotation());
+    m_opacity = readFinite(message, "opacity", message.opacity());
     m_locked = message.locked();
     m_cachedIsAspectRatioLocked = message.aspect_ratio_locked();
     m_path = QZGraphicPath::fromProtoData(message.path());
@@ -32,6 +52,7 @@ void QZGraphicElement::read(const wire::Graphics_Element &message)
     m_stroke = QZGraphicStroke::fromProtoData(message.stroke());
     m_shadow = QZGraphicShadow::fromProtoData(message.shadow());
     m_feather = QZGraphicFeather::fromProtoData(message.feather());
+    checkReach(message.path(), m_bounds);
 }
 
 wire::Graphics_Element QZGraphicElement::protoData() const

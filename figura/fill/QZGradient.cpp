@@ -1,8 +1,10 @@
 #include <figura/fill/QZGradient.h>
+#include <figura/media/MessageCases.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qz {
 
@@ -84,7 +86,8 @@ std::shared_ptr<QZGradient> QZGradient::fromProtoData(const wire::Graphics_Gradi
     stops.reserve(message.stops_size());
     for (const auto &stop : message.stops())
         stops.append(QZGradientStop::fromProtoData(stop));
-    return std::make_shared<QZGradient>(std::move(stops), message.angle(), message.length(), type);
+    return std::make_shared<QZGradient>(std::move(stops), readFinite(message, "angle", message.angle()),
+                                        readFinite(message, "length", message.length()), type);
 }
 
 wire::Graphics_Gradient QZGradient::protoData() const
@@ -121,12 +124,18 @@ void QZGradient::setStops(const QZGradientStopList &stops)
 
 void QZGradient::setAngle(double angle)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(angle))
+        return;
     m_angle = angle;
     Q_EMIT angleChanged();
 }
 
 void QZGradient::setLength(double length)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(length))
+        return;
     m_length = length;
     Q_EMIT lengthChanged();
 }

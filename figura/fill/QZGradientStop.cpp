@@ -1,5 +1,6 @@
 #include <figura/fill/QZGradientStop.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/media/MessageCases.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/graphics.pb.h>
 
@@ -41,8 +42,8 @@ QColor QZGradientStop::defaultColor()
 std::shared_ptr<QZGradientStop> QZGradientStop::fromProtoData(const wire::Graphics_Gradient_ColorStop &message)
 {
     auto stop = std::make_shared<QZGradientStop>(wire::fromProto(message.color()));
-    stop->position = message.position();
-    stop->blendPoint = message.blend_point();
+    stop->position = readFinite(message, "position", message.position());
+    stop->blendPoint = readFinite(message, "blendPoint", message.blend_point());
     return stop;
 }
 

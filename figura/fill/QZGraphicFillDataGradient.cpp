@@ -53,6 +53,9 @@ void QZGraphicFillDataGradient::setSecondColor(const QColor &color)
 
 void QZGraphicFillDataGradient::setAngle(double angle)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(angle))
+        return;
     recordUndo(this, &QZGraphicFillDataGradient::setAngle, this->angle(), undoNames::gradientAngle);
     m_gradient->setAngle(angle);
 }

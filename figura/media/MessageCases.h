@@ -1,8 +1,13 @@
 #pragma once
 
+#include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/geometry.pb.h>
+
+#include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -32,6 +37,29 @@ typename Cases::value_type readCase(const Cases &cases, int number, const char *
     if (number < 0 || number >= std::ssize(cases))
         throw ProtobufSerializableError::unknownCase(QString::fromLatin1(property), number, location);
     return cases[number];
+}
+
+/// `value` as read for `property` of `message`; NaN and infinity are beyond every range, so the message is refused.
+inline double readFinite(const google::protobuf::Message &message, const char *property, double value,
+                         std::source_location location = std::source_location::current())
+{
+    if (!std::isfinite(value))
+        throw ProtobufSerializableError(message, QString::fromLatin1(property), value, location);
+    return value;
+}
+
+/// A rectangle whose far edges and centre lie within the largest double: beyond that no edit of it stays finite.
+inline QRectF readReachableRect(const wire::Graphics_Rect &message,
+                                std::source_location location = std::source_location::current())
+{
+    const QRectF rect = wire::fromProto(message);
+    const QRectF far(rect.center(), rect.bottomRight());
+    for (const auto &[property, value] :
+         {std::pair{"x", far.x()}, {"y", far.y()}, {"width", far.right()}, {"height", far.bottom()}}) {
+        if (!std::isfinite(value))
+            throw ProtobufSerializableError(message, QString::fromLatin1(property), value, location);
+    }
+    return rect;
 }
 
 /// For a count or index whose field is narrower than its property.

@@ -1,4 +1,5 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/MessageCases.h>
 #include <figura/media/QZDisplayMode.h>
 #include <figura/media/SameText.h>
 #include <outside/wireform/basic.pb.h>
@@ -74,7 +75,8 @@ QZDisplayMode::QZDisplayMode(const QSizeF &size)
 QZDisplayModePtr QZDisplayMode::fromProtoData(const wire::DisplayMode &message)
 {
     return std::make_shared<QZDisplayMode>(QString::fromStdString(message.name()), message.width(), message.height(),
-                                           message.refresh_rate(), message.interlaced());
+                                           readFinite(message, "refreshRate", message.refresh_rate()),
+                                           message.interlaced());
 }
 
 wire::DisplayMode QZDisplayMode::protoData() const
@@ -131,6 +133,9 @@ void QZDisplayMode::setHeight(quint32 pixels)
 
 void QZDisplayMode::setRefreshRate(double hertz)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(hertz))
+        return;
     m_refreshRate = hertz;
     tellOwner();
 }

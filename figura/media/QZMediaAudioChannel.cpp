@@ -36,7 +36,8 @@ std::shared_ptr<QZMediaAudioChannel> QZMediaAudioChannel::fromProtoData(const wi
     QZMediaAudioOutputs outputs;
     for (const auto &output : message.outputs())
         outputs.append(QZMediaAudioOutput::fromProtoData(output));
-    return std::make_shared<QZMediaAudioChannel>(message.index(), outputs, message.is_muted(), message.volume(),
+    return std::make_shared<QZMediaAudioChannel>(message.index(), outputs, message.is_muted(),
+                                                 readFinite(message, "volume", message.volume()),
                                                  message.is_normalized(), defaultName(message.index()));
 }
 
@@ -77,6 +78,9 @@ void QZMediaAudioChannel::setMuted(bool muted)
 
 void QZMediaAudioChannel::setVolume(double decibels)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(decibels))
+        return;
     m_volume = decibels;
     Q_EMIT volumeChanged();
 }

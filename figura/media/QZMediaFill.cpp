@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <cmath>
+
 namespace qz {
 
 namespace {
@@ -202,24 +204,27 @@ void QZMediaFill::setArtist(const std::optional<QString> &artist)
 void QZMediaFill::silentlyUpdateMetadata(const Metadata &metadata)
 {
     const QScopedValueRollback isSetting(m_isSettingMetadata, true);
+    // What the probe could not measure is unknown, as when it finds nothing, rather than kept from before.
+    const auto known = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    const QSizeF naturalSize(known(metadata.naturalSize.width()), known(metadata.naturalSize.height()));
     setFormat(metadata.format);
     setArtist(metadata.artist);
     if (const auto image = imageProperties()) {
         // A video's frame is read at the natural size. One that is kept from before would put the old size back.
-        if (type() == QZMediaFillType::video && !exactlyEqual(image->naturalSize(), metadata.naturalSize))
+        if (type() == QZMediaFillType::video && !exactlyEqual(image->naturalSize(), naturalSize))
             invalidateCachedImage(true);
-        image->setNaturalSize(metadata.naturalSize);
+        image->setNaturalSize(naturalSize);
         image->setNativeRotation(metadata.nativeRotation);
     }
     if (const auto audio = audioProperties(); audio && !metadata.audioChannels.isEmpty())
         takeProbedChannels(*audio, metadata.audioChannels);
     if (const auto transport = audioFileProperties()) {
-        transport->setEndPoint(metadata.duration);
-        transport->setOutPoint(metadata.duration);
+        transport->setEndPoint(known(metadata.duration));
+        transport->setOutPoint(known(metadata.duration));
         transport->setInPoint(0);
     }
     if (const auto video = videoProperties())
-        video->setFrameRate(metadata.frameRate);
+        video->setFrameRate(known(metadata.frameRate));
 }
 
 /// A channel that the file still has keeps the user's routing, mute, solo and volume; only the file's name for it is

@@ -1,4 +1,5 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/MessageCases.h>
 #include <figura/media/QZMediaFillAudioFileProperties.h>
 #include <outside/wireform/media.pb.h>
 #include <platform/UndoManager.h>
@@ -31,17 +32,17 @@ std::shared_ptr<QZMediaFillAudioFileProperties>
 QZMediaFillAudioFileProperties::fromProtoData(const wire::Media_TransportProperties &message)
 {
     auto properties = std::make_shared<QZMediaFillAudioFileProperties>();
-    properties->m_playRate = message.play_rate();
-    properties->m_inPoint = message.in_point();
-    properties->m_outPoint = message.out_point();
-    properties->m_startRampTime = message.start_ramp_time();
-    properties->m_endRampTime = message.end_ramp_time();
-    properties->m_fadeStartPosition = message.fade_start_position();
-    properties->m_fadeInDuration = message.fade_in_duration();
-    properties->m_fadeOutDuration = message.fade_out_duration();
+    properties->m_playRate = readFinite(message, "playRate", message.play_rate());
+    properties->m_inPoint = readFinite(message, "inPoint", message.in_point());
+    properties->m_outPoint = readFinite(message, "outPoint", message.out_point());
+    properties->m_startRampTime = readFinite(message, "startRampTime", message.start_ramp_time());
+    properties->m_endRampTime = readFinite(message, "endRampTime", message.end_ramp_time());
+    properties->m_fadeStartPosition = readFinite(message, "fadeStartPosition", message.fade_start_position());
+    properties->m_fadeInDuration = readFinite(message, "fadeInDuration", message.fade_in_duration());
+    properties->m_fadeOutDuration = readFinite(message, "fadeOutDuration", message.fade_out_duration());
     properties->m_shouldFadeIn = message.should_fade_in();
     properties->m_shouldFadeOut = message.should_fade_out();
-    properties->m_endPoint = message.end_point();
+    properties->m_endPoint = readFinite(message, "endPoint", message.end_point());
     return properties;
 }
 
@@ -87,6 +88,9 @@ void QZMediaFillAudioFileProperties::copyProperties(const QZMediaFillAudioFilePr
 
 void QZMediaFillAudioFileProperties::setPlayRate(double rate)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(rate))
+        return;
     const double oldValue = std::exchange(m_playRate, rate);
     if (isUserChange())
         recordUndo(this, &QZMediaFillAudioFileProperties::setPlayRate, oldValue, undoNames::playRate);
@@ -95,6 +99,9 @@ void QZMediaFillAudioFileProperties::setPlayRate(double rate)
 
 void QZMediaFillAudioFileProperties::setInPoint(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     const double oldValue = std::exchange(m_inPoint, seconds);
     if (isUserChange())
         recordUndo(this, &QZMediaFillAudioFileProperties::setInPoint, oldValue, undoNames::inPoint);
@@ -104,6 +111,9 @@ void QZMediaFillAudioFileProperties::setInPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setOutPoint(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     const double oldValue = std::exchange(m_outPoint, seconds);
     if (isUserChange())
         recordUndo(this, &QZMediaFillAudioFileProperties::setOutPoint, oldValue, undoNames::outPoint);
@@ -113,6 +123,9 @@ void QZMediaFillAudioFileProperties::setOutPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setEndPoint(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     m_endPoint = seconds;
     Q_EMIT durationChanged();
     Q_EMIT endPointChanged();
@@ -120,6 +133,9 @@ void QZMediaFillAudioFileProperties::setEndPoint(double seconds)
 
 void QZMediaFillAudioFileProperties::setStartRampTime(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setStartRampTime, std::exchange(m_startRampTime, seconds),
                undoNames::startRampTime);
     Q_EMIT startRampTimeChanged();
@@ -127,6 +143,9 @@ void QZMediaFillAudioFileProperties::setStartRampTime(double seconds)
 
 void QZMediaFillAudioFileProperties::setEndRampTime(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setEndRampTime, std::exchange(m_endRampTime, seconds),
                undoNames::endRampTime);
     Q_EMIT endRampTimeChanged();
@@ -134,6 +153,9 @@ void QZMediaFillAudioFileProperties::setEndRampTime(double seconds)
 
 void QZMediaFillAudioFileProperties::setFadeStartPosition(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeStartPosition, std::exchange(m_fadeStartPosition, seconds),
                undoNames::fadeStartPosition);
     Q_EMIT fadeStartPositionChanged();
@@ -141,6 +163,9 @@ void QZMediaFillAudioFileProperties::setFadeStartPosition(double seconds)
 
 void QZMediaFillAudioFileProperties::setFadeInDuration(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeInDuration, std::exchange(m_fadeInDuration, seconds),
                undoNames::fadeInDuration);
     Q_EMIT fadeInDurationChanged();
@@ -155,6 +180,9 @@ void QZMediaFillAudioFileProperties::setShouldFadeIn(bool fades)
 
 void QZMediaFillAudioFileProperties::setFadeOutDuration(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillAudioFileProperties::setFadeOutDuration, std::exchange(m_fadeOutDuration, seconds),
                undoNames::fadeOutDuration);
     Q_EMIT fadeOutDurationChanged();

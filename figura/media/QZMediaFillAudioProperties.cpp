@@ -1,5 +1,6 @@
 #include <figura/FiguraBundle.h>
 #include <figura/media/ListEdit.h>
+#include <figura/media/MessageCases.h>
 #include <figura/media/QZMediaFillAudioProperties.h>
 #include <outside/wireform/media.pb.h>
 #include <platform/UndoManager.h>
@@ -18,7 +19,7 @@ std::shared_ptr<QZMediaFillAudioProperties>
 QZMediaFillAudioProperties::fromProtoData(const wire::Media_AudioProperties &message)
 {
     auto properties = std::make_shared<QZMediaFillAudioProperties>();
-    properties->m_volume = message.volume();
+    properties->m_volume = readFinite(message, "volume", message.volume());
     properties->m_isCustomMapping = message.is_custom_mapping();
     for (const auto &channel : message.channels())
         properties->m_audioChannels.append(QZMediaAudioChannel::fromProtoData(channel));
@@ -62,6 +63,9 @@ void QZMediaFillAudioProperties::setCustomMapping(bool custom)
 
 void QZMediaFillAudioProperties::setVolume(double volume)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(volume))
+        return;
     recordUndo(this, &QZMediaFillAudioProperties::setVolume, std::exchange(m_volume, volume), undoNames::volume);
     Q_EMIT volumeChanged();
 }

@@ -1,8 +1,10 @@
 #include <figura/FiguraBundle.h>
+#include <figura/media/MessageCases.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/media.pb.h>
 #include <platform/NotificationCenter.h>
+#include <platform/Rect.h>
 #include <platform/UndoManager.h>
 
 namespace qz {
@@ -36,8 +38,8 @@ QZMediaFillImageProperties::fromProtoData(const wire::Media_DrawingProperties &m
     properties->m_isFlippedHorizontally = message.flipped_horizontally();
     properties->m_nativeRotation = qz::fromProtoData(message.native_rotation());
     properties->m_naturalSize = wire::fromProto(message.natural_size());
-    properties->m_customImageRotation = message.custom_image_rotation();
-    properties->m_customImageBounds = wire::fromProto(message.custom_image_bounds());
+    properties->m_customImageRotation = readFinite(message, "customImageRotation", message.custom_image_rotation());
+    properties->m_customImageBounds = readReachableRect(message.custom_image_bounds());
     properties->m_customImageAspectLocked = message.custom_image_aspect_locked();
     properties->m_alphaInverted = message.alpha_inverted();
     return properties;
@@ -134,18 +136,27 @@ void QZMediaFillImageProperties::setNativeRotation(NativeRotation rotation)
 
 void QZMediaFillImageProperties::setNaturalSize(const QSizeF &size)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(size))
+        return;
     m_naturalSize = size;
     Q_EMIT naturalSizeChanged();
 }
 
 void QZMediaFillImageProperties::setCustomImageRotation(double degrees)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(degrees))
+        return;
     m_customImageRotation = degrees;
     Q_EMIT customImageRotationChanged();
 }
 
 void QZMediaFillImageProperties::setCustomImageBounds(const QRectF &bounds)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(bounds))
+        return;
     m_customImageBounds = bounds;
     Q_EMIT customImageBoundsChanged();
 }
@@ -218,6 +229,11 @@ void QZMediaFillImageProperties::setCustomImageBoundsBottom(double inset)
 void QZMediaFillImageProperties::editCustomImageBounds(const BoundsEdit &edit)
 {
     const QRectF old = m_customImageBounds;
+    const QRectF edited(edit.x.value_or(old.x()), edit.y.value_or(old.y()), edit.width.value_or(old.width()),
+                        edit.height.value_or(old.height()));
+    // A rectangle that is not finite is left unstored: an inset can overflow even where every value given is finite.
+    if (!isFinite(edited))
+        return;
     const auto restoring = [](std::optional<double> component, double oldValue) {
         return component ? std::optional(oldValue) : std::nullopt;
     };

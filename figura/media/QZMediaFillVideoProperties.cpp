@@ -37,9 +37,9 @@ std::shared_ptr<QZMediaFillVideoProperties>
 QZMediaFillVideoProperties::fromProtoData(const wire::Media_VideoProperties &message)
 {
     auto properties = std::make_shared<QZMediaFillVideoProperties>();
-    properties->m_frameRate = message.frame_rate();
+    properties->m_frameRate = readFinite(message, "frameRate", message.frame_rate());
     properties->m_fieldType = qz::fromProtoData(message.field_type());
-    properties->m_thumbnailPosition = message.thumbnail_position();
+    properties->m_thumbnailPosition = readFinite(message, "thumbnailPosition", message.thumbnail_position());
     return properties;
 }
 
@@ -69,6 +69,9 @@ void QZMediaFillVideoProperties::copyProperties(const QZMediaFillVideoProperties
 
 void QZMediaFillVideoProperties::setFrameRate(double framesPerSecond)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(framesPerSecond))
+        return;
     m_frameRate = framesPerSecond;
     Q_EMIT frameRateChanged();
 }
@@ -81,6 +84,9 @@ void QZMediaFillVideoProperties::setFieldType(QZMediaFillFieldType type)
 
 void QZMediaFillVideoProperties::setThumbnailPosition(double seconds)
 {
+    // A value that is not finite is left unstored.
+    if (!std::isfinite(seconds))
+        return;
     recordUndo(this, &QZMediaFillVideoProperties::setThumbnailPosition, std::exchange(m_thumbnailPosition, seconds),
                undoNames::thumbnailPosition);
     if (owner())

@@ -23,11 +23,12 @@ struct FittedAxis
 FittedAxis fitAxis(double origin, double length, double start, double extent)
 {
     length = std::abs(length);
-    if (length == 0)
+    const double thickness = flatFrameThickness / length;
+    // A length so small that the new thickness has no measure in it is as flat as none.
+    if (!std::isfinite(thickness))
         return {origin - flatFrameThickness / 2, flatFrameThickness, {0, std::nullopt}};
     if (extent * length >= negligibleLength)
         return {origin + start * length, extent * length, {start, extent}};
-    const double thickness = flatFrameThickness / length;
     start += (extent - thickness) / 2;
     return {origin + start * length, flatFrameThickness, {start, thickness}};
 }

@@ -1,5 +1,6 @@
 #include <figura/path/QZBezierPoint.h>
 #include <figura/path/QZBezierPointProperties.h>
+#include <platform/Rect.h>
 
 #include <atomic>
 
@@ -48,6 +49,9 @@ void QZBezierPoint::copyProperties(const QZBezierPoint &from)
 
 void QZBezierPoint::setPoint(QPointF point)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(point))
+        return;
     m_geometry.point = point;
     countMove();
     if (m_properties)
@@ -56,6 +60,9 @@ void QZBezierPoint::setPoint(QPointF point)
 
 void QZBezierPoint::setQ0(QPointF q0)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(q0))
+        return;
     m_geometry.q0 = q0;
     countMove();
     if (m_properties)
@@ -64,6 +71,9 @@ void QZBezierPoint::setQ0(QPointF q0)
 
 void QZBezierPoint::setQ1(QPointF q1)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(q1))
+        return;
     m_geometry.q1 = q1;
     countMove();
     if (m_properties)
@@ -72,6 +82,9 @@ void QZBezierPoint::setQ1(QPointF q1)
 
 void QZBezierPoint::setGeometry(const BezierGeometry &geometry)
 {
+    // A value that is not finite is left unstored.
+    if (!isFinite(geometry.point) || !isFinite(geometry.q0) || !isFinite(geometry.q1))
+        return;
     m_geometry = geometry;
     countMove();
     if (m_properties) {

@@ -1,4 +1,5 @@
 #include <figura/shapes/ArrowShapes.h>
+#include <platform/Rect.h>
 
 namespace qz {
 
@@ -9,7 +10,8 @@ QList<QPointF> ArrowShape::controlPointLocations(const QZBezierPointList &) cons
 
 bool ArrowShape::updateParameters(QPointF location, int index)
 {
-    if (index != 0)
+    // A handle dragged to a point that is not finite leaves the shape as it is.
+    if (index != 0 || !isFinite(location))
         return false;
     const QPointF limited(std::clamp(location.x(), leftmostCorner(), 1.0), std::clamp(location.y(), 0.0, 0.5));
     return !exactlyEqual(std::exchange(corner, limited), limited);

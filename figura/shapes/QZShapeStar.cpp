@@ -1,5 +1,6 @@
 #include <figura/shapes/QZShapeStar.h>
 #include <outside/sundry/Geometry.h>
+#include <platform/Rect.h>
 
 namespace qz {
 
@@ -38,7 +39,8 @@ bool QZShapeStar::popoverParameterChanged(const EaselElementParameter &parameter
 
 bool QZShapeStar::updateParameters(QPointF location, int index)
 {
-    if (index != 0)
+    // A handle dragged to a point that is not finite leaves the shape as it is.
+    if (index != 0 || !isFinite(location))
         return false;
     const double radius = std::min(2 * distance(location, {0.5, 0.5}), 1.0);
     return std::exchange(innerRadius, radius) != radius;

@@ -243,6 +243,13 @@ void QZSlideElementText::setOriginalFont(const QFont &font)
     setTextStorageContents(std::move(text));
 }
 
+void QZSlideElementText::setBounds(const QRectF &bounds)
+{
+    // A value that is not finite is left unstored.
+    if (isFinite(bounds))
+        m_bounds = bounds;
+}
+
 QRectF QZSlideElementText::box() const
 {
     return m_owner ? m_owner->pathBounds(false) : QRectF();

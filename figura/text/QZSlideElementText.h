@@ -157,7 +157,7 @@ public:
 
     /// What the laid-out glyphs cover.
     QRectF bounds() const override { return m_bounds; }
-    void setBounds(const QRectF &bounds) { m_bounds = bounds; }
+    void setBounds(const QRectF &bounds);
     virtual QRectF drawingBoundsNoShadow(bool rotated) const;
     virtual QRectF drawingBounds(bool rotated) const;
     /// Unrotated, with the shadow where it falls when the owner is drawn upright.

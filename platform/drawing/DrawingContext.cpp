@@ -78,6 +78,9 @@ std::optional<QRectF> uprightRectangle(const QPainterPath &path)
     return path.controlPointRect();
 }
 
+/// Of every image that render() has made, since the process started.
+quint64 allRenderedPixels = 0;
+
 /// Makes a painter's coordinates those of its device's pixels.
 void resetToDevicePixels(QPainter &painter)
 {
@@ -88,6 +91,12 @@ void resetToDevicePixels(QPainter &painter)
 /// Qt rasterises a path over its whole extent, however little of it shows. So a path that reaches further than this
 /// beyond the device is cut down to it first; one that stays within is drawn as it is, to the last bit.
 constexpr double clipMarginInPixels = 2048;
+
+/// Content that reaches no further than this beyond the pixels that it can blur into is blurred whole, so that the
+/// image serves again when the view pans. What reaches further is blurred only near those pixels. That part comes out
+/// pixel for pixel as from the whole while the content stays within the wider margin that fills are cut at; beyond
+/// it, the cut outline leaves the antialiasing a level or two apart.
+constexpr double wholeMarginInPixels = clipMarginInPixels / 2;
 
 /// The cubic from `start` through `c1` and `c2` to `end`, added to `path` in pieces: those that stay clear of `window`
 /// become the lines of their control polygons, which wind around no point of the window differently; the rest become
@@ -363,6 +372,7 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
+    allRenderedPixels += quint64(area.width()) * quint64(area.height());
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -391,7 +401,12 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     const double reductionForArea = std::sqrt(area(reach) / largestBlurredArea);
     const double reduction =
         std::max({1.0, blur / widestBlurInPixels, std::min(reductionForArea, blur / narrowestReducedBlur)});
-    const bool isWhole = reductionForArea <= reduction;
+    // Only what lies within this reaches the wanted pixels once blurred.
+    const QRectF reaching = outset(wanted, 2 * blur + 2);
+    // Qt's rasteriser takes time that grows faster than the extent of what it fills, even in a thin shape of small
+    // area, so the whole is made only when it lies near the wanted pixels too.
+    const bool isWhole = reductionForArea <= reduction && containsRect(outset(reaching, wholeMarginInPixels), reach);
+    // Part of the content would not serve another clip, so only the whole is kept.
     ImageCache *const cache = isWhole ? reuse.cache : nullptr;
 
     const QTransform &toDevice = m_painter.deviceTransform();
@@ -407,7 +422,7 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     QImage alpha = cache ? cache->find(key) : QImage();
     QPointF origin = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
     if (alpha.isNull()) {
-        const QRectF needed = isWhole ? reach : reach & outset(wanted, 2 * blur + 2);
+        const QRectF needed = isWhole ? reach : reach & reaching;
         const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
         alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
         blurAlpha(alpha, blur / reduction);
@@ -424,6 +439,11 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
     const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
     result.soft = {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
     return result;
+}
+
+quint64 DrawingContext::renderedPixels()
+{
+    return allRenderedPixels;
 }
 
 void DrawingContext::composite(const DeviceImage &source, QPainter::CompositionMode mode)

@@ -94,7 +94,8 @@ public:
     /// An opaque, unmasked layer without a shadow is painted straight on the device, so `paint` must leave the
     /// painter's state as it found it. One with a shadow is always painted through an image of its own, whether the
     /// shadow is blurred now or reused, so that both give the same pixels. It may be left out when the layer is not
-    /// visible, and is called a second time only for a shadow too large to be blurred whole at full resolution.
+    /// visible, and is called a second time only for a shadow that is not blurred whole at full resolution: one too
+    /// large, or one whose content reaches far beyond what shows.
     void drawLayer(const Layer &layer, const Painting &paint);
 
     /// Keeps of what this layer holds so far only the part inside `path`, whose edge fades over `blur` to each side.
@@ -102,6 +103,7 @@ public:
     void mask(const QPainterPath &path, double blur, const Reuse &reuse);
 
 private:
+    friend class DrawingInternals;
     struct DeviceImage;
     struct Blurred;
 
@@ -112,6 +114,7 @@ private:
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
     Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;
     void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+    static quint64 renderedPixels();
 
     QPainter &m_painter;
     QPainter::RenderHints m_addedHints;

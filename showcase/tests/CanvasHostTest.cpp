@@ -2,8 +2,13 @@
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillDataMedia.h>
+#include <figura/media/QZMediaFill.h>
+#include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
+#include <outside/wireform/graphics.pb.h>
 #include <showcase/CanvasActions.h>
+#include <showcase/ElementStyles.h>
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QClipboard>
@@ -11,6 +16,7 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -301,6 +307,82 @@ TEST_F(CanvasHostTest, ScaleEditorMovesThePictureAndLeavesItsTargetSelected)
     EXPECT_EQ(host.selection(), SlideElements{picture});
     undo();
     EXPECT_TRUE(isNear(picture->sourceBounds(), source));
+}
+
+/// A slide of two elements: in front a 200 × 150 frame at (300, 300) that holds a 400 × 250 picture scaled to fill it,
+/// whose media has no rectangle of its own yet, and behind it a plain square.
+class ScaleEditorSessionTest : public CanvasHostTest
+{
+protected:
+    ScaleEditorSessionTest()
+    {
+        framed->setName("Framed");
+        square->setName("Square");
+        QImage image(400, 250, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = folder.filePath("picture.png");
+        EXPECT_TRUE(image.save(file));
+        const auto media = QZMediaFill::mediaFill(QUrl::fromLocalFile(file));
+        media->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+        framed->fill()->setType(QZGraphicFillType::media);
+        framed->fill()->mediaData()->setMediaFill(media);
+        slide.reset({.elements = {framed, square}});
+        settle();
+    }
+
+    /// Every element's message, in order.
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> all;
+        for (const showcase::SlideElementPtr &each : slide.elements())
+            all.push_back(each->protoData().SerializeAsString());
+        return all;
+    }
+
+    QRectF customBounds() const { return framed->fill()->imageProperties()->customImageBounds(); }
+
+    QTemporaryDir folder;
+    const showcase::SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {300, 300, 200, 150});
+    const showcase::SlideElementPtr square = showcase::makeShape(QZShapeType::rectangle, {900, 300, 100, 100});
+};
+
+TEST_F(ScaleEditorSessionTest, OpeningAndClosingTheEditorChangesNothing)
+{
+    // Drawing the picture has stored where it lies, which is its own and no edit.
+    EXPECT_EQ(customBounds(), QRectF(280, 300, 240, 150));
+    const std::vector<std::string> before = messages();
+    for (int round = 0; round < 2; ++round) {
+        doubleClick(framed->bounds().center());
+        ASSERT_TRUE(canvas.customScaleEditor());
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        EXPECT_TRUE(messages() == before) << round;
+        EXPECT_FALSE(slide.undoManager()->canUndo());
+    }
+}
+
+TEST_F(ScaleEditorSessionTest, UndoingEveryStepAfterASessionReturnsToTheFirstMessages)
+{
+    const std::vector<std::string> first = messages();
+    for (const auto &moved : {square, framed}) {
+        SCOPED_TRACE(moved->name().toStdString());
+        const QPointF start =
+            moved == framed ? framed->bounds().topLeft() + QPointF(10, 10) : square->bounds().center();
+        drag(start, start + QPointF(60, 40));
+        ASSERT_NE(messages(), first);
+        doubleClick(framed->bounds().center());
+        ASSERT_TRUE(canvas.customScaleEditor());
+        undo();
+        const QRectF media = customBounds();
+        drag(framed->bounds().center(), framed->bounds().center() + QPointF(30, 20));
+        EXPECT_NEAR(customBounds().x(), media.x() + 30, reach);
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        while (slide.undoManager()->canUndo())
+            undo();
+        EXPECT_TRUE(messages() == first);
+        EXPECT_EQ(customBounds(), QRectF(280, 300, 240, 150));
+    }
 }
 
 TEST_F(CanvasHostTest, UndoingAnElementAwayEndsItsEditing)

@@ -16,10 +16,21 @@
 
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace qz::test {
 
 using ElementPtr = std::shared_ptr<QZGraphicElement>;
 using Hint = EaselElementDrawingHint;
+
+/// Processor time that `work` takes, in seconds: what a slow draw costs whatever else the machine is doing.
+template<typename Work>
+double processorSeconds(Work work)
+{
+    const std::clock_t start = std::clock();
+    work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
 
 /// A document with one element in it: a rectangle of the default colour.
 class ElementFixture : public testing::Test, public QZGraphicElementParent

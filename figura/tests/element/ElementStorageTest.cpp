@@ -10,9 +10,15 @@
 
 #include <google/protobuf/stubs/logging.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace qz::test {
 namespace {
@@ -37,6 +43,33 @@ void collectNumbers(google::protobuf::Message &message, std::vector<std::functio
         else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
             collectNumbers(*access->MutableMessage(&message, field), numbers);
     }
+}
+
+/// The full name of the first double in `message`, at any depth, that is not finite; empty if there is none.
+std::string firstNonFinite(const google::protobuf::Message &message)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    std::vector<const Field *> fields;
+    access->ListFields(message, &fields);
+    for (const Field *field : fields) {
+        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
+        for (int index = 0; index < count; ++index) {
+            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
+                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
+                                                          : access->GetDouble(message, field);
+                if (!std::isfinite(value))
+                    return field->full_name();
+            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE) {
+                const std::string inner =
+                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
+                                                        : access->GetMessage(message, field));
+                if (!inner.empty())
+                    return inner;
+            }
+        }
+    }
+    return {};
 }
 
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
@@ -231,6 +264,110 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
     }
     EXPECT_GT(accepted, rounds / 4);
     EXPECT_LT(accepted, rounds);
+}
+
+/// The payload in hand, in hex, for a sanitizer's abort, which prints no failure of the test's own.
+std::string payloadInHand;
+
+#if defined(__SANITIZE_ADDRESS__)
+void printPayloadInHand()
+{
+    std::fprintf(stderr, "payload in hand: %s\n", payloadInHand.c_str());
+}
+#endif
+
+TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
+{
+    const google::protobuf::LogSilencer silencer;
+
+    const ElementPtr rounded = decoratedStar();
+    rounded->path()->setShapeType(QZShapeType::roundedRectangle);
+    fillWithPicture(*rounded).setScaleBehavior(QZScaleBehavior::customScale);
+    rounded->setSourceBounds(frame);
+    const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
+    // All below 1e4, and the tiniest among them below the smallest normal double.
+    const double moderate[] = {0, -1, 1, 0.5, 2, 1e-9, 1e-300, 3e-315, 5e-324, 100, 5000, -9999, 9999.5};
+
+    // Another seed, or more rounds, can be tried without a rebuild.
+    const unsigned seed =
+        qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? unsigned(qEnvironmentVariableIntValue("QZ_RANDOM_SEED")) : 3;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    // Also for a sanitizer's abort, which prints no failure.
+    std::fprintf(stderr, "moderate payloads from seed %u\n", seed);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(printPayloadInHand);
+#endif
+    std::mt19937 random(seed);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
+    int accepted = 0;
+    const int rounds =
+        qEnvironmentVariableIsSet("QZ_RANDOM_ROUNDS") ? qEnvironmentVariableIntValue("QZ_RANDOM_ROUNDS") : 300;
+    for (int round = 0; round < rounds; ++round) {
+        Message message = valid[round % std::size(valid)];
+        std::vector<std::function<void(double)>> numbers;
+        collectNumbers(message, numbers);
+        for (auto count = random() % 4; count > 0; --count)
+            numbers[random() % numbers.size()](random() % 2 ? moderate[random() % std::size(moderate)]
+                                                            : uniform(-1e4, 1e4));
+        // Anchors and handles far outside the frame, which a free outline keeps.
+        wire::Graphics_Path &path = *message.mutable_path();
+        if (random() % 2) {
+            path.mutable_shape()->Clear();
+            path.mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_CUSTOM);
+        }
+        for (auto count = 1 + random() % 2; count > 0; --count) {
+            wire::Graphics_Path_BezierPoint &corner = *path.mutable_points(int(random() % path.points_size()));
+            wire::Graphics_Point &point = random() % 3 ? *corner.mutable_point() : *corner.mutable_q1();
+            const double far = uniform(-1000, 1000);
+            random() % 2 ? point.set_x(far) : point.set_y(far);
+        }
+        // A frame side of the tiniest sizes, which a refit must keep finite.
+        if (random() % 4 == 0) {
+            const double tiny[] = {1e-300, 3e-315, 5e-324};
+            wire::Graphics_Size &size = *message.mutable_bounds()->mutable_size();
+            const double side = tiny[random() % std::size(tiny)];
+            random() % 2 ? size.set_width(side) : size.set_height(side);
+        }
+        message.mutable_feather()->set_type(wire::Graphics_Feather_TypeEnum(random() % 4));
+        message.mutable_feather()->set_radius(uniform(0, 1));
+        message.mutable_shadow()->set_type(wire::Graphics_Shadow_TypeEnum(random() % 2));
+        message.mutable_shadow()->set_radius(uniform(0, 100));
+        message.mutable_shadow()->set_offset(uniform(0, 100));
+
+        const QByteArray bytes = QByteArray::fromStdString(message.SerializeAsString());
+        payloadInHand = bytes.toHex().toStdString();
+        SCOPED_TRACE(testing::Message() << "round " << round << ", payload " << payloadInHand);
+        testing::internal::CaptureStdout();
+        const ElementPtr pasted =
+            QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
+        const double drawing = pasted ? processorSeconds([&] { painted(*pasted); }) : 0;
+        testing::internal::GetCapturedStdout();
+        if (!pasted)
+            continue;
+        ++accepted;
+        EXPECT_LT(drawing, 1.0) << "seconds of processor time to draw";
+        const auto expectWrittenBack = [&](const char *after) {
+            const Message written = pasted->protoData();
+            EXPECT_EQ(firstNonFinite(written), "") << after;
+            EXPECT_NO_THROW(QZGraphicElement::fromProtoData(written)) << after;
+        };
+        expectWrittenBack("reading");
+        pasted->setOwner(this);
+        history.removeAllActions();
+        pasted->updateBounds();
+        settle();
+        expectWrittenBack("updateBounds()");
+        if (history.canUndo()) {
+            history.undo();
+            expectWrittenBack("undo");
+            history.redo();
+            expectWrittenBack("redo");
+        }
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    EXPECT_GT(accepted, rounds / 2);
 }
 
 } // namespace

@@ -235,6 +235,17 @@ TEST_F(SlideElement, ResizesByTheRatioOfTwoSizes)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(SlideElement, TheTextLeavesBoundsThatAreNotFiniteUnstored)
+{
+    const QRectF laidOut = element->text()->bounds();
+    for (const double value : {qQNaN(), qInf(), -qInf()}) {
+        element->text()->setBounds({10, value, 20, 30});
+        EXPECT_TRUE(exactlyEqual(element->text()->bounds(), laidOut)) << value;
+    }
+    element->text()->setBounds({10, 20, 30, 40});
+    EXPECT_TRUE(exactlyEqual(element->text()->bounds(), {10, 20, 30, 40}));
+}
+
 TEST_F(SlideElement, HidingTheTextKeepsItsLayout)
 {
     useTextElement();

@@ -1,0 +1,138 @@
+#include <figura/tests/element/ElementFixture.h>
+#include <platform/drawing/DrawingInternals.h>
+
+namespace qz::test {
+namespace {
+
+using ElementReach = ElementFixture;
+
+/// A free closed outline of corner points, given in units of its frame.
+ElementPtr outline(QZGraphicElementParent *owner, const QRectF &frame, const QList<QPointF> &points)
+{
+    const ElementPtr target = QZGraphicElement::create(QZShapeType::custom, frame, owner);
+    QList<QZBezierPointPtr> corners;
+    for (const QPointF &point : points)
+        corners.append(std::make_shared<QZBezierPoint>(point));
+    target->path()->setAll(corners);
+    target->path()->setIsClosed(true);
+    return target;
+}
+
+/// Pixels of the layers, shadows and masks that one drawing into `image` makes.
+quint64 renderedPixels(QZGraphicElement &target, QImage &image, const QTransform &transform = {})
+{
+    image.fill(Qt::transparent);
+    const quint64 before = DrawingInternals::renderedPixels();
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    DrawingContext context(painter);
+    target.draw(context, true, {});
+    return DrawingInternals::renderedPixels() - before;
+}
+
+struct Spike
+{
+    const char *name;
+    QRectF frame;
+    QList<QPointF> points; ///< The second reaches far out of the frame.
+    QPointF inside;        ///< The second back inside the frame.
+    void (*decorate)(QZGraphicElement &);
+};
+
+/// The last two lie near the bottom of the screen and reach down off it, so that about as much of them shows as of
+/// their peers.
+const Spike spikes[] = {
+    {"thin spike, inside feather",
+     {10, 10, 1, 1000},
+     {{0.5, 0}, {0.98, -136.8}, {0.79, 0.9}, {0.21, 0.9}, {0.02, 0.35}},
+     {0.98, 0.05},
+     [](QZGraphicElement &target) {
+         target.feather()->setType(QZGraphicFeatherType::inside);
+         target.setFeatherRadius(1);
+     }},
+    {"centre feather and a shadow",
+     {300, 900, 0.5, 140},
+     {{0.5, 0}, {0.5, 900}, {0, 0.5}, {1, 0.5}},
+     {0.5, 1},
+     [](QZGraphicElement &target) {
+         target.feather()->setType(QZGraphicFeatherType::center);
+         target.setFeatherRadius(0.8);
+         target.shadow()->setEnabled(true);
+     }},
+    {"stroke, wide shadow, outside feather",
+     {600, 700, 2, 300},
+     {{0.5, 0}, {0.5, 100}, {1, 0.5}, {0, 0.5}},
+     {0.5, 1},
+     [](QZGraphicElement &target) {
+         target.stroke()->setEnabled(true);
+         target.stroke()->setWidth(12);
+         target.shadow()->setEnabled(true);
+         target.shadow()->setRadius(30);
+         target.feather()->setType(QZGraphicFeatherType::outside);
+         target.setFeatherRadius(1);
+     }},
+};
+
+// What a drawing costs beyond painting straight on the device goes with the pixels of the images that it makes.
+TEST_F(ElementReach, AFarAnchorCostsAboutAsMuchAsOneInsideTheFrame)
+{
+    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (const Spike &spike : spikes) {
+        SCOPED_TRACE(spike.name);
+        const ElementPtr far = outline(this, spike.frame, spike.points);
+        QList<QPointF> near = spike.points;
+        near[1] = spike.inside;
+        const ElementPtr peer = outline(this, spike.frame, near);
+        spike.decorate(*far);
+        spike.decorate(*peer);
+        quint64 peerPixels = 0, farPixels = 0;
+        const double peerSeconds = processorSeconds([&] { peerPixels = renderedPixels(*peer, screen); });
+        const double farSeconds = processorSeconds([&] { farPixels = renderedPixels(*far, screen); });
+        EXPECT_GT(peerPixels, 0u);
+        EXPECT_LT(farPixels, 2 * peerPixels);
+        // Either takes a few milliseconds; the far one took seconds when its whole reach was blurred.
+        EXPECT_LT(farSeconds, std::max(0.2, 10 * peerSeconds));
+    }
+}
+
+TEST_F(ElementReach, WhatShowsOfAFarReachingShapeIsDrawnAsFromTheWhole)
+{
+    const struct
+    {
+        double tip; ///< In units of the frame, far above it.
+        int above;  ///< Points above the window that hold the whole drawing.
+        int shaft;  ///< How far the second window looks up the shaft.
+        int largestDifference;
+    } cases[] = {
+        // Blurred only near the window, and filled whole.
+        {-19, 2500, 400, 0},
+        // Filled from an outline cut down to the window too, which leaves antialiasing a level or two apart.
+        {-60, 8000, 3200, 2},
+    };
+    for (const auto &[tip, above, shaft, largestDifference] : cases) {
+        SCOPED_TRACE(tip);
+        const ElementPtr spike = outline(this, {100, 100, 200, 100}, {{0.3, 0}, {0.5, tip}, {0.7, 0}, {0.5, 1}});
+        spike->feather()->setType(QZGraphicFeatherType::inside);
+        spike->setFeatherRadius(0.5);
+        spike->shadow()->setEnabled(true);
+        spike->shadow()->setOffset(10);
+        spike->shadow()->setRadius(8);
+        QImage whole(400, 300 + above, QImage::Format_ARGB32_Premultiplied);
+        const quint64 wholePixels = renderedPixels(*spike, whole, QTransform::fromTranslate(0, above));
+        // Windows onto the element's foot and onto its shaft.
+        for (const int shift : {0, shaft}) {
+            SCOPED_TRACE(shift);
+            QImage window(400, 300, QImage::Format_ARGB32_Premultiplied);
+            EXPECT_LT(renderedPixels(*spike, window, QTransform::fromTranslate(0, shift)) * 4, wholePixels);
+            const QImage expected = whole.copy(0, above - shift, 400, 300);
+            EXPECT_GT(window.pixelColor(200, 150).alpha(), 150);
+            int largest = 0;
+            for (qsizetype i = 0; i < window.sizeInBytes(); ++i)
+                largest = std::max(largest, std::abs(window.constBits()[i] - expected.constBits()[i]));
+            EXPECT_LE(largest, largestDifference);
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test

@@ -1,0 +1,454 @@
+#include <figura/media/QZDisplayMode.h>
+#include <figura/media/QZMediaAudioChannel.h>
+#include <figura/media/QZMediaFillAudioFileProperties.h>
+#include <figura/media/QZMediaFillAudioProperties.h>
+#include <figura/media/QZMediaFillImageProperties.h>
+#include <figura/media/QZMediaFillVideoProperties.h>
+#include <figura/path/QZBezierPoint.h>
+#include <figura/tests/element/ElementFixture.h>
+#include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/basic.pb.h>
+#include <outside/wireform/graphics.pb.h>
+#include <outside/wireform/media.pb.h>
+#include <platform/Rect.h>
+
+#include <limits>
+#include <random>
+#include <set>
+
+namespace qz::test {
+namespace {
+
+using Message = wire::Graphics_Element;
+
+class NonFiniteValue : public ElementFixture
+{
+protected:
+    /// A star with a gradient, and a rectangle with a video that has one audio channel: between them every double that
+    /// an element's message carries.
+    std::pair<ElementPtr, ElementPtr> elements()
+    {
+        const ElementPtr video = QZGraphicElement::create(QZShapeType::rectangle, frame, this);
+        const UndoDisabler disabler(&history);
+        video->fill()->setType(QZGraphicFillType::media);
+        video->fill()->mediaData()->setMediaFill(QZMediaFill::create(QZMediaFillType::video));
+        const std::shared_ptr<QZMediaFill> media = video->fill()->mediaData()->mediaFill();
+        media->audioProperties()->setAllAudioChannels({std::make_shared<QZMediaAudioChannel>(0)});
+        media->imageProperties()->setCustomImageBounds({110, 90, 150, 120});
+        return {decoratedStar(), video};
+    }
+};
+
+wire::Media_VideoTypeProperties &video(Message &message)
+{
+    return *message.mutable_fill()->mutable_media()->mutable_video();
+}
+
+/// The first number in `message`, at any depth, that is not finite, by its field's name; empty where there is none.
+std::string firstNonFinite(const google::protobuf::Message &message)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
+        for (int index = 0; index < count; ++index) {
+            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
+                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
+                                                          : access->GetDouble(message, field);
+                if (!std::isfinite(value))
+                    return field->full_name();
+            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE
+                       && (field->is_repeated() || access->HasField(message, field))) {
+                const std::string inner =
+                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
+                                                        : access->GetMessage(message, field));
+                if (!inner.empty())
+                    return inner;
+            }
+        }
+    }
+    return {};
+}
+
+/// Whether what `target` writes has only finite numbers, and reads back as the same message.
+testing::AssertionResult writesAndReadsBack(const QZGraphicElement &target)
+{
+    const Message written = target.protoData();
+    if (const std::string field = firstNonFinite(written); !field.empty())
+        return testing::AssertionFailure() << field << " is not finite in " << written.ShortDebugString();
+    try {
+        const Message again = QZGraphicElement::fromProtoData(written)->protoData();
+        if (again.SerializeAsString() != written.SerializeAsString())
+            return testing::AssertionFailure() << "read back as " << again.ShortDebugString();
+    } catch (const ProtobufSerializableError &error) {
+        return testing::AssertionFailure() << error.what();
+    }
+    return testing::AssertionSuccess();
+}
+
+wire::Graphics_Rect &customImageBounds(Message &message)
+{
+    return *video(message).mutable_drawing()->mutable_custom_image_bounds();
+}
+
+TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
+{
+    struct Field
+    {
+        const char *property;
+        bool onVideo;
+        void (*spoil)(Message &, double);
+    };
+    const Field fields[] = {
+        {"rotation", false, [](Message &m, double v) { m.set_rotation(v); }},
+        {"opacity", false, [](Message &m, double v) { m.set_opacity(v); }},
+        {"width", false, [](Message &m, double v) { m.mutable_stroke()->set_width(v); }},
+        {"angle", false, [](Message &m, double v) { m.mutable_fill()->mutable_gradient()->set_angle(v); }},
+        {"length", false, [](Message &m, double v) { m.mutable_fill()->mutable_gradient()->set_length(v); }},
+        {"position", false,
+         [](Message &m, double v) { m.mutable_fill()->mutable_gradient()->mutable_stops(1)->set_position(v); }},
+        {"blendPoint", false,
+         [](Message &m, double v) { m.mutable_fill()->mutable_gradient()->mutable_stops(1)->set_blend_point(v); }},
+        {"customImageRotation", true,
+         [](Message &m, double v) { video(m).mutable_drawing()->set_custom_image_rotation(v); }},
+        {"playRate", true, [](Message &m, double v) { video(m).mutable_transport()->set_play_rate(v); }},
+        {"inPoint", true, [](Message &m, double v) { video(m).mutable_transport()->set_in_point(v); }},
+        {"outPoint", true, [](Message &m, double v) { video(m).mutable_transport()->set_out_point(v); }},
+        {"startRampTime", true, [](Message &m, double v) { video(m).mutable_transport()->set_start_ramp_time(v); }},
+        {"endRampTime", true, [](Message &m, double v) { video(m).mutable_transport()->set_end_ramp_time(v); }},
+        {"fadeStartPosition", true,
+         [](Message &m, double v) { video(m).mutable_transport()->set_fade_start_position(v); }},
+        {"fadeInDuration", true, [](Message &m, double v) { video(m).mutable_transport()->set_fade_in_duration(v); }},
+        {"fadeOutDuration", true, [](Message &m, double v) { video(m).mutable_transport()->set_fade_out_duration(v); }},
+        {"endPoint", true, [](Message &m, double v) { video(m).mutable_transport()->set_end_point(v); }},
+        {"frameRate", true, [](Message &m, double v) { video(m).mutable_video()->set_frame_rate(v); }},
+        {"thumbnailPosition", true, [](Message &m, double v) { video(m).mutable_video()->set_thumbnail_position(v); }},
+        {"volume", true, [](Message &m, double v) { video(m).mutable_audio()->set_volume(v); }},
+        {"volume", true, [](Message &m, double v) { video(m).mutable_audio()->mutable_channels(0)->set_volume(v); }},
+    };
+
+    using Edit = std::function<void(QZGraphicElement &, double)>;
+    const auto image = [](QZGraphicElement &e) { return e.fill()->imageProperties(); };
+    const auto media = [](QZGraphicElement &e) { return e.fill()->mediaData()->mediaFill(); };
+    const auto transport = [=](QZGraphicElement &e) { return media(e)->audioFileProperties(); };
+    const auto firstPoint = [](QZGraphicElement &e) { return e.path()->pathPoints().front(); };
+    struct Setter
+    {
+        const char *name;
+        bool onVideo;
+        Edit edit;
+    };
+    const Setter setters[] = {
+        {"setOpacity", false, [](QZGraphicElement &e, double v) { e.setOpacity(v); }},
+        {"setRotation", false, [](QZGraphicElement &e, double v) { e.setRotation(v); }},
+        {"setBounds", false,
+         [](QZGraphicElement &e, double v) {
+             e.setBounds({10, v, 20, 30});
+         }},
+        {"setBoundsOriginX", false, [](QZGraphicElement &e, double v) { e.setBoundsOriginX(v); }},
+        {"setBoundsOriginY", false, [](QZGraphicElement &e, double v) { e.setBoundsOriginY(v); }},
+        {"setBoundsSizeWidth", false, [](QZGraphicElement &e, double v) { e.setBoundsSizeWidth(v); }},
+        {"setBoundsSizeHeight", false, [](QZGraphicElement &e, double v) { e.setBoundsSizeHeight(v); }},
+        {"stroke setWidth", false, [](QZGraphicElement &e, double v) { e.stroke()->setWidth(v); }},
+        {"gradient setAngle", false, [](QZGraphicElement &e, double v) { e.fill()->gradientData()->setAngle(v); }},
+        {"gradient setLength", false,
+         [](QZGraphicElement &e, double v) { e.fill()->gradientData()->gradient()->setLength(v); }},
+        {"shadow setRadius", false, [](QZGraphicElement &e, double v) { e.shadow()->setRadius(v); }},
+        {"setFeatherRadius", false, [](QZGraphicElement &e, double v) { e.setFeatherRadius(v); }},
+        {"point setPoint", false,
+         [=](QZGraphicElement &e, double v) {
+             firstPoint(e)->setPoint({v, 0});
+         }},
+        {"point setQ0", false,
+         [=](QZGraphicElement &e, double v) {
+             firstPoint(e)->setQ0({0, v});
+         }},
+        {"point setGeometry", false,
+         [=](QZGraphicElement &e, double v) {
+             firstPoint(e)->setGeometry({{0, 0}, {v, 0}, {0, 0}});
+         }},
+        {"shadow setAngle", false, [](QZGraphicElement &e, double v) { e.shadow()->setAngle(v); }},
+        {"shadow setOffset", false, [](QZGraphicElement &e, double v) { e.shadow()->setOffset(v); }},
+        {"shadow setOpacity", false, [](QZGraphicElement &e, double v) { e.shadow()->setOpacity(v); }},
+        {"point setQ1", false,
+         [=](QZGraphicElement &e, double v) {
+             firstPoint(e)->setQ1({v, v});
+         }},
+        {"star handle drag", false,
+         [](QZGraphicElement &e, double v) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             const auto handle =
+                 std::ranges::find(points, EaselControlPointType::shapeHandle, &EaselControlPoint::type);
+             ASSERT_NE(handle, points.end());
+             e.startControlPointDrag({*handle});
+             e.continueControlPointDrag(handle->point(), {v, v}, {});
+             e.endControlPointDrag();
+         }},
+        {"setSourceBounds", true,
+         [](QZGraphicElement &e, double v) {
+             e.setSourceBounds({v, 0, 10, 10});
+         }},
+        {"setSourceRotation", true, [](QZGraphicElement &e, double v) { e.setSourceRotation(v); }},
+        {"setNaturalSize", true,
+         [=](QZGraphicElement &e, double v) {
+             image(e)->setNaturalSize({v, 10});
+         }},
+        {"setCustomImageRotation", true, [=](QZGraphicElement &e, double v) { image(e)->setCustomImageRotation(v); }},
+        {"setCustomImageBoundsOriginX", true,
+         [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsOriginX(v); }},
+        {"setCustomImageBoundsHeight", true,
+         [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsHeight(v); }},
+        {"setCustomImageBoundsLeft", true,
+         [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsLeft(v); }},
+        {"setCustomImageBoundsBottom", true,
+         [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsBottom(v); }},
+        {"setPlayRate", true, [=](QZGraphicElement &e, double v) { transport(e)->setPlayRate(v); }},
+        {"setInPointAndEndPoint", true,
+         [=](QZGraphicElement &e, double v) { transport(e)->setInPointAndEndPoint(v, -v); }},
+        {"setEndPoint", true, [=](QZGraphicElement &e, double v) { transport(e)->setEndPoint(v); }},
+        {"setAudioRampTimes", true, [=](QZGraphicElement &e, double v) { transport(e)->setAudioRampTimes(v, v); }},
+        {"setAudioFade", true, [=](QZGraphicElement &e, double v) { transport(e)->setAudioFade(v, v); }},
+        {"setFadeOutDuration", true, [=](QZGraphicElement &e, double v) { transport(e)->setFadeOutDuration(v); }},
+        {"setFrameRate", true, [=](QZGraphicElement &e, double v) { media(e)->videoProperties()->setFrameRate(v); }},
+        {"setThumbnailPosition", true,
+         [=](QZGraphicElement &e, double v) { media(e)->videoProperties()->setThumbnailPosition(v); }},
+        {"audio setVolume", true, [=](QZGraphicElement &e, double v) { media(e)->audioProperties()->setVolume(v); }},
+        {"channel setVolume", true,
+         [=](QZGraphicElement &e, double v) { media(e)->audioProperties()->audioChannels()[0]->setVolume(v); }},
+    };
+
+    const auto [star, rectangle] = elements();
+    const Message originals[] = {star->protoData(), rectangle->protoData()};
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    for (const double value : {qQNaN(), infinity, -infinity}) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        for (const Field &field : fields) {
+            Message message = originals[field.onVideo];
+            field.spoil(message, value);
+            try {
+                QZGraphicElement::fromProtoData(message);
+                ADD_FAILURE() << field.property << " was read";
+            } catch (const ProtobufSerializableError &error) {
+                EXPECT_EQ(error.property(), field.property);
+            }
+        }
+        for (const Setter &setter : setters) {
+            const ElementPtr target = QZGraphicElement::fromProtoData(originals[setter.onVideo]);
+            target->setOwner(this);
+            setter.edit(*target, value);
+            EXPECT_EQ(target->protoData().DebugString(), originals[setter.onVideo].DebugString()) << setter.name;
+        }
+    }
+
+    wire::DisplayMode mode = QZDisplayMode(QSizeF(1920, 1080)).protoData();
+    const wire::DisplayMode valid = mode;
+    mode.set_refresh_rate(qQNaN());
+    EXPECT_THROW(QZDisplayMode::fromProtoData(mode), ProtobufSerializableError);
+    const QZDisplayModePtr display = QZDisplayMode::fromProtoData(valid);
+    display->setRefreshRate(infinity);
+    EXPECT_EQ(display->protoData().DebugString(), valid.DebugString());
+}
+
+/// The full names of the double fields of `type` and of every message it can hold, at any depth.
+void doubleFields(const google::protobuf::Descriptor *type, std::set<std::string> &names,
+                  std::set<const google::protobuf::Descriptor *> &seen)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    if (!seen.insert(type).second)
+        return;
+    for (int i = 0; i < type->field_count(); ++i) {
+        const Field *field = type->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
+            names.insert(field->full_name());
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE)
+            doubleFields(field->message_type(), names, seen);
+    }
+}
+
+/// Doubles of a message by their fields' full names, each with a function that overwrites it.
+using Doubles = std::vector<std::pair<std::string, std::function<void(double)>>>;
+
+/// Every double that `message` holds, at any depth.
+void doublesIn(google::protobuf::Message &message, Doubles &doubles)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
+            doubles.emplace_back(field->full_name(),
+                                 [=, &message](double value) { access->SetDouble(&message, field, value); });
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && field->is_repeated())
+            for (int index = 0; index < access->FieldSize(message, field); ++index)
+                doublesIn(*access->MutableRepeatedMessage(&message, field, index), doubles);
+        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
+            doublesIn(*access->MutableMessage(&message, field), doubles);
+    }
+}
+
+// The table above names the properties; this finds every double the schema has, so that none added later is missed.
+TEST_F(NonFiniteValue, IsRefusedInEveryDoubleThatTheSchemaGivesAnElement)
+{
+    const auto [star, video] = elements();
+    const ElementPtr rounded = QZGraphicElement::create(QZShapeType::roundedRectangle, frame, this);
+    const ElementPtr arrow = QZGraphicElement::create(QZShapeType::rightArrow, frame, this);
+    std::set<std::string> reached;
+    for (const ElementPtr &source : {star, video, rounded, arrow}) {
+        const Message original = source->protoData();
+        Doubles all;
+        Message counted = original;
+        doublesIn(counted, all);
+        // Each on a fresh copy, so that only one double is spoilt at a time.
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Message message = original;
+            Doubles doubles;
+            doublesIn(message, doubles);
+            const std::string &name = doubles[i].first;
+            doubles[i].second(qQNaN());
+            reached.insert(name);
+            EXPECT_THROW(QZGraphicElement::fromProtoData(message), ProtobufSerializableError) << name;
+        }
+    }
+
+    std::set<std::string> all;
+    std::set<const google::protobuf::Descriptor *> seen;
+    doubleFields(Message::descriptor(), all, seen);
+    std::vector<std::string> missed;
+    std::ranges::set_difference(all, reached, std::back_inserter(missed));
+    EXPECT_TRUE(missed.empty()) << testing::PrintToString(missed);
+}
+
+TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
+{
+    // A rectangle whose frame is 3e-315 high.
+    const QByteArray bytes = QByteArray::fromHex(
+        "1a280a120900000000000069401100000000000069401212090000000000c0724011683d31240000000029000000000000f03f426f0a0"
+        "60a0012001a000a210a0909000000000000f03f120909000000000000f03f1a0909000000000000f03f0a3c0a1209000000000000f03"
+        "f11000000000000f03f121209000000000000f03f11000000000000f03f1a1209000000000000f03f11000000000000f03f10011a02080"
+        "1");
+    Message message;
+    ASSERT_TRUE(message.ParseFromArray(bytes.data(), int(bytes.size())));
+    const ElementPtr rectangle = QZGraphicElement::fromProtoData(message);
+    rectangle->setOwner(this);
+
+    rectangle->updateBounds();
+    settle();
+    EXPECT_TRUE(writesAndReadsBack(*rectangle));
+    // Flat, it is one point thick about where it was.
+    EXPECT_TRUE(isNear(rectangle->bounds(), {200, 199.5, 300, 1}));
+
+    // A refit is no step of its own, so the edits after it are what undo and redo play.
+    const std::string refitted = rectangle->protoData().SerializeAsString();
+    for (const auto &edit : std::initializer_list<std::function<void()>>{[&] { rectangle->setBoundsSizeWidth(400); },
+                                                                         [&] { rectangle->setBoundsOriginY(250); },
+                                                                         [&] { rectangle->setRotation(30); }}) {
+        edit();
+        settle();
+        const std::string edited = rectangle->protoData().SerializeAsString();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        history.undo();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        EXPECT_EQ(rectangle->protoData().SerializeAsString(), refitted);
+        history.redo();
+        EXPECT_TRUE(writesAndReadsBack(*rectangle));
+        EXPECT_EQ(rectangle->protoData().SerializeAsString(), edited);
+        history.undo();
+    }
+}
+
+TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double extremes[] = {3e-315, -3e-315, 1e-300, 1e-9,  5e3,   -1e6,        1e15,     1e150,  -1e200,
+                               1e300,  1e304,   -1e305, 1e306, 4e306, largest / 3, -largest, largest};
+    using Spoil = void (*)(Message &, double);
+    const std::pair<const char *, Spoil> places[] = {
+        {"frame x", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_x(v); }},
+        {"frame y", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_y(v); }},
+        {"frame width", [](Message &m, double v) { m.mutable_bounds()->mutable_size()->set_width(v); }},
+        {"frame height", [](Message &m, double v) { m.mutable_bounds()->mutable_size()->set_height(v); }},
+        {"anchor x", [](Message &m, double v) { m.mutable_path()->mutable_points(1)->mutable_point()->set_x(v); }},
+        {"anchor y", [](Message &m, double v) { m.mutable_path()->mutable_points(2)->mutable_point()->set_y(v); }},
+        {"handle x", [](Message &m, double v) { m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v); }},
+        {"handle y", [](Message &m, double v) { m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v); }},
+        // A curve's handles shape its outline, and so its refit.
+        {"curved handle x",
+         [](Message &m, double v) {
+             m.mutable_path()->mutable_points(0)->set_curved(true);
+             m.mutable_path()->mutable_points(0)->mutable_q1()->set_x(v);
+         }},
+        {"curved handle y",
+         [](Message &m, double v) {
+             m.mutable_path()->mutable_points(3)->set_curved(true);
+             m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v);
+         }},
+        {"custom image x", [](Message &m, double v) { customImageBounds(m).mutable_origin()->set_x(v); }},
+        {"custom image width", [](Message &m, double v) { customImageBounds(m).mutable_size()->set_width(v); }},
+        {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
+    };
+    using Edit = void (*)(QZGraphicElement &);
+    const std::pair<const char *, Edit> edits[] = {
+        {"refit", [](QZGraphicElement &e) { e.updateBounds(); }},
+        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a point",
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             e.startControlPointDrag({points.front()});
+             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
+             e.endControlPointDrag();
+         }},
+        {"move the media", [](QZGraphicElement &e) { e.setSourceBounds(e.sourceBounds().translated(3, 4)); }},
+    };
+
+    // A free outline, whose points can be dragged.
+    Message original = elements().second->protoData();
+    original.mutable_path()->mutable_shape()->set_type(wire::Graphics_Path_Shape::TYPE_CUSTOM);
+    for (const auto &[place, spoil] : places) {
+        for (const double value : extremes) {
+            Message message = original;
+            spoil(message, value);
+            SCOPED_TRACE(testing::Message() << place << " " << value);
+            ElementPtr target;
+            try {
+                target = QZGraphicElement::fromProtoData(message);
+            } catch (const ProtobufSerializableError &error) {
+                // Only what lies beyond the largest double on the canvas, by the coordinate that takes it there.
+                EXPECT_GT(std::abs(value), 1e300);
+                EXPECT_TRUE(QStringList({"x", "y", "width", "height"}).contains(error.property())) << error.what();
+                continue;
+            }
+            target->setOwner(this);
+            history.removeAllActions();
+            const auto anchors = [&] {
+                QList<QPointF> found;
+                for (const EaselControlPoint &point : target->controlPoints())
+                    if (point.type() == EaselControlPointType::pathPoint)
+                        found.append(point.point());
+                return found;
+            };
+            const QList<QPointF> before = anchors();
+            for (const auto &[name, edit] : edits) {
+                edit(*target);
+                // A refit leaves the outline where it was on the canvas.
+                for (qsizetype i = 0; edit == edits[0].second && i < before.size(); ++i) {
+                    const double tolerance = 1e-9 * std::max({1.0, std::abs(before[i].x()), std::abs(before[i].y())});
+                    EXPECT_TRUE(isNear(anchors().value(i), before[i], tolerance)) << "anchor " << i << " after refit";
+                }
+                settle();
+                EXPECT_TRUE(writesAndReadsBack(*target)) << "after " << name;
+            }
+            while (history.canUndo())
+                history.undo();
+            EXPECT_TRUE(writesAndReadsBack(*target)) << "after undoing everything";
+            while (history.canRedo())
+                history.redo();
+            EXPECT_TRUE(writesAndReadsBack(*target)) << "after redoing everything";
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <platform/drawing/DrawingContext.h>
+
+namespace qz {
+
+/// What drawing does behind the context's public face, for the tests of what is drawn through it.
+class DrawingInternals
+{
+public:
+    /// Pixels of all the images that contexts have made for layers, shadows and masks since the process started: what
+    /// a drawing costs beyond painting straight on its device.
+    static quint64 renderedPixels() { return DrawingContext::renderedPixels(); }
+};
+
+} // namespace qz
