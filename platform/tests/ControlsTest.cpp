@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +143,33 @@ TEST(FileRevealer, FailsWhenThereIsNoFolderToShow)
     EXPECT_FALSE(revealFile(QUrl::fromLocalFile(test::sourcePath("testing/data/gone/red-blue.mp4"))));
 }
 
+/// Stands for the desktop's file manager, and takes every address it is asked to open.
+class FileManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList opened;
+
+public Q_SLOTS:
+    void open(const QUrl &address) { opened << QDir::cleanPath(address.toLocalFile()); }
+};
+
+TEST(FileRevealer, OpensTheFolderAndFailsWhenNothingOpensIt)
+{
+    const QUrl file = QUrl::fromLocalFile(test::sourcePath("testing/data/red-blue.mp4"));
+    // The offscreen platform has no file manager: its opener fails.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        EXPECT_FALSE(revealFile(file));
+    }
+
+    FileManager manager;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &manager, "open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    EXPECT_TRUE(revealFile(file));
+    EXPECT_EQ(manager.opened, QStringList{QDir::cleanPath(test::sourcePath("testing/data"))});
+}
+
 TEST(Alert, AnswersByThePositionOfTheButtonWhereverTheStylePutsIt)
 {
     const Alert alert{"Delete?", {}, {"This", "All", "Cancel"}, {}, "Do not ask again"};
@@ -181,3 +209,5 @@ TEST(DarkTheme, AScrollBarsKnobTravelsItsWholeLength)
 
 } // namespace
 } // namespace qz
+
+#include "ControlsTest.moc"
