@@ -84,6 +84,10 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
     painter.fillRect(oriented({0, ruleThickness - 1, along(QPointF(width(), height())), 1}), markColor);
     painter.setPen(textColor);
 
+    // The scroll view's far end may lie under a bar of its own, which would cut a label that ran into it.
+    const QMargins covered = m_scrollView->scrollerInsets();
+    const double shownEnd = along(QPointF(width(), height())) - (isHorizontal ? covered.right() : covered.bottom());
+
     const QRectF dirty = event->rect();
     const double start = along(m_scrollView->mapToDocument(dirty.topLeft()));
     const double end = along(m_scrollView->mapToDocument(dirty.bottomRight()));
@@ -94,10 +98,12 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
         // The corner box lies before the start, and would hide the head of a label that began there.
         if (mark.label.isEmpty() || position + labelGap < 0)
             continue;
+        const int advance = fontMetrics().horizontalAdvance(mark.label);
+        if (position + labelGap + advance > shownEnd)
+            continue;
         if (isHorizontal) {
             painter.drawText(QPointF(position + labelGap, labelSize + 1), mark.label);
         } else {
-            const int advance = fontMetrics().horizontalAdvance(mark.label);
             painter.setTransform(QTransform::fromTranslate(labelSize + 1, position + labelGap + advance).rotate(-90));
             painter.drawText(QPointF(), mark.label);
             painter.resetTransform();

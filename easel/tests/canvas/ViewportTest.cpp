@@ -264,6 +264,34 @@ TEST_F(ViewportTest, ALabelThatTheCornerWouldCutIsLeftOut)
     }
 }
 
+TEST_F(ViewportTest, ALabelThatTheBarBelowWouldCutIsLeftOut)
+{
+    canvas.setMagnificationFactor(4);
+    EaselScrollView &scrollView = *canvas.scrollView();
+    EaselRulerView &ruler = *CanvasInternals::verticalRulerView(scrollView);
+    const int bar = scrollView.scrollerInsets().bottom();
+    ASSERT_GT(bar, 0);
+    const QPointF middle = scrollView.scrollOrigin();
+    const QColor background = ruler.palette().window().color();
+
+    // Over a few label steps of scrolling, whether label ink shows under the bar, and in the stretch just above it.
+    // Marks reach no nearer the ruler's edge than 6 points; labels do.
+    bool underTheBar = false;
+    bool justAbove = false;
+    for (int step = 0; step < 100; ++step) {
+        scrollView.scrollToPoint({middle.x(), middle.y() + step});
+        const QImage picture = ruler.grab().toImage();
+        for (int down = picture.height() - bar - 30; down < picture.height(); ++down) {
+            for (int across = 0; across < 6; ++across) {
+                if (picture.pixelColor(across, down) != background)
+                    (down >= picture.height() - bar ? underTheBar : justAbove) = true;
+            }
+        }
+    }
+    EXPECT_FALSE(underTheBar);
+    EXPECT_TRUE(justAbove);
+}
+
 TEST(RulerScaleTest, UnusableUnitMeasuresByTheDefaults)
 {
     const qsizetype expected = rulerMarks(CanvasInternals::defaultRulerUnit(), 1, 0, 1000).size();
