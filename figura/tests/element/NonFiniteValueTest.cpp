@@ -452,3 +452,27 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
 
 } // namespace
 } // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(NonFiniteValue, AShapeHandleDraggedToAPointThatIsNotFiniteLeavesTheShapeAsItWas)
+{
+    for (const QZShapeType type : {QZShapeType::roundedRectangle, QZShapeType::star, QZShapeType::rightArrow}) {
+        const ElementPtr shape = QZGraphicElement::create(type, frame, this);
+        const std::string before = shape->protoData().SerializeAsString();
+        for (const double value : {qQNaN(), qInf(), -qInf()}) {
+            SCOPED_TRACE(testing::Message() << int(type) << " to " << value);
+            const QList<EaselControlPoint> points = shape->controlPoints();
+            const auto handle = std::ranges::find(points, EaselControlPointType::shapeHandle, &EaselControlPoint::type);
+            ASSERT_NE(handle, points.end());
+            shape->startControlPointDrag({*handle});
+            shape->continueControlPointDrag(handle->point(), {value, 150}, {});
+            shape->endControlPointDrag();
+            EXPECT_EQ(shape->protoData().SerializeAsString(), before);
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test
