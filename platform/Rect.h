@@ -46,6 +46,14 @@ inline bool isFinite(const QRectF &rect)
     return isFinite(rect.topLeft()) && isFinite(rect.size());
 }
 
+/// Finite, and so are its centre and far corner, whether that lies along its size or along the size's magnitude: no
+/// edit of its edges then overflows where it was stored.
+inline bool isReachable(const QRectF &rect)
+{
+    const QPointF farAlongMagnitude(rect.x() + std::abs(rect.width()), rect.y() + std::abs(rect.height()));
+    return isFinite(rect) && isFinite(rect.center()) && isFinite(rect.bottomRight()) && isFinite(farAlongMagnitude);
+}
+
 /// Half-open: the right and bottom edges lie outside.
 inline bool containsPoint(const QRectF &rect, const QPointF &point)
 {

@@ -13,6 +13,8 @@
 #include <figura/fill/QZGraphicFillDataMedia.h>
 #include <figura/media/QZMediaFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
+#include <figura/path/OutlineGeometry.h>
+#include <figura/path/QZBezierPoint.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/sundry/Geometry.h>
 #include <outside/sundry/RotationTransform.h>
@@ -23,6 +25,7 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -30,6 +33,15 @@ namespace qz {
 namespace {
 
 constexpr double defaultStrokeWidth = 3;
+
+/// Whether every anchor and handle of `path` lies within the largest double on the canvas, on `frame`.
+bool reachesOnCanvas(const QZGraphicPath &path, const QRectF &frame)
+{
+    return std::ranges::all_of(path.pathPoints(), [&](const QZBezierPointPtr &point) {
+        const BezierGeometry onCanvas = fromUnit(point->geometry(), frame);
+        return isFinite(onCanvas.point) && isFinite(onCanvas.q0) && isFinite(onCanvas.q1);
+    });
+}
 
 } // namespace
 
@@ -203,8 +215,9 @@ void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
 
 void QZGraphicElement::setBounds(const QRectF &bounds)
 {
-    // A value that is not finite is left unstored.
-    if (!isFinite(bounds))
+    // A value that is not finite is left unstored, and so is a frame that would take the element beyond the largest
+    // double on the canvas, where it could not be read again.
+    if (!isReachable(bounds) || !reachesOnCanvas(*m_path, bounds))
         return;
     // Media that has no rectangle of its own lies on the frame, and follows it without one.
     if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds() && !hasFrameAsSource())
@@ -320,8 +333,8 @@ QRectF QZGraphicElement::sourceBounds() const
 
 void QZGraphicElement::setSourceBounds(const QRectF &bounds)
 {
-    // A value that is not finite is left unstored.
-    if (!isFinite(bounds))
+    // A value that is not finite is left unstored, and so is one that reaches beyond the largest double.
+    if (!isReachable(bounds))
         return;
     if (QZMediaFillImageProperties *source = mediaSource())
         source->setCustomImageBounds(bounds);

@@ -27,7 +27,7 @@ void reportFailure(const QZMediaFill &fill, const char *reason)
 /// Hosts repaint when the rectangle changes, so drawing must not assign it for nothing.
 void storeFromDrawing(QZMediaFillImageProperties &properties, const QRectF &bounds)
 {
-    if (isFinite(bounds) && !exactlyEqual(bounds, properties.customImageBounds()))
+    if (isReachable(bounds) && !exactlyEqual(bounds, properties.customImageBounds()))
         properties.setCustomImageBounds(bounds);
 }
 

@@ -154,8 +154,9 @@ void QZMediaFillImageProperties::setCustomImageRotation(double degrees)
 
 void QZMediaFillImageProperties::setCustomImageBounds(const QRectF &bounds)
 {
-    // A value that is not finite is left unstored.
-    if (!isFinite(bounds))
+    // A value that is not finite is left unstored, and so is one that reaches beyond the largest double, which could
+    // not be read again.
+    if (!isReachable(bounds))
         return;
     m_customImageBounds = bounds;
     Q_EMIT customImageBoundsChanged();
@@ -231,8 +232,9 @@ void QZMediaFillImageProperties::editCustomImageBounds(const BoundsEdit &edit)
     const QRectF old = m_customImageBounds;
     const QRectF edited(edit.x.value_or(old.x()), edit.y.value_or(old.y()), edit.width.value_or(old.width()),
                         edit.height.value_or(old.height()));
-    // A rectangle that is not finite is left unstored: an inset can overflow even where every value given is finite.
-    if (!isFinite(edited))
+    // A rectangle that is not finite is left unstored, nor one that reaches beyond the largest double: an inset can
+    // overflow even where every value given is finite.
+    if (!isReachable(edited))
         return;
     const auto restoring = [](std::optional<double> component, double oldValue) {
         return component ? std::optional(oldValue) : std::nullopt;

@@ -1,6 +1,9 @@
 #include <figura/path/OutlineGeometry.h>
 #include <outside/sundry/Geometry.h>
+#include <platform/Rect.h>
 #include <platform/drawing/PathGeometry.h>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -73,6 +76,14 @@ QPointF fromUnit(QPointF point, const QRectF &frame)
 BezierGeometry fromUnit(const BezierGeometry &geometry, const QRectF &frame)
 {
     return {fromUnit(geometry.point, frame), fromUnit(geometry.q0, frame), fromUnit(geometry.q1, frame)};
+}
+
+bool reachesOnCanvas(const Outline &outline, const QRectF &frame)
+{
+    return isReachable(frame) && std::ranges::all_of(outline, [&](const BezierGeometry &geometry) {
+               const BezierGeometry onCanvas = fromUnit(geometry, frame);
+               return isFinite(onCanvas.point) && isFinite(onCanvas.q0) && isFinite(onCanvas.q1);
+           });
 }
 
 QPointF toUnit(QPointF point, const QRectF &frame)
@@ -174,7 +185,12 @@ Refit Refit::toOutline(const Outline &outline, bool closed, const QRectF &frame)
     if (outline.size() < 2 || frame.isNull())
         return {frame};
     // Measured in unit coordinates, a frame that fits already comes out unchanged to the last bit.
-    return toBox(tightBoundingRect(painterPath(outline, closed)), frame);
+    const Refit refit = toBox(tightBoundingRect(painterPath(outline, closed)), frame);
+    Outline fitted;
+    fitted.reserve(outline.size());
+    for (const BezierGeometry &geometry : outline)
+        fitted.push_back(refit.map(geometry));
+    return reachesOnCanvas(fitted, refit.frame) ? refit : Refit{frame};
 }
 
 Refit Refit::widened(const QRectF &frame)

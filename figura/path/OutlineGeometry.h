@@ -36,6 +36,10 @@ BezierGeometry smoothed(QPointF previous, QPointF anchor, QPointF next);
 /// The point at half the parameter of the segment's curve.
 QPointF segmentMiddle(const BezierGeometry &leading, const BezierGeometry &trailing);
 
+/// Whether `frame`, its centre and far corner, and every anchor and handle of `outline` on it, lie within the largest
+/// double on the canvas: what an element keeps so that it can be read again once written.
+bool reachesOnCanvas(const Outline &outline, const QRectF &frame);
+
 /// Whether a refit to `outline` arrives at `frame`, whichever frame it starts from.
 bool isFitted(const Outline &outline, bool closed, const QRectF &frame);
 
@@ -59,7 +63,8 @@ struct Refit
     /// To a box in unit coordinates of `frame`; one point thick where that is flat.
     static Refit toBox(const QRectF &unitBox, const QRectF &frame);
     /// To the box of the outline's curves. The frame is kept where there is nothing to fit: for fewer than two points,
-    /// or a frame without width and height.
+    /// or a frame without width and height; and where the box, or the outline on it, would reach beyond the largest
+    /// double.
     static Refit toOutline(const Outline &outline, bool closed, const QRectF &frame);
     /// Gives each axis that has no extent one point of it, centred.
     static Refit widened(const QRectF &frame);

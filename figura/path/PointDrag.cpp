@@ -71,10 +71,18 @@ void PointDrag::step(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers)
             geometry = geometry.translated(offset);
     }
 
-    m_refit = Refit::toOutline(outline, m_closed, m_startFrame);
+    const Refit refit = Refit::toOutline(outline, m_closed, m_startFrame);
+    Outline fitted;
+    fitted.reserve(outline.size());
+    for (const BezierGeometry &geometry : outline)
+        fitted.push_back(refit.map(geometry));
+    // A step that would take the outline beyond the largest double on the canvas is left out.
+    if (!reachesOnCanvas(fitted, refit.frame))
+        return;
+    m_refit = refit;
     m_hasChanged = !m_dragged.isEmpty() && (outline != m_start || !exactlyEqual(m_refit.frame, m_startFrame));
     for (qsizetype i = 0; i < m_points.size(); ++i)
-        m_points.at(i)->setGeometry(m_refit.map(outline[i]));
+        m_points.at(i)->setGeometry(fitted[i]);
 }
 
 QList<std::pair<QZBezierPointPtr, BezierGeometry>> PointDrag::origins() const

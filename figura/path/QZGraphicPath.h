@@ -185,6 +185,10 @@ private:
 
     void finishPointDrag();
     void undoPointDrag(const QList<ParkedPoint> &points);
+    /// Puts the parked points back, and parks where they were, as PathHistory::restore() does. Beside the largest
+    /// double a frame may have come back otherwise than it was, and the points would then leave the canvas: there
+    /// they stay where they are.
+    QList<ParkedPoint> restoreOnCanvas(const QList<ParkedPoint> &points);
     void undoShapeDrag(const ShapeDragStart &start);
 
     Weak<QZGraphicPathParent> m_owner;

@@ -159,7 +159,7 @@ void QZGraphicPath::performInsertion(const ListEdit &edit)
         const int index = std::min(edit.index, int(m_points.size()));
         edit.point.point->setGeometry(*edit.point.geometry);
         recordUndo(this, &QZGraphicPath::performRemoval,
-                   ListEdit{{edit.point.point, nullptr}, index, m_history->restore(edit.neighbours), edit.name},
+                   ListEdit{{edit.point.point, nullptr}, index, restoreOnCanvas(edit.neighbours), edit.name},
                    edit.name);
         insert(edit.point.point, index);
     });
@@ -174,7 +174,7 @@ void QZGraphicPath::performRemoval(const ListEdit &edit)
         const QZBezierPointPtr point = m_points.at(*index);
         recordUndo(
             this, &QZGraphicPath::performInsertion,
-            ListEdit{m_history->park(point, point->geometry()), *index, m_history->restore(edit.neighbours), edit.name},
+            ListEdit{m_history->park(point, point->geometry()), *index, restoreOnCanvas(edit.neighbours), edit.name},
             edit.name);
         removePathPointAt(*index);
     });
@@ -201,8 +201,7 @@ void QZGraphicPath::togglePathPointAtIndex(int index)
 void QZGraphicPath::performToggle(const ParkedPoint &point)
 {
     refitAfter([&] {
-        recordUndo(this, &QZGraphicPath::performToggle, m_history->restore({point}).first(),
-                   pathUndoNames::togglePoint);
+        recordUndo(this, &QZGraphicPath::performToggle, restoreOnCanvas({point}).first(), pathUndoNames::togglePoint);
         point.point->setIsCurved(!point.point->isCurved());
         Q_EMIT pointsMoved();
     });
@@ -275,9 +274,26 @@ void QZGraphicPath::finishPointDrag()
 void QZGraphicPath::undoPointDrag(const QList<ParkedPoint> &points)
 {
     refitAfter([&] {
-        recordUndo(this, &QZGraphicPath::undoPointDrag, m_history->restore(points), pathUndoNames::moveShape);
+        recordUndo(this, &QZGraphicPath::undoPointDrag, restoreOnCanvas(points), pathUndoNames::moveShape);
         Q_EMIT pointsMoved();
     });
+}
+
+QList<ParkedPoint> QZGraphicPath::restoreOnCanvas(const QList<ParkedPoint> &points)
+{
+    Outline restored;
+    restored.reserve(m_points.size());
+    for (const QZBezierPointPtr &point : std::as_const(m_points)) {
+        const auto parked = std::ranges::find(points, point, &ParkedPoint::point);
+        restored.push_back(parked != points.end() ? *parked->geometry : point->geometry());
+    }
+    if (reachesOnCanvas(restored, frame()))
+        return m_history->restore(points);
+    ParkedPoints kept;
+    kept.reserve(points.size());
+    for (const ParkedPoint &parked : points)
+        kept.append(m_history->park(parked.point, parked.point->geometry()));
+    return kept;
 }
 
 void QZGraphicPath::undoShapeDrag(const ShapeDragStart &start)

@@ -1,9 +1,14 @@
 #include <figura/shapes/QZShapeRoundedRectangle.h>
 
+#include <cmath>
+
 namespace qz {
 
 void QZShapeRoundedRectangle::setRoundness(double roundness)
 {
+    // A value that is not finite is left unstored, as is a handle dragged to a point that is not.
+    if (!std::isfinite(roundness))
+        return;
     m_roundness = roundness > 0 ? std::min(roundness, 0.5) : 0.0;
 }
 

@@ -237,6 +237,29 @@ TEST_F(ElementGeometry, OpeningAndClosingTheScaleEditorLeavesDocumentAndHistoryA
     }
 }
 
+// Reading the editor's frame, and drawing under it, fill in a rectangle that the media had never been given.
+TEST_F(ElementGeometry, OpeningAndClosingTheScaleEditorOnMediaNeverDrawnLeavesItAsItWas)
+{
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    for (const QZScaleBehavior behavior : allScaleBehaviors) {
+        SCOPED_TRACE(int(behavior));
+        {
+            const UndoDisabler disabler(&history);
+            picture.setScaleBehavior(behavior);
+            picture.setCustomImageBounds({});
+            picture.setNaturalSize({40, 20});
+        }
+        const std::string before = element->protoData().SerializeAsString();
+        auto editor = std::make_shared<QZCustomScaleEditor>(element);
+        EXPECT_EQ(editor->bounds(), frame);
+        painted(*element);
+        settle();
+        editor.reset();
+        EXPECT_EQ(element->protoData().SerializeAsString(), before);
+        EXPECT_FALSE(history.canUndo());
+    }
+}
+
 TEST_F(ElementGeometry, TheFirstEditInTheScaleEditorUndoesToTheDocumentBeforeItOpened)
 {
     QZMediaFillImageProperties &picture = fillWithPicture(*element);

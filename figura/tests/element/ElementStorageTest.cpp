@@ -287,6 +287,21 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
     const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
     // All below 1e4, and the tiniest among them below the smallest normal double.
     const double moderate[] = {0, -1, 1, 0.5, 2, 1e-9, 1e-300, 3e-315, 5e-324, 100, 5000, -9999, 9999.5};
+    using Edit = void (*)(QZGraphicElement &);
+    const std::pair<const char *, Edit> edits[] = {
+        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a point",
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             if (points.isEmpty())
+                 return;
+             e.startControlPointDrag({points.front()});
+             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
+             e.endControlPointDrag();
+         }},
+    };
 
     // Another seed, or more rounds, can be tried without a rebuild.
     const unsigned seed =
@@ -357,11 +372,15 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
         pasted->updateBounds();
         settle();
         expectWrittenBack("updateBounds()");
-        if (history.canUndo()) {
+        // A refit is no step of its own, so the edits after it are what undo and redo play.
+        for (const auto &[name, edit] : edits) {
+            edit(*pasted);
+            settle();
+            expectWrittenBack(name);
             history.undo();
-            expectWrittenBack("undo");
+            expectWrittenBack(name);
             history.redo();
-            expectWrittenBack("redo");
+            expectWrittenBack(name);
         }
     }
 #if defined(__SANITIZE_ADDRESS__)

@@ -360,8 +360,9 @@ TEST_F(NonFiniteValue, ARefitOfAFrameOfSubnormalHeightKeepsItFinite)
 TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
 {
     constexpr double largest = std::numeric_limits<double>::max();
-    const double extremes[] = {3e-315, -3e-315, 1e-300, 1e-9,  5e3,   -1e6,        1e15,     1e150,  -1e200,
-                               1e300,  1e304,   -1e305, 1e306, 4e306, largest / 3, -largest, largest};
+    const double extremes[] = {3e-315, -3e-315, 1e-300,      1e-9,        5e3,      -1e6,   1e15,
+                               1e150,  -1e200,  1e300,       1e304,       -1e305,   1e306,  4e306,
+                               8e307,  1e308,   largest / 3, largest / 2, -largest, largest};
     using Spoil = void (*)(Message &, double);
     const std::pair<const char *, Spoil> places[] = {
         {"frame x", [](Message &m, double v) { m.mutable_bounds()->mutable_origin()->set_x(v); }},
@@ -383,6 +384,17 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
              m.mutable_path()->mutable_points(3)->set_curved(true);
              m.mutable_path()->mutable_points(3)->mutable_q0()->set_y(v);
          }},
+        // Two at once, each within reach alone.
+        {"frame x, and width near the largest",
+         [](Message &m, double v) {
+             m.mutable_bounds()->mutable_origin()->set_x(v);
+             m.mutable_bounds()->mutable_size()->set_width(largest / 2);
+         }},
+        {"frame y, and height near the largest",
+         [](Message &m, double v) {
+             m.mutable_bounds()->mutable_origin()->set_y(-v);
+             m.mutable_bounds()->mutable_size()->set_height(largest / 3);
+         }},
         {"custom image x", [](Message &m, double v) { customImageBounds(m).mutable_origin()->set_x(v); }},
         {"custom image width", [](Message &m, double v) { customImageBounds(m).mutable_size()->set_width(v); }},
         {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
@@ -401,6 +413,35 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
              e.endControlPointDrag();
          }},
         {"move the media", [](QZGraphicElement &e) { e.setSourceBounds(e.sourceBounds().translated(3, 4)); }},
+        {"flip",
+         [](QZGraphicElement &e) {
+             const QRectF frame = e.bounds();
+             e.setBounds({frame.right(), frame.bottom(), -frame.width(), -frame.height()});
+         }},
+        {"resize with the aspect ratio locked",
+         [](QZGraphicElement &e) {
+             e.setIsAspectRatioLocked(true);
+             e.setBoundsSizeHeight(e.bounds().height() * 3 + 1);
+         }},
+        {"drag a point far",
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             e.startControlPointDrag({points[1]});
+             e.continueControlPointDrag(points[1].point(), {1e6, -1e6}, {});
+             e.endControlPointDrag();
+         }},
+        {"make a corner a curve",
+         [](QZGraphicElement &e) {
+             for (const EaselControlPoint &point : e.controlPoints())
+                 if (point.type() == EaselControlPointType::pathPoint)
+                     e.togglePathPoint(point.uuid());
+         }},
+        {"widen the media",
+         [](QZGraphicElement &e) {
+             QZMediaFillImageProperties &media = *e.fill()->imageProperties();
+             media.setCustomImageBoundsWidth(media.customImageBoundsWidth() * 2 + 1);
+             media.setCustomImageBoundsRight(media.customImageBoundsRight() - 1e300);
+         }},
     };
 
     // A free outline, whose points can be dragged.
@@ -448,6 +489,86 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
             EXPECT_TRUE(writesAndReadsBack(*target)) << "after redoing everything";
         }
     }
+}
+
+} // namespace
+} // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Beside the largest double a frame cannot come back to the last bit, and a redone drag must not take the outline off
+// the canvas from the frame it finds.
+TEST_F(NonFiniteValue, ADragBesideTheLargestDoubleIsUndoneAndRedoneOnTheCanvas)
+{
+    Message message = elements().second->protoData();
+    message.mutable_path()->mutable_shape()->set_type(wire::Graphics_Path_Shape::TYPE_CUSTOM);
+    message.mutable_bounds()->mutable_origin()->set_x(std::numeric_limits<double>::max());
+    message.mutable_path()->mutable_points(0)->set_curved(true);
+    message.mutable_path()->mutable_points(2)->mutable_point()->set_y(3e-315);
+    const ElementPtr target = QZGraphicElement::fromProtoData(message);
+    target->setOwner(this);
+
+    const EaselControlPoint corner = target->controlPoints()[1];
+    target->startControlPointDrag({corner});
+    target->continueControlPointDrag(corner.point(), {1e6, -1e6}, {});
+    target->endControlPointDrag();
+    settle();
+    EXPECT_TRUE(writesAndReadsBack(*target));
+    history.undo();
+    EXPECT_TRUE(writesAndReadsBack(*target)) << "after undo";
+    history.redo();
+    EXPECT_TRUE(writesAndReadsBack(*target)) << "after redo";
+}
+
+} // namespace
+} // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(NonFiniteValue, AShapeHandleDraggedToAPointThatIsNotFiniteLeavesTheShapeAsItWas)
+{
+    for (const QZShapeType type : {QZShapeType::roundedRectangle, QZShapeType::star, QZShapeType::rightArrow}) {
+        const ElementPtr shape = QZGraphicElement::create(type, frame, this);
+        const std::string before = shape->protoData().SerializeAsString();
+        for (const double value : {qQNaN(), qInf(), -qInf()}) {
+            SCOPED_TRACE(testing::Message() << int(type) << " to " << value);
+            const QList<EaselControlPoint> points = shape->controlPoints();
+            const auto handle = std::ranges::find(points, EaselControlPointType::shapeHandle, &EaselControlPoint::type);
+            ASSERT_NE(handle, points.end());
+            shape->startControlPointDrag({*handle});
+            shape->continueControlPointDrag(handle->point(), {value, 150}, {});
+            shape->endControlPointDrag();
+            EXPECT_EQ(shape->protoData().SerializeAsString(), before);
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A shape's outline fills its frame whichever way that was flipped, so a flip must leave room below the largest double
+// for the whole extent.
+TEST_F(NonFiniteValue, AShapeGivenToAFlippedFrameBesideTheLargestDoubleStaysOnTheCanvas)
+{
+    Message message = elements().second->protoData();
+    // A star's lowest points lie above the frame's bottom edge.
+    *message.mutable_path() = elements().first->protoData().path();
+    message.mutable_bounds()->mutable_size()->set_height(std::numeric_limits<double>::max() * 0.52);
+    const ElementPtr target = QZGraphicElement::fromProtoData(message);
+    target->setOwner(this);
+
+    const QRectF frame = target->bounds();
+    target->setBounds({frame.x(), frame.bottom(), frame.width(), -frame.height()});
+    target->path()->setShapeType(QZShapeType::roundedRectangle);
+    settle();
+    const Message written = target->protoData();
+    EXPECT_EQ(firstNonFinite(written), "");
+    EXPECT_NO_THROW(QZGraphicElement::fromProtoData(written));
 }
 
 } // namespace
