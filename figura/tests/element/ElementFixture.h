@@ -16,9 +16,41 @@
 
 #include <QTemporaryDir>
 
+#include <google/protobuf/message.h>
+
+#include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace qz::test {
+
+/// The full name of the first double in `message`, at any depth, that is not finite; empty if there is none.
+inline std::string firstNonFinite(const google::protobuf::Message &message)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    const auto *access = message.GetReflection();
+    std::vector<const Field *> fields;
+    access->ListFields(message, &fields);
+    for (const Field *field : fields) {
+        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
+        for (int index = 0; index < count; ++index) {
+            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
+                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
+                                                          : access->GetDouble(message, field);
+                if (!std::isfinite(value))
+                    return field->full_name();
+            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE) {
+                const std::string inner =
+                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
+                                                        : access->GetMessage(message, field));
+                if (!inner.empty())
+                    return inner;
+            }
+        }
+    }
+    return {};
+}
 
 using ElementPtr = std::shared_ptr<QZGraphicElement>;
 using Hint = EaselElementDrawingHint;

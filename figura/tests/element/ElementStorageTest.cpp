@@ -45,33 +45,6 @@ void collectNumbers(google::protobuf::Message &message, std::vector<std::functio
     }
 }
 
-/// The full name of the first double in `message`, at any depth, that is not finite; empty if there is none.
-std::string firstNonFinite(const google::protobuf::Message &message)
-{
-    using Field = google::protobuf::FieldDescriptor;
-    const auto *access = message.GetReflection();
-    std::vector<const Field *> fields;
-    access->ListFields(message, &fields);
-    for (const Field *field : fields) {
-        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
-        for (int index = 0; index < count; ++index) {
-            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
-                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
-                                                          : access->GetDouble(message, field);
-                if (!std::isfinite(value))
-                    return field->full_name();
-            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE) {
-                const std::string inner =
-                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
-                                                        : access->GetMessage(message, field));
-                if (!inner.empty())
-                    return inner;
-            }
-        }
-    }
-    return {};
-}
-
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
 {
     const ElementPtr star = decoratedStar();

@@ -44,33 +44,6 @@ wire::Media_VideoTypeProperties &video(Message &message)
     return *message.mutable_fill()->mutable_media()->mutable_video();
 }
 
-/// The first number in `message`, at any depth, that is not finite, by its field's name; empty where there is none.
-std::string firstNonFinite(const google::protobuf::Message &message)
-{
-    using Field = google::protobuf::FieldDescriptor;
-    const auto *access = message.GetReflection();
-    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
-        const Field *field = message.GetDescriptor()->field(i);
-        const int count = field->is_repeated() ? access->FieldSize(message, field) : 1;
-        for (int index = 0; index < count; ++index) {
-            if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
-                const double value = field->is_repeated() ? access->GetRepeatedDouble(message, field, index)
-                                                          : access->GetDouble(message, field);
-                if (!std::isfinite(value))
-                    return field->full_name();
-            } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE
-                       && (field->is_repeated() || access->HasField(message, field))) {
-                const std::string inner =
-                    firstNonFinite(field->is_repeated() ? access->GetRepeatedMessage(message, field, index)
-                                                        : access->GetMessage(message, field));
-                if (!inner.empty())
-                    return inner;
-            }
-        }
-    }
-    return {};
-}
-
 /// Whether what `target` writes has only finite numbers, and reads back as the same message.
 testing::AssertionResult writesAndReadsBack(const QZGraphicElement &target)
 {
