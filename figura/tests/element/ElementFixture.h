@@ -18,8 +18,11 @@
 
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,8 +55,67 @@ inline std::string firstNonFinite(const google::protobuf::Message &message)
     return {};
 }
 
+/// A number in a message, by its field's full name, with a function that overwrites it.
+struct MessageNumber
+{
+    std::string name;
+    std::function<void(double)> set;
+};
+
+/// Every double in `message`, at any depth; with `counts`, also every unsigned count that is not repeated, which a
+/// positive value sets to its largest and any other to 0. The functions write into `message`.
+inline std::vector<MessageNumber> numbersIn(google::protobuf::Message &message, bool counts = false)
+{
+    using Field = google::protobuf::FieldDescriptor;
+    std::vector<MessageNumber> numbers;
+    const auto *access = message.GetReflection();
+    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
+        const Field *field = message.GetDescriptor()->field(i);
+        if (field->cpp_type() == Field::CPPTYPE_DOUBLE) {
+            numbers.push_back(
+                {field->full_name(), [=, &message](double value) { access->SetDouble(&message, field, value); }});
+        } else if (counts && field->cpp_type() == Field::CPPTYPE_UINT32 && !field->is_repeated()) {
+            numbers.push_back({field->full_name(), [=, &message](double value) {
+                                   access->SetUInt32(&message, field, value > 0 ? ~0u : 0);
+                               }});
+        } else if (field->cpp_type() == Field::CPPTYPE_MESSAGE) {
+            const int count =
+                field->is_repeated() ? access->FieldSize(message, field) : access->HasField(message, field);
+            for (int index = 0; index < count; ++index) {
+                google::protobuf::Message &inner = field->is_repeated()
+                                                       ? *access->MutableRepeatedMessage(&message, field, index)
+                                                       : *access->MutableMessage(&message, field);
+                std::ranges::move(numbersIn(inner, counts), std::back_inserter(numbers));
+            }
+        }
+    }
+    return numbers;
+}
+
 using ElementPtr = std::shared_ptr<QZGraphicElement>;
 using Hint = EaselElementDrawingHint;
+
+/// An edit that a test plays on an element, by its name.
+using ElementEdit = std::pair<const char *, void (*)(QZGraphicElement &)>;
+
+/// The edits made most often: a move, a resize, a turn and a drag of the first control point.
+inline std::vector<ElementEdit> commonEdits()
+{
+    return {
+        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a point",
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> points = e.controlPoints();
+             if (points.isEmpty())
+                 return;
+             e.startControlPointDrag({points.front()});
+             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
+             e.endControlPointDrag();
+         }},
+    };
+}
 
 /// Processor time that `work` takes, in seconds: what a slow draw costs whatever else the machine is doing.
 template<typename Work>

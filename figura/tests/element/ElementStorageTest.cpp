@@ -26,25 +26,6 @@ namespace {
 using ElementStorage = ElementFixture;
 using Message = wire::Graphics_Element;
 
-/// Every number in `message`, at any depth, as a function that overwrites it.
-void collectNumbers(google::protobuf::Message &message, std::vector<std::function<void(double)>> &numbers)
-{
-    using Field = google::protobuf::FieldDescriptor;
-    const auto *access = message.GetReflection();
-    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
-        const Field *field = message.GetDescriptor()->field(i);
-        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
-            numbers.push_back([=, &message](double value) { access->SetDouble(&message, field, value); });
-        else if (field->cpp_type() == Field::CPPTYPE_UINT32 && !field->is_repeated())
-            numbers.push_back([=, &message](double value) { access->SetUInt32(&message, field, value > 0 ? ~0u : 0); });
-        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && field->is_repeated())
-            for (int index = 0; index < access->FieldSize(message, field); ++index)
-                collectNumbers(*access->MutableRepeatedMessage(&message, field, index), numbers);
-        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
-            collectNumbers(*access->MutableMessage(&message, field), numbers);
-    }
-}
-
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
 {
     const ElementPtr star = decoratedStar();
@@ -197,10 +178,9 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         Message message = valid[round % std::size(valid)];
         // The outline's many numbers would otherwise take nearly all the hits.
         const std::unique_ptr<wire::Graphics_Path> spared(random() % 3 ? message.release_path() : nullptr);
-        std::vector<std::function<void(double)>> numbers;
-        collectNumbers(message, numbers);
+        const std::vector<MessageNumber> numbers = numbersIn(message, true);
         for (auto count = random() % 4; count > 0; --count)
-            numbers[random() % numbers.size()](extremes[random() % std::size(extremes)]);
+            numbers[random() % numbers.size()].set(extremes[random() % std::size(extremes)]);
         if (spared)
             *message.mutable_path() = *spared;
 
@@ -260,21 +240,7 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
     const Message valid[] = {element->protoData(), decoratedStar()->protoData(), rounded->protoData()};
     // All below 1e4, and the tiniest among them below the smallest normal double.
     const double moderate[] = {0, -1, 1, 0.5, 2, 1e-9, 1e-300, 3e-315, 5e-324, 100, 5000, -9999, 9999.5};
-    using Edit = void (*)(QZGraphicElement &);
-    const std::pair<const char *, Edit> edits[] = {
-        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
-        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
-        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
-        {"drag a point",
-         [](QZGraphicElement &e) {
-             const QList<EaselControlPoint> points = e.controlPoints();
-             if (points.isEmpty())
-                 return;
-             e.startControlPointDrag({points.front()});
-             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
-             e.endControlPointDrag();
-         }},
-    };
+    const std::vector<ElementEdit> edits = commonEdits();
 
     // Another seed, or more rounds, can be tried without a rebuild.
     const unsigned seed =
@@ -292,11 +258,10 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
         qEnvironmentVariableIsSet("QZ_RANDOM_ROUNDS") ? qEnvironmentVariableIntValue("QZ_RANDOM_ROUNDS") : 300;
     for (int round = 0; round < rounds; ++round) {
         Message message = valid[round % std::size(valid)];
-        std::vector<std::function<void(double)>> numbers;
-        collectNumbers(message, numbers);
+        const std::vector<MessageNumber> numbers = numbersIn(message, true);
         for (auto count = random() % 4; count > 0; --count)
-            numbers[random() % numbers.size()](random() % 2 ? moderate[random() % std::size(moderate)]
-                                                            : uniform(-1e4, 1e4));
+            numbers[random() % numbers.size()].set(random() % 2 ? moderate[random() % std::size(moderate)]
+                                                                : uniform(-1e4, 1e4));
         // Anchors and handles far outside the frame, which a free outline keeps.
         wire::Graphics_Path &path = *message.mutable_path();
         if (random() % 2) {

@@ -239,27 +239,6 @@ void doubleFields(const google::protobuf::Descriptor *type, std::set<std::string
     }
 }
 
-/// Doubles of a message by their fields' full names, each with a function that overwrites it.
-using Doubles = std::vector<std::pair<std::string, std::function<void(double)>>>;
-
-/// Every double that `message` holds, at any depth.
-void doublesIn(google::protobuf::Message &message, Doubles &doubles)
-{
-    using Field = google::protobuf::FieldDescriptor;
-    const auto *access = message.GetReflection();
-    for (int i = 0; i < message.GetDescriptor()->field_count(); ++i) {
-        const Field *field = message.GetDescriptor()->field(i);
-        if (field->cpp_type() == Field::CPPTYPE_DOUBLE)
-            doubles.emplace_back(field->full_name(),
-                                 [=, &message](double value) { access->SetDouble(&message, field, value); });
-        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && field->is_repeated())
-            for (int index = 0; index < access->FieldSize(message, field); ++index)
-                doublesIn(*access->MutableRepeatedMessage(&message, field, index), doubles);
-        else if (field->cpp_type() == Field::CPPTYPE_MESSAGE && access->HasField(message, field))
-            doublesIn(*access->MutableMessage(&message, field), doubles);
-    }
-}
-
 // The table above names the properties; this finds every double the schema has, so that none added later is missed.
 TEST_F(NonFiniteValue, IsRefusedInEveryDoubleThatTheSchemaGivesAnElement)
 {
@@ -269,16 +248,14 @@ TEST_F(NonFiniteValue, IsRefusedInEveryDoubleThatTheSchemaGivesAnElement)
     std::set<std::string> reached;
     for (const ElementPtr &source : {star, video, rounded, arrow}) {
         const Message original = source->protoData();
-        Doubles all;
         Message counted = original;
-        doublesIn(counted, all);
+        const std::size_t count = numbersIn(counted).size();
         // Each on a fresh copy, so that only one double is spoilt at a time.
-        for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             Message message = original;
-            Doubles doubles;
-            doublesIn(message, doubles);
-            const std::string &name = doubles[i].first;
-            doubles[i].second(qQNaN());
+            const std::vector<MessageNumber> doubles = numbersIn(message);
+            const std::string &name = doubles[i].name;
+            doubles[i].set(qQNaN());
             reached.insert(name);
             EXPECT_THROW(QZGraphicElement::fromProtoData(message), ProtobufSerializableError) << name;
         }
@@ -372,50 +349,41 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
         {"custom image width", [](Message &m, double v) { customImageBounds(m).mutable_size()->set_width(v); }},
         {"rotation", [](Message &m, double v) { m.set_rotation(v); }},
     };
-    using Edit = void (*)(QZGraphicElement &);
-    const std::pair<const char *, Edit> edits[] = {
-        {"refit", [](QZGraphicElement &e) { e.updateBounds(); }},
-        {"move", [](QZGraphicElement &e) { e.setBoundsOriginX(e.bounds().x() + 10); }},
-        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
-        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
-        {"drag a point",
-         [](QZGraphicElement &e) {
-             const QList<EaselControlPoint> points = e.controlPoints();
-             e.startControlPointDrag({points.front()});
-             e.continueControlPointDrag(points.front().point(), points.front().point() + QPointF(5, 7), {});
-             e.endControlPointDrag();
-         }},
-        {"move the media", [](QZGraphicElement &e) { e.setSourceBounds(e.sourceBounds().translated(3, 4)); }},
-        {"flip",
-         [](QZGraphicElement &e) {
-             const QRectF frame = e.bounds();
-             e.setBounds({frame.right(), frame.bottom(), -frame.width(), -frame.height()});
-         }},
-        {"resize with the aspect ratio locked",
-         [](QZGraphicElement &e) {
-             e.setIsAspectRatioLocked(true);
-             e.setBoundsSizeHeight(e.bounds().height() * 3 + 1);
-         }},
-        {"drag a point far",
-         [](QZGraphicElement &e) {
-             const QList<EaselControlPoint> points = e.controlPoints();
-             e.startControlPointDrag({points[1]});
-             e.continueControlPointDrag(points[1].point(), {1e6, -1e6}, {});
-             e.endControlPointDrag();
-         }},
-        {"make a corner a curve",
-         [](QZGraphicElement &e) {
-             for (const EaselControlPoint &point : e.controlPoints())
-                 if (point.type() == EaselControlPointType::pathPoint)
-                     e.togglePathPoint(point.uuid());
-         }},
-        {"widen the media",
-         [](QZGraphicElement &e) {
-             QZMediaFillImageProperties &media = *e.fill()->imageProperties();
-             media.setCustomImageBoundsWidth(media.customImageBoundsWidth() * 2 + 1);
-             media.setCustomImageBoundsRight(media.customImageBoundsRight() - 1e300);
-         }},
-    };
+    std::vector<ElementEdit> edits = commonEdits();
+    edits.insert(edits.begin(), {"refit", [](QZGraphicElement &e) { e.updateBounds(); }});
+    edits.insert(edits.end(), {
+                                  {"move the media",
+                                   [](QZGraphicElement &e) { e.setSourceBounds(e.sourceBounds().translated(3, 4)); }},
+                                  {"flip",
+                                   [](QZGraphicElement &e) {
+                                       const QRectF frame = e.bounds();
+                                       e.setBounds({frame.right(), frame.bottom(), -frame.width(), -frame.height()});
+                                   }},
+                                  {"resize with the aspect ratio locked",
+                                   [](QZGraphicElement &e) {
+                                       e.setIsAspectRatioLocked(true);
+                                       e.setBoundsSizeHeight(e.bounds().height() * 3 + 1);
+                                   }},
+                                  {"drag a point far",
+                                   [](QZGraphicElement &e) {
+                                       const QList<EaselControlPoint> points = e.controlPoints();
+                                       e.startControlPointDrag({points[1]});
+                                       e.continueControlPointDrag(points[1].point(), {1e6, -1e6}, {});
+                                       e.endControlPointDrag();
+                                   }},
+                                  {"make a corner a curve",
+                                   [](QZGraphicElement &e) {
+                                       for (const EaselControlPoint &point : e.controlPoints())
+                                           if (point.type() == EaselControlPointType::pathPoint)
+                                               e.togglePathPoint(point.uuid());
+                                   }},
+                                  {"widen the media",
+                                   [](QZGraphicElement &e) {
+                                       QZMediaFillImageProperties &media = *e.fill()->imageProperties();
+                                       media.setCustomImageBoundsWidth(media.customImageBoundsWidth() * 2 + 1);
+                                       media.setCustomImageBoundsRight(media.customImageBoundsRight() - 1e300);
+                                   }},
+                              });
 
     // A free outline, whose points can be dragged.
     Message original = elements().second->protoData();
@@ -464,12 +432,6 @@ TEST_F(NonFiniteValue, NoEditOfAnElementThatWasReadLeavesANumberThatIsNotFinite)
     }
 }
 
-} // namespace
-} // namespace qz::test
-
-namespace qz::test {
-namespace {
-
 // Beside the largest double a frame cannot come back to the last bit, and a redone drag must not take the outline off
 // the canvas from the frame it finds.
 TEST_F(NonFiniteValue, ADragBesideTheLargestDoubleIsUndoneAndRedoneOnTheCanvas)
@@ -494,12 +456,6 @@ TEST_F(NonFiniteValue, ADragBesideTheLargestDoubleIsUndoneAndRedoneOnTheCanvas)
     EXPECT_TRUE(writesAndReadsBack(*target)) << "after redo";
 }
 
-} // namespace
-} // namespace qz::test
-
-namespace qz::test {
-namespace {
-
 TEST_F(NonFiniteValue, AShapeHandleDraggedToAPointThatIsNotFiniteLeavesTheShapeAsItWas)
 {
     for (const QZShapeType type : {QZShapeType::roundedRectangle, QZShapeType::star, QZShapeType::rightArrow}) {
@@ -517,12 +473,6 @@ TEST_F(NonFiniteValue, AShapeHandleDraggedToAPointThatIsNotFiniteLeavesTheShapeA
         }
     }
 }
-
-} // namespace
-} // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 // A shape's outline fills its frame whichever way that was flipped, so a flip must leave room below the largest double
 // for the whole extent.
