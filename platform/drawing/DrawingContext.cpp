@@ -157,12 +157,6 @@ struct DrawingContext::DeviceImage
     double reduction = 1; ///< Device pixels to one pixel of the image.
 };
 
-struct DrawingContext::Blurred
-{
-    DeviceImage soft;
-    DeviceImage sharp; ///< The whole content at full resolution, if blurring had to paint that anyway.
-};
-
 DrawingContext::SavedState::SavedState(DrawingContext &context)
     : m_context(context)
     , m_deviceShadow(context.m_deviceShadow)
@@ -308,13 +302,10 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             }));
             return;
         }
-        const Blurred cast = blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint);
-        composite(cast.soft);
-        if (!cast.sharp.image.isNull()) {
-            composite(cast.sharp);
-            return;
-        }
-        // Through an image, as the silhouette was the first time, so that the antialiased edges come out the same.
+        composite(blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint));
+        // The content is painted again rather than taken from the silhouette, which covers more of it: Qt's
+        // antialiasing near the edge of an image depends on how much lies beyond it, and every drawing must show the
+        // same pixels, whether its blur was made now or found kept.
         composite(render(deviceRect(layer.bounds), 1, paint));
         return;
     }
@@ -332,7 +323,7 @@ void DrawingContext::mask(const QPainterPath &path, double blur, const Reuse &re
     if (!m_isLayer || !isDrawable(content) || !isDrawable(softEdge.blur))
         return;
     DeviceImage shape =
-        blurred(content, softEdge, reuse, [&](DrawingContext &context) { context.fillPath(path, Qt::black); }).soft;
+        blurred(content, softEdge, reuse, [&](DrawingContext &context) { context.fillPath(path, Qt::black); });
 
     // Destination-in touches only the rectangle of its source, so the mask is first spread over the whole layer.
     const QRect whole = visibleDeviceRect();
@@ -389,8 +380,8 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
 }
 
 /// The silhouette of `paint`, which lies within the device rectangle `content`, blurred, coloured and moved.
-DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,
-                                                const Painting &paint) const
+DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const Shadow &deviceShadow,
+                                                    const Reuse &reuse, const Painting &paint) const
 {
     const auto &[offset, blur, color] = deviceShadow;
     const QRectF reach = outset(content, blur + 1);
@@ -418,10 +409,18 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
 
     // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
     constexpr double anchorSteps = 256;
-    Blurred result;
     QImage alpha = cache ? cache->find(key) : QImage();
-    QPointF origin = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
-    if (alpha.isNull()) {
+    QPointF origin;
+    if (!alpha.isNull()) {
+        // A new image lies on the grid of its reduction. Where the anchor's rounding is all that parts the reused one
+        // from that grid, it goes back onto it, or a shadow offset by half a pixel could land a whole pixel away.
+        const auto onGrid = [reduction](double position) {
+            const double nearest = std::round(position / reduction) * reduction;
+            return std::abs(nearest - position) <= 1 / anchorSteps ? nearest : position;
+        };
+        const QPointF kept = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
+        origin = {onGrid(kept.x()), onGrid(kept.y())};
+    } else {
         const QRectF needed = isWhole ? reach : reach & reaching;
         const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
         alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
@@ -432,13 +431,10 @@ DrawingContext::Blurred DrawingContext::blurred(const QRectF &content, const Sha
             alpha.setOffset(anchor.toPoint());
             cache->insert(key, alpha);
         }
-        if (isWhole && reduction == 1)
-            result.sharp = silhouette;
     }
 
     const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
-    result.soft = {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
-    return result;
+    return {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
 }
 
 quint64 DrawingContext::renderedPixels()

@@ -105,14 +105,14 @@ public:
 private:
     friend class DrawingInternals;
     struct DeviceImage;
-    struct Blurred;
 
     QRect visibleDeviceRect() const;
     /// Fills only what is near the visible pixels, if the path reaches far beyond them; otherwise answers false.
     bool fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule);
     QRect deviceRect(const std::optional<QRectF> &bounds) const;
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
-    Blurred blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse, const Painting &paint) const;
+    DeviceImage blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,
+                        const Painting &paint) const;
     void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
     static quint64 renderedPixels();
 

@@ -251,7 +251,9 @@ TEST_F(ElementDrawing, ASubclassDrawsLastWithRotationAndOpacityButNoShadow)
     const QImage image = painted(*badged);
     EXPECT_TRUE(isNear(colorAt(image, 370, 150), QColor(255, 0, 0, 128)));
     EXPECT_EQ(colorAt(image, 370, 162).alpha(), 0);
-    EXPECT_EQ(badged->interiors, 1);
+    EXPECT_EQ(badged->interiors, 2) << "once for the shadow, and once to show";
+    EXPECT_EQ(painted(*badged), image);
+    EXPECT_EQ(badged->interiors, 3) << "the shadow is kept";
 }
 
 TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)

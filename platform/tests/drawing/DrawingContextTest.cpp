@@ -114,26 +114,34 @@ TEST(DrawingContext, AMovedShadowIsReusedAndAScaledOneIsNot)
 
 TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
 {
-    ImageCache cache;
-    QPainterPath disc;
-    disc.addEllipse(square.adjusted(0.3, 0.1, 0, 0));
-    const auto shadowed = [&] {
-        // A window's pixels, which are opaque.
-        QImage image(160, 160, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        DrawingContext context(painter);
-        context.setShadow({{5, 5}, 8, Qt::green});
-        context.drawLayer({.bounds = outset(disc.boundingRect(), 2), .shadowReuse = {&cache, 1}},
-                          [&](DrawingContext &layer) {
-                              layer.fillPath(disc, QColor(200, 40, 90));
-                              layer.strokePath(disc, QColor(250, 250, 250, 160), 3);
-                          });
-        painter.end();
-        return image;
-    };
-    const QImage blurred = shadowed();
-    EXPECT_EQ(shadowed(), blurred);
+    // A reused image lands where a new one would, also where its fraction of a pixel is kept in steps and the
+    // shadow's offset puts it half a pixel from the grid.
+    for (const QPointF offset : {QPointF(5, 5), QPointF(5.5, 5.5), QPointF(-3.5, 4.25)}) {
+        for (const QPointF corner : {QPointF(40.3, 40.1), QPointF(40.7, 39.9), QPointF(-20.999, 40.001)}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset.x() << ", " << offset.y() << " at " << corner.x()
+                                            << ", " << corner.y());
+            ImageCache cache;
+            QPainterPath disc;
+            disc.addEllipse(QRectF(corner, QSizeF(39.7, 39.9)));
+            const auto shadowed = [&] {
+                // A window's pixels, which are opaque.
+                QImage image(160, 160, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                DrawingContext context(painter);
+                context.setShadow({offset, 8, Qt::green});
+                context.drawLayer({.bounds = outset(disc.boundingRect(), 2), .shadowReuse = {&cache, 1}},
+                                  [&](DrawingContext &layer) {
+                                      layer.fillPath(disc, QColor(200, 40, 90));
+                                      layer.strokePath(disc, QColor(250, 250, 250, 160), 3);
+                                  });
+                painter.end();
+                return image;
+            };
+            const QImage blurred = shadowed();
+            EXPECT_EQ(shadowed(), blurred);
+        }
+    }
 }
 
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
