@@ -86,11 +86,15 @@ void QZGrid::draw(QPainter &painter, const QRectF &dirtyRect, double magnificati
     QImage strip = transparentImage(pixels.width(), 2 * dotLength);
     {
         QPainter stripPainter(&strip);
-        stripPainter.setRenderHint(QPainter::Antialiasing);
+        // Each column's share of the line is worked out where it lies on the device, as for the rows below, so that
+        // a line comes out the same in every redraw that crosses it, whatever part of the view that redraw covers.
         const auto fillColumns = [&](const QList<double> &lines, double width, int height) {
             for (const double x : lines) {
-                const double left = toPixels.map(QPointF(x, 0)).x() - width / 2 - pixels.left();
-                stripPainter.fillRect(QRectF(left, 0, width, height), color);
+                const double left = toPixels.map(QPointF(x, 0)).x() - width / 2;
+                for (int column = int(std::floor(left)); column < left + width; ++column) {
+                    stripPainter.setOpacity(std::min(column + 1.0, left + width) - std::max<double>(column, left));
+                    stripPainter.fillRect(QRect(column - pixels.left(), 0, 1, height), color);
+                }
             }
         };
         fillColumns(minorLines(area.left(), area.right(), magnification), minorWidth, dotLength);

@@ -308,6 +308,33 @@ TEST(GridTest, MinorLinesAreDottedByScreenPointsAtAnyPixelRatio)
     }
 }
 
+TEST(GridTest, ARedrawOfPartOfTheGridPaintsWhatARedrawOfAllOfItDoes)
+{
+    for (const int ratio : {1, 2}) {
+        // Zooms at which lines fell a level apart where a redraw's edge lay beside them.
+        for (const double magnification : {0.28696, 0.3162, 0.33082, 0.522116, 1.48393}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", magnification " << magnification);
+            const auto drawn = [&](const QRect &dirty) {
+                QImage image(QSize(300, 200) * ratio, QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setClipRect(dirty);
+                painter.translate(17.3, 9.6);
+                painter.scale(magnification, magnification);
+                const QRectF inCanvas = painter.transform().inverted().mapRect(QRectF(dirty));
+                QZGrid(100, 4).draw(painter, inCanvas, magnification, QColor(240, 160, 90));
+                return image;
+            };
+            const QImage whole = drawn({0, 0, 300, 200});
+            for (const QRect part : {QRect(141, 47, 100, 120), QRect(3, 101, 297, 9), QRect(77, 0, 1, 200)}) {
+                const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+                EXPECT_EQ(drawn(part).copy(pixels), whole.copy(pixels)) << part.x() << ", " << part.y();
+            }
+        }
+    }
+}
+
 TEST(ChromePaintingTest, PenPreviewStartsAtTheLastAnchorAlongItsOutgoingHandle)
 {
     TestElement path;
