@@ -135,15 +135,30 @@ TEST_F(CanvasPictureTest, EditsThatKeepTheBoundsStillShow)
     }
 }
 
-TEST_F(CanvasPictureTest, RandomEditsLeaveNothingStale)
+/// Each seed is one that found a level's difference between the picture and a fresh paint at some device scale.
+class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
-    const quint32 seed = qEnvironmentVariableIsSet("QZ_SEED") ? qEnvironmentVariable("QZ_SEED").toUInt()
-                                                              : QRandomGenerator::global()->generate();
-    std::cout << "Seed " << seed << " (set QZ_SEED to repeat)" << std::endl;
+};
+
+TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
+{
+    const quint32 seed =
+        qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
+    std::cout << "Seed " << seed << " (QZ_RANDOM_SEED replays it)" << std::endl;
     QRandomGenerator random(seed);
-    const auto anyShape = [&] {
-        const SlideElements found = shapes();
-        return found.at(random.bounded(int(found.size())));
+    // A shape that takes a feather offers no drawing revision until the feather goes, and stays a shape to edit.
+    SlideElements pool = shapes();
+    const auto presentShapes = [&] {
+        SlideElements present;
+        for (const SlideElementPtr &element : elements()) {
+            if (pool.contains(element))
+                present.append(element);
+        }
+        return present;
+    };
+    const auto anyShape = [&]() -> SlideElementPtr {
+        const SlideElements found = presentShapes();
+        return found.isEmpty() ? nullptr : found.at(random.bounded(int(found.size())));
     };
     const auto anyElement = [&] { return elements().at(random.bounded(int(elements().size()))); };
     const auto anyColor = [&] { return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128)); };
@@ -151,26 +166,47 @@ TEST_F(CanvasPictureTest, RandomEditsLeaveNothingStale)
     const std::vector<std::pair<QString, std::function<void()>>> edits = {
         {"a move",
          [&] {
-             const SlideElementPtr shape = anyShape();
-             shape->setBounds(shape->bounds().translated(random.bounded(200.0) - 100, random.bounded(200.0) - 100));
+             if (const SlideElementPtr shape = anyShape())
+                 shape->setBounds(shape->bounds().translated(random.bounded(200.0) - 100, random.bounded(200.0) - 100));
          }},
-        {"a fill colour", [&] { anyShape()->fill()->colorData()->setColor(anyColor()); }},
-        {"a stroke", [&] { anyShape()->stroke()->setWidth(random.bounded(12.0)); }},
+        {"a fill colour",
+         [&] {
+             if (const SlideElementPtr shape = anyShape())
+                 shape->fill()->colorData()->setColor(anyColor());
+         }},
+        {"a stroke",
+         [&] {
+             if (const SlideElementPtr shape = anyShape())
+                 shape->stroke()->setWidth(random.bounded(12.0));
+         }},
         {"a shadow",
          [&] {
-             const auto shadow = anyShape()->shadow();
-             shadow->setEnabled(!shadow->enabled());
-             shadow->setRadius(random.bounded(30.0));
+             if (const SlideElementPtr shape = anyShape()) {
+                 shape->shadow()->setEnabled(!shape->shadow()->enabled());
+                 shape->shadow()->setRadius(random.bounded(30.0));
+             }
          }},
         {"a feather",
          [&] {
-             anyShape()->feather()->setType(random.bounded(2) ? QZGraphicFeatherType::outside
-                                                              : QZGraphicFeatherType::none);
+             if (const SlideElementPtr shape = anyShape())
+                 shape->feather()->setType(random.bounded(2) ? QZGraphicFeatherType::outside
+                                                             : QZGraphicFeatherType::none);
          }},
-        {"an opacity", [&] { anyShape()->setOpacity(random.bounded(1.0)); }},
-        {"a rotation", [&] { anyShape()->setRotation(random.bounded(360.0)); }},
+        {"an opacity",
+         [&] {
+             if (const SlideElementPtr shape = anyShape())
+                 shape->setOpacity(random.bounded(1.0));
+         }},
+        {"a rotation",
+         [&] {
+             if (const SlideElementPtr shape = anyShape())
+                 shape->setRotation(random.bounded(360.0));
+         }},
         {"a shape",
-         [&] { anyShape()->path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse); }},
+         [&] {
+             if (const SlideElementPtr shape = anyShape())
+                 shape->path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
+         }},
         {"an undo", [&] { slide.undoManager()->undo(); }},
         {"a redo", [&] { slide.undoManager()->redo(); }},
         {"a zoom", [&] { canvas.setMagnificationFactor(0.25 + random.bounded(1.5)); }},
@@ -189,10 +225,17 @@ TEST_F(CanvasPictureTest, RandomEditsLeaveNothingStale)
         {"an element sent to the back", [&] { slide.putAtBack({anyElement()}); }},
         {"an element removed",
          [&] {
-             if (shapes().size() > 1)
+             if (presentShapes().size() > 1)
                  slide.remove({anyShape()});
          }},
-        {"an element added", [&] { slide.setElements(elements() + showcase::copiesOf({anyShape()})); }},
+        {"an element added",
+         [&] {
+             if (const SlideElementPtr shape = anyShape()) {
+                 const SlideElements copies = showcase::copiesOf({shape});
+                 pool += copies;
+                 slide.setElements(elements() + copies);
+             }
+         }},
         {"a text", [&] { slide.setText(element("Hint"), AttributedText(QString::number(random.generate()))); }},
         {"a resize", [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover",
@@ -209,6 +252,9 @@ TEST_F(CanvasPictureTest, RandomEditsLeaveNothingStale)
         expectFresh(QString("%1 (step %2)").arg(what).arg(step));
     }
 }
+
+// The names begin alike, so that one filter runs all the picture's tests at another device scale.
+INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(870773575u, 1082u));
 
 } // namespace
 } // namespace qz::test
