@@ -296,7 +296,7 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             return;
         if (opacity < 1) {
             const QRectF both = outset(content, 1) | outset(content.translated(shadow->offset), shadow->blur + 2);
-            composite(render(both.toAlignedRect() & visibleDeviceRect(), 1, [&](DrawingContext &opaque) {
+            composite(render(visiblePart(both.toAlignedRect()), 1, [&](DrawingContext &opaque) {
                 opaque.m_deviceShadow = shadow;
                 opaque.drawLayer(layer, paint);
             }));
@@ -354,7 +354,22 @@ QRect DrawingContext::deviceRect(const std::optional<QRectF> &bounds) const
     if (!bounds)
         return visibleDeviceRect();
     const QRectF content = m_painter.deviceTransform().mapRect(*bounds);
-    return isDrawable(content) ? outset(content, 1).toAlignedRect() & visibleDeviceRect() : QRect();
+    return isDrawable(content) ? visiblePart(outset(content, 1).toAlignedRect()) : QRect();
+}
+
+QRect DrawingContext::visiblePart(const QRect &area) const
+{
+    // Qt antialiases the same content a level apart here and there in images whose corners lie elsewhere, or where an
+    // image cuts it on the left. So a part of a repaint is painted through the same image as the whole repaint, unless
+    // the content reaches further beyond that part than this.
+    constexpr qint64 block = 256;
+    const QRect visible = visibleDeviceRect();
+    const auto nearEdge = [](int start, int visibleStart) {
+        return visibleStart > start ? int(start + (qint64(visibleStart) - start) / block * block) : start;
+    };
+    const QRect part(QPoint(nearEdge(area.left(), visible.left()), nearEdge(area.top(), visible.top())),
+                     QPoint(std::min(area.right(), visible.right()), std::min(area.bottom(), visible.bottom())));
+    return part.intersects(visible) ? part : QRect();
 }
 
 /// Paints into a new image that covers `area` of the device's pixel grid made coarser by `reduction`.

@@ -144,6 +144,35 @@ TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
     }
 }
 
+TEST(DrawingContext, ALayerThatARepaintCutsShowsWhatARepaintOfAllOfItDoes)
+{
+    // Places, zooms and widths at which a translucent curve came out a level apart where a repaint's edge cut it.
+    for (const int k : {0, 1, 7, 8, 14, 21, 28, 42}) {
+        SCOPED_TRACE(k);
+        QPainterPath curve;
+        const QPointF start(10 + k * 0.0731, 30 + k * 0.0137);
+        curve.moveTo(start);
+        curve.cubicTo(start + QPointF(75, -15), start + QPointF(125, 20), start + QPointF(210, 3));
+        const double zoom = 0.3 + (k % 37) * 0.0213;
+        const auto drawn = [&](const QRect &repainted) {
+            QImage image(320, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setClipRect(repainted);
+            painter.scale(zoom, zoom);
+            painter.setOpacity(0.6);
+            DrawingContext context(painter);
+            context.drawLayer({.bounds = outset(curve.controlPointRect(), 8)}, [&](DrawingContext &layer) {
+                layer.strokePath(curve, QColor(200, 40, 90), 1.0 + k % 7);
+            });
+            painter.end();
+            return image.copy(repainted);
+        };
+        const QRect part(20 + k % 50, 0, 250, 120);
+        EXPECT_EQ(drawn(part), drawn(QRect(0, 0, 320, 120)).copy(part));
+    }
+}
+
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
 {
     const QImage image = painted([](DrawingContext &context) {
