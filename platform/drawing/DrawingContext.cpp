@@ -98,6 +98,9 @@ constexpr double clipMarginInPixels = 2048;
 /// it, the cut outline leaves the antialiasing a level or two apart.
 constexpr double wholeMarginInPixels = clipMarginInPixels / 2;
 
+/// An image made for part of a layer begins a whole number of these from the corner of the layer's content.
+constexpr int layerBlockInPixels = 256;
+
 /// The cubic from `start` through `c1` and `c2` to `end`, added to `path` in pieces: those that stay clear of `window`
 /// become the lines of their control polygons, which wind around no point of the window differently; the rest become
 /// curves small enough that cutting them to lines keeps them exact.
@@ -242,13 +245,16 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     const QPen pen = solidPen(brush, width);
     if (pen.style() == Qt::NoPen)
         return;
-    const QRectF reach = outset(path.controlPointRect(), strokeReach(width));
-    const QPaintDevice *device = m_painter.paintEngine()->paintDevice();
-    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
-    const bool reachesFar =
-        isIndependentOfOutline(brush) && !containsRect(visible, m_painter.deviceTransform().mapRect(reach));
-    if (!reachesFar || !fillClipped(strokedCopy(path, width), brush, Qt::WindingFill))
+    if (!isIndependentOfOutline(brush)) {
         m_painter.strokePath(path, pen);
+        return;
+    }
+    // Qt strokes with regard to the device: it flattens the curves that lie outside it, which moves the antialiasing
+    // of what shows by a level here and there, so the same stroke came out otherwise in images that cut it elsewhere.
+    // Its outline, filled, does not depend on the device.
+    const QPainterPath outline = strokedCopy(path, width);
+    if (!fillClipped(outline, brush, Qt::WindingFill))
+        m_painter.fillPath(outline, brush);
 }
 
 void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
@@ -359,12 +365,12 @@ QRect DrawingContext::deviceRect(const std::optional<QRectF> &bounds) const
 
 QRect DrawingContext::visiblePart(const QRect &area) const
 {
-    // Qt antialiases the same content a level apart here and there in images whose corners lie elsewhere, or where an
-    // image cuts it on the left. So a part of a repaint is painted through the same image as the whole repaint, unless
-    // the content reaches further beyond that part than this.
-    constexpr qint64 block = 256;
+    // An image for part of a repaint begins where the image for the whole would, or whole blocks from there, so that
+    // what is worked out on the image's own grid, such as a coarser blur, comes out alike. Its far sides need no such
+    // care, as what lies beyond them touches no pixel before them.
     const QRect visible = visibleDeviceRect();
     const auto nearEdge = [](int start, int visibleStart) {
+        constexpr qint64 block = layerBlockInPixels;
         return visibleStart > start ? int(start + (qint64(visibleStart) - start) / block * block) : start;
     };
     const QRect part(QPoint(nearEdge(area.left(), visible.left()), nearEdge(area.top(), visible.top())),
@@ -405,8 +411,12 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
         return {};
 
     const double reductionForArea = std::sqrt(area(reach) / largestBlurredArea);
-    const double reduction =
+    double reduction =
         std::max({1.0, blur / widestBlurInPixels, std::min(reductionForArea, blur / narrowestReducedBlur)});
+    // A layer's image lies in whole blocks from its content's corner, so the coarser grid is one that a block spans
+    // whole, and a layer cut by a repaint is blurred on the grid of the whole.
+    if (const double steps = std::floor(layerBlockInPixels / reduction); reduction > 1 && steps >= 16)
+        reduction = layerBlockInPixels / steps;
     // Only what lies within this reaches the wanted pixels once blurred.
     const QRectF reaching = outset(wanted, 2 * blur + 2);
     // Qt's rasteriser takes time that grows faster than the extent of what it fills, even in a thin shape of small

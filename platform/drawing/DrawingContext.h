@@ -110,8 +110,9 @@ private:
     /// Fills only what is near the visible pixels, if the path reaches far beyond them; otherwise answers false.
     bool fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule);
     QRect deviceRect(const std::optional<QRectF> &bounds) const;
-    /// What an image for `area` covers: `area` cut on its far sides at the visible pixels and on its near sides in
-    /// whole blocks, so that an image made for a part of the view lies as one made for the whole.
+    /// What an image for `area` covers: `area` cut on its far sides at the visible pixels, and on its near sides in
+    /// whole blocks counted from its own corner, so that the image for part of a repaint lies on the grid of the one
+    /// for the whole.
     QRect visiblePart(const QRect &area) const;
     DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
     DeviceImage blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,

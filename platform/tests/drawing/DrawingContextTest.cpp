@@ -144,32 +144,95 @@ TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
     }
 }
 
+/// The pixels of `repainted` as a repaint of only that part leaves them, and as a repaint of the whole image does.
+std::pair<QImage, QImage> partAndWhole(const QSize &size, const QRect &repainted, const DrawingContext::Painting &scene)
+{
+    const auto drawn = [&](const QRect &clip) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        DrawingContext context(painter);
+        scene(context);
+        painter.end();
+        return image.copy(repainted);
+    };
+    return {drawn(repainted), drawn(QRect(QPoint(), size))};
+}
+
+QPainterPath curveOf(QPointF start, double length)
+{
+    QPainterPath curve;
+    curve.moveTo(start);
+    curve.cubicTo(start + QPointF(length * 0.36, -15), start + QPointF(length * 0.6, 20), start + QPointF(length, 3));
+    return curve;
+}
+
 TEST(DrawingContext, ALayerThatARepaintCutsShowsWhatARepaintOfAllOfItDoes)
 {
-    // Places, zooms and widths at which a translucent curve came out a level apart where a repaint's edge cut it.
+    // Places, zooms and widths at which a translucent curve came out a level apart where a repaint's edge cut it, on
+    // its left or on its right.
+    const auto translucentCurve = [](const QPainterPath &curve, double zoom, double width) {
+        return [=](DrawingContext &context) {
+            context.painter().scale(zoom, zoom);
+            context.painter().setOpacity(0.6);
+            context.drawLayer({.bounds = outset(curve.controlPointRect(), 8)},
+                              [&](DrawingContext &layer) { layer.strokePath(curve, QColor(200, 40, 90), width); });
+        };
+    };
     for (const int k : {0, 1, 7, 8, 14, 21, 28, 42}) {
         SCOPED_TRACE(k);
-        QPainterPath curve;
         const QPointF start(10 + k * 0.0731, 30 + k * 0.0137);
-        curve.moveTo(start);
-        curve.cubicTo(start + QPointF(75, -15), start + QPointF(125, 20), start + QPointF(210, 3));
-        const double zoom = 0.3 + (k % 37) * 0.0213;
-        const auto drawn = [&](const QRect &repainted) {
-            QImage image(320, 120, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setClipRect(repainted);
-            painter.scale(zoom, zoom);
-            painter.setOpacity(0.6);
-            DrawingContext context(painter);
-            context.drawLayer({.bounds = outset(curve.controlPointRect(), 8)}, [&](DrawingContext &layer) {
-                layer.strokePath(curve, QColor(200, 40, 90), 1.0 + k % 7);
-            });
-            painter.end();
-            return image.copy(repainted);
+        const auto [left, whole] =
+            partAndWhole({320, 120}, {20 + k % 50, 0, 250, 120},
+                         translucentCurve(curveOf(start, 210), 0.3 + (k % 37) * 0.0213, 1.0 + k % 7));
+        EXPECT_EQ(left, whole) << "cut on the left";
+    }
+    for (const int k : {0, 7}) {
+        SCOPED_TRACE(k);
+        const QPointF start(10 + k * 0.0731, 30 + k * 0.0137);
+        const auto [right, whole] = partAndWhole({1000, 120}, {0, 0, 356, 120},
+                                                 translucentCurve(curveOf(start, 900), 0.8 + k * 0.0213, 1.0 + k));
+        EXPECT_EQ(right, whole) << "cut on the right";
+    }
+}
+
+TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
+{
+    // Worked out on a coarser grid, counted from the corner of the layer's image.
+    const QRectF box(-700.3, 40.2, 1400, 300);
+    QPainterPath ellipse;
+    ellipse.addEllipse(box);
+    const auto filled = [&](DrawingContext &layer) { layer.fillPath(ellipse, QColor(200, 40, 90)); };
+    for (const double blur : {150.0, 230.0}) {
+        const struct
+        {
+            const char *what;
+            DrawingContext::Painting scene;
+        } cases[] = {
+            {"a translucent shadow",
+             [&](DrawingContext &context) {
+                 context.painter().setOpacity(0.6);
+                 context.setShadow({{5.5, 7.25}, blur, Qt::black});
+                 context.drawLayer({.bounds = box}, filled);
+             }},
+            {"a shadow",
+             [&](DrawingContext &context) {
+                 context.setShadow({{5.5, 7.25}, blur, Qt::black});
+                 context.drawLayer({.bounds = box}, filled);
+             }},
+            {"a feather",
+             [&](DrawingContext &context) {
+                 context.drawLayer({.bounds = outset(box, 2 * blur), .isMasked = true}, [&](DrawingContext &layer) {
+                     layer.fillPath(pathOf(outset(box, 2 * blur)), QColor(200, 40, 90));
+                     layer.mask(ellipse, blur, {});
+                 });
+             }},
         };
-        const QRect part(20 + k % 50, 0, 250, 120);
-        EXPECT_EQ(drawn(part), drawn(QRect(0, 0, 320, 120)).copy(part));
+        for (const auto &[what, scene] : cases) {
+            const auto [part, whole] = partAndWhole({600, 500}, {313, 0, 200, 500}, scene);
+            EXPECT_EQ(part, whole) << what << " blurred by " << blur;
+        }
     }
 }
 
