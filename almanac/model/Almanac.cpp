@@ -259,11 +259,14 @@ Date Almanac::nextAvailableDate(Date from) const
     for (const QZEventOccurrence &occurrence : coming.occurrences)
         taken.insert(occurrence.date);
 
+    // A date past the last whole second that a message can hold could not be stored, and the date pickers go no
+    // further either. There is no later hour to move on to from there, taken or not.
+    const Date last = timestampDates.end.flooredToSecond();
     const LocalCalendar calendar = LocalCalendar::current();
     Date candidate = calendar.dateForNextHour(from);
-    while (taken.contains(candidate))
+    while (candidate < last && taken.contains(candidate))
         candidate = calendar.dateForNextHour(candidate);
-    return candidate;
+    return std::clamp(candidate, timestampDates.start, last);
 }
 
 std::optional<DateInterval> Almanac::totalInterval() const

@@ -94,7 +94,8 @@ public:
     /// The latest occurrence at or before the date, and the earliest that is at least a second after it.
     CurrentAndNext currentAndNextEvents(Date date) const;
 
-    /// The first whole hour after the date at which nothing occurs.
+    /// The first whole hour after the date at which nothing occurs, but no later than the last whole second that a
+    /// message can hold.
     Date nextAvailableDate(Date from = Date::now()) const;
 
     /// From the earliest start to the latest end; absent without events.

@@ -44,11 +44,20 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!span)
         return {};
 
-    // The walk reaches an occurrence at midnight from the day before, and so too one that a clock change has pushed
-    // there. It would miss either right at the range's start.
-    DateInterval walked = *span;
-    if (!reversed && walked.start != Date::distantPast())
-        walked.start = walked.start.addingSeconds(-1);
+    // Unbounded is an end that the caller left open and the event too. One that the caller closed, if only beyond the
+    // years that a message can hold, bounds the walk however far the event goes on.
+    const bool isUnbounded = (range.start == Date::distantPast() && span->start == Date::distantPast())
+                             || (range.end == Date::distantFuture() && span->end == Date::distantFuture());
+    if (!limit && isUnbounded)
+        throw AlmanacError(AlmanacError::Code::invalidDateRange);
+
+    // What lies beyond those years is dropped below, so the walk need not go there. The walk reaches an occurrence at
+    // midnight from the day before, and so too one that a clock change has pushed there: it would miss either right
+    // at the range's start, the first instant of those years included.
+    const auto within = span->intersection(timestampDates);
+    if (!within)
+        return {};
+    const DateInterval walked{within->start.addingSeconds(-1), within->end};
 
     // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in. The first
     // instant of the year 10000 is no date that can be written.

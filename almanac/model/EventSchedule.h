@@ -21,7 +21,8 @@ struct EventSchedule
     DateInterval interval() const;
 
     /// The dates of the repetition within a range, each on a whole second that a timestamp message can hold. Throws
-    /// AlmanacError as the walk does.
+    /// AlmanacError as the walk does, for a range that is unbounded where the event is too: an end at the distant past
+    /// or future, with no limit. A range that ends beyond those dates is bounded.
     DateWalkResult dates(const LocalCalendar &calendar, const DateInterval &range, std::optional<std::size_t> limit,
                          bool reversed) const;
 

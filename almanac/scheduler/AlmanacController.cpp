@@ -143,7 +143,7 @@ void AlmanacController::storeNext(std::optional<QZEventOccurrence> occurrence)
 
 void AlmanacController::fireDueOccurrences()
 {
-    // What was due has been deleted or moved, or the time zone has changed.
+    // What was due has been deleted or moved, or the time zone has changed, or the clock has been set back.
     if (!m_next || m_next->date > Date::now())
         return recompute(true);
 

@@ -12,8 +12,8 @@ class QZGCDTimer;
 
 /// Runs one calendar: hands the action of each occurrence to the delegate when it falls due. It needs no window.
 ///
-/// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile, and
-/// a clock that is set back fires nothing a second time.
+/// While the calendar is active every occurrence fires exactly once and never early, whatever is edited meanwhile. A
+/// clock that is set back fires nothing a second time, and what it brings back ahead of it fires at its time.
 /// Those that fall due while the application is busy or asleep fire late, in order; those that pass while the calendar
 /// is inactive never do. See AlmanacNotifications.h for what it posts.
 class ALMANAC_EXPORT AlmanacController : public QObject

@@ -34,10 +34,14 @@ QZDatePicker::QZDatePicker(QWidget *parent)
 
 void QZDatePicker::updateRange()
 {
-    // West of UTC the last day of the year 9999 ends after the last instant; east of it, the first day begins before
-    // the first, but that lies long before the earliest day shown.
-    const QDateTime last = LocalCalendar::current().localTime(timestampDates.end).toDateTime();
-    setMaximumDateTime(std::min(last, m_latestShown));
+    // West of UTC the last day of the year 9999 ends after the last instant, and the first instant falls on the day
+    // before the year 1; east of it, the first day begins before the first instant, and the last instant falls in the
+    // year 10000, which the editor cannot show. Qt's own earliest day would hide the first 17 centuries, and its
+    // setter of the minimum alone refuses those before the year 100.
+    const LocalCalendar calendar = LocalCalendar::current();
+    const QDateTime first = calendar.localTime(timestampDates.start).toDateTime();
+    const QDateTime last = calendar.localTime(timestampDates.end).toDateTime();
+    setDateTimeRange(first, std::min(last, m_latestShown));
 }
 
 void QZDatePicker::setDateValue(Date value)

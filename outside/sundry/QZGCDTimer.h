@@ -8,7 +8,8 @@
 namespace qz {
 
 /// A one-shot timer set to an instant of the wall clock. It fires from the event loop, and stops when its last owner
-/// lets go. Only a change of time zone makes it fire early, so that its owner can work the deadline out again.
+/// lets go. Only a change of time zone or a clock that is set back makes it fire early, so that its owner can work the
+/// deadline out again.
 class SUNDRY_EXPORT QZGCDTimer
 {
 public:

@@ -17,19 +17,21 @@ constexpr double longestWaitInSeconds = 1;
 
 std::atomic<WallClock *> installedClock = nullptr;
 
-void waitFor(const std::weak_ptr<QZGCDTimer> &watched, const QByteArray &zoneId)
+/// `lookedAt` is what the clock read when it was last looked at.
+void waitFor(const std::weak_ptr<QZGCDTimer> &watched, const QByteArray &zoneId, Date lookedAt)
 {
     const auto timer = watched.lock();
     if (!timer || !timer->isValid())
         return;
 
-    const double wait = std::clamp(timer->deadline().secondsSince(Date::now()), 0.0, longestWaitInSeconds);
-    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched, zoneId] {
+    const double wait = std::clamp(timer->deadline().secondsSince(lookedAt), 0.0, longestWaitInSeconds);
+    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched, zoneId, lookedAt] {
         const auto timer = watched.lock();
-        if (timer && (timer->deadline() <= Date::now() || WallClock::current().timeZone().id() != zoneId))
+        const Date now = Date::now();
+        if (timer && (timer->deadline() <= now || now < lookedAt || WallClock::current().timeZone().id() != zoneId))
             timer->fire();
         else
-            waitFor(watched, zoneId);
+            waitFor(watched, zoneId, now);
     });
 }
 
@@ -69,7 +71,7 @@ QTimeZone WallClock::timeZone() const
 
 void WallClock::watch(const std::weak_ptr<QZGCDTimer> &timer)
 {
-    waitFor(timer, timeZone().id());
+    waitFor(timer, timeZone().id(), now());
 }
 
 } // namespace qz

@@ -26,7 +26,9 @@ public:
     virtual Date now() const;
     virtual QTimeZone timeZone() const;
 
-    /// Fires the timer from the event loop, once now() has reached its deadline or timeZone() has changed.
+    /// Fires the timer from the event loop, once now() has reached its deadline, has gone back or timeZone() has
+    /// changed. The clock is looked at every second or more often, so that a clock set back by more than that is
+    /// always noticed.
     virtual void watch(const std::weak_ptr<QZGCDTimer> &timer);
 };
 

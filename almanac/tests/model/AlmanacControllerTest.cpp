@@ -141,6 +141,39 @@ TEST_F(Scheduler, AfterAClockThatWasAYearAheadIsCorrectedTheDaysBetweenFireOnce)
     EXPECT_EQ(firedUntil("2025-03-07 12:00:10"), "");
 }
 
+// The clock is set at each step, with nothing edited, and the time then passes to the reading given.
+TEST_F(Scheduler, ASetBackOrAJumpAheadFiresEachOccurrenceOnceAtItsTime)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::tuple<const char *, const char *, const char *>> steps; // Set to, pass to, fired.
+    } cases[] = {
+        {"set back two days at the start",
+         {{"2024-03-06 08:00", "2024-03-06 08:00", ""},
+          {"2024-03-04 08:00", "2024-03-06 12:10", "1@03-04 12:00, 1@03-05 12:00, 1@03-06 12:00"}}},
+        {"set back over what has fired",
+         {{"2024-03-04 08:00", "2024-03-05 12:10", "1@03-04 12:00, 1@03-05 12:00"},
+          {"2024-03-04 11:00", "2024-03-06 12:10", "1@03-06 12:00"},
+          {"2024-03-05 11:59:59", "2024-03-07 12:10", "1@03-07 12:00"}}},
+        {"set back by half an hour after one was passed over at the start",
+         {{"2024-03-04 12:00:30", "2024-03-04 12:00:30", ""},
+          {"2024-03-04 11:30", "2024-03-04 12:10", "1@03-04 12:00"}}},
+        {"jumped ahead and set back again",
+         {{"2024-03-04 08:00", "2024-03-04 08:00", ""},
+          {"2024-03-06 08:00", "2024-03-06 08:00", "1@03-06 08:00, 1@03-06 08:00"},
+          {"2024-03-04 08:00", "2024-03-06 12:10", "1@03-06 12:00"}}},
+    };
+    for (const auto &[name, steps] : cases) {
+        clock.time = at(std::get<0>(steps.front()));
+        run({makeEvent("2024-03-01 12:00", Days::allDays, "Daily", 1)});
+        for (const auto &[setTo, passTo, fired] : steps) {
+            clock.time = at(setTo);
+            EXPECT_EQ(firedUntil(passTo), QString(fired)) << name << ", set to " << setTo;
+        }
+    }
+}
+
 TEST_F(Scheduler, ASplitAfterTheClockIsSetBackKeepsWhatHasFired)
 {
     clock.time = at("2024-03-04 08:00");
@@ -320,6 +353,26 @@ TEST(SchedulerOnTheSystemClock, FollowsAChangeOfTimeZoneWhileItWaits)
     clock.zone = QTimeZone("America/Panama");
     const auto hasMoved = [&] { return controller.nextEventOccurrence()->date == inSummerTime.addingSeconds(3600); };
     EXPECT_TRUE(QTest::qWaitFor(hasMoved, 30'000));
+    EXPECT_EQ(host.takeFired(), "");
+}
+
+// The deadline is near, so that the watch looks at the clock again within moments.
+TEST(SchedulerOnTheSystemClock, FollowsAClockThatIsSetBackWhileItWaits)
+{
+    struct SystemTimerClock : ManualClock
+    {
+        void watch(const std::weak_ptr<QZGCDTimer> &timer) override { WallClock::watch(timer); }
+    } clock;
+    clock.time = {at("2024-03-06 12:00").seconds - 1, 980'000'000};
+    RecordingHost host;
+    AlmanacController controller(makeCalendar({makeEvent("2024-03-01 12:00", Days::allDays)}));
+    controller.setDelegate(&host);
+    ASSERT_EQ(reading(controller.nextEventOccurrence().value().date), "03-06 12:00");
+
+    clock.time = at("2024-03-04 08:00");
+    const auto hasMoved = [&] { return reading(controller.nextEventOccurrence()->date) == "03-04 12:00"; };
+    EXPECT_TRUE(QTest::qWaitFor(hasMoved, 3'000));
+    EXPECT_EQ(reading(controller.currentEventOccurrence().value().date), "03-03 12:00");
     EXPECT_EQ(host.takeFired(), "");
 }
 

@@ -157,5 +157,26 @@ TEST_F(Calendar, NextIsAtLeastASecondAwayAndAFreeHourIsExact)
     EXPECT_EQ(reading(calendar->nextAvailableDate()), "03-04 10:00");
 }
 
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
+TEST_F(Calendar, AFreeHourIsNeverPastTheLastInstantAMessageCanHold)
+{
+    const struct
+    {
+        const char *from;
+        const char *taken;
+        const char *available;
+    } cases[] = {
+        {"9999-12-31 17:30", nullptr, "12-31 18:00"},
+        {"9999-12-31 17:30", "9999-12-31 18:00", "12-31 18:59:59"},
+        {"9999-12-31 18:30", nullptr, "12-31 18:59:59"},
+        {"9999-12-31 18:30", "9999-12-31 18:59:59", "12-31 18:59:59"},
+    };
+    for (const auto &[from, taken, available] : cases) {
+        calendar->setAll(taken ? QZEventList{makeEvent(taken)} : QZEventList{});
+        EXPECT_EQ(reading(calendar->nextAvailableDate(at(from))), QString(available))
+            << from << ", " << (taken ? taken : "-");
+    }
+}
+
 } // namespace
 } // namespace qz::test

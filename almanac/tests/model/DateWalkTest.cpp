@@ -92,6 +92,88 @@ TEST(Occurrences, MidnightBelongsToTheDayItBegins)
         EXPECT_EQ(readings(event->occurrences({midnight, midnight}, 1, reversed).occurrences), "03-06 00:00");
 }
 
+/// A day's midnight in the current zone, as "10000-01-02"; or "past", "future", and "before" the distant past.
+Date rangeEnd(const QString &text)
+{
+    if (text == "past")
+        return Date::distantPast();
+    if (text == "future")
+        return Date::distantFuture();
+    if (text == "before")
+        return Date::distantPast().addingSeconds(-secondsPerDay);
+    const QStringList parts = text.split('-');
+    return LocalCalendar::current().resolve({QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()), QTime(0, 0)});
+}
+
+QString fullReadings(const QZEventOccurrenceList &occurrences)
+{
+    QStringList texts;
+    for (const QZEventOccurrence &occurrence : occurrences)
+        texts.append(LocalCalendar::current().localTime(occurrence.date).toDateTime().toString("yyyy-MM-dd HH:mm"));
+    return texts.join(", ");
+}
+
+// In New York the last instant that a message can hold is 18:59:59 on 9999-12-31, in Tokyo 08:59:59 on 10000-01-01;
+// in UTC the first one is midnight on 0001-01-01, a Monday.
+TEST(Occurrences, EveryRangeWithinTheYearsAMessageCanHoldGivesItsOccurrences)
+{
+    ManualClock clock;
+    const struct
+    {
+        const char *zone;
+        const char *start;
+        Days days;
+        bool isStartExcluded;
+        const char *from, *to;
+        std::optional<std::size_t> limit;
+        const char *occurrences;
+    } cases[] = {
+        {"America/New_York",
+         "9999-12-25 09:00",
+         Days::allDays,
+         true,
+         "9999-12-30",
+         "10000-01-02",
+         {},
+         "9999-12-30 09:00, 9999-12-31 09:00"},
+        {"Asia/Tokyo",
+         "9999-12-30 08:00",
+         Days::allDays,
+         true,
+         "9999-12-31",
+         "10000-01-02",
+         {},
+         "9999-12-31 08:00, 10000-01-01 08:00"},
+        {"UTC", "0001-01-01 00:00", Days::allDays, false, "past", "future", 2, "0001-01-01 00:00, 0001-01-02 00:00"},
+        {"UTC",
+         "0001-01-01 00:00",
+         Days::allDays,
+         false,
+         "before",
+         "0001-01-02",
+         {},
+         "0001-01-01 00:00, 0001-01-02 00:00"},
+        {"UTC", "0001-01-01 00:00", Days::monday | Days::wednesday, false, "past", "0001-01-08", 3,
+         "0001-01-01 00:00, 0001-01-03 00:00, 0001-01-08 00:00"},
+        {"America/New_York", "0001-01-01 00:00", Days::allDays, false, "past", "future", 2,
+         "0001-01-01 00:00, 0001-01-02 00:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zone << " from " << c.from << " to " << c.to);
+        clock.zone = QTimeZone(c.zone);
+        const QZEventPtr event = makeEvent(c.start, c.days);
+        if (c.isStartExcluded)
+            event->addRecurrenceExclusionDate(event->date());
+        const DateInterval range{rangeEnd(c.from), rangeEnd(c.to)};
+        EXPECT_EQ(fullReadings(event->occurrences(range, c.limit).occurrences), QString(c.occurrences));
+        if (range.end != Date::distantFuture()) {
+            QZEventOccurrenceList backward = event->occurrences(range, c.limit, true).occurrences;
+            std::ranges::reverse(backward);
+            EXPECT_EQ(fullReadings(backward), QString(c.occurrences)) << "backward";
+        }
+    }
+}
+
 TEST(Occurrences, FollowAChangeOfTimeZone)
 {
     ManualClock clock;

@@ -232,6 +232,21 @@ TEST_F(Event, AnEventRepeatsUpToTheLastYearAMessageCanHold)
     EXPECT_EQ(calendar->totalInterval()->end, Date::distantFuture());
 }
 
+// In UTC midnight on 0001-01-01, a Monday, is the first instant that a message can hold.
+TEST_F(Event, RepeatingFromTheFirstInstantAMessageCanHoldKeepsThatStart)
+{
+    for (const char *zone : {"UTC", "America/New_York"}) {
+        clock.zone = QTimeZone(zone);
+        const Date first = LocalCalendar::current().resolve({QDate(1, 1, 1), QTime(0, 0)});
+        for (const Days days : {Days::allDays, Days::monday, Days::monday | Days::friday}) {
+            const auto event = QZEvent::create(QZEventAction::create(1), first, "First");
+            event->setRecurrenceDays(days);
+            EXPECT_EQ(event->date(), first) << zone << " " << int(days.rawValue);
+            EXPECT_EQ(event->copy()->date(), first) << zone << " " << int(days.rawValue);
+        }
+    }
+}
+
 // 19:00 on the last day in New York is the first instant of the year 10000, which no message can hold.
 TEST_F(Event, NoOccurrenceOrDateFallsPastTheLastInstantAMessageCanHold)
 {

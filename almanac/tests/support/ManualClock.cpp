@@ -33,16 +33,36 @@ ManualClock::ManualClock()
 
 void ManualClock::advanceTo(Date date)
 {
+    const auto dropFinished = [this] {
+        std::erase_if(m_timers, [](const Watched &watched) {
+            const auto timer = watched.timer.lock();
+            return !timer || !timer->isValid();
+        });
+    };
+
+    // Firing one may schedule others, which have seen the present time.
+    dropFinished();
+    std::vector<std::shared_ptr<QZGCDTimer>> setBack;
+    for (const Watched &watched : m_timers) {
+        if (time < watched.lookedAt)
+            setBack.push_back(watched.timer.lock());
+    }
+    for (const auto &timer : setBack)
+        timer->fire();
+
     for (;;) {
-        std::erase_if(m_timers, [](const auto &timer) { return timer.expired() || !timer.lock()->isValid(); });
-        const auto first = std::ranges::min_element(m_timers, {}, [](auto &timer) { return timer.lock()->deadline(); });
-        const auto timer = first == m_timers.end() ? nullptr : first->lock();
+        dropFinished();
+        const auto first =
+            std::ranges::min_element(m_timers, {}, [](auto &watched) { return watched.timer.lock()->deadline(); });
+        const auto timer = first == m_timers.end() ? nullptr : first->timer.lock();
         if (!timer || timer->deadline() > date)
             break;
         time = std::max(time, timer->deadline());
         timer->fire();
     }
     time = date;
+    for (Watched &watched : m_timers)
+        watched.lookedAt = time;
 }
 
 } // namespace test

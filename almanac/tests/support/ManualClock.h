@@ -25,17 +25,24 @@ public:
 
     Date now() const override { return time; }
     QTimeZone timeZone() const override { return zone; }
-    void watch(const std::weak_ptr<QZGCDTimer> &timer) override { m_timers.push_back(timer); }
+    void watch(const std::weak_ptr<QZGCDTimer> &timer) override { m_timers.push_back({timer, time}); }
 
-    /// Lets time pass, stopping at each deadline to fire its timer.
+    /// Lets time pass, stopping at each deadline to fire its timer. First, as the system's clock does, it fires the
+    /// timers that have seen a later time than the present one: the clock has been set back.
     void advanceTo(Date date);
 
-    /// Assigning this is time passing while the event loop is held up.
+    /// Assigning this is time passing, or the clock being set, while the event loop is held up.
     Date time;
     QTimeZone zone{"America/New_York"};
 
 private:
-    std::vector<std::weak_ptr<QZGCDTimer>> m_timers;
+    struct Watched
+    {
+        std::weak_ptr<QZGCDTimer> timer;
+        Date lookedAt;
+    };
+
+    std::vector<Watched> m_timers;
 };
 
 } // namespace test

@@ -1,4 +1,5 @@
 #include <almanac/tests/support/CalendarWindow.h>
+#include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 
 #include <QApplication>
@@ -69,6 +70,16 @@ TEST_F(CalendarList, ANewEventIsReadyToBeNamedAndUndoTakesItsEditorAway)
     EXPECT_EQ(row(1), "New Event 03-04 09:00");
     press(QKeySequence::Redo);
     EXPECT_EQ(row(1), "Doors 03-04 09:00");
+}
+
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
+TEST_F(CalendarList, ANewEventInTheLastHourCanBeWrittenAndReadBack)
+{
+    clock.time = at("9999-12-31 18:30");
+    open({});
+    click("newEventButton");
+    EXPECT_EQ(selection(), "New Event 12-31 18:59:59");
+    EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
 }
 
 TEST_F(CalendarList, ArrowKeysSkipHeadersAndCarryTheEditorAlong)

@@ -1,4 +1,5 @@
 #include <almanac/tests/support/CalendarWindow.h>
+#include <outside/sundry/LocalCalendar.h>
 #include <outside/sundry/QZDatePicker.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
@@ -194,6 +195,38 @@ TEST_F(OccurrenceEditor, WhatIsPickedOnTheLastDayCanBeWrittenAndReadBack)
     press(Qt::Key_Return);
     EXPECT_EQ(events().size(), 2U);
     EXPECT_EQ(readsBack(), "12-31 18:59:59");
+}
+
+// In New York the first instant that a message can hold is 19:03:58 on the last day before the year 1, in local mean
+// time; in Tokyo it is 09:18:59 on 0001-01-01.
+TEST_F(OccurrenceEditor, AStartInTheFirstCenturiesIsShownAndSteppedAsItIs)
+{
+    const auto shownYear = [this] {
+        return control<QZDatePicker>("startEventDatePicker")->dateTime().toString("yyyy-MM-dd HH:mm:ss");
+    };
+    const struct
+    {
+        const char *zone;
+        const char *start;
+        const char *shown;
+        const char *stepped;
+    } cases[] = {
+        {"America/New_York", "0050-06-01 12:00", "0050-06-01 12:00:00", "0050-06-01 13:00:00"},
+        {"Asia/Tokyo", "1752-09-13 12:00", "1752-09-13 12:00:00", "1752-09-13 13:00:00"},
+        {"UTC", "0001-01-01 00:00", "0001-01-01 00:00:00", "0001-01-01 01:00:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        clock.zone = QTimeZone(c.zone);
+        open({QZEvent::fromProtoData(makeEvent(c.start, Days::noDays, "Old")->protoData())});
+        EXPECT_EQ(selection(), "Old " + QString(c.start).mid(5) + "*");
+        EXPECT_EQ(shownYear(), QString(c.shown));
+        step("startEventDatePicker", QDateTimeEdit::HourSection, 1);
+        press(Qt::Key_Return);
+        EXPECT_EQ(shownYear(), QString(c.stepped));
+        EXPECT_EQ(LocalCalendar::current().localTime(events()[0]->date()).toDateTime().toString("yyyy-MM-dd HH:mm:ss"),
+                  QString(c.stepped));
+    }
 }
 
 // The start's own occurrence is the first of the series, whatever fraction of a second a stored start carries.
