@@ -113,6 +113,9 @@ void LoupeTransitionsViewController::removedFavoriteTransition(const std::shared
 
 void LoupeTransitionsViewController::validate(const QString &name, QZDialogWindowController &dialog)
 {
+    // A blank name would list as an empty row and title the pop-up with nothing.
+    if (name.trimmed().isEmpty())
+        throw QZDialogWindowControllerError::invalidName;
     if (const auto controller = transitionController()) {
         const auto transition = ItemTransition(representedObject()).valid();
         for (const auto &preset : controller->transitionPresetController().presets()) {

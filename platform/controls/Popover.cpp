@@ -83,8 +83,8 @@ void Popover::place()
     if (isDetached())
         return resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize())));
     const QScreen *anchorScreen = QGuiApplication::screenAt(m_anchorRect.center());
-    const QRect room =
-        isWindow() ? (anchorScreen ? anchorScreen : screen())->availableGeometry() : parentWidget()->rect();
+    const QScreen &roomScreen = anchorScreen ? *anchorScreen : *screen();
+    const QRect room = isWindow() ? roomScreen.availableGeometry() : parentWidget()->rect();
 
     ensurePolished();
     layout()->activate();
@@ -99,6 +99,9 @@ void Popover::place()
     }
     frame.moveTo(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
                  std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    // A window's position and size are rounded to device pixels apart, which may carry it a pixel past the screen.
+    if (isWindow())
+        frame = insideOnDevicePixels(frame, {}, room, deviceScaleOf(roomScreen), minimumSizeHint());
     setGeometry(frame);
 }
 

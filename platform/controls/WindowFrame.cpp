@@ -22,30 +22,86 @@ std::int64_t squaredDistance(const QRect &area, QPoint point)
     return dx * dx + dy * dy;
 }
 
+/// The fewest and the most device pixels that a screen rounds to `points`, as Qt does: halves away from zero.
+int fewestDevicePixels(int points, double scale)
+{
+    return int(std::ceil((points - 0.5) * scale));
+}
+
+int mostDevicePixels(int points, double scale)
+{
+    return int(std::ceil((points + 0.5) * scale)) - 1;
+}
+
+/// One axis of insideOnDevicePixels(): a start and a length in points, with the room and margins along it.
+struct Span
+{
+    int start;
+    int length;
+};
+
+Span spanOnDevicePixels(Span inside, int leadingMargin, int trailingMargin, Span available, int origin, double scale,
+                        int minimum)
+{
+    const auto deviceStart = [=](int start) { return origin + qRound((start - origin) * scale); };
+    const auto deviceLength = [=](int length) { return qRound(length * scale); };
+    // At a whole scale an area is taken to be its points times the scale, as a window is, though a margin may be less.
+    const int areaStart = available.start - origin;
+    const bool isWhole = scale == std::round(scale);
+    const int areaFirst = isWhole ? deviceStart(available.start) : origin + mostDevicePixels(areaStart, scale);
+    const int areaEnd = isWhole ? deviceStart(available.start + available.length)
+                                : origin + std::max(0, fewestDevicePixels(areaStart, scale))
+                                      + fewestDevicePixels(available.length, scale);
+    const int first = areaFirst + mostDevicePixels(leadingMargin, scale);
+    const int end = areaEnd - mostDevicePixels(trailingMargin, scale);
+    const auto fits = [&](Span span) {
+        return deviceStart(span.start) >= first && deviceStart(span.start) + deviceLength(span.length) <= end;
+    };
+    if (fits(inside))
+        return inside;
+
+    int length = std::min(inside.length, int((end - first) / scale) + 1);
+    while (length > minimum && deviceLength(length) > end - first)
+        --length;
+    length = std::max(length, minimum);
+    int lowest = origin + int(std::floor((first - origin) / scale)) - 1;
+    while (deviceStart(lowest) < first)
+        ++lowest;
+    int highest = origin + int(std::ceil((end - deviceLength(length) - origin) / scale)) + 1;
+    while (deviceStart(highest) + deviceLength(length) > end)
+        --highest;
+    return {std::max(lowest, std::min(inside.start, highest)), length};
+}
+
+/// The title bar and border as Qt knows them, in whole points.
 QMargins frameMargins(const QWidget &window)
 {
     const QRect frame = window.frameGeometry();
     const QRect inside = window.geometry();
-    // At a fractional scale each margin is rounded to whole points, and together they may fall short of the border by
-    // a device pixel.
-    const double ratio = window.devicePixelRatioF();
-    const int slack = ratio != std::floor(ratio) ? 1 : 0;
-    const auto side = [slack](int margin) { return margin > 0 ? margin + slack : margin; };
-    return {side(inside.left() - frame.left()), side(inside.top() - frame.top()), side(frame.right() - inside.right()),
-            side(frame.bottom() - inside.bottom())};
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
 }
 
 void keepOnScreen(QWidget &window)
 {
+    const QList<QScreen *> screens = QGuiApplication::screens();
     QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
+    for (const QScreen *screen : screens)
         areas.append(screen->availableGeometry());
     const QMargins margins = frameMargins(window);
     const QRect inside = window.geometry();
-    const QRect placed = insideOnScreens(inside, margins, areas, window.minimumSize());
+    QRect placed = insideOnScreens(inside, margins, areas, window.minimumSize());
+    // A frame across two screens is left where it is.
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (areas[i].contains(placed.marginsAdded(margins))) {
+            placed = insideOnDevicePixels(placed, margins, areas[i], deviceScaleOf(*screens[i]), window.minimumSize());
+            break;
+        }
+    }
     if (placed == inside)
         return;
     window.resize(placed.size());
+    // Qt adds the margins that it knows to a window's position.
     window.move(placed.topLeft() - QPoint(margins.left(), margins.top()));
 }
 
@@ -121,6 +177,23 @@ QRect insideOnScreens(const QRect &inside, const QMargins &margins, const QList<
                            .expandedTo({0, 0});
     // Placed frames start at the leading and top edges of their room, so one that the minimum keeps too large does.
     return {placed.topLeft() + QPoint(margins.left(), margins.top()), size};
+}
+
+QRect insideOnDevicePixels(const QRect &inside, const QMargins &margins, const QRect &available, DeviceScale screen,
+                           QSize minimumInside)
+{
+    const Span x =
+        spanOnDevicePixels({inside.x(), inside.width()}, margins.left(), margins.right(),
+                           {available.x(), available.width()}, screen.origin.x(), screen.scale, minimumInside.width());
+    const Span y = spanOnDevicePixels({inside.y(), inside.height()}, margins.top(), margins.bottom(),
+                                      {available.y(), available.height()}, screen.origin.y(), screen.scale,
+                                      minimumInside.height());
+    return {x.start, y.start, x.length, y.length};
+}
+
+DeviceScale deviceScaleOf(const QScreen &screen)
+{
+    return {screen.geometry().topLeft(), screen.devicePixelRatio()};
 }
 
 void keepWindowOnScreen(QWidget &window)

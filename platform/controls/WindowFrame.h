@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 namespace qz {
@@ -29,5 +30,24 @@ PLATFORM_EXPORT QRect frameOnScreens(const QRect &frame, const QList<QRect> &ava
 /// area's leading and top edges.
 PLATFORM_EXPORT QRect insideOnScreens(const QRect &inside, const QMargins &margins, const QList<QRect> &availableAreas,
                                       QSize minimumInside = {});
+
+/// How a screen lays points on its device pixels: a position p at origin + round((p - origin) × scale) and a length l
+/// over round(l × scale), each rounded apart. Its available area is rounded from device pixels the same way.
+struct DeviceScale
+{
+    QPoint origin;
+    double scale = 1;
+};
+
+/// How Qt lays points on the device pixels of `screen`.
+PLATFORM_EXPORT DeviceScale deviceScaleOf(const QScreen &screen);
+
+/// Where a window's inside goes, moved and shrunk no more than it must, so that once the screen has rounded it its
+/// frame, the inside with `margins` around it, covers only device pixels of the `available` area. The margins and the
+/// area are in points as Qt gives them, rounded from device pixels; where that leaves unclear how many pixels they
+/// span, each margin is taken at its widest and the area at its narrowest. The inside is never made smaller than
+/// `minimumInside`: a window that cannot shrink enough starts at the area's leading and top edges.
+PLATFORM_EXPORT QRect insideOnDevicePixels(const QRect &inside, const QMargins &margins, const QRect &available,
+                                           DeviceScale screen, QSize minimumInside = {});
 
 } // namespace qz

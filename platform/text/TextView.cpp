@@ -2,6 +2,7 @@
 #include <platform/text/TextView.h>
 
 #include <QClipboard>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,25 @@
 #include <QTextDocument>
 
 namespace qz {
+namespace {
+
+/// Qt's text control reads the first of the clipboard's formats without asking whether there is one, and X offers
+/// none where nobody owns the clipboard. Only text is pasted into attributed text anyway.
+bool hasTextToPaste(QClipboard::Mode mode)
+{
+    return !QGuiApplication::clipboard()->text(mode).isEmpty();
+}
+
+/// Where the text control takes a paste key from.
+QClipboard::Mode pasteSource(const QKeyEvent &event)
+{
+    const bool isSelectionKey = event.key() == Qt::Key_Insert
+                                && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                                && QGuiApplication::clipboard()->supportsSelection();
+    return isSelectionKey ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+} // namespace
 
 /// Fills the whole view, so that a click beside the text places the caret too.
 class TextView::Item : public QGraphicsTextItem
@@ -32,6 +52,23 @@ public:
         QStyleOptionGraphicsItem withoutFocusFrame = *option;
         withoutFocusFrame.state &= ~QStyle::State_HasFocus;
         QGraphicsTextItem::paint(painter, &withoutFocusFrame, widget);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Paste) && !hasTextToPaste(pasteSource(*event)))
+            return event->accept();
+        QGraphicsTextItem::keyPressEvent(event);
+    }
+
+    // With the left button held, a middle click reaches the item, which then pastes X's selection.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && !hasTextToPaste(QClipboard::Selection))
+            return event->accept();
+        QGraphicsTextItem::mouseReleaseEvent(event);
     }
 
 private:
@@ -209,7 +246,7 @@ void TextView::contextMenuEvent(QContextMenuEvent *event)
     menu->addSeparator();
     add(tr("Cu&t"), QKeySequence::Cut, hasSelection);
     add(tr("&Copy"), QKeySequence::Copy, hasSelection);
-    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty());
+    add(tr("&Paste"), QKeySequence::Paste, hasTextToPaste(QClipboard::Clipboard));
     add(tr("&Delete"), QKeySequence::Delete, hasSelection);
     menu->addSeparator();
     add(tr("Select &All"), QKeySequence::SelectAll, !document.isEmpty());

@@ -162,6 +162,29 @@ TEST_F(Transitions, FavouriteIsNamedStarredUpdatedAndDemotedWhenDeleted)
     EXPECT_EQ(popUp->buttonTitle(), "Wipe");
 }
 
+TEST_F(Transitions, AFavouriteIsNeverSavedOrRenamedWithoutAName)
+{
+    const auto names = [&] {
+        QStringList names;
+        for (const auto &preset : controller->transitionPresetController().presets())
+            names.append(preset->name());
+        return names;
+    };
+    pick("Wipe");
+    for (const auto &[button, name] : {std::pair("Save as Favorite", "Mine"), std::pair("Rename Favorite", "Ours")}) {
+        click(panel, button);
+        for (const QString &blank : QStringList{"", "   "}) {
+            ASSERT_FALSE(answerName(blank)) << button << " '" << blank.toStdString() << "'";
+            const auto labels = QApplication::activeModalWidget()->findChildren<QLabel *>();
+            EXPECT_NE(std::ranges::find(labels, "This name cannot be used.", &QLabel::text), labels.end());
+        }
+        EXPECT_TRUE(answerName(name));
+        EXPECT_EQ(names(), QStringList{name});
+        EXPECT_EQ(popUp->buttonTitle(), name);
+        showAndActivate(panel);
+    }
+}
+
 TEST_F(Transitions, ItemWithoutAKeyPathShowsNothingOfThePreviousOne)
 {
     pick("Fade");

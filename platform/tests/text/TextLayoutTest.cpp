@@ -6,9 +6,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace qz {
 namespace {
@@ -197,6 +200,50 @@ TEST_F(TextViewTest, TypingKeepsAttributesAndReportsOnlyTheUsersEdits)
     view.selectAll();
     QTest::keySequence(&view, QKeySequence::Paste);
     EXPECT_EQ(view.text(), AttributedText("d", styled()));
+}
+
+TEST_F(TextViewTest, AnEmptyClipboardPastesNothingByAnyRoute)
+{
+    view.setText(AttributedText("ab", styled()));
+    view.setSelectedRange({2, 0});
+    QTest::keyClicks(&view, "c");
+    view.setSelectedRange({0, 1});
+    const AttributedText typed = view.text();
+    const QSignalSpy changes(&view, &TextView::textChanged);
+
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    // Where nobody owns the clipboard, X offers data without a single format.
+    const std::function<void()> emptyings[] = {[&] { clipboard.clear(); },
+                                               [&] { clipboard.setMimeData(new QMimeData); }};
+    const QKeyCombination pasteKeys[] = {
+        QKeyCombination(Qt::ControlModifier, Qt::Key_V), QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert),
+        QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Insert), QKeyCombination(Qt::Key_Paste)};
+    const auto pasteInMenu = [&] {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), view.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&view, &request);
+        QMenu *menu = view.findChildren<QMenu *>().last();
+        menu->close();
+        const QList<QAction *> actions = menu->actions();
+        return *std::ranges::find(actions, "&Paste", &QAction::text);
+    };
+    for (const auto &empty : emptyings) {
+        empty();
+        for (const QKeyCombination keys : pasteKeys)
+            QTest::sendKeyEvent(QTest::Click, &view, keys.key(), QString(), keys.keyboardModifiers());
+        EXPECT_FALSE(pasteInMenu()->isEnabled());
+        // The clipboard's owner may go while the menu is open.
+        clipboard.setText("d");
+        QAction *paste = pasteInMenu();
+        EXPECT_TRUE(paste->isEnabled());
+        empty();
+        paste->trigger();
+    }
+
+    EXPECT_EQ(view.text(), typed);
+    EXPECT_EQ(view.selectedRange(), (TextRange{0, 1}));
+    EXPECT_EQ(changes.size(), 0);
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text().string(), "ab");
 }
 
 TEST_F(TextViewTest, HostMayRestyleTheTextWhileItIsTyped)
