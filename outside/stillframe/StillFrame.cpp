@@ -21,6 +21,8 @@ namespace {
 
 /// Bounds the time spent on a file whose picture stream never yields a frame.
 constexpr int packetLimit = 2000;
+/// Threads that decode the frames between a key frame and the one asked for.
+constexpr int seekingThreads = 4;
 
 template<auto release>
 struct Release
@@ -104,6 +106,12 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
     if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
         return {};
     decoder->lowres = reductionFor(*codec, parameters, size);
+    // A frame well into the film takes decoding every frame from the key frame before it, which frame threads share
+    // out; at the start they would only delay the first frame.
+    if (seconds > 0) {
+        decoder->thread_count = seekingThreads;
+        decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    }
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
@@ -215,6 +223,39 @@ bool headerTellsAll(AVFormatContext &container, AVStream *video, AVStream *audio
     return tellsPicture && (!audio || audio->codecpar->ch_layout.nb_channels > 0);
 }
 
+/// Whether `stream` decodes to a frame with content within the first packets.
+bool firstPacketsDecode(AVFormatContext *container, const AVStream &stream)
+{
+    const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const Owned<AVCodecContext, avcodec_free_context> decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
+    const Frame frame(av_frame_alloc());
+    if (!decoder || !packet || !frame || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0
+        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return false;
+
+    const auto gaveContent = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            const bool content = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO
+                                     ? frame->nb_samples > 0
+                                     : frame->width > 0 && frame->height > 0;
+            av_frame_unref(frame.get());
+            if (content)
+                return true;
+        }
+        return false;
+    };
+    for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
+        if (packet->stream_index == stream.index)
+            avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (gaveContent())
+            return true;
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    return gaveContent();
+}
+
 } // namespace
 
 /// A strip of film, centred on a dark ground.
@@ -302,6 +343,22 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     if (audio)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;
     return facts;
+}
+
+bool streamDecodes(const QUrl &url, RecordingStream kind)
+{
+    const AVMediaType type = kind == RecordingStream::picture ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile(), false) : Container();
+    if (!container)
+        return false;
+    const AVStream *stream = mainStream(container.get(), type);
+    // As in recordingFacts(): a header that leaves the stream unknown or undescribed sends us to its first packets.
+    if (!stream || stream->codecpar->codec_id == AV_CODEC_ID_NONE || container->ctx_flags & AVFMTCTX_NOHEADER) {
+        if (avformat_find_stream_info(container.get(), nullptr) < 0)
+            return false;
+        stream = mainStream(container.get(), type);
+    }
+    return stream && firstPacketsDecode(container.get(), *stream);
 }
 
 } // namespace qz
