@@ -11,22 +11,25 @@ namespace {
 constexpr QSize thumbnailSize(480, 270);
 constexpr QColor blankColor(0x4a, 0x4a, 0x50);
 
+/// A picture whose header survived may still not decode, so the picture is read, at the thumbnail's size: a decoder
+/// that can reduce reads a large photo quickly at that size.
 std::optional<QZMediaFill::Metadata> probePicture(const QUrl &url)
 {
-    QImageReader reader(url.toLocalFile());
-    QSize size = reader.size();
-    if (size.isEmpty())
+    MediaPictureReader picture;
+    const QSize size = picture.pictureSize(url);
+    if (size.isEmpty() || picture.readImage(url, size.scaled(thumbnailSize, Qt::KeepAspectRatio)).isNull())
         return std::nullopt;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
+    QImageReader header(url.toLocalFile());
     return QZMediaFill::Metadata{
-        .format = QString::fromLatin1(reader.format().toUpper()), .artist = reader.text("Author"), .naturalSize = size};
+        .format = QString::fromLatin1(header.format().toUpper()), .artist = header.text("Author"), .naturalSize = size};
 }
 
-std::optional<QZMediaFill::Metadata> probeRecording(const QUrl &url)
+/// What the fill shows of the recording must decode: a frame of a film, samples of a song.
+std::optional<QZMediaFill::Metadata> probeRecording(const QUrl &url, QZMediaFillType type)
 {
     const std::optional<RecordingFacts> facts = recordingFacts(url);
-    if (!facts)
+    const RecordingStream shown = type == QZMediaFillType::audio ? RecordingStream::sound : RecordingStream::picture;
+    if (!facts || !streamDecodes(url, shown))
         return std::nullopt;
     QZMediaAudioChannels channels;
     for (int index = 0; index < facts->channelCount; ++index)
@@ -65,7 +68,7 @@ std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill)
 {
     if (!fill.sourceExists())
         return std::nullopt;
-    return fill.type() == QZMediaFillType::image ? probePicture(fill.url()) : probeRecording(fill.url());
+    return fill.type() == QZMediaFillType::image ? probePicture(fill.url()) : probeRecording(fill.url(), fill.type());
 }
 
 QImage makeThumbnail(QZMediaFill &fill)
