@@ -49,8 +49,8 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }
 
-/// Without `readingStreams` only the header is read: the streams that it declares, and what it says of them.
-Container openContainer(const QString &path, bool readingStreams = true)
+/// Only the header is read: the streams that it declares, and what it says of them.
+Container openContainer(const QString &path)
 {
     // The prefix keeps a colon in the name from being taken for a protocol. The lists shut out the network and the
     // formats whose content names further files to open.
@@ -64,10 +64,7 @@ Container openContainer(const QString &path, bool readingStreams = true)
     avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
     av_dict_free(&options);
 
-    Container container(opened);
-    if (container && readingStreams && avformat_find_stream_info(container.get(), nullptr) < 0)
-        container.reset();
-    return container;
+    return Container(opened);
 }
 
 /// Moves to the key frame before `seconds`, and returns that time on the stream's own clock.
@@ -223,6 +220,19 @@ bool headerTellsAll(AVFormatContext &container, AVStream *video, AVStream *audio
     return tellsPicture && (!audio || audio->codecpar->ch_layout.nb_channels > 0);
 }
 
+/// The container with what it says of its main streams: from its header where that says all, which spares decoding
+/// the first frame of a large film once more, and else from the first packets.
+Container openDescribed(const QString &path)
+{
+    Container container = openContainer(path);
+    if (container
+        && !headerTellsAll(*container, mainStream(container.get(), AVMEDIA_TYPE_VIDEO),
+                           mainStream(container.get(), AVMEDIA_TYPE_AUDIO))
+        && avformat_find_stream_info(container.get(), nullptr) < 0)
+        container.reset();
+    return container;
+}
+
 /// Whether `stream` decodes to a frame with content within the first packets.
 bool firstPacketsDecode(AVFormatContext *container, const AVStream &stream)
 {
@@ -289,7 +299,7 @@ QImage stillFrame(const QUrl &url, QSize size, double seconds)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
-    const Container container = openContainer(url.toLocalFile());
+    const Container container = openDescribed(url.toLocalFile());
     const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
     if (!frame)
         return {};
@@ -310,18 +320,11 @@ QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
 
 std::optional<RecordingFacts> recordingFacts(const QUrl &url)
 {
-    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile(), false) : Container();
+    const Container container = isLocalFile(url) ? openDescribed(url.toLocalFile()) : Container();
     if (!container)
         return std::nullopt;
     AVStream *video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
     AVStream *audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
-    // Reading the streams decodes the start of each, which for a large picture means reading all of its first frame.
-    if (!headerTellsAll(*container, video, audio)) {
-        if (avformat_find_stream_info(container.get(), nullptr) < 0)
-            return std::nullopt;
-        video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
-        audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
-    }
     if (!video && !audio)
         return std::nullopt;
 
@@ -348,16 +351,8 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
 bool streamDecodes(const QUrl &url, RecordingStream kind)
 {
     const AVMediaType type = kind == RecordingStream::picture ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
-    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile(), false) : Container();
-    if (!container)
-        return false;
-    const AVStream *stream = mainStream(container.get(), type);
-    // As in recordingFacts(): a header that leaves the stream unknown or undescribed sends us to its first packets.
-    if (!stream || stream->codecpar->codec_id == AV_CODEC_ID_NONE || container->ctx_flags & AVFMTCTX_NOHEADER) {
-        if (avformat_find_stream_info(container.get(), nullptr) < 0)
-            return false;
-        stream = mainStream(container.get(), type);
-    }
+    const Container container = isLocalFile(url) ? openDescribed(url.toLocalFile()) : Container();
+    const AVStream *stream = container ? mainStream(container.get(), type) : nullptr;
     return stream && firstPacketsDecode(container.get(), *stream);
 }
 

@@ -6,6 +6,7 @@
 #include <platform/Observation.h>
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 
@@ -45,6 +46,9 @@ public:
     bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
+    /// Whether a film's thumbnail is being read on another thread, to take the place of the one that thumbnail() gives
+    /// now. It is announced as a change of appearance when it comes.
+    bool isReadingThumbnail() const { return m_isReadingThumbnail; }
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -98,6 +102,7 @@ private:
     void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
     void updateThumbnail();
+    void thumbnailWasRead();
 
     QPointer<UndoManager> m_undoManager;
     std::shared_ptr<QZMediaFill> m_fill;
@@ -110,6 +115,10 @@ private:
     /// Probing resets the trim, so undoing a replacement takes it from here.
     QHash<QUrl, Trim> m_earlierTrims;
     QImage m_thumbnail;
+    /// The file that the thumbnail shows.
+    QUrl m_thumbnailFile;
+    QFutureWatcher<QImage> m_thumbnailReading;
+    bool m_isReadingThumbnail = false;
 
     QString m_name;
     QColor m_color;

@@ -42,19 +42,46 @@ std::optional<QZMediaFill::Metadata> probeRecording(const QUrl &url, QZMediaFill
                                  .frameRate = facts->frameRate};
 }
 
+/// The picture at the thumbnail's size, or a plain ground where there is none.
+QImage fitted(const QImage &picture)
+{
+    if (!picture.isNull())
+        return picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage blank(thumbnailSize, QImage::Format_RGB32);
+    blank.fill(blankColor);
+    return blank;
+}
+
 } // namespace
+
+QImage FilmThumbnail::picture() const
+{
+    return stillFrame(url, decodedSize, seconds);
+}
+
+QImage FilmThumbnail::read() const
+{
+    return fitted(picture());
+}
+
+std::optional<FilmThumbnail> filmThumbnail(const QZMediaFill &fill)
+{
+    const auto video = fill.videoProperties();
+    if (!video || fill.liveVideoProperties())
+        return std::nullopt;
+    // Scaled before it is cut to whole pixels, since a stated size may be beyond them; the thumbnail's own size stands
+    // in for one that is not known.
+    const QSizeF stated = fill.imageProperties() ? fill.imageProperties()->naturalSize() : QSizeF();
+    const QSize shown = MediaPictureReader::wholePixels(stated.scaled(QSizeF(thumbnailSize), Qt::KeepAspectRatio));
+    return FilmThumbnail{fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition()};
+}
 
 QImage thumbnailPicture(QZMediaFill &fill)
 {
     if (const auto live = fill.liveVideoProperties())
         return testPattern(live->videoInputDevice().get(), 0);
-    if (const auto video = fill.videoProperties()) {
-        // Scaled before it is cut to whole pixels, since a stated size may be beyond them; the thumbnail's own size
-        // stands in for one that is not known.
-        const QSizeF stated = fill.imageProperties()->naturalSize();
-        const QSize shown = MediaPictureReader::wholePixels(stated.scaled(QSizeF(thumbnailSize), Qt::KeepAspectRatio));
-        return stillFrame(fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition());
-    }
+    if (const std::optional<FilmThumbnail> film = filmThumbnail(fill))
+        return film->picture();
     if (fill.type() == QZMediaFillType::image) {
         // The fill's own picture is decoded for the canvas, at whatever the canvas shows; this is the thumbnail's.
         MediaPictureReader reader;
@@ -73,13 +100,7 @@ std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill)
 
 QImage makeThumbnail(QZMediaFill &fill)
 {
-    if (fill.type() == QZMediaFillType::audio)
-        return {};
-    if (const QImage picture = thumbnailPicture(fill); !picture.isNull())
-        return picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QImage blank(thumbnailSize, QImage::Format_RGB32);
-    blank.fill(blankColor);
-    return blank;
+    return fill.type() == QZMediaFillType::audio ? QImage() : fitted(thumbnailPicture(fill));
 }
 
 } // namespace qz::showcase
