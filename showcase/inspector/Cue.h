@@ -42,7 +42,8 @@ public:
     QUrl documentRelativeBaseURL() const override { return {}; }
 
     std::shared_ptr<QZMediaFill> fill() const { return m_fill; }
-    /// A live source, or a file that is there and whose facts could be read when it last changed.
+    /// A live source, or a file that is there and from which, when it last changed, its facts and what the fill shows
+    /// could be read.
     bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
@@ -107,7 +108,7 @@ private:
     QPointer<UndoManager> m_undoManager;
     std::shared_ptr<QZMediaFill> m_fill;
     QUrl m_probedFile;
-    /// The file is there, but its facts could not be read.
+    /// The file is there, but its facts or what the fill shows could not be read from it.
     bool m_isUnreadable = false;
     /// The channels of the last file that could be read, with the user's settings, set aside while the fill has a file
     /// that cannot be: the next file that can takes them over.
