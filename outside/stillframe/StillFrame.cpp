@@ -233,7 +233,8 @@ Container openDescribed(const QString &path)
     return container;
 }
 
-/// Whether `stream` decodes to a frame with content within the first packets.
+/// Whether `stream` decodes to a frame with content within the first packets. A frame that the decoder made up in part,
+/// for data that it could not decode, does not count.
 bool firstPacketsDecode(AVFormatContext *container, const AVStream &stream)
 {
     const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
@@ -246,11 +247,12 @@ bool firstPacketsDecode(AVFormatContext *container, const AVStream &stream)
 
     const auto gaveContent = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            const bool whole = !(frame->flags & AV_FRAME_FLAG_CORRUPT) && frame->decode_error_flags == 0;
             const bool content = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO
                                      ? frame->nb_samples > 0
                                      : frame->width > 0 && frame->height > 0;
             av_frame_unref(frame.get());
-            if (content)
+            if (whole && content)
                 return true;
         }
         return false;
