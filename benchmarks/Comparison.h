@@ -13,7 +13,9 @@ struct Comparison
 {
     using Side = void (*)(benchmark::State &);
 
-    Comparison(const char *name, Side ours, Side peer);
+    /// With `iterations`, each repetition runs that many, for a side that pauses its timer for long: the count that
+    /// the library would work out from the time measured might take hours.
+    Comparison(const char *name, Side ours, Side peer, benchmark::IterationCount iterations = 0);
 };
 
 } // namespace qz

@@ -50,15 +50,18 @@ private:
 
 } // namespace
 
-qz::Comparison::Comparison(const char *name, Side ours, Side peer)
+qz::Comparison::Comparison(const char *name, Side ours, Side peer, benchmark::IterationCount iterations)
 {
     caseNames().emplace_back(name);
     for (const auto &[suffix, side] : {std::pair("/ours", ours), std::pair("/peer", peer)}) {
-        benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(), side)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(repetitions)
-            ->DisplayAggregatesOnly();
+        benchmark::internal::Benchmark *registered =
+            benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(), side)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(repetitions)
+                ->DisplayAggregatesOnly();
+        if (iterations > 0)
+            registered->Iterations(iterations);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QtEndian>
@@ -12,8 +13,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace qz::test {
 
@@ -93,21 +96,87 @@ inline QByteArray blackPng(QSize size)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", stream) + chunk("IEND", {});
 }
 
-/// `frames` frames of MJPEG at `size`, red on the left and blue on the right, in a container that the file's extension
-/// names. False if FFmpeg could not write it.
-inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
+/// `image` as a 24-bit BMP. Stored `topDown`, its first row comes first in the file and its height is negative.
+inline QByteArray bmp(const QImage &image, bool topDown = false)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const auto little = [](auto value) {
+        QByteArray bytes(sizeof(value), Qt::Uninitialized);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    constexpr quint32 headers = 14 + 40;
+    QByteArray bytes = "BM" + little(quint32(headers + rowBytes * height)) + little(quint32(0)) + little(headers)
+                       + little(quint32(40)) + little(qint32(width)) + little(qint32(topDown ? -height : height))
+                       + little(quint16(1)) + little(quint16(24)) + QByteArray(24, '\0');
+    for (int row = 0; row < height; ++row) {
+        const int y = topDown ? row : height - 1 - row;
+        QByteArray line(rowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            line[3 * x] = char(qBlue(pixel));
+            line[3 * x + 1] = char(qGreen(pixel));
+            line[3 * x + 2] = char(qRed(pixel));
+        }
+        bytes += line;
+    }
+    return bytes;
+}
+
+/// Silence in 16-bit PCM at 48 kHz, as a WAV file whose header states `channels` channels and `seconds` of sound. Cut
+/// to its first 44 bytes it is a header alone.
+inline QByteArray silentWave(quint16 channels = 2, double seconds = 1)
+{
+    constexpr quint32 rate = 48000;
+    const quint32 bytesPerFrame = channels * 2u;
+    const quint32 dataSize = quint32(rate * seconds) * bytesPerFrame;
+    const auto little = [](auto value) {
+        QByteArray bytes(sizeof(value), Qt::Uninitialized);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    QByteArray bytes = "RIFF" + little(quint32(36 + dataSize)) + "WAVEfmt " + little(quint32(16)) + little(quint16(1))
+                       + little(channels) + little(rate) + little(rate * bytesPerFrame) + little(quint16(bytesPerFrame))
+                       + little(quint16(16)) + "data" + little(dataSize);
+    bytes.append(qsizetype(dataSize), '\0');
+    return bytes;
+}
+
+/// An MP4 file with the bytes of every frame overwritten with zeros, while its header still describes them all.
+inline QByteArray withBlankFrames(QByteArray mp4)
+{
+    const qsizetype type = mp4.indexOf("mdat");
+    if (type < 4)
+        return {};
+    const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
+    const qsizetype end = std::min(type - 4 + size, mp4.size());
+    std::fill(mp4.begin() + type + 4, mp4.begin() + end, '\0');
+    return mp4;
+}
+
+/// Paints one frame's planes of YUV 4:2:0; the second argument counts the frames from 0.
+using FramePainter = std::function<void(AVFrame &, int)>;
+
+/// `frames` frames at `size` in `codec`, each painted by `paint`, in a container that the file's extension names. An
+/// H.264 film has one key frame, at its start, and B-frames as most encoders make them, so that a frame well into it
+/// takes decoding all before it. False if FFmpeg could not write it.
+inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId, const FramePainter &paint)
 {
     const QByteArray name = path.toUtf8();
     AVFormatContext *container = nullptr;
-    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    const AVCodec *codec = avcodec_find_encoder(codecId);
     if (!codec || avformat_alloc_output_context2(&container, nullptr, nullptr, name.constData()) < 0)
         return false;
     AVCodecContext *encoder = avcodec_alloc_context3(codec);
     AVStream *stream = avformat_new_stream(container, nullptr);
     AVFrame *frame = av_frame_alloc();
     AVPacket *packet = av_packet_alloc();
+    AVDictionary *options = nullptr;
     bool written = false;
     const auto finish = [&] {
+        av_dict_free(&options);
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&encoder);
@@ -118,14 +187,22 @@ inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
     if (!encoder || !stream || !frame || !packet)
         return finish();
 
+    const bool isJpeg = codecId == AV_CODEC_ID_MJPEG;
     encoder->width = size.width();
     encoder->height = size.height();
-    encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    encoder->color_range = AVCOL_RANGE_JPEG;
+    encoder->pix_fmt = isJpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+    encoder->color_range = isJpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     encoder->time_base = {1, 25};
+    encoder->framerate = {25, 1};
+    if (codecId == AV_CODEC_ID_H264) {
+        encoder->gop_size = frames;
+        encoder->max_b_frames = 3;
+        av_dict_set(&options, "preset", "superfast", 0);
+        av_dict_set(&options, "x264-params", "keyint=infinite:scenecut=0", 0);
+    }
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(encoder, codec, nullptr) < 0 || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
+    if (avcodec_open2(encoder, codec, &options) < 0 || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
         || avio_open(&container->pb, name.constData(), AVIO_FLAG_WRITE) < 0)
         return finish();
     stream->time_base = encoder->time_base;
@@ -137,17 +214,6 @@ inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
     frame->height = size.height();
     if (av_frame_get_buffer(frame, 0) < 0)
         return finish();
-    // Full-range BT.601 for red and for blue: Y, Cb, Cr.
-    constexpr std::array<std::array<int, 3>, 2> sides{{{76, 85, 255}, {29, 255, 107}}};
-    for (int plane = 0; plane < 3; ++plane) {
-        const int shift = plane == 0 ? 0 : 1;
-        const int width = (size.width() + shift) >> shift;
-        for (int y = 0; y < (size.height() + shift) >> shift; ++y) {
-            uchar *row = frame->data[plane] + qsizetype(y) * frame->linesize[plane];
-            std::memset(row, sides[0][plane], size_t(width / 2));
-            std::memset(row + width / 2, sides[1][plane], size_t(width - width / 2));
-        }
-    }
 
     const auto drain = [&] {
         while (avcodec_receive_packet(encoder, packet) == 0) {
@@ -159,12 +225,59 @@ inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
         return true;
     };
     for (int index = 0; index < frames; ++index) {
+        if (av_frame_make_writable(frame) < 0)
+            return finish();
+        paint(*frame, index);
         frame->pts = index;
         if (avcodec_send_frame(encoder, frame) < 0 || !drain())
             return finish();
     }
     written = avcodec_send_frame(encoder, nullptr) >= 0 && drain() && av_write_trailer(container) == 0;
     return finish();
+}
+
+/// `frames` frames of MJPEG at `size`, red on the left and blue on the right. False if FFmpeg could not write it.
+inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
+{
+    return video(path, size, frames, AV_CODEC_ID_MJPEG, [size](AVFrame &frame, int) {
+        // Full-range BT.601 for red and for blue: Y, Cb, Cr.
+        constexpr std::array<std::array<int, 3>, 2> sides{{{76, 85, 255}, {29, 255, 107}}};
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane == 0 ? 0 : 1;
+            const int width = (size.width() + shift) >> shift;
+            for (int y = 0; y < (size.height() + shift) >> shift; ++y) {
+                uchar *row = frame.data[plane] + qsizetype(y) * frame.linesize[plane];
+                std::memset(row, sides[0][plane], size_t(width / 2));
+                std::memset(row + width / 2, sides[1][plane], size_t(width - width / 2));
+            }
+        }
+    });
+}
+
+/// `frames` frames of H.264 at `size`: a grain that drifts across the picture, so that each frame costs its decoder
+/// about what a frame of a real film of that size does, and a grey level that tells the frames apart, from black in
+/// the first to white in the last. False if FFmpeg could not write it.
+inline bool driftingVideo(const QString &path, QSize size, int frames)
+{
+    return video(path, size, frames, AV_CODEC_ID_H264, [size, frames](AVFrame &frame, int index) {
+        constexpr int black = 16, white = 235, grain = 16;
+        const int level = black + (white - black) * index / std::max(frames - 1, 1);
+        for (int y = 0; y < size.height(); ++y) {
+            uchar *row = frame.data[0] + qsizetype(y) * frame.linesize[0];
+            for (int x = 0; x < size.width(); ++x) {
+                // A hash of the block of four by four pixels, moved on by some pixels each frame.
+                quint32 hash =
+                    quint32((x + 7 * index) >> 2) * 0x9e3779b1u ^ quint32((y + 3 * index) >> 2) * 0x85ebca6bu;
+                hash ^= hash >> 15;
+                row[x] = uchar(std::clamp(level + int(hash % grain) - grain / 2, 0, 255));
+            }
+        }
+        for (int plane = 1; plane < 3; ++plane) {
+            for (int y = 0; y < (size.height() + 1) / 2; ++y)
+                std::memset(frame.data[plane] + qsizetype(y) * frame.linesize[plane], 128,
+                            size_t(frame.linesize[plane]));
+        }
+    });
 }
 
 } // namespace written

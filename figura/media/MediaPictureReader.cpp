@@ -20,6 +20,72 @@ bool isLargerThan(QSize size, qsizetype bytes)
     return qsizetype(size.width()) * size.height() > bytes / 4;
 }
 
+/// The size of the picture as it is stored. Qt gives a BMP that is stored from the top down a negative height.
+QSize storedSize(const QImageReader &reader)
+{
+    const QSize size = reader.size();
+    return size.width() >= 0 && size.height() < 0 && size.height() != -1 ? QSize(size.width(), -size.height()) : size;
+}
+
+/// The file that a picture is read from, which sees whether its decoder found it shorter than the picture.
+///
+/// Two of Qt's decoders give a picture from a file that ends too soon, and say nothing: that of BMP stops at the first
+/// row that it cannot read whole and leaves the rest as it found it, and that of JPEG makes up what is missing. The
+/// first shows it by asking for a row and getting less, the second by asking for more once the file has ended. The
+/// file is read unbuffered, so that each request of the decoder reaches it as it was made.
+class PictureFile : public QFile
+{
+public:
+    using QFile::QFile;
+
+    bool endedTooSoon(const QByteArray &format) const
+    {
+        return (format == "bmp" && m_cameShort) || (format == "jpeg" && m_askedPastEnd);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 length) override
+    {
+        const qint64 read = QFile::readData(data, length);
+        m_cameShort |= read >= 0 && read < length;
+        m_askedPastEnd |= read == 0 && length > 0;
+        return read;
+    }
+
+private:
+    bool m_cameShort = false;
+    bool m_askedPastEnd = false;
+};
+
+/// Decodes the picture of `path`, stored at `stored`, at `scaled` unless that is empty. Null if the file does not
+/// decode, or ends before its picture does.
+///
+/// The decoder writes into a picture that is already filled, of the size and the format in which it would make one
+/// itself, so that it takes that one: where it writes less than it should, what it leaves is no leftover memory.
+QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
+{
+    PictureFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (!scaled.isEmpty())
+        reader.setScaledSize(scaled);
+
+    const QSize written = !scaled.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize) ? scaled : stored;
+    const qint64 allowed = qint64(QImageReader::allocationLimit()) << 20;
+    const QImage::Format format = reader.imageFormat();
+    const QByteArray kind = reader.format();
+    QImage image;
+    if (format != QImage::Format_Invalid && !written.isEmpty() && (allowed == 0 || !isLargerThan(written, allowed))) {
+        image = QImage(written, format);
+        image.fill(0);
+    }
+    if (!reader.read(&image) || file.endedTooSoon(kind))
+        return {};
+    return image;
+}
+
 } // namespace
 
 std::optional<MediaPictureReader::File> MediaPictureReader::readableFile(const QUrl &url)
@@ -53,9 +119,7 @@ QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decode
     if (limit == 0 || megabytes <= limit || megabytes > ceilingInMegabytes)
         return {};
     QImageReader::setAllocationLimit(int(megabytes));
-    QImageReader reader(url.toLocalFile());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = decodePicture(url.toLocalFile(), stored);
     QImageReader::setAllocationLimit(limit);
     const QSize upright = image.size() == stored ? decoded : decoded.transposed();
     return image.isNull() ? image : image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -81,7 +145,7 @@ QSize MediaPictureReader::pictureSize(const QUrl &url)
         QImageReader reader(url.toLocalFile());
         reader.setAutoTransform(true);
         const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-        m_pictureSize = turned ? reader.size().transposed() : reader.size();
+        m_pictureSize = turned ? storedSize(reader).transposed() : storedSize(reader);
     }
     return m_pictureSize;
 }
@@ -94,18 +158,15 @@ QImage MediaPictureReader::readImage(const QUrl &url, QSize wanted)
     QImageReader reader(url.toLocalFile());
     reader.setAutoTransform(true);
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize stored = reader.size();
+    const QSize stored = storedSize(reader);
     m_pictureSize = turned ? stored.transposed() : stored;
 
     QSize decoded = stored;
-    if (stored.isValid() && !stored.isEmpty()) {
+    if (stored.isValid() && !stored.isEmpty())
         decoded = reducedSize(stored, turned ? wanted.transposed() : wanted);
-        if (decoded != stored)
-            reader.setScaledSize(decoded);
-    }
 
     ++s_fileReads;
-    QImage image = reader.read();
+    QImage image = decodePicture(url.toLocalFile(), stored, decoded != stored ? decoded : QSize());
     if (image.isNull() && decoded != stored)
         image = readWhole(url, stored, decoded);
     if (image.isNull()) {

@@ -18,6 +18,8 @@ public:
     /// Decoded at the file's own size where that covers no more than `wanted` (an empty size asks for all), else at the
     /// smallest of its halves, quarters and so on that does, and never at more than a share of the shared image
     /// budget or more than Qt allows: so a photo of any size reads, at the resolution at which it is seen.
+    ///
+    /// Null for a file that ends before its picture does: each pixel of a picture that it gives was read from the file.
     QImage readImage(const QUrl &url, QSize wanted = {});
     /// The upright size of the picture in the file that was read last, whatever size it was decoded at; empty if
     /// unknown. For a video, its frame size in whole pixels.

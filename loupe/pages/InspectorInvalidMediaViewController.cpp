@@ -40,6 +40,13 @@ Problem problemOf(LoupeItemContentType type)
     return {"QZ_INVALID_CUE", QZMediaFillType::none};
 }
 
+/// A file that is there, but from which the item could not read what it shows, is named as such.
+const char *messageKeyOf(const Problem &problem, const QZMediaFill *fill)
+{
+    const bool isUnreadable = problem.missingFile != QZMediaFillType::none && fill && fill->sourceExists();
+    return isUnreadable ? "QZ_COULD_NOT_READ_MEDIA" : problem.messageKey;
+}
+
 } // namespace
 
 InspectorInvalidMediaViewController::InspectorInvalidMediaViewController(QWidget *parent)
@@ -51,7 +58,7 @@ void InspectorInvalidMediaViewController::loadView()
     Controller::loadView();
     const Problem problem = problemOf(m_item ? m_item->contentType() : LoupeItemContentType::image);
 
-    QLabel *message = makeLabel(Inspector::bundle().text(problem.messageKey));
+    QLabel *message = makeLabel(Inspector::bundle().text(messageKeyOf(problem, mediaFillOf(m_item.get()).get())));
     QFont font = systemFont();
     font.setPixelSize(messageFontSize);
     message->setFont(font);

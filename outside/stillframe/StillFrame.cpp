@@ -21,6 +21,8 @@ namespace {
 
 /// Bounds the time spent on a file whose picture stream never yields a frame.
 constexpr int packetLimit = 2000;
+/// Threads that decode the frames between a key frame and the one asked for.
+constexpr int seekingThreads = 4;
 
 template<auto release>
 struct Release
@@ -47,8 +49,8 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }
 
-/// Without `readingStreams` only the header is read: the streams that it declares, and what it says of them.
-Container openContainer(const QString &path, bool readingStreams = true)
+/// Only the header is read: the streams that it declares, and what it says of them.
+Container openContainer(const QString &path)
 {
     // The prefix keeps a colon in the name from being taken for a protocol. The lists shut out the network and the
     // formats whose content names further files to open.
@@ -62,10 +64,7 @@ Container openContainer(const QString &path, bool readingStreams = true)
     avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
     av_dict_free(&options);
 
-    Container container(opened);
-    if (container && readingStreams && avformat_find_stream_info(container.get(), nullptr) < 0)
-        container.reset();
-    return container;
+    return Container(opened);
 }
 
 /// Moves to the key frame before `seconds`, and returns that time on the stream's own clock.
@@ -104,6 +103,12 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
     if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
         return {};
     decoder->lowres = reductionFor(*codec, parameters, size);
+    // A frame well into the film takes decoding every frame from the key frame before it, which frame threads share
+    // out; at the start they would only delay the first frame.
+    if (seconds > 0) {
+        decoder->thread_count = seekingThreads;
+        decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    }
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
@@ -215,6 +220,54 @@ bool headerTellsAll(AVFormatContext &container, AVStream *video, AVStream *audio
     return tellsPicture && (!audio || audio->codecpar->ch_layout.nb_channels > 0);
 }
 
+/// The container with what it says of its main streams: from its header where that says all, which spares decoding
+/// the first frame of a large film once more, and else from the first packets.
+Container openDescribed(const QString &path)
+{
+    Container container = openContainer(path);
+    if (container
+        && !headerTellsAll(*container, mainStream(container.get(), AVMEDIA_TYPE_VIDEO),
+                           mainStream(container.get(), AVMEDIA_TYPE_AUDIO))
+        && avformat_find_stream_info(container.get(), nullptr) < 0)
+        container.reset();
+    return container;
+}
+
+/// Whether `stream` decodes to a frame with content within the first packets. A frame that the decoder made up in part,
+/// for data that it could not decode, does not count.
+bool firstPacketsDecode(AVFormatContext *container, const AVStream &stream)
+{
+    const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const Owned<AVCodecContext, avcodec_free_context> decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
+    const Frame frame(av_frame_alloc());
+    if (!decoder || !packet || !frame || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0
+        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return false;
+
+    const auto gaveContent = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            const bool whole = !(frame->flags & AV_FRAME_FLAG_CORRUPT) && frame->decode_error_flags == 0;
+            const bool content = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO
+                                     ? frame->nb_samples > 0
+                                     : frame->width > 0 && frame->height > 0;
+            av_frame_unref(frame.get());
+            if (whole && content)
+                return true;
+        }
+        return false;
+    };
+    for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
+        if (packet->stream_index == stream.index)
+            avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (gaveContent())
+            return true;
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    return gaveContent();
+}
+
 } // namespace
 
 /// A strip of film, centred on a dark ground.
@@ -248,7 +301,7 @@ QImage stillFrame(const QUrl &url, QSize size, double seconds)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
-    const Container container = openContainer(url.toLocalFile());
+    const Container container = openDescribed(url.toLocalFile());
     const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
     if (!frame)
         return {};
@@ -269,18 +322,11 @@ QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)
 
 std::optional<RecordingFacts> recordingFacts(const QUrl &url)
 {
-    const Container container = isLocalFile(url) ? openContainer(url.toLocalFile(), false) : Container();
+    const Container container = isLocalFile(url) ? openDescribed(url.toLocalFile()) : Container();
     if (!container)
         return std::nullopt;
     AVStream *video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
     AVStream *audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
-    // Reading the streams decodes the start of each, which for a large picture means reading all of its first frame.
-    if (!headerTellsAll(*container, video, audio)) {
-        if (avformat_find_stream_info(container.get(), nullptr) < 0)
-            return std::nullopt;
-        video = mainStream(container.get(), AVMEDIA_TYPE_VIDEO);
-        audio = mainStream(container.get(), AVMEDIA_TYPE_AUDIO);
-    }
     if (!video && !audio)
         return std::nullopt;
 
@@ -302,6 +348,14 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     if (audio)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;
     return facts;
+}
+
+bool streamDecodes(const QUrl &url, RecordingStream kind)
+{
+    const AVMediaType type = kind == RecordingStream::picture ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+    const Container container = isLocalFile(url) ? openDescribed(url.toLocalFile()) : Container();
+    const AVStream *stream = container ? mainStream(container.get(), type) : nullptr;
+    return stream && firstPacketsDecode(container.get(), *stream);
 }
 
 } // namespace qz

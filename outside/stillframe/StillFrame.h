@@ -42,4 +42,12 @@ struct RecordingFacts
 /// None for a remote address and for a file that holds neither picture nor sound.
 STILLFRAME_EXPORT std::optional<RecordingFacts> recordingFacts(const QUrl &url);
 
+/// The main streams of a recording.
+enum class RecordingStream { picture, sound };
+
+/// Whether the main stream of that kind in a local file decodes: to a frame for a picture stream, to samples for a
+/// sound stream. Only the first packets of the stream are decoded, so a long or large film costs about one frame. False
+/// without such a stream.
+STILLFRAME_EXPORT bool streamDecodes(const QUrl &url, RecordingStream stream);
+
 } // namespace qz

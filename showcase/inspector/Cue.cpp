@@ -5,6 +5,9 @@
 #include <showcase/inspector/Cue.h>
 #include <showcase/inspector/MediaProbe.h>
 
+#include <QPromise>
+#include <QThreadPool>
+
 namespace qz::showcase {
 
 Cue::Cue(const QString &name, const QColor &color, std::shared_ptr<QZMediaFill> fill)
@@ -13,6 +16,7 @@ Cue::Cue(const QString &name, const QColor &color, std::shared_ptr<QZMediaFill> 
     , m_color(color)
 {
     m_fill->setOwner(this);
+    connect(&m_thumbnailReading, &QFutureWatcherBase::finished, this, &Cue::thumbnailWasRead);
 
     // Observers are called in the order in which they were added: this one comes before the inspector's, which then
     // finds the new file's facts in place.
@@ -185,7 +189,41 @@ void Cue::liveSourceDidChange()
 
 void Cue::updateThumbnail()
 {
-    m_thumbnail = makeThumbnail(*m_fill);
+    const std::optional<FilmThumbnail> film = filmThumbnail(*m_fill);
+    if (!film) {
+        m_thumbnailReading.cancel();
+        m_isReadingThumbnail = false;
+        m_thumbnail = makeThumbnail(*m_fill);
+        m_thumbnailFile = m_fill->url();
+        Q_EMIT appearanceChanged();
+        return;
+    }
+
+    // A frame well into a large film takes seconds to decode, which the window would spend unable to answer. Until it
+    // comes, a frame of the same file stands in, or else the plain ground.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    m_thumbnailReading.setFuture(promise->future());
+    m_isReadingThumbnail = true;
+    QThreadPool::globalInstance()->start([film, promise] {
+        promise->addResult(film->read());
+        promise->finish();
+    });
+    if (m_thumbnailFile != film->url || !isUsable() || m_thumbnail.isNull()) {
+        m_thumbnail = FilmThumbnail{}.read();
+        m_thumbnailFile = film->url;
+        Q_EMIT appearanceChanged();
+    }
+}
+
+void Cue::thumbnailWasRead()
+{
+    // A later request has taken the place of the one that finished, or the fill is no longer a film.
+    const QFuture<QImage> reading = m_thumbnailReading.future();
+    if (!m_isReadingThumbnail || !reading.isFinished() || reading.resultCount() == 0)
+        return;
+    m_isReadingThumbnail = false;
+    m_thumbnail = reading.result();
     Q_EMIT appearanceChanged();
 }
 

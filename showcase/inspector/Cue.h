@@ -6,6 +6,7 @@
 #include <platform/Observation.h>
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
 
@@ -41,10 +42,14 @@ public:
     QUrl documentRelativeBaseURL() const override { return {}; }
 
     std::shared_ptr<QZMediaFill> fill() const { return m_fill; }
-    /// A live source, or a file that is there and whose facts could be read when it last changed.
+    /// A live source, or a file that is there and from which, when it last changed, its facts and what the fill shows
+    /// could be read.
     bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
+    /// Whether a film's thumbnail is being read on another thread, to take the place of the one that thumbnail() gives
+    /// now. It is announced as a change of appearance when it comes.
+    bool isReadingThumbnail() const { return m_isReadingThumbnail; }
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -98,11 +103,12 @@ private:
     void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
     void updateThumbnail();
+    void thumbnailWasRead();
 
     QPointer<UndoManager> m_undoManager;
     std::shared_ptr<QZMediaFill> m_fill;
     QUrl m_probedFile;
-    /// The file is there, but its facts could not be read.
+    /// The file is there, but its facts or what the fill shows could not be read from it.
     bool m_isUnreadable = false;
     /// The channels of the last file that could be read, with the user's settings, set aside while the fill has a file
     /// that cannot be: the next file that can takes them over.
@@ -110,6 +116,10 @@ private:
     /// Probing resets the trim, so undoing a replacement takes it from here.
     QHash<QUrl, Trim> m_earlierTrims;
     QImage m_thumbnail;
+    /// The file that the thumbnail shows.
+    QUrl m_thumbnailFile;
+    QFutureWatcher<QImage> m_thumbnailReading;
+    bool m_isReadingThumbnail = false;
 
     QString m_name;
     QColor m_color;

@@ -5,6 +5,7 @@
 #include <platform/drawing/ImageCache.h>
 #include <testing/WrittenMedia.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -460,6 +461,72 @@ TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
     EXPECT_TRUE(fill->cachedImage().isNull());
     overwriteSignature("BM", 2021);
     EXPECT_EQ(sample(render(), {{60, 100}}), "r");
+}
+
+TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
+{
+    const QImage picture = halves({320, 240}, Qt::red, Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG"));
+    const QByteArray bmp = written::bmp(picture);
+
+    // Qt reads each of these without a word of complaint: the BMP with rows that nobody wrote, the JPEG made up.
+    const std::tuple<QString, QByteArray> cases[] = {
+        {"past its header.bmp", bmp.left(170)},
+        {"in half.bmp", bmp.left(bmp.size() / 2)},
+        {"in its last row.bmp", bmp.chopped(1)},
+        {"in half.jpg", jpeg.left(jpeg.size() / 2)},
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        // Once for each of the three reads.
+        for (int read = 0; read < 3 && name.endsWith(".jpg"); ++read)
+            expectWarning("premature end of data segment");
+        EXPECT_TRUE(MediaPictureReader().readImage(url).isNull());
+        EXPECT_TRUE(MediaPictureReader().readImage(url, {32, 24}).isNull());
+        fill = owned(QZMediaFill::mediaFill(url));
+        EXPECT_TRUE(fill->cachedImage().isNull());
+    }
+
+    // Whole, both read.
+    for (const auto &[name, bytes] : {std::pair("whole.bmp", bmp), std::pair("whole.jpg", jpeg)}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(MediaPictureReader().readImage(QUrl::fromLocalFile(file.fileName())).size(), QSize(320, 240));
+    }
+}
+
+TEST_F(MediaDrawingTest, APictureStoredFromTheTopDownHasItsOwnSize)
+{
+    QFile file(folder.filePath("top down.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 120; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), 320, qRgb(255, 0, 0));
+    file.write(written::bmp(picture, true));
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(file.fileName());
+
+    MediaPictureReader reader;
+    EXPECT_EQ(reader.pictureSize(url), QSize(320, 240));
+    const QImage read = reader.readImage(url, {80, 60});
+    ASSERT_EQ(read.size(), QSize(80, 60));
+    EXPECT_EQ(reader.pictureSize(), QSize(320, 240));
+    EXPECT_EQ(read.pixelColor(0, 0), Qt::red);
+    EXPECT_EQ(read.pixelColor(0, 59), Qt::blue);
+
+    fill = owned(QZMediaFill::mediaFill(url));
+    EXPECT_EQ(sample(render(), {{60, 80}, {60, 120}}), "rb");
+    EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(320, 240));
 }
 
 } // namespace

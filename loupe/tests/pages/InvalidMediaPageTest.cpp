@@ -1,11 +1,14 @@
 #include <loupe/pages/InspectorInvalidMediaViewController.h>
+#include <loupe/shell/LoupeMediaFillObserver.h>
 #include <loupe/tests/support/TestItems.h>
 #include <outside/sundry/QZFileTypes.h>
 #include <platform/controls/Dialogs.h>
 #include <testing/Testing.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace qz {
 namespace {
@@ -54,6 +57,32 @@ TEST_F(InvalidMediaPage, NamesTheProblemAndAsksForTheRightKindOfFile)
         EXPECT_EQ(offersRelink, relinks);
         EXPECT_EQ(extensions, asked);
     }
+}
+
+TEST_F(InvalidMediaPage, SaysWhetherTheFileIsMissingOrCouldNotBeRead)
+{
+    const QTemporaryDir folder;
+    QFile damaged(folder.filePath("damaged.png"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x89PNG");
+    damaged.close();
+    const QUrl present = QUrl::fromLocalFile(damaged.fileName());
+    const QUrl missing = QUrl::fromLocalFile(folder.filePath("gone.png"));
+
+    for (const auto &[item, asked] :
+         {std::pair<LoupeItemPtr, QStringList>(test::makeImageItem(), QZFileTypes::imageFileTypes()),
+          std::pair<LoupeItemPtr, QStringList>(test::makeVideoItem(), QZFileTypes::videoFileTypes()),
+          std::pair<LoupeItemPtr, QStringList>(test::makeAudioItem(), QZFileTypes::audioFileTypes())}) {
+        const auto fill = mediaFillOf(item.get());
+        fill->setUrl(present);
+        EXPECT_EQ(visit(item), "Could not read media");
+        EXPECT_TRUE(offersRelink);
+        EXPECT_EQ(extensions, asked);
+        fill->setUrl(missing);
+        EXPECT_EQ(visit(item), "Could not find media");
+    }
+    // Live video has no file to be read.
+    EXPECT_EQ(visit(test::makeLiveVideoItem()), "Could not get live video");
 }
 
 TEST_F(InvalidMediaPage, TheChoiceLandsAfterThePageHasGone)

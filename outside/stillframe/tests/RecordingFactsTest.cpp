@@ -1,32 +1,12 @@
 #include <outside/stillframe/StillFrame.h>
 #include <testing/Testing.h>
+#include <testing/WrittenMedia.h>
 
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace qz {
 namespace {
-
-/// A second of stereo silence: a file whose header says everything.
-QByteArray wave()
-{
-    constexpr quint32 rate = 48000;
-    constexpr quint16 channels = 2;
-    constexpr quint16 bytesPerFrame = channels * 2;
-    constexpr quint32 dataSize = rate * bytesPerFrame;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataSize);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << channels << rate << rate * bytesPerFrame << bytesPerFrame << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataSize;
-    bytes.append(dataSize, '\0');
-    return bytes;
-}
 
 QByteArray contentsOf(const QString &path)
 {
@@ -40,11 +20,12 @@ TEST(RecordingFacts, ComeFromTheHeaderOrFromTheFramesAndNotFromACutFile)
     QTemporaryDir folder;
     const QByteArray film = contentsOf(test::sourcePath("testing/data/red-blue.mp4"));
     const std::tuple<QString, QByteArray, std::optional<RecordingFacts>> cases[] = {
-        {"silence.wav", wave(), RecordingFacts{.codecs = {"PCM_S16LE"}, .duration = 1, .channelCount = 2}},
+        {"silence.wav", test::written::silentWave(),
+         RecordingFacts{.codecs = {"PCM_S16LE"}, .duration = 1, .channelCount = 2}},
         // The frame rate of this one is worked out from the frames' times.
         {"red-blue.mp4", film,
          RecordingFacts{.codecs = {"MPEG4"}, .frameSize = {64, 32}, .frameRate = 10, .duration = 0.3}},
-        {"cut.wav", wave().left(30), std::nullopt},
+        {"cut.wav", test::written::silentWave().left(30), std::nullopt},
         {"cut.mp4", film.left(60), std::nullopt},
     };
     for (const auto &[name, bytes, expected] : cases) {
@@ -64,6 +45,35 @@ TEST(RecordingFacts, ComeFromTheHeaderOrFromTheFramesAndNotFromACutFile)
         EXPECT_NEAR(facts->duration, expected->duration, 1e-6);
         EXPECT_EQ(facts->channelCount, expected->channelCount);
     }
+}
+
+TEST(RecordingFacts, AStreamDecodesOnlyWhereItsFirstPacketsGiveFramesOrSamples)
+{
+    using enum RecordingStream;
+    using test::written::silentWave;
+    QTemporaryDir folder;
+    const QByteArray film = contentsOf(test::sourcePath("testing/data/red-blue.mp4"));
+    // A damaged file may still have a header that describes its streams whole.
+    const std::tuple<QString, QByteArray, bool, bool, bool> cases[] = {
+        {"silence.wav", silentWave(), true, false, true},
+        {"red-blue.mp4", film, true, true, false},
+        {"blank frames.mp4", test::written::withBlankFrames(film), true, false, false},
+        {"many channels.wav", silentWave(65535, 0.0001), true, false, false},
+        {"header only.wav", silentWave().left(44), true, false, false},
+        {"cut.mp4", film.left(60), false, false, false},
+    };
+    for (const auto &[name, bytes, described, givesFrame, givesSamples] : cases) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        EXPECT_EQ(recordingFacts(url).has_value(), described);
+        EXPECT_EQ(streamDecodes(url, picture), givesFrame);
+        EXPECT_EQ(streamDecodes(url, sound), givesSamples);
+    }
+    EXPECT_FALSE(streamDecodes(QUrl::fromLocalFile(folder.filePath("gone.wav")), sound));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <showcase/inspector/CueProperties.h>
 #include <showcase/inspector/EffectPresetStore.h>
 #include <showcase/inspector/InspectorHost.h>
+#include <showcase/inspector/MediaProbe.h>
 #include <testing/Testing.h>
 
 #include <QAbstractButton>
@@ -47,10 +48,18 @@ protected:
 
     LoupeViewController &inspector() { return *host.window().inspectorViewController(); }
 
+    /// With its thumbnail read.
     Cue &select(LoupeItemContentType type)
     {
         host.select(type);
-        return *cueOf(inspector().selectedInspectorItem());
+        Cue &cue = *cueOf(inspector().selectedInspectorItem());
+        awaitThumbnail(cue);
+        return cue;
+    }
+
+    static void awaitThumbnail(const Cue &cue)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cue.isReadingThumbnail(); }, patience));
     }
 
     bool playsToTheEnd()
@@ -240,6 +249,7 @@ TEST_F(InspectorHostTest, AFileThatCannotBeReadMakesTheItemInvalidUntilAGoodOneI
         ASSERT_TRUE(press(inspector().currentPage()->findChild<QPushButton *>()));
         choose(good);
         settle();
+        awaitThumbnail(cue);
         EXPECT_TRUE(item->isValid());
         EXPECT_TRUE(qobject_cast<LoupeMediaContentViewController *>(inspector().currentPage()));
         EXPECT_EQ(fill->format(), format);
@@ -260,20 +270,37 @@ TEST_F(InspectorHostTest, AFileThatCannotBeReadMakesTheItemInvalidUntilAGoodOneI
     }
 }
 
-TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPosition)
+TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPositionWhileTheWindowGoesOnAnswering)
 {
-    const auto properties = select(video).fill()->videoProperties();
+    Cue &cue = select(video);
+    const auto fill = cue.fill();
+    const auto properties = fill->videoProperties();
     const LoupeItemPtr item = inspector().selectedInspectorItem();
     const QImage before = host.image(item);
+    QSignalSpy announced(&cue, &Cue::appearanceChanged);
 
-    // Between two key frames, and beyond the end.
+    // Between two key frames, and beyond the end. The frame is read on another thread, and the thumbnail of the
+    // position before stands in for it until it comes.
     for (const double position : {3.2, 60.0}) {
         properties->setThumbnailPosition(position);
+        EXPECT_TRUE(cue.isReadingThumbnail());
+        EXPECT_EQ(host.image(item), before);
+        awaitThumbnail(cue);
+        EXPECT_EQ(host.image(item), makeThumbnail(*fill));
         EXPECT_NE(host.image(item), before);
         EXPECT_NE(host.image(item).pixel(0, 0), host.image(item).pixel(200, 260));
         undo.undo();
+        awaitThumbnail(cue);
         EXPECT_EQ(host.image(item), before);
     }
+    EXPECT_EQ(announced.size(), 4);
+
+    // A frame asked for later takes the place of one still on its way.
+    properties->setThumbnailPosition(3.2);
+    properties->setThumbnailPosition(60);
+    awaitThumbnail(cue);
+    settle();
+    EXPECT_EQ(host.image(item), makeThumbnail(*fill));
 }
 
 TEST_F(InspectorHostTest, UndoesAnEditedVariableAndAPreset)

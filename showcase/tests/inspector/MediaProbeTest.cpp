@@ -3,6 +3,7 @@
 #include <testing/Testing.h>
 #include <testing/WrittenMedia.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -88,6 +89,50 @@ TEST(MediaProbe, AVideoGetsItsThumbnailWhateverSizeItIsSaidToHave)
         ASSERT_EQ(shown.size(), thumbnail);
         EXPECT_TRUE(isNear(shown.pixelColor(0, 0), Qt::red, 0.05));
         EXPECT_TRUE(isNear(shown.pixelColor(thumbnail.width() - 1, 0), Qt::blue, 0.05));
+    }
+}
+
+TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
+{
+    using namespace test::written;
+    QTemporaryDir folder;
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG"));
+    QFile filmFile(test::sourcePath("testing/data/red-blue.mp4"));
+    ASSERT_TRUE(filmFile.open(QIODevice::ReadOnly));
+    const QByteArray film = filmFile.readAll();
+
+    // Each damaged file has a header that describes its picture or its streams whole.
+    const std::tuple<QString, QByteArray, std::optional<QSizeF>> cases[] = {
+        {"whole.png", blackPng({320, 240}), QSizeF(320, 240)},
+        {"whole.jpg", jpeg, QSizeF(320, 240)},
+        {"top down.bmp", bmp(picture, true), QSizeF(320, 240)},
+        {"whole.mp4", film, QSizeF(64, 32)},
+        {"whole.wav", silentWave(), QSizeF(0, 0)},
+        {"cut after its header.png", blackPng({320, 240}).left(60), std::nullopt},
+        {"cut.bmp", bmp(picture).left(20'000), std::nullopt},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), std::nullopt},
+        {"blank frames.mp4", withBlankFrames(film), std::nullopt},
+        {"many channels.wav", silentWave(65535, 0.0001), std::nullopt},
+        {"header only.wav", silentWave().left(44), std::nullopt},
+    };
+    for (const auto &[name, bytes, naturalSize] : cases) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        if (name == "cut.jpg")
+            test::expectWarning("premature end of data segment");
+        const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName()));
+        const std::optional<QZMediaFill::Metadata> metadata = probe(*fill);
+        ASSERT_EQ(metadata.has_value(), naturalSize.has_value());
+        if (metadata) {
+            EXPECT_EQ(metadata->naturalSize, *naturalSize);
+        }
     }
 }
 
