@@ -197,6 +197,37 @@ TEST_F(ElementGeometry, MediaOfAFrameWithoutExtentFollowsItOnceItHasOne)
     }
 }
 
+TEST_F(ElementGeometry, MediaStaysAsItIsWhereTheFrameScalesBeyondAnySense)
+{
+    const QRectF source(90, 80, 50, 40);
+    const struct
+    {
+        QRectF from;
+        QRectF to;
+    } cases[] = {
+        {{100, 100, 6.7e-10, 100}, {100, 100, 1, 100}},
+        {{100, 100, 200, 1e-7}, {100, 100, 200, 1}},
+        {{100, 100, 0.5, 100}, {100, 100, 1e6, 100}},
+        {{100, 100, 200, 100}, {100, 100, 200, 1e-5}},
+    };
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    for (const auto &[from, to] : cases) {
+        SCOPED_TRACE(testing::Message() << from.width() << " x " << from.height());
+        element->setBounds(from);
+        picture.setCustomImageBounds(source);
+        element->setBounds(to);
+        EXPECT_EQ(element->sourceBounds().size(), source.size());
+    }
+
+    // The refit of a free outline that is narrower than the rounding noise widens it to one point.
+    element->path()->setShapeType(QZShapeType::custom);
+    element->setBounds({100, 100, 6.7e-10, 100});
+    picture.setCustomImageBounds(source);
+    element->updateBounds();
+    EXPECT_EQ(element->bounds().width(), 1);
+    EXPECT_EQ(element->sourceBounds().size(), source.size());
+}
+
 TEST_F(ElementGeometry, WithTheScaleEditorOpenTheMediaStaysPutAlsoInUndo)
 {
     EXPECT_EQ(std::make_shared<QZCustomScaleEditor>(element)->editingTarget()->scaleEditor(), nullptr);
