@@ -274,6 +274,48 @@ TEST_F(NonFiniteValue, AnEditThatWouldReachBeyondTheLargestDoubleIsRefusedAndLea
     }
 }
 
+TEST_F(NonFiniteValue, AShapeParameterNearTheLargestDoubleStaysReadableThroughEveryEdit)
+{
+    constexpr double far = 1e308;
+    const struct
+    {
+        QZShapeType type;
+        void (*spoil)(wire::Graphics_Path_Shape &);
+    } cases[] = {
+        {QZShapeType::star, [](wire::Graphics_Path_Shape &s) { s.mutable_star()->set_inner_radius(far); }},
+        {QZShapeType::star, [](wire::Graphics_Path_Shape &s) { s.mutable_star()->set_inner_radius(-far); }},
+        {QZShapeType::rightArrow,
+         [](wire::Graphics_Path_Shape &s) { s.mutable_arrow()->mutable_corner()->set_x(far); }},
+        {QZShapeType::doubleArrow,
+         [](wire::Graphics_Path_Shape &s) { s.mutable_arrow()->mutable_corner()->set_y(-far); }},
+    };
+    for (const auto &[type, spoil] : cases) {
+        Message message = QZGraphicElement::create(type, frame)->protoData();
+        spoil(*message.mutable_path()->mutable_shape());
+        SCOPED_TRACE(message.path().shape().ShortDebugString());
+        const ElementPtr target = QZGraphicElement::fromProtoData(message);
+        target->setOwner(this);
+        history.removeAllActions();
+
+        for (EaselElementParameter parameter : target->popoverParameters()) {
+            parameter.value = 6;
+            target->popoverParameterChanged(parameter);
+        }
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after the popover";
+        const EaselControlPoint handle = target->controlPoints().first();
+        target->startControlPointDrag({handle});
+        target->continueControlPointDrag(handle.point(), handle.point() + QPointF(3, 2), {});
+        target->endControlPointDrag();
+        settle();
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after the drag";
+        history.undo();
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after its undo";
+        target->setBoundsSizeWidth(350);
+        EXPECT_EQ(target->bounds().width(), 350) << "a resize is not refused";
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after a resize";
+    }
+}
+
 /// The full names of the double fields of `type` and of every message it can hold, at any depth.
 void doubleFields(const google::protobuf::Descriptor *type, std::set<std::string> &names,
                   std::set<const google::protobuf::Descriptor *> &seen)
