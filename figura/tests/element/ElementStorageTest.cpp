@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -119,6 +120,38 @@ TEST_F(ElementStorage, ReadersNeitherClampNorFillInDefaults)
     const auto fill = QZGraphicElement::fromProtoData(message)->fill();
     EXPECT_EQ(fill->type(), QZGraphicFillType::none);
     EXPECT_FALSE(fill->colorData());
+}
+
+TEST_F(ElementStorage, TheRefusalOfALargePayloadNamesThePropertyAndItsValueAlone)
+{
+    Message large = element->protoData();
+    wire::Graphics_Path &path = *large.mutable_path();
+    path.mutable_shape()->Clear();
+    path.mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_CUSTOM);
+    while (path.ByteSizeLong() < 1'000'000)
+        *path.add_points() = path.points(int(path.points_size()) % 4);
+
+    const std::pair<QString, void (*)(Message &)> faults[] = {
+        {"shapeOptions",
+         [](Message &m) { m.mutable_path()->mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_STAR); }},
+        {"rotation", [](Message &m) { m.set_rotation(qQNaN()); }},
+        {"opacity", [](Message &m) { m.set_opacity(qInf()); }},
+    };
+    for (const auto &[property, spoil] : faults) {
+        Message message = large;
+        spoil(message);
+        try {
+            QZGraphicElement::fromProtoData(message);
+            ADD_FAILURE() << property.toStdString();
+        } catch (const ProtobufSerializableError &error) {
+            EXPECT_EQ(error.property(), property);
+            EXPECT_LT(std::strlen(error.what()), 200u) << error.what();
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(
+            QByteArray::fromStdString(message.SerializeAsString()), QZGraphicElement::pasteboardType()));
+        EXPECT_LT(testing::internal::GetCapturedStdout().size(), 200u);
+    }
 }
 
 TEST_F(ElementStorage, ACopyIsDeepHasItsOwnIdentityAndRegistersNothing)
