@@ -233,10 +233,15 @@ void QZGraphicElement::setBounds(const QRectF &bounds)
 }
 
 /// The step plays with the scale editor that is attached now, so that the media follows, or stays, as it does now.
+/// Carried back, the media's rectangle could miss its place by rounding; so the step puts it back as it found it.
 void QZGraphicElement::recordRotationUndo(double oldValue)
 {
-    const auto restore = [snapshot = ScaleEditorSnapshot(*this)](QZGraphicElement &element, double value) {
-        snapshot.play(element, [&] { element.setRotation(value); });
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace()](QZGraphicElement &element,
+                                                                                       double value) {
+        snapshot.play(element, [&] {
+            element.setRotation(value);
+            element.putMediaBack(media);
+        });
     };
     recordUndo(this, restore, oldValue, undoNames::rotate);
 }
@@ -245,9 +250,12 @@ void QZGraphicElement::recordRotationUndo(double oldValue)
 /// side that follows at its floor, and the corner that a resize keeps in place moves the origin too.
 void QZGraphicElement::recordFrameUndo(const LocalizedText &actionName)
 {
-    const auto restore = [snapshot = ScaleEditorSnapshot(*this), actionName](QZGraphicElement &element,
-                                                                             const QRectF &frame) {
-        snapshot.play(element, [&] { element.restoreFrame(frame, actionName); });
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace(),
+                          actionName](QZGraphicElement &element, const QRectF &frame) {
+        snapshot.play(element, [&] {
+            element.restoreFrame(frame, actionName);
+            element.putMediaBack(media);
+        });
     };
     recordUndo(this, restore, bounds(), actionName);
 }
@@ -258,6 +266,21 @@ void QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &ac
         return;
     recordFrameUndo(actionName);
     setBounds(frame);
+}
+
+std::optional<QRectF> QZGraphicElement::mediaPlace() const
+{
+    const QZMediaFillImageProperties *source = mediaSource();
+    return source ? std::optional(source->customImageBounds()) : std::nullopt;
+}
+
+void QZGraphicElement::putMediaBack(const std::optional<QRectF> &place)
+{
+    QZMediaFillImageProperties *source = mediaSource();
+    if (!place || !source || exactlyEqual(source->customImageBounds(), *place))
+        return;
+    source->setCustomImageBounds(*place);
+    Q_EMIT sourceBoundsChanged();
 }
 
 void QZGraphicElement::setBoundsOriginX(double x)

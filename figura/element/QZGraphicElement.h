@@ -327,6 +327,8 @@ private:
     void recordRotationUndo(double oldValue);
     void recordFrameUndo(const LocalizedText &actionName);
     void restoreFrame(const QRectF &frame, const LocalizedText &actionName);
+    std::optional<QRectF> mediaPlace() const;
+    void putMediaBack(const std::optional<QRectF> &place);
     void changeAspectLock(bool locked, const LocalizedText &actionName);
     void moveTo(QPointF origin);
     void resizeAnchored(const QSizeF &size);
