@@ -1,3 +1,4 @@
+#include <figura/shapes/QZShape.h>
 #include <figura/tests/element/ElementFixture.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
@@ -26,6 +27,80 @@ namespace {
 
 using ElementStorage = ElementFixture;
 using Message = wire::Graphics_Element;
+
+/// Sets a popover parameter of `target` as the canvas does, with a step that sets the old value back.
+void changeParameter(UndoManager &history, QZGraphicElement &target, const EaselElementParameter &from,
+                     const EaselElementParameter &to)
+{
+    target.popoverParameterChanged(to);
+    history.registerUndo(
+        &target, [&history, from, to](QZGraphicElement &element) { changeParameter(history, element, to, from); });
+}
+
+/// Whether the points of `target` are those that its shape makes for its frame.
+bool pointsAreTheShapes(const QZGraphicElement &target)
+{
+    const std::shared_ptr<QZShape> shape = target.path()->shape();
+    if (!shape)
+        return false;
+    const QZBezierPointList made = shape->points(target.bounds());
+    const QZBezierPointList &held = target.path()->pathPoints();
+    return std::ranges::equal(made, held, [](const QZBezierPointPtr &a, const QZBezierPointPtr &b) {
+        return a->geometry() == b->geometry() && a->isCurved() == b->isCurved();
+    });
+}
+
+/// Edits a payload that has been read in every way that the canvas and the inspector edit its frame and shape, then
+/// undoes all and redoes all. After every step what it writes must read back; and an element whose points were those
+/// of its shape must come back to its first message.
+void editUndoAndRedoAll(UndoManager &history, QZGraphicElement &target)
+{
+    const auto expectWrittenBack = [&](const std::string &after) {
+        const Message written = target.protoData();
+        EXPECT_EQ(firstNonFinite(written), "") << after;
+        EXPECT_NO_THROW(QZGraphicElement::fromProtoData(written)) << after;
+    };
+    history.removeAllActions();
+    const Message first = target.protoData();
+    const bool comesBack = pointsAreTheShapes(target);
+    const std::vector<ElementEdit> edits = {
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"locked resize",
+         [](QZGraphicElement &e) {
+             e.setIsAspectRatioLocked(true);
+             e.setBoundsSizeHeight(e.bounds().height() / 7);
+         }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a handle", commonEdits().back().second},
+    };
+    for (const auto &[name, edit] : edits) {
+        edit(target);
+        settle();
+        expectWrittenBack(name);
+    }
+    for (const EaselElementParameter &parameter : target.popoverParameters()) {
+        EaselElementParameter changed = parameter;
+        changed.value = parameter.value == 7 ? 8 : 7;
+        changeParameter(history, target, parameter, changed);
+        settle();
+        expectWrittenBack("parameter " + parameter.key.toStdString());
+    }
+    const Message last = target.protoData();
+    for (int step = 0; history.canUndo(); ++step) {
+        history.undo();
+        expectWrittenBack("undo " + std::to_string(step));
+    }
+    if (comesBack) {
+        EXPECT_EQ(target.protoData().DebugString(), first.DebugString()) << "after undoing all";
+    }
+    for (int step = 0; history.canRedo(); ++step) {
+        history.redo();
+        expectWrittenBack("redo " + std::to_string(step));
+    }
+    if (comesBack) {
+        EXPECT_EQ(target.protoData().DebugString(), last.DebugString()) << "after redoing all";
+    }
+}
 
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
 {
@@ -247,6 +322,8 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         pasted->pathUnderPoint(frame.topLeft(), 4);
         pasted->copy();
         EXPECT_TRUE(QZGraphicElement::fromProtoData(pasted->protoData()));
+        pasted->setOwner(this);
+        editUndoAndRedoAll(history, *pasted);
     }
     EXPECT_GT(accepted, rounds / 4);
     EXPECT_LT(accepted, rounds);
@@ -353,6 +430,10 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
             history.redo();
             expectWrittenBack(name);
         }
+        const ElementPtr again =
+            QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
+        again->setOwner(this);
+        editUndoAndRedoAll(history, *again);
     }
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(nullptr);
