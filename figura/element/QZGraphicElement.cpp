@@ -253,19 +253,20 @@ void QZGraphicElement::recordFrameUndo(const LocalizedText &actionName)
     const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace(),
                           actionName](QZGraphicElement &element, const QRectF &frame) {
         snapshot.play(element, [&] {
-            element.restoreFrame(frame, actionName);
-            element.putMediaBack(media);
+            if (element.restoreFrame(frame, actionName))
+                element.putMediaBack(media);
         });
     };
     recordUndo(this, restore, bounds(), actionName);
 }
 
-void QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &actionName)
+bool QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &actionName)
 {
     if (!acceptsFrame(frame))
-        return;
+        return false;
     recordFrameUndo(actionName);
     setBounds(frame);
+    return true;
 }
 
 std::optional<QRectF> QZGraphicElement::mediaPlace() const

@@ -326,7 +326,7 @@ private:
     bool acceptsFrame(const QRectF &bounds) const;
     void recordRotationUndo(double oldValue);
     void recordFrameUndo(const LocalizedText &actionName);
-    void restoreFrame(const QRectF &frame, const LocalizedText &actionName);
+    bool restoreFrame(const QRectF &frame, const LocalizedText &actionName);
     std::optional<QRectF> mediaPlace() const;
     void putMediaBack(const std::optional<QRectF> &place);
     void changeAspectLock(bool locked, const LocalizedText &actionName);
