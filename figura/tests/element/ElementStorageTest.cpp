@@ -203,8 +203,11 @@ TEST_F(ElementStorage, TheRefusalOfALargePayloadNamesThePropertyAndItsValueAlone
     wire::Graphics_Path &path = *large.mutable_path();
     path.mutable_shape()->Clear();
     path.mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_CUSTOM);
-    while (path.ByteSizeLong() < 1'000'000)
-        *path.add_points() = path.points(int(path.points_size()) % 4);
+    // A megabyte of points; each takes a few bytes more than its fields.
+    const auto points = int(1'000'000 / path.points(0).ByteSizeLong());
+    for (int i = 0; i < points; ++i)
+        *path.add_points() = path.points(i % 4);
+    ASSERT_GT(path.ByteSizeLong(), 1'000'000u);
 
     const std::pair<QString, void (*)(Message &)> faults[] = {
         {"shapeOptions",
