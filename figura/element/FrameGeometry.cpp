@@ -4,11 +4,15 @@
 namespace qz {
 namespace {
 
-/// A frame without extent says nothing about scale, and must not flatten what it carries for good.
+/// Beyond this a change of frame says nothing sensible about scale: one side is as good as without extent, such as
+/// the sliver that a refit widens to a point.
+constexpr double largestScale = 1e6;
+
+/// A frame without extent says nothing about scale, and must not flatten what it carries for good, nor blow it up.
 double ratio(double to, double from)
 {
     const double quotient = to / from;
-    return std::isnormal(quotient) ? quotient : 1;
+    return std::isnormal(quotient) && quotient <= largestScale && quotient >= 1 / largestScale ? quotient : 1;
 }
 
 } // namespace

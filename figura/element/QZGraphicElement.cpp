@@ -213,11 +213,16 @@ void QZGraphicElement::setFeather(std::shared_ptr<QZGraphicFeather> feather)
         Q_EMIT featherChanged();
 }
 
+bool QZGraphicElement::acceptsFrame(const QRectF &bounds) const
+{
+    // A frame that would take the element beyond the largest double on the canvas could not be read again.
+    return isReachable(bounds) && reachesOnCanvas(*m_path, bounds);
+}
+
 void QZGraphicElement::setBounds(const QRectF &bounds)
 {
-    // A value that is not finite is left unstored, and so is a frame that would take the element beyond the largest
-    // double on the canvas, where it could not be read again.
-    if (!isReachable(bounds) || !reachesOnCanvas(*m_path, bounds))
+    // A value that is not finite is left unstored, and so is a frame that the element does not accept.
+    if (!acceptsFrame(bounds))
         return;
     // Media that has no rectangle of its own lies on the frame, and follows it without one.
     if (allowsCustomScaleEditing() && !scaleEditorIsEditingSourceBounds() && !hasFrameAsSource())
@@ -228,56 +233,98 @@ void QZGraphicElement::setBounds(const QRectF &bounds)
 }
 
 /// The step plays with the scale editor that is attached now, so that the media follows, or stays, as it does now.
-void QZGraphicElement::recordFrameUndo(NumberSetter setter, double oldValue, const LocalizedText &actionName)
+/// Carried back, the media's rectangle could miss its place by rounding; so the step puts it back as it found it.
+void QZGraphicElement::recordRotationUndo(double oldValue)
 {
-    const auto restore = [setter, snapshot = ScaleEditorSnapshot(*this)](QZGraphicElement &element, double value) {
-        snapshot.play(element, [&] { (element.*setter)(value); });
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace()](QZGraphicElement &element,
+                                                                                       double value) {
+        snapshot.play(element, [&] {
+            element.setRotation(value);
+            element.putMediaBack(media);
+        });
     };
-    recordUndo(this, restore, oldValue, actionName);
+    recordUndo(this, restore, oldValue, undoNames::rotate);
+}
+
+/// Undo puts back the whole frame as it was, which the edited component alone could not: a locked resize holds the
+/// side that follows at its floor, and the corner that a resize keeps in place moves the origin too.
+void QZGraphicElement::recordFrameUndo(const LocalizedText &actionName)
+{
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace(),
+                          actionName](QZGraphicElement &element, const QRectF &frame) {
+        snapshot.play(element, [&] {
+            if (element.restoreFrame(frame, actionName))
+                element.putMediaBack(media);
+        });
+    };
+    recordUndo(this, restore, bounds(), actionName);
+}
+
+bool QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &actionName)
+{
+    if (!acceptsFrame(frame))
+        return false;
+    recordFrameUndo(actionName);
+    setBounds(frame);
+    return true;
+}
+
+std::optional<QRectF> QZGraphicElement::mediaPlace() const
+{
+    const QZMediaFillImageProperties *source = mediaSource();
+    return source ? std::optional(source->customImageBounds()) : std::nullopt;
+}
+
+void QZGraphicElement::putMediaBack(const std::optional<QRectF> &place)
+{
+    QZMediaFillImageProperties *source = mediaSource();
+    if (!place || !source || exactlyEqual(source->customImageBounds(), *place))
+        return;
+    source->setCustomImageBounds(*place);
+    Q_EMIT sourceBoundsChanged();
 }
 
 void QZGraphicElement::setBoundsOriginX(double x)
 {
-    // A value that is not finite is left unstored.
-    if (!std::isfinite(x))
-        return;
-    recordFrameUndo(&QZGraphicElement::setBoundsOriginX, boundsOriginX(), undoNames::move);
-    setBounds({QPointF(x, boundsOriginY()), bounds().size()});
+    moveTo({x, boundsOriginY()});
 }
 
 void QZGraphicElement::setBoundsOriginY(double y)
 {
-    // A value that is not finite is left unstored.
-    if (!std::isfinite(y))
+    moveTo({boundsOriginX(), y});
+}
+
+void QZGraphicElement::moveTo(QPointF origin)
+{
+    const QRectF moved(origin, bounds().size());
+    // Nothing is stored of a frame that is refused, so there is nothing to undo either.
+    if (!acceptsFrame(moved))
         return;
-    recordFrameUndo(&QZGraphicElement::setBoundsOriginY, boundsOriginY(), undoNames::move);
-    setBounds({QPointF(boundsOriginX(), y), bounds().size()});
+    recordFrameUndo(undoNames::move);
+    setBounds(moved);
 }
 
 void QZGraphicElement::setBoundsSizeWidth(double width)
 {
-    // A value that is not finite is left unstored.
-    if (!std::isfinite(width))
-        return;
-    recordFrameUndo(&QZGraphicElement::setBoundsSizeWidth, boundsSizeWidth(), undoNames::resize);
     resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size(), width)
                                          : QSizeF(width, boundsSizeHeight()));
 }
 
 void QZGraphicElement::setBoundsSizeHeight(double height)
 {
-    // A value that is not finite is left unstored.
-    if (!std::isfinite(height))
-        return;
-    recordFrameUndo(&QZGraphicElement::setBoundsSizeHeight, boundsSizeHeight(), undoNames::resize);
     resizeAnchored(isAspectRatioLocked() ? proportionalSize(bounds().size().transposed(), height).transposed()
                                          : QSizeF(boundsSizeWidth(), height));
 }
 
 void QZGraphicElement::resizeAnchored(const QSizeF &size)
 {
+    const QRectF resized(bounds().topLeft(), size);
+    // Nothing is stored of a frame that is refused, so there is nothing to undo either.
+    if (!acceptsFrame(resized))
+        return;
+    recordFrameUndo(undoNames::resize);
     m_path->setOriginalBounds(bounds());
-    setBounds({bounds().topLeft(), size});
+    setBounds(resized);
     m_path->updateBoundsForRotation();
 }
 
@@ -293,7 +340,7 @@ void QZGraphicElement::setRotation(double rotation)
     if (!std::isfinite(rotation))
         return;
     const double oldRotation = std::exchange(m_rotation, rotation);
-    recordFrameUndo(&QZGraphicElement::setRotation, oldRotation, undoNames::rotate);
+    recordRotationUndo(oldRotation);
 
     if (scaleEditorIsEditingSourceBounds()) {
         // Undoing the rotation compensates again by itself.
@@ -343,6 +390,9 @@ void QZGraphicElement::setSourceBounds(const QRectF &bounds)
 
 void QZGraphicElement::undoSourceBounds(const QRectF &oldValue)
 {
+    // Nothing is stored of a rectangle that is refused, so there is nothing to undo either.
+    if (!isReachable(oldValue))
+        return;
     recordUndo(this, &QZGraphicElement::undoSourceBounds, sourceBounds(), undoNames::sourceBounds);
     setSourceBounds(oldValue);
 }
@@ -358,7 +408,8 @@ void QZGraphicElement::setSourceRotation(double rotation)
     // A value that is not finite is left unstored.
     if (!std::isfinite(rotation))
         return;
-    if (QZMediaFillImageProperties *source = mediaSource()) {
+    // The media's own angle is what is stored, and may overflow where the two do not.
+    if (QZMediaFillImageProperties *source = mediaSource(); source && std::isfinite(rotation - this->rotation())) {
         recordUndo(this, &QZGraphicElement::setSourceRotation, sourceRotation(), undoNames::sourceRotation);
         source->setCustomImageRotation(rotation - this->rotation());
     }

@@ -315,8 +315,6 @@ protected:
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
-    using NumberSetter = void (QZGraphicElement::*)(double);
-
     template<typename Element>
     static std::shared_ptr<Element> construct(const Setup &setup);
     static std::shared_ptr<QZGraphicPath> newPath(QZShapeType shapeType);
@@ -325,8 +323,14 @@ private:
                        const std::function<void(const wire::Graphics_Element &)> &read);
     void read(const wire::Graphics_Element &message);
 
-    void recordFrameUndo(NumberSetter setter, double oldValue, const LocalizedText &actionName);
+    bool acceptsFrame(const QRectF &bounds) const;
+    void recordRotationUndo(double oldValue);
+    void recordFrameUndo(const LocalizedText &actionName);
+    bool restoreFrame(const QRectF &frame, const LocalizedText &actionName);
+    std::optional<QRectF> mediaPlace() const;
+    void putMediaBack(const std::optional<QRectF> &place);
     void changeAspectLock(bool locked, const LocalizedText &actionName);
+    void moveTo(QPointF origin);
     void resizeAnchored(const QSizeF &size);
     QZMediaFillImageProperties *mediaSource() const;
     struct ScaleEditingStart;

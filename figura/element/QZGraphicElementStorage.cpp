@@ -36,6 +36,18 @@ void checkReach(const wire::Graphics_Path &message, const QRectF &frame)
     }
 }
 
+/// `value` as read for `property` of the element. A refusal names the element by its type alone: with its outline, the
+/// message may run to megabytes of text.
+double readFinite(const wire::Graphics_Element &message, const char *property, double value,
+                  std::source_location location = std::source_location::current())
+{
+    if (!std::isfinite(value)) {
+        throw ProtobufSerializableError(QString::fromStdString(std::string(message.GetTypeName())),
+                                        QString::fromLatin1(property), value, location);
+    }
+    return value;
+}
+
 } // namespace
 
 void QZGraphicElement::read(const wire::Graphics_Element &message)

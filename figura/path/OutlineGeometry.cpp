@@ -11,6 +11,8 @@ namespace {
 
 /// Canvas lengths below this are rounding noise.
 constexpr double negligibleLength = 1e-6;
+/// How far from a corner its inside is looked for, relative to its shorter edge.
+constexpr double probeRatio = 1e-3;
 /// A smoothed point's handles, relative to the distance of its neighbours.
 constexpr double smoothHandleRatio = 0.390524;
 
@@ -58,12 +60,29 @@ QPointF leftNormal(QPointF from, QPointF to)
     return {direction.y(), -direction.x()};
 }
 
-/// From a corner to the point that is one unit to the left of both its edges; zero where the outline doubles back.
+/// Past this reach of a mitre, in units of the distance by which the edges move, a corner is bevelled instead, as the
+/// joins of a stroke are: a sharper corner would send its mitre far beyond the far side of a thin spike.
+constexpr double mitreLimit = 10;
+
+/// Whether the edges with these normals meet at a corner too sharp for a mitre.
+bool isBevelled(QPointF incomingNormal, QPointF outgoingNormal)
+{
+    // The mitre reaches sqrt(2 / (1 + cos)) times the distance, where cos is that of the angle between the normals.
+    return 1 + QPointF::dotProduct(incomingNormal, outgoingNormal) < 2 / (mitreLimit * mitreLimit);
+}
+
+/// From a corner to the point that is one unit to the left of both its edges.
 QPointF mitre(QPointF incomingNormal, QPointF outgoingNormal)
 {
-    constexpr double doublingBack = 1e-12;
-    const double divisor = 1 + QPointF::dotProduct(incomingNormal, outgoingNormal);
-    return divisor < doublingBack ? QPointF() : (incomingNormal + outgoingNormal) / divisor;
+    return (incomingNormal + outgoingNormal) / (1 + QPointF::dotProduct(incomingNormal, outgoingNormal));
+}
+
+/// The way from a corner into the left of both its edges, halfway between them.
+QPointF leftBisector(QPointF previous, QPointF anchor, QPointF next)
+{
+    const QPointF sum = leftNormal(previous, anchor) + leftNormal(anchor, next);
+    // Where the outline doubles back exactly, both sides of the corner lie along the edge.
+    return QPointF::dotProduct(sum, sum) > 0 ? normalized(sum) : normalized(previous - anchor);
 }
 
 } // namespace
@@ -126,21 +145,26 @@ Outline inset(const Outline &outline, bool closed, double inset)
     {
         std::optional<std::size_t> previous;
         std::optional<std::size_t> next;
-        QPointF leftward = {};
+        QPointF incomingNormal = {};
+        QPointF outgoingNormal = {};
         double side = 1; ///< -1 where the inside is on the right.
     };
     std::vector<Corner> corners;
     corners.reserve(outline.size());
     for (std::size_t i = 0; i < outline.size(); ++i) {
         Corner corner{distinctNeighbour(outline, closed, i, -1), distinctNeighbour(outline, closed, i, +1)};
+        if (corner.previous)
+            corner.incomingNormal = leftNormal(anchor(*corner.previous), anchor(i));
+        if (corner.next)
+            corner.outgoingNormal = leftNormal(anchor(i), anchor(*corner.next));
         if (corner.previous && corner.next) {
-            corner.leftward =
-                mitre(leftNormal(anchor(*corner.previous), anchor(i)), leftNormal(anchor(i), anchor(*corner.next)));
-            corner.side = plain.contains(anchor(i) - corner.leftward) ? -1 : 1;
-        } else if (corner.previous) {
-            corner.leftward = leftNormal(anchor(*corner.previous), anchor(i));
-        } else if (corner.next) {
-            corner.leftward = leftNormal(anchor(i), anchor(*corner.next));
+            // Close enough to the corner to lie between its edges however sharp it is, and nowhere near the others.
+            const double reach =
+                probeRatio
+                * std::min(distance(anchor(*corner.previous), anchor(i)), distance(anchor(i), anchor(*corner.next)));
+            const QPointF probe =
+                anchor(i) - leftBisector(anchor(*corner.previous), anchor(i), anchor(*corner.next)) * reach;
+            corner.side = plain.contains(probe) ? -1 : 1;
         }
         corners.push_back(corner);
     }
@@ -149,10 +173,26 @@ Outline inset(const Outline &outline, bool closed, double inset)
     result.reserve(outline.size());
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const Corner &corner = corners[i];
-        // An open end has no inside of its own. It goes the way of its neighbour, which keeps their edge parallel.
-        const std::size_t leader =
-            corner.previous && corner.next ? i : corner.previous.value_or(corner.next.value_or(i));
-        result.push_back(outline[i].translated(corner.leftward * (corners[leader].side * inset)));
+        const BezierGeometry &geometry = outline[i];
+        if (!corner.previous || !corner.next) {
+            // An open end has no inside of its own. It goes the way of its neighbour, which keeps their edge parallel.
+            const std::size_t leader = corner.previous.value_or(corner.next.value_or(i));
+            result.push_back(
+                geometry.translated((corner.incomingNormal + corner.outgoingNormal) * (corners[leader].side * inset)));
+            continue;
+        }
+        const double leftward = corner.side * inset;
+        if (!isBevelled(corner.incomingNormal, corner.outgoingNormal)) {
+            result.push_back(geometry.translated(mitre(corner.incomingNormal, corner.outgoingNormal) * leftward));
+            continue;
+        }
+        // Each edge keeps its own end, and a straight line joins the two.
+        BezierGeometry arrival = geometry.translated(corner.incomingNormal * leftward);
+        arrival.q1 = arrival.point;
+        BezierGeometry departure = geometry.translated(corner.outgoingNormal * leftward);
+        departure.q0 = departure.point;
+        result.push_back(arrival);
+        result.push_back(departure);
     }
     return result;
 }

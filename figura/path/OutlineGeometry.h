@@ -27,7 +27,8 @@ QPointF centreOf(const QRectF &frame);
 QPainterPath painterPath(const Outline &outline, bool closed);
 
 /// Every anchor moved with its handles to where both of its edges are `inset` further inward; outward if negative.
-/// Edges are the chords between anchors.
+/// Edges are the chords between anchors. A corner too sharp for a mitre join of a stroke is bevelled as that join is:
+/// its anchor becomes two, one at the end of each moved edge, so the result may hold more points than `outline`.
 Outline inset(const Outline &outline, bool closed, double inset);
 
 /// `anchor` with handles parallel to the chord between its neighbours, so that the curve passes it smoothly.

@@ -11,6 +11,8 @@
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 
+#include <algorithm>
+
 namespace qz {
 
 static_assert(ProtobufSerializable<QZGraphicPath> && ProtobufSerializable<QZBezierPoint>);
@@ -21,6 +23,11 @@ using ShapeMessage = wire::Graphics_Path_Shape;
 
 /// Far beyond what the popover offers. Without a limit, a pasted count could make a drag generate billions of points.
 constexpr quint32 largestCount = 10'000;
+/// A star's inner radius, and an arrow's corner, within which the outline stays in its frame, as every other shape's
+/// does. Beyond it no handle goes, and the outline made again after an edit could leave the largest double on the
+/// canvas, where the element could not be read again; so a stored value beyond is brought back to it. The stored
+/// points are kept as they are.
+constexpr double largestUnitReach = 1;
 
 static_assert(ShapeMessage::TYPE_CUSTOM == int(QZShapeType::custom) + 1
               && ShapeMessage::TypeEnum_MAX == allShapeTypes.size());
@@ -55,10 +62,12 @@ bool readParameters(const ShapeMessage &message, QZShape *shape)
             || !std::isfinite(message.star().inner_radius()))
             return false;
         star->numberOfPoints = int(message.star().number_of_points());
-        star->innerRadius = message.star().inner_radius();
+        star->innerRadius = std::clamp(message.star().inner_radius(), -largestUnitReach, largestUnitReach);
     } else if (auto *arrow = dynamic_cast<ArrowShape *>(shape)) {
-        arrow->corner = {message.arrow().corner().x(), message.arrow().corner().y()};
-        return message.has_arrow() && isFinite(arrow->corner);
+        const QPointF corner(message.arrow().corner().x(), message.arrow().corner().y());
+        if (!message.has_arrow() || !isFinite(corner))
+            return false;
+        arrow->corner = {std::clamp(corner.x(), 0.0, largestUnitReach), std::clamp(corner.y(), 0.0, largestUnitReach)};
     }
     return true;
 }
@@ -67,6 +76,14 @@ ProtobufSerializableError rejection(const google::protobuf::Message &message, co
                                     std::source_location location = std::source_location::current())
 {
     return {message, property, ProtobufSerializableError::describe(message), location};
+}
+
+/// Names the path by its type alone and gives its shape as the value: the points may run to megabytes of text.
+ProtobufSerializableError shapeRejection(const wire::Graphics_Path &message,
+                                         std::source_location location = std::source_location::current())
+{
+    return {QString::fromStdString(std::string(message.GetTypeName())), QStringLiteral("shapeOptions"),
+            ProtobufSerializableError::describe(message.shape()), location};
 }
 
 } // namespace
@@ -109,7 +126,7 @@ std::shared_ptr<QZGraphicPath> QZGraphicPath::fromProtoData(const wire::Graphics
 {
     std::shared_ptr<QZShape> shape = makeShape(shapeTypeFromProtoData(message.shape().type()));
     if (!readParameters(message.shape(), shape.get()))
-        throw rejection(message, QStringLiteral("shapeOptions"));
+        throw shapeRejection(message);
 
     QZBezierPointList points;
     points.reserve(message.points_size());

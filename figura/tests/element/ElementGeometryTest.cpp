@@ -102,6 +102,49 @@ TEST_F(ElementGeometry, ASizeEditHonoursTheLockItsMinimumAndTheTurnedCorner)
     EXPECT_TRUE(isNear(corner(), anchor));
 }
 
+TEST_F(ElementGeometry, UndoingAFrameEditGivesBackTheFrameExactlyAndRedoTheEditedOne)
+{
+    using Edit = void (QZGraphicElement::*)(double);
+    const struct
+    {
+        QRectF before;
+        bool locked;
+        double rotation;
+        Edit edit;
+        double value;
+    } cases[] = {
+        // The side that follows is held at one point, which replaying the width cannot undo.
+        {{100, 100, 200, 0.5}, true, 0, &QZGraphicElement::setBoundsSizeWidth, 100},
+        {{100, 100, 0.3, 200}, true, 0, &QZGraphicElement::setBoundsSizeHeight, 50},
+        {{100, 100, 200, 1.6}, true, 30, &QZGraphicElement::setBoundsSizeWidth, 100},
+        {{100, 100, 200, 100}, true, 0, &QZGraphicElement::setBoundsSizeWidth, 0},
+        {{100.1, 100.3, 200.7, 100.9}, false, 33.3, &QZGraphicElement::setBoundsSizeWidth, 351.7},
+        {{100.1, 100.3, 200.7, 100.9}, false, 71, &QZGraphicElement::setBoundsSizeHeight, 0.2},
+        {{100.1, 100.3, 0.1, 100.9}, false, 0, &QZGraphicElement::setBoundsOriginX, 3e5 + 0.1},
+        {{100.1, 100.3, 200.7, 0.4}, true, 12, &QZGraphicElement::setBoundsOriginY, -7.7},
+    };
+    for (const auto &[before, locked, rotation, edit, value] : cases) {
+        SCOPED_TRACE(testing::Message() << before.width() << " x " << before.height() << (locked ? ", locked, " : ", ")
+                                        << rotation << "°, " << value);
+        {
+            const UndoDisabler disabler(&history);
+            element->setBounds(before);
+            element->setIsAspectRatioLocked(locked);
+            element->setRotation(rotation);
+        }
+        (element.get()->*edit)(value);
+        const QRectF edited = element->bounds();
+        settle();
+        for (int round = 0; round < 2; ++round) {
+            history.undo();
+            EXPECT_TRUE(exactlyEqual(element->bounds(), before));
+            history.redo();
+            EXPECT_TRUE(exactlyEqual(element->bounds(), edited));
+        }
+        history.removeAllActions();
+    }
+}
+
 TEST_F(ElementGeometry, TheMediaIsCarriedAlongWithTheFrame)
 {
     const QRectF source(100, 100, 100, 50);
@@ -152,6 +195,37 @@ TEST_F(ElementGeometry, MediaOfAFrameWithoutExtentFollowsItOnceItHasOne)
         element->setBounds({10, 20, 100, 60});
         EXPECT_TRUE(isNear(element->sourceBounds(), QRectF(10, 20, 100, 60)));
     }
+}
+
+TEST_F(ElementGeometry, MediaStaysAsItIsWhereTheFrameScalesBeyondAnySense)
+{
+    const QRectF source(90, 80, 50, 40);
+    const struct
+    {
+        QRectF from;
+        QRectF to;
+    } cases[] = {
+        {{100, 100, 6.7e-10, 100}, {100, 100, 1, 100}},
+        {{100, 100, 200, 1e-7}, {100, 100, 200, 1}},
+        {{100, 100, 0.5, 100}, {100, 100, 1e6, 100}},
+        {{100, 100, 200, 100}, {100, 100, 200, 1e-5}},
+    };
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    for (const auto &[from, to] : cases) {
+        SCOPED_TRACE(testing::Message() << from.width() << " x " << from.height());
+        element->setBounds(from);
+        picture.setCustomImageBounds(source);
+        element->setBounds(to);
+        EXPECT_EQ(element->sourceBounds().size(), source.size());
+    }
+
+    // The refit of a free outline that is narrower than the rounding noise widens it to one point.
+    element->path()->setShapeType(QZShapeType::custom);
+    element->setBounds({100, 100, 6.7e-10, 100});
+    picture.setCustomImageBounds(source);
+    element->updateBounds();
+    EXPECT_EQ(element->bounds().width(), 1);
+    EXPECT_EQ(element->sourceBounds().size(), source.size());
 }
 
 TEST_F(ElementGeometry, WithTheScaleEditorOpenTheMediaStaysPutAlsoInUndo)

@@ -1,6 +1,11 @@
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/drawing/DrawingInternals.h>
 
+#include <QtMath>
+
+#include <cmath>
+#include <string>
+
 namespace qz::test {
 namespace {
 
@@ -130,6 +135,99 @@ TEST_F(ElementReach, WhatShowsOfAFarReachingShapeIsDrawnAsFromTheWhole)
             for (qsizetype i = 0; i < window.sizeInBytes(); ++i)
                 largest = std::max(largest, std::abs(window.constBits()[i] - expected.constBits()[i]));
             EXPECT_LE(largest, largestDifference);
+        }
+    }
+}
+
+/// What may be painted of an outline that is grown by `growth` points: the outline with a stroke of twice that width
+/// and mitres up to a stroke's limit, and a pixel beyond for antialiasing.
+QImage reachOf(const QPainterPath &outline, double growth, const QSize &size, const QTransform &transform)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    QPainterPath area = outline;
+    if (growth > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * growth);
+        stroker.setJoinStyle(Qt::SvgMiterJoin);
+        stroker.setMiterLimit(10);
+        area.addPath(stroker.createStroke(outline));
+    }
+    area.setFillRule(Qt::WindingFill);
+    QPen margin(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    margin.setCosmetic(true);
+    painter.setPen(margin);
+    painter.setBrush(Qt::black);
+    painter.drawPath(area);
+    return image;
+}
+
+TEST_F(ElementReach, AFeatherFollowsItsShapeAtEveryCornerAngle)
+{
+    struct Case
+    {
+        std::string name;
+        QRectF frame;
+        QList<QPointF> points;
+        QTransform transform = {};
+    };
+    std::vector<Case> cases = {
+        {"a triangle 1 wide and 400 tall", {200, 20, 1, 400}, {{0.5, 0}, {1, 1}, {0, 1}}},
+        {"the far spike", {10, 10, 1, 1000}, spikes[0].points, QTransform::fromTranslate(190, 100)},
+    };
+    for (const double angle : {1, 2, 3, 5, 8, 12, 20, 30, 45, 60, 90, 120, 150, 165, 170, 175, 178, 179}) {
+        const double halfTangent = std::tan(qDegreesToRadians(angle) / 2);
+        // Some 240 points tall, or 360 wide where that would be wider.
+        const QSizeF size = angle <= 90 ? QSizeF(480 * halfTangent, 240) : QSizeF(360, 180 / halfTangent);
+        const QRectF frame(QPointF(210, 220) - QPointF(size.width(), size.height()) / 2, size);
+        cases.push_back({std::to_string(int(angle)) + "° apex", frame, {{0.5, 0}, {1, 1}, {0, 1}}});
+        // A notch that opens by the angle, cut into a square from the middle of its top edge.
+        const QRectF square(90, 30, 240, 240);
+        const double depth = std::min(0.8, 0.45 / halfTangent);
+        const double opening = depth * halfTangent;
+        cases.push_back({std::to_string(int(angle)) + "° notch",
+                         square,
+                         {{0, 0}, {0.5 - opening, 0}, {0.5, depth}, {0.5 + opening, 0}, {1, 0}, {1, 1}, {0, 1}}});
+    }
+
+    const QSize size(420, 1100);
+    for (const Case &test : cases) {
+        const ElementPtr target = outline(this, test.frame, test.points);
+        const QPainterPath plain = target->pathFor(target->bounds(), true).value();
+        const QImage shape = reachOf(plain, 0, size, test.transform);
+        int shapePixels = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                shapePixels += shape.pixelColor(x, y).alpha() > 0;
+        }
+        for (const auto type :
+             {QZGraphicFeatherType::inside, QZGraphicFeatherType::center, QZGraphicFeatherType::outside}) {
+            SCOPED_TRACE(testing::Message() << test.name << ", feather " << int(type));
+            target->feather()->setType(type);
+            target->setFeatherRadius(1);
+            const double growth = target->feather()->outlineGrowth(target->bounds());
+            const QImage reach = reachOf(plain, growth, size, test.transform);
+            const QRect drawingBounds =
+                test.transform.mapRect(target->drawingBounds(true)).toAlignedRect().adjusted(-1, -1, 1, 1);
+
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            renderedPixels(*target, image, test.transform);
+            int astray = 0, outOfBounds = 0, onShape = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    if (image.pixelColor(x, y).alpha() == 0)
+                        continue;
+                    astray += reach.pixelColor(x, y).alpha() == 0;
+                    outOfBounds += !drawingBounds.contains(x, y);
+                    onShape += shape.pixelColor(x, y).alpha() > 0;
+                }
+            }
+            EXPECT_EQ(astray, 0) << "pixels beyond the outline grown by " << growth;
+            EXPECT_EQ(outOfBounds, 0) << "pixels outside the drawing bounds";
+            // Thin shapes fade through, and the margin around each counts too.
+            EXPECT_GT(4 * onShape, shapePixels) << "pixels painted of the shape's";
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <figura/shapes/QZShape.h>
 #include <figura/tests/element/ElementFixture.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -25,6 +27,80 @@ namespace {
 
 using ElementStorage = ElementFixture;
 using Message = wire::Graphics_Element;
+
+/// Sets a popover parameter of `target` as the canvas does, with a step that sets the old value back.
+void changeParameter(UndoManager &history, QZGraphicElement &target, const EaselElementParameter &from,
+                     const EaselElementParameter &to)
+{
+    target.popoverParameterChanged(to);
+    history.registerUndo(
+        &target, [&history, from, to](QZGraphicElement &element) { changeParameter(history, element, to, from); });
+}
+
+/// Whether the points of `target` are those that its shape makes for its frame.
+bool pointsAreTheShapes(const QZGraphicElement &target)
+{
+    const std::shared_ptr<QZShape> shape = target.path()->shape();
+    if (!shape)
+        return false;
+    const QZBezierPointList made = shape->points(target.bounds());
+    const QZBezierPointList &held = target.path()->pathPoints();
+    return std::ranges::equal(made, held, [](const QZBezierPointPtr &a, const QZBezierPointPtr &b) {
+        return a->geometry() == b->geometry() && a->isCurved() == b->isCurved();
+    });
+}
+
+/// Edits a payload that has been read in every way that the canvas and the inspector edit its frame and shape, then
+/// undoes all and redoes all. After every step what it writes must read back; and an element whose points were those
+/// of its shape must come back to its first message.
+void editUndoAndRedoAll(UndoManager &history, QZGraphicElement &target)
+{
+    const auto expectWrittenBack = [&](const std::string &after) {
+        const Message written = target.protoData();
+        EXPECT_EQ(firstNonFinite(written), "") << after;
+        EXPECT_NO_THROW(QZGraphicElement::fromProtoData(written)) << after;
+    };
+    history.removeAllActions();
+    const Message first = target.protoData();
+    const bool comesBack = pointsAreTheShapes(target);
+    const std::vector<ElementEdit> edits = {
+        {"resize", [](QZGraphicElement &e) { e.setBoundsSizeWidth(e.bounds().width() * 2 + 1); }},
+        {"locked resize",
+         [](QZGraphicElement &e) {
+             e.setIsAspectRatioLocked(true);
+             e.setBoundsSizeHeight(e.bounds().height() / 7);
+         }},
+        {"rotate", [](QZGraphicElement &e) { e.setRotation(e.rotation() + 30); }},
+        {"drag a handle", commonEdits().back().second},
+    };
+    for (const auto &[name, edit] : edits) {
+        edit(target);
+        settle();
+        expectWrittenBack(name);
+    }
+    for (const EaselElementParameter &parameter : target.popoverParameters()) {
+        EaselElementParameter changed = parameter;
+        changed.value = parameter.value == 7 ? 8 : 7;
+        changeParameter(history, target, parameter, changed);
+        settle();
+        expectWrittenBack("parameter " + parameter.key.toStdString());
+    }
+    const Message last = target.protoData();
+    for (int step = 0; history.canUndo(); ++step) {
+        history.undo();
+        expectWrittenBack("undo " + std::to_string(step));
+    }
+    if (comesBack) {
+        EXPECT_EQ(target.protoData().DebugString(), first.DebugString()) << "after undoing all";
+    }
+    for (int step = 0; history.canRedo(); ++step) {
+        history.redo();
+        expectWrittenBack("redo " + std::to_string(step));
+    }
+    if (comesBack) {
+        EXPECT_EQ(target.protoData().DebugString(), last.DebugString()) << "after redoing all";
+    }
+}
 
 TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
 {
@@ -121,6 +197,41 @@ TEST_F(ElementStorage, ReadersNeitherClampNorFillInDefaults)
     EXPECT_FALSE(fill->colorData());
 }
 
+TEST_F(ElementStorage, TheRefusalOfALargePayloadNamesThePropertyAndItsValueAlone)
+{
+    Message large = element->protoData();
+    wire::Graphics_Path &path = *large.mutable_path();
+    path.mutable_shape()->Clear();
+    path.mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_CUSTOM);
+    // A megabyte of points; each takes a few bytes more than its fields.
+    const auto points = int(1'000'000 / path.points(0).ByteSizeLong());
+    for (int i = 0; i < points; ++i)
+        *path.add_points() = path.points(i % 4);
+    ASSERT_GT(path.ByteSizeLong(), 1'000'000u);
+
+    const std::pair<QString, void (*)(Message &)> faults[] = {
+        {"shapeOptions",
+         [](Message &m) { m.mutable_path()->mutable_shape()->set_type(wire::Graphics_Path_Shape_TypeEnum_TYPE_STAR); }},
+        {"rotation", [](Message &m) { m.set_rotation(qQNaN()); }},
+        {"opacity", [](Message &m) { m.set_opacity(qInf()); }},
+    };
+    for (const auto &[property, spoil] : faults) {
+        Message message = large;
+        spoil(message);
+        try {
+            QZGraphicElement::fromProtoData(message);
+            ADD_FAILURE() << property.toStdString();
+        } catch (const ProtobufSerializableError &error) {
+            EXPECT_EQ(error.property(), property);
+            EXPECT_LT(std::strlen(error.what()), 200u) << error.what();
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(
+            QByteArray::fromStdString(message.SerializeAsString()), QZGraphicElement::pasteboardType()));
+        EXPECT_LT(testing::internal::GetCapturedStdout().size(), 200u);
+    }
+}
+
 TEST_F(ElementStorage, ACopyIsDeepHasItsOwnIdentityAndRegistersNothing)
 {
     const ElementPtr star = decoratedStar();
@@ -214,6 +325,8 @@ TEST_F(ElementStorage, ACorruptPayloadGivesNothingOrAnElementThatCanBeDrawn)
         pasted->pathUnderPoint(frame.topLeft(), 4);
         pasted->copy();
         EXPECT_TRUE(QZGraphicElement::fromProtoData(pasted->protoData()));
+        pasted->setOwner(this);
+        editUndoAndRedoAll(history, *pasted);
     }
     EXPECT_GT(accepted, rounds / 4);
     EXPECT_LT(accepted, rounds);
@@ -320,6 +433,10 @@ TEST_F(ElementStorage, AModeratePayloadStaysFiniteReadsBackAndDrawsInTime)
             history.redo();
             expectWrittenBack(name);
         }
+        const ElementPtr again =
+            QZGraphicElement::fromPasteboardPropertyList(bytes, QZGraphicElement::pasteboardType());
+        again->setOwner(this);
+        editUndoAndRedoAll(history, *again);
     }
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(nullptr);

@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string_view>
 
 namespace qz::test {
 namespace {
@@ -191,6 +192,10 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) { media(e)->audioProperties()->audioChannels()[0]->setVolume(v); }},
     };
 
+    // A shape's handle drag registers its step whether or not the shape changes; the media's edits of two values at
+    // once name a step of their own around them.
+    const std::set<std::string_view> registersWhatever = {"star handle drag", "setInPointAndEndPoint",
+                                                          "setAudioRampTimes", "setAudioFade"};
     const auto [star, rectangle] = elements();
     const Message originals[] = {star->protoData(), rectangle->protoData()};
     constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -209,8 +214,11 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
         for (const Setter &setter : setters) {
             const ElementPtr target = QZGraphicElement::fromProtoData(originals[setter.onVideo]);
             target->setOwner(this);
+            history.removeAllActions();
             setter.edit(*target, value);
+            settle();
             EXPECT_EQ(target->protoData().DebugString(), originals[setter.onVideo].DebugString()) << setter.name;
+            EXPECT_TRUE(registersWhatever.contains(setter.name) || !history.canUndo()) << setter.name;
         }
     }
 
@@ -221,6 +229,91 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
     const QZDisplayModePtr display = QZDisplayMode::fromProtoData(valid);
     display->setRefreshRate(infinity);
     EXPECT_EQ(display->protoData().DebugString(), valid.DebugString());
+}
+
+TEST_F(NonFiniteValue, AnEditThatWouldReachBeyondTheLargestDoubleIsRefusedAndLeavesNothingToUndo)
+{
+    constexpr double far = 1e308;
+    const struct
+    {
+        const char *name;
+        bool locked;
+        void (*edit)(QZGraphicElement &);
+    } edits[] = {
+        {"setBoundsOriginX", false, [](QZGraphicElement &e) { e.setBoundsOriginX(far); }},
+        {"setBoundsOriginY", false, [](QZGraphicElement &e) { e.setBoundsOriginY(far); }},
+        {"setBoundsSizeWidth", false, [](QZGraphicElement &e) { e.setBoundsSizeWidth(far); }},
+        {"setBoundsSizeHeight", false, [](QZGraphicElement &e) { e.setBoundsSizeHeight(far); }},
+        {"locked setBoundsSizeWidth", true, [](QZGraphicElement &e) { e.setBoundsSizeWidth(far); }},
+        {"setSourceRotation", false, [](QZGraphicElement &e) { e.setSourceRotation(far); }},
+        {"undoSourceBounds", false,
+         [](QZGraphicElement &e) {
+             e.undoSourceBounds({far, 0, far, 10});
+         }},
+    };
+    for (const auto &[name, locked, edit] : edits) {
+        SCOPED_TRACE(name);
+        // Its outline reaches three frames out, which the frame takes near the largest double.
+        const ElementPtr target = QZGraphicElement::create(QZShapeType::custom, {0, 0, 5e307, 5e307}, this);
+        {
+            const UndoDisabler disabler(&history);
+            QList<QZBezierPointPtr> corners;
+            for (const QPointF point : {QPointF(0, 0), {3, 0}, {3, 3}, {0, 3}})
+                corners.append(std::make_shared<QZBezierPoint>(point));
+            target->path()->setAll(corners);
+            target->setIsAspectRatioLocked(locked);
+            target->setRotation(-far);
+            fillWithPicture(*target).setCustomImageBounds({10, 10, 100, 100});
+        }
+        const Message before = target->protoData();
+        history.removeAllActions();
+        edit(*target);
+        settle();
+        EXPECT_EQ(target->protoData().DebugString(), before.DebugString());
+        EXPECT_FALSE(history.canUndo());
+    }
+}
+
+TEST_F(NonFiniteValue, AShapeParameterNearTheLargestDoubleStaysReadableThroughEveryEdit)
+{
+    constexpr double far = 1e308;
+    const struct
+    {
+        QZShapeType type;
+        void (*spoil)(wire::Graphics_Path_Shape &);
+    } cases[] = {
+        {QZShapeType::star, [](wire::Graphics_Path_Shape &s) { s.mutable_star()->set_inner_radius(far); }},
+        {QZShapeType::star, [](wire::Graphics_Path_Shape &s) { s.mutable_star()->set_inner_radius(-far); }},
+        {QZShapeType::rightArrow,
+         [](wire::Graphics_Path_Shape &s) { s.mutable_arrow()->mutable_corner()->set_x(far); }},
+        {QZShapeType::doubleArrow,
+         [](wire::Graphics_Path_Shape &s) { s.mutable_arrow()->mutable_corner()->set_y(-far); }},
+    };
+    for (const auto &[type, spoil] : cases) {
+        Message message = QZGraphicElement::create(type, frame)->protoData();
+        spoil(*message.mutable_path()->mutable_shape());
+        SCOPED_TRACE(message.path().shape().ShortDebugString());
+        const ElementPtr target = QZGraphicElement::fromProtoData(message);
+        target->setOwner(this);
+        history.removeAllActions();
+
+        for (EaselElementParameter parameter : target->popoverParameters()) {
+            parameter.value = 6;
+            target->popoverParameterChanged(parameter);
+        }
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after the popover";
+        const EaselControlPoint handle = target->controlPoints().first();
+        target->startControlPointDrag({handle});
+        target->continueControlPointDrag(handle.point(), handle.point() + QPointF(3, 2), {});
+        target->endControlPointDrag();
+        settle();
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after the drag";
+        history.undo();
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after its undo";
+        target->setBoundsSizeWidth(350);
+        EXPECT_EQ(target->bounds().width(), 350) << "a resize is not refused";
+        EXPECT_TRUE(writesAndReadsBack(*target)) << "after a resize";
+    }
 }
 
 /// The full names of the double fields of `type` and of every message it can hold, at any depth.

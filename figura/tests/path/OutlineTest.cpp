@@ -68,7 +68,8 @@ TEST_F(Outlines, InsetCopesWithDegenerateCorners)
     EXPECT_TRUE(areNear(insetCorners(5), {{95, 100}, {95, 5}, {0, 5}}));
 
     use({{0, 0}, {1, 0}, {0.5, 0}}, false);
-    EXPECT_TRUE(isNear(insetCorners(5).at(1), {100, 0})) << "where the outline doubles back";
+    // Where the outline doubles back, each edge keeps its own end, as a bevel join has it.
+    EXPECT_TRUE(areNear(insetCorners(5), {{0, -5}, {100, -5}, {100, 5}, {50, 5}}));
 }
 
 TEST_F(Outlines, TheRevisionFollowsThePointsButNotAMove)

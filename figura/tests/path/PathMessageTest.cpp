@@ -1,7 +1,10 @@
 #include <figura/path/QZBezierMidPoint.h>
 #include <figura/tests/path/PathFixture.h>
+#include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
+
+#include <limits>
 
 namespace qz::test {
 namespace {
@@ -64,7 +67,7 @@ TEST_F(PathMessages, EveryKindSurvivesWithItsParameters)
     EXPECT_EQ(int(messageOf(QZShapeType::roundedRectangle).shape().type()), 11);
 }
 
-TEST_F(PathMessages, StoredValuesAreTakenAsTheyAreButForRoundness)
+TEST_F(PathMessages, StoredValuesAreTakenAsTheyAreButForRoundnessAndAReachBeyondTheFrame)
 {
     Message star = messageOf(QZShapeType::star);
     star.mutable_shape()->mutable_star()->set_number_of_points(0);
@@ -76,6 +79,26 @@ TEST_F(PathMessages, StoredValuesAreTakenAsTheyAreButForRoundness)
         Message rounded = messageOf(QZShapeType::roundedRectangle);
         rounded.mutable_shape()->mutable_rounded_rectangle()->set_roundness(stored);
         EXPECT_EQ(QZGraphicPath::fromProtoData(rounded)->protoData().shape().rounded_rectangle().roundness(), read);
+    }
+
+    // Values that no handle gives are kept while the outline stays in its frame.
+    constexpr double far = std::numeric_limits<double>::max();
+    for (const auto &[stored, read] : {std::pair(far, 1.0), {-1e308, -1.0}, {1.5, 1.0}, {-0.3, -0.3}, {0.5, 0.5}}) {
+        Message message = messageOf(QZShapeType::star);
+        message.mutable_shape()->mutable_star()->set_inner_radius(stored);
+        const Message written = QZGraphicPath::fromProtoData(message)->protoData();
+        EXPECT_EQ(written.shape().star().inner_radius(), read);
+        EXPECT_EQ(written.points(1).point().x(), message.points(1).point().x()) << "the stored points stay";
+    }
+    const std::pair<QPointF, QPointF> corners[] = {
+        {{far, 0.25}, {1, 0.25}}, {{0.75, -1e308}, {0.75, 0}}, {{-3, 7}, {0, 1}}, {{0.3, 0.7}, {0.3, 0.7}}};
+    for (const QZShapeType type : {QZShapeType::rightArrow, QZShapeType::doubleArrow}) {
+        for (const auto &[stored, read] : corners) {
+            Message message = messageOf(type);
+            *message.mutable_shape()->mutable_arrow()->mutable_corner() = wire::toProto(stored);
+            EXPECT_EQ(wire::fromProto(QZGraphicPath::fromProtoData(message)->protoData().shape().arrow().corner()),
+                      read);
+        }
     }
 }
 
