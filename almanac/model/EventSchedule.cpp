@@ -68,8 +68,9 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     const auto isDropped = [&](Date date) {
         return !span->contains(date) || !timestampDates.contains(date) || isExcluded(date);
     };
-    return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
-                    isDropped, days);
+    // Bounded above, so an end that reads as the distant past or future is no open one here.
+    return boundedDays(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
+                       isDropped, days);
 }
 
 void EventSchedule::moveStart(const LocalCalendar &calendar, Date date)
