@@ -196,6 +196,41 @@ TEST(Occurrences, EveryRangeWithinTheYearsAMessageCanHoldGivesItsOccurrences)
     }
 }
 
+// More remain only when the limit ends the walk while it is still inside the range, not when the date that reaches the
+// limit also ends the walk.
+TEST(Occurrences, MoreRemainOnlyWhenTheLimitCutsTheRangeShort)
+{
+    const ManualClock clock;
+    const struct
+    {
+        const char *from, *to;
+        bool reversed;
+        std::size_t limit;
+        const char *occurrences;
+        bool more;
+    } cases[] = {
+        {"03-04 12:00", "03-05 12:00", false, 2, "03-04 12:00, 03-05 12:00", false},
+        {"03-04 12:00", "03-05 12:00", true, 2, "03-05 12:00, 03-04 12:00", false},
+        {"03-04 12:00", "03-04 12:00", false, 1, "03-04 12:00", false},
+        {"03-04 12:00", "03-04 12:00", true, 1, "03-04 12:00", false},
+        {"03-04 12:00", "03-06 12:00", false, 2, "03-04 12:00, 03-05 12:00", true},
+        {"03-04 12:00", "03-06 12:00", true, 2, "03-06 12:00, 03-05 12:00", true},
+        {"03-04 11:00", "03-05 12:00", true, 2, "03-05 12:00, 03-04 12:00", true},
+        {"03-04 12:00", "03-05 13:00", false, 2, "03-04 12:00, 03-05 12:00", true},
+        // The series starts on 03-03, where the walk ends.
+        {"03-01 12:00", "03-04 12:00", true, 2, "03-04 12:00, 03-03 12:00", false},
+        {"03-01 12:00", "03-04 12:00", true, 1, "03-04 12:00", true},
+    };
+    const auto event = makeEvent("2024-03-03 12:00", Days::allDays);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.reversed ? ", reversed" : ""));
+        const auto result =
+            event->occurrences({at(QString("2024-") + c.from), at(QString("2024-") + c.to)}, c.limit, c.reversed);
+        EXPECT_EQ(readings(result.occurrences), c.occurrences);
+        EXPECT_EQ(result.moreRemaining, c.more);
+    }
+}
+
 TEST(Occurrences, FollowAChangeOfTimeZone)
 {
     ManualClock clock;
