@@ -259,14 +259,14 @@ Date Almanac::nextAvailableDate(Date from) const
     for (const QZEventOccurrence &occurrence : coming.occurrences)
         taken.insert(occurrence.date);
 
-    // A date past the last whole second that a message can hold could not be stored, and the date pickers go no
-    // further either. There is no later hour to move on to from there, taken or not.
-    const Date last = timestampDates.end.flooredToSecond();
+    // The new event's date is shown in a date picker, and one that the picker cannot show could be neither shown nor
+    // kept. There is no later hour to move on to from the last it can, taken or not.
     const LocalCalendar calendar = LocalCalendar::current();
+    const DateInterval pickable = calendar.pickableDates();
     Date candidate = calendar.dateForNextHour(from);
-    while (candidate < last && taken.contains(candidate))
+    while (candidate < pickable.end && taken.contains(candidate))
         candidate = calendar.dateForNextHour(candidate);
-    return std::clamp(candidate, timestampDates.start, last);
+    return std::clamp(candidate, pickable.start, pickable.end);
 }
 
 std::optional<DateInterval> Almanac::totalInterval() const

@@ -94,8 +94,8 @@ public:
     /// The latest occurrence at or before the date, and the earliest that is at least a second after it.
     CurrentAndNext currentAndNextEvents(Date date) const;
 
-    /// The first whole hour after the date at which nothing occurs, but no later than the last whole second that a
-    /// message can hold.
+    /// The first whole hour after the date at which nothing occurs, but no later than the last instant that a date
+    /// can be picked at (LocalCalendar::pickableDates()).
     Date nextAvailableDate(Date from = Date::now()) const;
 
     /// From the earliest start to the latest end; absent without events.

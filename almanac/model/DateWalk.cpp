@@ -20,7 +20,13 @@ DateWalkResult days(const LocalCalendar &calendar, const DateInterval &inRange, 
 {
     if (!maxResults && (inRange.start == Date::distantPast() || inRange.end == Date::distantFuture()))
         throw AlmanacError(AlmanacError::Code::invalidDateRange);
+    return boundedDays(calendar, inRange, direction, alignedToDate, maxResults, filteringResults, onDays);
+}
 
+DateWalkResult boundedDays(const LocalCalendar &calendar, const DateInterval &inRange, SearchDirection direction,
+                           Date alignedToDate, std::optional<std::size_t> maxResults,
+                           const DateFilter &filteringResults, QZDaysOfWeek onDays)
+{
     const bool forward = direction == SearchDirection::forward;
     const Date nearEnd = forward ? inRange.start : inRange.end;
     const Date farEnd = forward ? inRange.end : inRange.start;

@@ -51,13 +51,16 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     if (!limit && isUnbounded)
         throw AlmanacError(AlmanacError::Code::invalidDateRange);
 
-    // What lies beyond those years is dropped below, so the walk need not go there. The walk reaches an occurrence at
-    // midnight from the day before, and so too one that a clock change has pushed there: it would miss either right
-    // at the range's start, the first instant of those years included.
+    // What lies beyond those years is dropped below, so the walk need not go there. Going forward, the walk reaches an
+    // occurrence at midnight from the day before, and so too one that a clock change has pushed there: it would miss
+    // either right at the range's start, the first instant of those years included. Going back, it ends on the date
+    // at the range's start, which must not count as one inside the range when the limit is reached there.
     const auto within = span->intersection(timestampDates);
     if (!within)
         return {};
-    const DateInterval walked{within->start.addingSeconds(-1), within->end};
+    DateInterval walked = *within;
+    if (!reversed)
+        walked.start = walked.start.addingSeconds(-1);
 
     // Dates fall on whole seconds, and an exclusion with a fraction still stands for the one it lies in. The first
     // instant of the year 10000 is no date that can be written.
@@ -68,8 +71,9 @@ DateWalkResult EventSchedule::dates(const LocalCalendar &calendar, const DateInt
     const auto isDropped = [&](Date date) {
         return !span->contains(date) || !timestampDates.contains(date) || isExcluded(date);
     };
-    return qz::days(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
-                    isDropped, days);
+    // Bounded above, so an end that reads as the distant past or future is no open one here.
+    return boundedDays(calendar, walked, reversed ? SearchDirection::backward : SearchDirection::forward, start, limit,
+                       isDropped, days);
 }
 
 void EventSchedule::moveStart(const LocalCalendar &calendar, Date date)

@@ -136,14 +136,21 @@ void AlmanacController::storeNext(std::optional<QZEventOccurrence> occurrence)
     qCDebug(lcAlmanac).noquote() << "next:" << describe(m_next) << "->" << describe(occurrence);
     m_next = std::move(occurrence);
 
+    // With nothing ahead the timer still fires when the clock is set back or the zone changes, either of which may
+    // bring occurrences back ahead.
     m_timer.reset();
-    if (isActive() && (m_pendingFrom || m_next))
-        m_timer = QZGCDTimer::schedule(m_pendingFrom ? *m_pendingFrom : m_next->date, [this] { fireDueOccurrences(); });
+    if (isActive()) {
+        const std::optional<Date> deadline = m_pendingFrom ? m_pendingFrom
+                                             : m_next      ? std::optional(m_next->date)
+                                                           : std::nullopt;
+        m_timer = QZGCDTimer::schedule(deadline, [this] { fireDueOccurrences(); });
+    }
 }
 
 void AlmanacController::fireDueOccurrences()
 {
-    // What was due has been deleted or moved, or the time zone has changed, or the clock has been set back.
+    // Nothing was due, or what was has been deleted or moved; or the time zone has changed or the clock has been set
+    // back.
     if (!m_next || m_next->date > Date::now())
         return recompute(true);
 

@@ -164,6 +164,12 @@ Date LocalCalendar::dateForNextHour(Date date) const
     }
 }
 
+DateInterval LocalCalendar::pickableDates() const
+{
+    const Date lastShown = resolve({QDate(9999, 12, 31), QTime(23, 59, 59)});
+    return {timestampDates.start, std::min(lastShown, timestampDates.end.flooredToSecond())};
+}
+
 QString timeFormatWithSeconds(const QLocale &locale)
 {
     static const QRegularExpression minutesAlone(QStringLiteral("([:.]?)mm(?![:.]?s)"));

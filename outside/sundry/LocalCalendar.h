@@ -46,6 +46,10 @@ public:
     /// The first instant after `date` at which the wall clock shows a whole hour.
     Date dateForNextHour(Date date) const;
 
+    /// The whole seconds that a date can be picked at in this zone: those that a timestamp message can hold, up to the
+    /// last second of the year 9999 on the wall clock, which is as far as Qt's date editor goes.
+    DateInterval pickableDates() const;
+
 private:
     QTimeZone m_zone;
     QByteArray m_zoneId;

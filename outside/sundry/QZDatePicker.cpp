@@ -20,13 +20,13 @@ QZDatePicker::QZDatePicker(QWidget *parent)
     setDisplayFormat(dateFormat + u' ' + timeFormatWithSeconds(locale()));
     setButtonSymbols(NoButtons);
     setFocusPolicy(Qt::StrongFocus);
-    m_latestShown = maximumDateTime();
     setDateValue(Date::now());
 
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &shown) {
         // The zone may have changed since the range was set.
-        const Date picked = LocalCalendar::current().resolve({shown.date(), shown.time()});
-        m_value = std::clamp(picked, timestampDates.start, timestampDates.end.flooredToSecond());
+        const LocalCalendar calendar = LocalCalendar::current();
+        const DateInterval pickable = calendar.pickableDates();
+        m_value = std::clamp(calendar.resolve({shown.date(), shown.time()}), pickable.start, pickable.end);
         m_isEdited = true;
         Q_EMIT action();
     });
@@ -34,14 +34,11 @@ QZDatePicker::QZDatePicker(QWidget *parent)
 
 void QZDatePicker::updateRange()
 {
-    // West of UTC the last day of the year 9999 ends after the last instant, and the first instant falls on the day
-    // before the year 1; east of it, the first day begins before the first instant, and the last instant falls in the
-    // year 10000, which the editor cannot show. Qt's own earliest day would hide the first 17 centuries, and its
-    // setter of the minimum alone refuses those before the year 100.
+    // West of UTC the first instant falls on the day before the year 1. Qt's own earliest day would hide the first 17
+    // centuries, and its setter of the minimum alone refuses those before the year 100.
     const LocalCalendar calendar = LocalCalendar::current();
-    const QDateTime first = calendar.localTime(timestampDates.start).toDateTime();
-    const QDateTime last = calendar.localTime(timestampDates.end).toDateTime();
-    setDateTimeRange(first, std::min(last, m_latestShown));
+    const DateInterval pickable = calendar.pickableDates();
+    setDateTimeRange(calendar.localTime(pickable.start).toDateTime(), calendar.localTime(pickable.end).toDateTime());
 }
 
 void QZDatePicker::setDateValue(Date value)

@@ -41,7 +41,6 @@ private:
     /// The readings in the current zone of the instants that can be picked.
     void updateRange();
 
-    QDateTime m_latestShown;
     Date m_value;
     Date m_valueBeforeEdit;
     bool m_isEdited = false;

@@ -5,12 +5,12 @@
 
 namespace qz {
 
-QZGCDTimer::QZGCDTimer(Date deadline, std::function<void()> block)
+QZGCDTimer::QZGCDTimer(std::optional<Date> deadline, std::function<void()> block)
     : m_deadline(deadline)
     , m_block(std::move(block))
 {}
 
-std::shared_ptr<QZGCDTimer> QZGCDTimer::schedule(Date deadline, std::function<void()> block)
+std::shared_ptr<QZGCDTimer> QZGCDTimer::schedule(std::optional<Date> deadline, std::function<void()> block)
 {
     std::shared_ptr<QZGCDTimer> timer(new QZGCDTimer(deadline, std::move(block)));
     WallClock::current().watch(timer);

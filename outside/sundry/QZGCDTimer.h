@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qz {
 
@@ -13,10 +14,12 @@ namespace qz {
 class SUNDRY_EXPORT QZGCDTimer
 {
 public:
-    /// A deadline in the past fires as soon as possible.
-    [[nodiscard]] static std::shared_ptr<QZGCDTimer> schedule(Date deadline, std::function<void()> block);
+    /// A deadline in the past fires as soon as possible. Without a deadline the timer waits only for the clock to be
+    /// set back or the zone to change.
+    [[nodiscard]] static std::shared_ptr<QZGCDTimer> schedule(std::optional<Date> deadline,
+                                                              std::function<void()> block);
 
-    Date deadline() const { return m_deadline; }
+    std::optional<Date> deadline() const { return m_deadline; }
     bool isValid() const { return bool(m_block); }
 
     /// The block does not run afterwards.
@@ -26,9 +29,9 @@ public:
     void fire();
 
 private:
-    QZGCDTimer(Date deadline, std::function<void()> block);
+    QZGCDTimer(std::optional<Date> deadline, std::function<void()> block);
 
-    Date m_deadline;
+    std::optional<Date> m_deadline;
     std::function<void()> m_block;
 };
 

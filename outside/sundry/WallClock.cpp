@@ -17,21 +17,24 @@ constexpr double longestWaitInSeconds = 1;
 
 std::atomic<WallClock *> installedClock = nullptr;
 
-/// `lookedAt` is what the clock read when it was last looked at.
-void waitFor(const std::weak_ptr<QZGCDTimer> &watched, const QByteArray &zoneId, Date lookedAt)
+void waitFor(const std::weak_ptr<QZGCDTimer> &watched, const WallClock::Reading &seen)
 {
     const auto timer = watched.lock();
     if (!timer || !timer->isValid())
         return;
 
-    const double wait = std::clamp(timer->deadline().secondsSince(lookedAt), 0.0, longestWaitInSeconds);
-    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched, zoneId, lookedAt] {
+    const auto deadline = timer->deadline();
+    const double wait =
+        deadline ? std::clamp(deadline->secondsSince(seen.time), 0.0, longestWaitInSeconds) : longestWaitInSeconds;
+    QTimer::singleShot(int(std::ceil(wait * 1000)), Qt::PreciseTimer, [watched, seen] {
         const auto timer = watched.lock();
-        const Date now = Date::now();
-        if (timer && (timer->deadline() <= now || now < lookedAt || WallClock::current().timeZone().id() != zoneId))
+        if (!timer)
+            return;
+        const WallClock::Reading now = WallClock::current().reading();
+        if (WallClock::isDue(*timer, seen, now))
             timer->fire();
         else
-            waitFor(watched, zoneId, now);
+            waitFor(watched, now);
     });
 }
 
@@ -69,9 +72,15 @@ QTimeZone WallClock::timeZone() const
     return QTimeZone::systemTimeZone();
 }
 
+bool WallClock::isDue(const QZGCDTimer &timer, const Reading &before, const Reading &after)
+{
+    const auto deadline = timer.deadline();
+    return (deadline && *deadline <= after.time) || after.time < before.time || after.zoneId != before.zoneId;
+}
+
 void WallClock::watch(const std::weak_ptr<QZGCDTimer> &timer)
 {
-    waitFor(timer, timeZone().id(), now());
+    waitFor(timer, reading());
 }
 
 } // namespace qz

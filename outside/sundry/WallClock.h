@@ -26,9 +26,21 @@ public:
     virtual Date now() const;
     virtual QTimeZone timeZone() const;
 
-    /// Fires the timer from the event loop, once now() has reached its deadline, has gone back or timeZone() has
-    /// changed. The clock is looked at every second or more often, so that a clock set back by more than that is
-    /// always noticed.
+    /// What a watch sees when it looks at the clock.
+    struct Reading
+    {
+        Date time;
+        QByteArray zoneId;
+    };
+    Reading reading() const { return {now(), timeZone().id()}; }
+
+    /// Whether a watch that last saw `before` and now sees `after` fires the timer: its deadline has come, the clock
+    /// has gone back, or the zone has changed. Otherwise it looks again later.
+    static bool isDue(const QZGCDTimer &timer, const Reading &before, const Reading &after);
+
+    /// Fires the timer from the event loop, once isDue() holds. A set-back is seen when it is larger than the time that
+    /// passed between the two looks at the clock around it: a little over a second while the event loop runs freely,
+    /// longer while it is held up. One that goes unseen leaves the timer to fire when the clock reaches its deadline.
     virtual void watch(const std::weak_ptr<QZGCDTimer> &timer);
 };
 

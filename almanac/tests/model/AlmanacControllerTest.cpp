@@ -141,35 +141,78 @@ TEST_F(Scheduler, AfterAClockThatWasAYearAheadIsCorrectedTheDaysBetweenFireOnce)
     EXPECT_EQ(firedUntil("2025-03-07 12:00:10"), "");
 }
 
-// The clock is set at each step, with nothing edited, and the time then passes to the reading given.
-TEST_F(Scheduler, ASetBackOrAJumpAheadFiresEachOccurrenceOnceAtItsTime)
+// The clock is set at each step, or moved to another zone, with nothing edited; the time then passes to the reading
+// given. Each case has a daily 12:00 event from 03-01, which may end, and a one-off event, which may be absent.
+TEST_F(Scheduler, ASetBackAJumpAheadOrAZoneChangeFiresEachOccurrenceOnceAtItsTime)
 {
+    struct Step
+    {
+        const char *setTo; // Null when the clock is left as it is.
+        const char *zone;  // Null when the zone is left as it is.
+        const char *passTo;
+        const char *fired;
+    };
     const struct
     {
         const char *name;
-        std::vector<std::tuple<const char *, const char *, const char *>> steps; // Set to, pass to, fired.
+        const char *dailyEnd;
+        const char *oneOff;
+        std::vector<Step> steps;
     } cases[] = {
         {"set back two days at the start",
-         {{"2024-03-06 08:00", "2024-03-06 08:00", ""},
-          {"2024-03-04 08:00", "2024-03-06 12:10", "1@03-04 12:00, 1@03-05 12:00, 1@03-06 12:00"}}},
+         nullptr,
+         nullptr,
+         {{"2024-03-06 08:00", nullptr, "2024-03-06 08:00", ""},
+          {"2024-03-04 08:00", nullptr, "2024-03-06 12:10", "1@03-04 12:00, 1@03-05 12:00, 1@03-06 12:00"}}},
         {"set back over what has fired",
-         {{"2024-03-04 08:00", "2024-03-05 12:10", "1@03-04 12:00, 1@03-05 12:00"},
-          {"2024-03-04 11:00", "2024-03-06 12:10", "1@03-06 12:00"},
-          {"2024-03-05 11:59:59", "2024-03-07 12:10", "1@03-07 12:00"}}},
+         nullptr,
+         nullptr,
+         {{"2024-03-04 08:00", nullptr, "2024-03-05 12:10", "1@03-04 12:00, 1@03-05 12:00"},
+          {"2024-03-04 11:00", nullptr, "2024-03-06 12:10", "1@03-06 12:00"},
+          {"2024-03-05 11:59:59", nullptr, "2024-03-07 12:10", "1@03-07 12:00"}}},
         {"set back by half an hour after one was passed over at the start",
-         {{"2024-03-04 12:00:30", "2024-03-04 12:00:30", ""},
-          {"2024-03-04 11:30", "2024-03-04 12:10", "1@03-04 12:00"}}},
+         nullptr,
+         nullptr,
+         {{"2024-03-04 12:00:30", nullptr, "2024-03-04 12:00:30", ""},
+          {"2024-03-04 11:30", nullptr, "2024-03-04 12:10", "1@03-04 12:00"}}},
         {"jumped ahead and set back again",
-         {{"2024-03-04 08:00", "2024-03-04 08:00", ""},
-          {"2024-03-06 08:00", "2024-03-06 08:00", "1@03-06 08:00, 1@03-06 08:00"},
-          {"2024-03-04 08:00", "2024-03-06 12:10", "1@03-06 12:00"}}},
+         nullptr,
+         nullptr,
+         {{"2024-03-04 08:00", nullptr, "2024-03-04 08:00", ""},
+          {"2024-03-06 08:00", nullptr, "2024-03-06 08:00", "1@03-06 08:00, 1@03-06 08:00"},
+          {"2024-03-04 08:00", nullptr, "2024-03-06 12:10", "1@03-06 12:00"}}},
+        {"set back before a one-off event when nothing is ahead",
+         "2024-03-01 12:00",
+         "2024-03-05 12:00",
+         {{"2024-03-06 08:00", nullptr, "2024-03-06 08:00", ""},
+          {"2024-03-04 08:00", nullptr, "2024-03-06 12:10", "2@03-05 12:00"}}},
+        {"set back before the last two of a series when nothing is ahead",
+         "2024-03-05 12:00",
+         nullptr,
+         {{"2024-03-06 08:00", nullptr, "2024-03-06 08:00", ""},
+          {"2024-03-04 08:00", nullptr, "2024-03-06 12:10", "1@03-04 12:00, 1@03-05 12:00"}}},
+        // In summer the series is at 12:00 in New York, which is 11:00 in Panama, where it is at 12:00 all year.
+        {"moved to a zone without summer time when nothing is ahead",
+         "2024-07-01 13:00",
+         nullptr,
+         {{"2024-07-01 12:30", nullptr, "2024-07-01 12:30", ""},
+          {nullptr, "America/Panama", "2024-07-02 12:10", "1@07-01 12:00"}}},
     };
-    for (const auto &[name, steps] : cases) {
-        clock.time = at(std::get<0>(steps.front()));
-        run({makeEvent("2024-03-01 12:00", Days::allDays, "Daily", 1)});
-        for (const auto &[setTo, passTo, fired] : steps) {
-            clock.time = at(setTo);
-            EXPECT_EQ(firedUntil(passTo), QString(fired)) << name << ", set to " << setTo;
+    for (const auto &[name, dailyEnd, oneOff, steps] : cases) {
+        clock.zone = QTimeZone("America/New_York");
+        clock.time = at(steps.front().setTo);
+        QZEventList events{makeEvent("2024-03-01 12:00", Days::allDays, "Daily", 1)};
+        if (dailyEnd)
+            events.front()->setRecurrenceEndDate(at(dailyEnd));
+        if (oneOff)
+            events.push_back(makeEvent(oneOff, {}, "Once", 2));
+        run(events);
+        for (const auto &[setTo, zone, passTo, fired] : steps) {
+            if (zone)
+                clock.zone = QTimeZone(zone);
+            if (setTo)
+                clock.time = at(setTo);
+            EXPECT_EQ(firedUntil(passTo), QString(fired)) << name << ", set to " << (setTo ? setTo : zone);
         }
     }
 }
@@ -356,24 +399,44 @@ TEST(SchedulerOnTheSystemClock, FollowsAChangeOfTimeZoneWhileItWaits)
     EXPECT_EQ(host.takeFired(), "");
 }
 
-// The deadline is near, so that the watch looks at the clock again within moments.
-TEST(SchedulerOnTheSystemClock, FollowsAClockThatIsSetBackWhileItWaits)
+// The watch looks at the clock at least every second, so that each step is seen within moments.
+TEST(SchedulerOnTheSystemClock, FollowsAClockThatIsSetBackAndFiresWhatItBringsBackAhead)
 {
     struct SystemTimerClock : ManualClock
     {
         void watch(const std::weak_ptr<QZGCDTimer> &timer) override { WallClock::watch(timer); }
     } clock;
-    clock.time = {at("2024-03-06 12:00").seconds - 1, 980'000'000};
-    RecordingHost host;
-    AlmanacController controller(makeCalendar({makeEvent("2024-03-01 12:00", Days::allDays)}));
-    controller.setDelegate(&host);
-    ASSERT_EQ(reading(controller.nextEventOccurrence().value().date), "03-06 12:00");
+    const struct
+    {
+        const char *name;
+        const char *end;
+        const char *nextAfterwards;
+    } cases[] = {
+        {"while it waits", nullptr, "03-06 12:00"},
+        {"with nothing ahead", "2024-03-05 12:00", ""},
+    };
+    for (const auto &[name, end, nextAfterwards] : cases) {
+        SCOPED_TRACE(name);
+        clock.time = at("2024-03-06 08:00");
+        const QZEventPtr daily = makeEvent("2024-03-01 12:00", Days::allDays);
+        daily->setRecurrenceEndDate(end ? std::optional(at(end)) : std::nullopt);
+        RecordingHost host;
+        AlmanacController controller(makeCalendar({daily}));
+        controller.setDelegate(&host);
+        const auto next = [&] {
+            return controller.nextEventOccurrence() ? reading(controller.nextEventOccurrence()->date) : QString();
+        };
 
-    clock.time = at("2024-03-04 08:00");
-    const auto hasMoved = [&] { return reading(controller.nextEventOccurrence()->date) == "03-04 12:00"; };
-    EXPECT_TRUE(QTest::qWaitFor(hasMoved, 3'000));
-    EXPECT_EQ(reading(controller.currentEventOccurrence().value().date), "03-03 12:00");
-    EXPECT_EQ(host.takeFired(), "");
+        clock.time = at("2024-03-04 11:59:59");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next() == "03-04 12:00"; }, 3'000));
+        EXPECT_EQ(reading(controller.currentEventOccurrence().value().date), "03-03 12:00");
+        for (const char *due : {"2024-03-04 12:00", "2024-03-05 12:00"}) {
+            clock.time = at(due);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !host.fired.empty(); }, 3'000));
+            EXPECT_EQ(host.takeFired(), "1@" + reading(at(due)));
+        }
+        EXPECT_EQ(next(), nextAfterwards);
+    }
 }
 
 } // namespace

@@ -157,24 +157,31 @@ TEST_F(Calendar, NextIsAtLeastASecondAwayAndAFreeHourIsExact)
     EXPECT_EQ(reading(calendar->nextAvailableDate()), "03-04 10:00");
 }
 
-// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
-TEST_F(Calendar, AFreeHourIsNeverPastTheLastInstantAMessageCanHold)
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999. In Tokyo it is
+// 08:59:59 on 10000-01-01, but a date picker goes no further than the last second of the year 9999.
+TEST_F(Calendar, AFreeHourIsNeverPastTheLastInstantThatCanBePicked)
 {
     const struct
     {
+        const char *zone;
         const char *from;
         const char *taken;
         const char *available;
     } cases[] = {
-        {"9999-12-31 17:30", nullptr, "12-31 18:00"},
-        {"9999-12-31 17:30", "9999-12-31 18:00", "12-31 18:59:59"},
-        {"9999-12-31 18:30", nullptr, "12-31 18:59:59"},
-        {"9999-12-31 18:30", "9999-12-31 18:59:59", "12-31 18:59:59"},
+        {"America/New_York", "9999-12-31 17:30", nullptr, "12-31 18:00"},
+        {"America/New_York", "9999-12-31 17:30", "9999-12-31 18:00", "12-31 18:59:59"},
+        {"America/New_York", "9999-12-31 18:30", nullptr, "12-31 18:59:59"},
+        {"America/New_York", "9999-12-31 18:30", "9999-12-31 18:59:59", "12-31 18:59:59"},
+        {"Asia/Tokyo", "9999-12-31 22:30", nullptr, "12-31 23:00"},
+        {"Asia/Tokyo", "9999-12-31 22:30", "9999-12-31 23:00", "12-31 23:59:59"},
+        {"Asia/Tokyo", "9999-12-31 23:30", nullptr, "12-31 23:59:59"},
+        {"UTC", "9999-12-31 23:30", nullptr, "12-31 23:59:59"},
     };
-    for (const auto &[from, taken, available] : cases) {
+    for (const auto &[zone, from, taken, available] : cases) {
+        clock.zone = QTimeZone(zone);
         calendar->setAll(taken ? QZEventList{makeEvent(taken)} : QZEventList{});
         EXPECT_EQ(reading(calendar->nextAvailableDate(at(from))), QString(available))
-            << from << ", " << (taken ? taken : "-");
+            << zone << " " << from << ", " << (taken ? taken : "-");
     }
 }
 

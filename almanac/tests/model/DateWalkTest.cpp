@@ -92,7 +92,8 @@ TEST(Occurrences, MidnightBelongsToTheDayItBegins)
         EXPECT_EQ(readings(event->occurrences({midnight, midnight}, 1, reversed).occurrences), "03-06 00:00");
 }
 
-/// A day's midnight in the current zone, as "10000-01-02"; or "past", "future", and "before" the distant past.
+/// A reading in the current zone, as "10000-01-02" for its midnight or "0001-01-01 00:00:01"; or "past", "future",
+/// and "before" the distant past.
 Date rangeEnd(const QString &text)
 {
     if (text == "past")
@@ -101,15 +102,19 @@ Date rangeEnd(const QString &text)
         return Date::distantFuture();
     if (text == "before")
         return Date::distantPast().addingSeconds(-secondsPerDay);
-    const QStringList parts = text.split('-');
-    return LocalCalendar::current().resolve({QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()), QTime(0, 0)});
+    const QStringList parts = text.section(' ', 0, 0).split('-');
+    const QTime time = text.contains(' ') ? QTime::fromString(text.section(' ', 1), Qt::ISODate) : QTime(0, 0);
+    return LocalCalendar::current().resolve({QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()), time});
 }
 
+/// As "0001-01-01 00:00", with the seconds unless they are zero.
 QString fullReadings(const QZEventOccurrenceList &occurrences)
 {
     QStringList texts;
-    for (const QZEventOccurrence &occurrence : occurrences)
-        texts.append(LocalCalendar::current().localTime(occurrence.date).toDateTime().toString("yyyy-MM-dd HH:mm"));
+    for (const QZEventOccurrence &occurrence : occurrences) {
+        const LocalTime local = LocalCalendar::current().localTime(occurrence.date);
+        texts.append(local.toDateTime().toString(local.time.second() ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd HH:mm"));
+    }
     return texts.join(", ");
 }
 
@@ -157,6 +162,23 @@ TEST(Occurrences, EveryRangeWithinTheYearsAMessageCanHoldGivesItsOccurrences)
          "0001-01-01 00:00, 0001-01-03 00:00, 0001-01-08 00:00"},
         {"America/New_York", "0001-01-01 00:00", Days::allDays, false, "past", "future", 2,
          "0001-01-01 00:00, 0001-01-02 00:00"},
+        // One second after the first instant, the walk must not take the instant before for an open end.
+        {"UTC",
+         "0001-01-01 00:00",
+         Days::allDays,
+         false,
+         "0001-01-01 00:00:01",
+         "0001-01-04",
+         {},
+         "0001-01-02 00:00, 0001-01-03 00:00, 0001-01-04 00:00"},
+        {"UTC",
+         "0001-01-01 00:00:01",
+         Days::allDays,
+         false,
+         "past",
+         "0001-01-04",
+         {},
+         "0001-01-01 00:00:01, 0001-01-02 00:00:01, 0001-01-03 00:00:01"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " from " << c.from << " to " << c.to);
@@ -171,6 +193,41 @@ TEST(Occurrences, EveryRangeWithinTheYearsAMessageCanHoldGivesItsOccurrences)
             std::ranges::reverse(backward);
             EXPECT_EQ(fullReadings(backward), QString(c.occurrences)) << "backward";
         }
+    }
+}
+
+// More remain only when the limit ends the walk while it is still inside the range, not when the date that reaches the
+// limit also ends the walk.
+TEST(Occurrences, MoreRemainOnlyWhenTheLimitCutsTheRangeShort)
+{
+    const ManualClock clock;
+    const struct
+    {
+        const char *from, *to;
+        bool reversed;
+        std::size_t limit;
+        const char *occurrences;
+        bool more;
+    } cases[] = {
+        {"03-04 12:00", "03-05 12:00", false, 2, "03-04 12:00, 03-05 12:00", false},
+        {"03-04 12:00", "03-05 12:00", true, 2, "03-05 12:00, 03-04 12:00", false},
+        {"03-04 12:00", "03-04 12:00", false, 1, "03-04 12:00", false},
+        {"03-04 12:00", "03-04 12:00", true, 1, "03-04 12:00", false},
+        {"03-04 12:00", "03-06 12:00", false, 2, "03-04 12:00, 03-05 12:00", true},
+        {"03-04 12:00", "03-06 12:00", true, 2, "03-06 12:00, 03-05 12:00", true},
+        {"03-04 11:00", "03-05 12:00", true, 2, "03-05 12:00, 03-04 12:00", true},
+        {"03-04 12:00", "03-05 13:00", false, 2, "03-04 12:00, 03-05 12:00", true},
+        // The series starts on 03-03, where the walk ends.
+        {"03-01 12:00", "03-04 12:00", true, 2, "03-04 12:00, 03-03 12:00", false},
+        {"03-01 12:00", "03-04 12:00", true, 1, "03-04 12:00", true},
+    };
+    const auto event = makeEvent("2024-03-03 12:00", Days::allDays);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.reversed ? ", reversed" : ""));
+        const auto result =
+            event->occurrences({at(QString("2024-") + c.from), at(QString("2024-") + c.to)}, c.limit, c.reversed);
+        EXPECT_EQ(readings(result.occurrences), c.occurrences);
+        EXPECT_EQ(result.moreRemaining, c.more);
     }
 }
 

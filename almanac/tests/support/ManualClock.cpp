@@ -33,36 +33,36 @@ ManualClock::ManualClock()
 
 void ManualClock::advanceTo(Date date)
 {
-    const auto dropFinished = [this] {
-        std::erase_if(m_timers, [](const Watched &watched) {
-            const auto timer = watched.timer.lock();
-            return !timer || !timer->isValid();
-        });
-    };
-
-    // Firing one may schedule others, which have seen the present time.
-    dropFinished();
-    std::vector<std::shared_ptr<QZGCDTimer>> setBack;
-    for (const Watched &watched : m_timers) {
-        if (time < watched.lookedAt)
-            setBack.push_back(watched.timer.lock());
-    }
-    for (const auto &timer : setBack)
-        timer->fire();
-
     for (;;) {
-        dropFinished();
-        const auto first =
-            std::ranges::min_element(m_timers, {}, [](auto &watched) { return watched.timer.lock()->deadline(); });
-        const auto timer = first == m_timers.end() ? nullptr : first->timer.lock();
-        if (!timer || timer->deadline() > date)
+        lookAtTheClock();
+        std::optional<Date> first;
+        for (const Watched &watched : m_timers) {
+            if (const auto deadline = watched.timer.lock()->deadline(); deadline && (!first || *deadline < *first))
+                first = deadline;
+        }
+        if (!first || *first > date)
             break;
-        time = std::max(time, timer->deadline());
-        timer->fire();
+        time = std::max(time, *first);
     }
     time = date;
-    for (Watched &watched : m_timers)
-        watched.lookedAt = time;
+    lookAtTheClock();
+}
+
+void ManualClock::lookAtTheClock()
+{
+    // Firing one may schedule others, which see the present time as they are scheduled.
+    const Reading now = reading();
+    for (std::size_t i = 0; i < m_timers.size(); ++i) {
+        const auto timer = m_timers[i].timer.lock();
+        if (timer && timer->isValid() && isDue(*timer, m_timers[i].seen, now))
+            timer->fire();
+        else
+            m_timers[i].seen = now;
+    }
+    std::erase_if(m_timers, [](const Watched &watched) {
+        const auto timer = watched.timer.lock();
+        return !timer || !timer->isValid();
+    });
 }
 
 } // namespace test

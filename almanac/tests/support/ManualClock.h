@@ -25,21 +25,24 @@ public:
 
     Date now() const override { return time; }
     QTimeZone timeZone() const override { return zone; }
-    void watch(const std::weak_ptr<QZGCDTimer> &timer) override { m_timers.push_back({timer, time}); }
+    void watch(const std::weak_ptr<QZGCDTimer> &timer) override { m_timers.push_back({timer, reading()}); }
 
-    /// Lets time pass, stopping at each deadline to fire its timer. First, as the system's clock does, it fires the
-    /// timers that have seen a later time than the present one: the clock has been set back.
+    /// Lets time pass as the system's watch sees it, but from one deadline to the next: each timer looks at the clock
+    /// first, which may have been set back or moved to another zone since it last did, then at each deadline on the
+    /// way, and fires when WallClock::isDue() says so.
     void advanceTo(Date date);
 
-    /// Assigning this is time passing, or the clock being set, while the event loop is held up.
+    /// Assigning these is time passing, the clock being set or the zone changing, while the event loop is held up.
     Date time;
     QTimeZone zone{"America/New_York"};
 
 private:
+    void lookAtTheClock();
+
     struct Watched
     {
         std::weak_ptr<QZGCDTimer> timer;
-        Date lookedAt;
+        Reading seen;
     };
 
     std::vector<Watched> m_timers;

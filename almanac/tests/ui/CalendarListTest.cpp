@@ -1,4 +1,6 @@
 #include <almanac/tests/support/CalendarWindow.h>
+#include <outside/sundry/LocalCalendar.h>
+#include <outside/sundry/QZDatePicker.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
 
@@ -72,14 +74,31 @@ TEST_F(CalendarList, ANewEventIsReadyToBeNamedAndUndoTakesItsEditorAway)
     EXPECT_EQ(row(1), "Doors 03-04 09:00");
 }
 
-// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999.
-TEST_F(CalendarList, ANewEventInTheLastHourCanBeWrittenAndReadBack)
+// In New York the last instant that a message can hold is 18:59:59 on the last day of the year 9999. In Tokyo it is
+// 08:59:59 on 10000-01-01, but the date picker goes no further than the last second of the year 9999.
+TEST_F(CalendarList, ANewEventInTheLastHourCanBeShownWrittenAndReadBack)
 {
-    clock.time = at("9999-12-31 18:30");
-    open({});
-    click("newEventButton");
-    EXPECT_EQ(selection(), "New Event 12-31 18:59:59");
-    EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
+    const struct
+    {
+        const char *zone;
+        const char *now;
+        const char *made;
+    } cases[] = {
+        {"America/New_York", "9999-12-31 18:30", "12-31 18:59:59"},
+        {"Asia/Tokyo", "9999-12-31 23:30", "12-31 23:59:59"},
+    };
+    for (const auto &[zone, now, made] : cases) {
+        SCOPED_TRACE(zone);
+        clock.zone = QTimeZone(zone);
+        clock.time = at(now);
+        open({});
+        click("newEventButton");
+        EXPECT_EQ(selection(), "New Event " + QString(made));
+        const auto *picker = control<QZDatePicker>("startEventDatePicker");
+        const QDateTime shown = LocalCalendar::current().localTime(events()[0]->date()).toDateTime();
+        EXPECT_EQ(picker->dateTime().toString(Qt::ISODate), shown.toString(Qt::ISODate));
+        EXPECT_NO_THROW(Almanac::fromProtoData(controller->calendar()->protoData()));
+    }
 }
 
 TEST_F(CalendarList, ArrowKeysSkipHeadersAndCarryTheEditorAlong)

@@ -45,6 +45,9 @@ TEST(QZDatePicker, PicksFromTheFirstToTheLastInstantThatAMessageCanHold)
         picker.setDateValue(Date::now());
         EXPECT_EQ(picker.minimumDateTime().toString("yyyy-MM-dd HH:mm:ss"), c.earliest);
         EXPECT_EQ(picker.maximumDateTime().toString("yyyy-MM-dd HH:mm:ss"), c.latest);
+        const DateInterval pickable = LocalCalendar::current().pickableDates();
+        EXPECT_EQ(shown(pickable.start), c.earliest);
+        EXPECT_EQ(shown(pickable.end), c.latest);
 
         // The earliest instant is picked as it is, and one hour on from it is one hour later.
         const Date earliest = timestampDates.start;
