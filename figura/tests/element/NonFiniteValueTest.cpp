@@ -196,10 +196,8 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) { media(e)->audioProperties()->audioChannels()[0]->setVolume(v); }},
     };
 
-    // A shape's handle drag registers its step whether or not the shape changes; the media's edits of two values at
-    // once name a step of their own around them.
-    const std::set<std::string_view> registersWhatever = {"star handle drag", "setInPointAndEndPoint",
-                                                          "setAudioRampTimes", "setAudioFade"};
+    // A shape's handle drag registers its step whether or not the shape changes.
+    const std::set<std::string_view> registersWhatever = {"star handle drag"};
     const auto [star, rectangle] = elements();
     const Message originals[] = {star->protoData(), rectangle->protoData()};
     constexpr double infinity = std::numeric_limits<double>::infinity();
