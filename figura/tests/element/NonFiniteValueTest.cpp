@@ -172,6 +172,7 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) {
              image(e)->setNaturalSize({v, 10});
          }},
+        {"setMediaFill", true, [](QZGraphicElement &e, double) { e.fill()->mediaData()->setMediaFill(nullptr); }},
         {"setCustomImageRotation", true, [=](QZGraphicElement &e, double v) { image(e)->setCustomImageRotation(v); }},
         {"setCustomImageBoundsOriginX", true,
          [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsOriginX(v); }},
