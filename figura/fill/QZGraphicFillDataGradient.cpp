@@ -39,15 +39,23 @@ void QZGraphicFillDataGradient::setGradient(std::shared_ptr<QZGradient> gradient
     Q_EMIT angleChanged();
 }
 
+bool QZGraphicFillDataGradient::storesColor(const QColor &color) const
+{
+    // The gradient leaves an invalid colour unstored, and has nowhere to store one without stops.
+    return color.isValid() && !m_gradient->stops().isEmpty();
+}
+
 void QZGraphicFillDataGradient::setFirstColor(const QColor &color)
 {
-    recordUndo(this, &QZGraphicFillDataGradient::setFirstColor, firstColor(), undoNames::gradientColor);
+    if (storesColor(color))
+        recordUndo(this, &QZGraphicFillDataGradient::setFirstColor, firstColor(), undoNames::gradientColor);
     m_gradient->setFirstColor(color);
 }
 
 void QZGraphicFillDataGradient::setSecondColor(const QColor &color)
 {
-    recordUndo(this, &QZGraphicFillDataGradient::setSecondColor, secondColor(), undoNames::gradientColor);
+    if (storesColor(color))
+        recordUndo(this, &QZGraphicFillDataGradient::setSecondColor, secondColor(), undoNames::gradientColor);
     m_gradient->setLastColor(color);
 }
 

@@ -32,7 +32,8 @@ public:
     const std::shared_ptr<QZGradient> &gradient() const { return m_gradient; }
     void setGradient(std::shared_ptr<QZGradient> gradient);
 
-    /// The gradient's end colours and angle, with undo.
+    /// The gradient's end colours and angle, with undo. What the gradient leaves unstored registers nothing: a value
+    /// that is not finite, an invalid colour, or a colour where the gradient has no stops.
     QColor firstColor() const { return m_gradient->firstColor(); }
     void setFirstColor(const QColor &color);
     QColor secondColor() const { return m_gradient->lastColor(); }
@@ -51,6 +52,8 @@ Q_SIGNALS:
     void angleChanged();
 
 private:
+    bool storesColor(const QColor &color) const;
+
     std::shared_ptr<QZGradient> m_gradient;
 };
 

@@ -26,6 +26,12 @@ constexpr LocalizedText audioFade{figuraBundle, "UNDO_SET_AUDIO_FADE_IN"};
 constexpr LocalizedText endPoints{figuraBundle, "UNDO_SET_END_POINT"};
 } // namespace undoNames
 
+/// A value that is not finite is left unstored.
+bool storesEither(double first, double second)
+{
+    return std::isfinite(first) || std::isfinite(second);
+}
+
 } // namespace
 
 std::shared_ptr<QZMediaFillAudioFileProperties>
@@ -200,8 +206,13 @@ void QZMediaFillAudioFileProperties::nameStep(const LocalizedText &name)
     recordUndo(this, &QZMediaFillAudioFileProperties::nameStep, name, name);
 }
 
-void QZMediaFillAudioFileProperties::asOneStep(const LocalizedText &name, const auto &edits)
+void QZMediaFillAudioFileProperties::asOneStep(const LocalizedText &name, bool registers, const auto &edits)
 {
+    // A step that would only name itself is none: where neither value is stored, there is nothing to undo.
+    if (!registers) {
+        edits();
+        return;
+    }
     // The last name wins and every playing reverses the order, so the name stands at both ends.
     const UndoGroup group(undoManager());
     nameStep(name);
@@ -211,7 +222,7 @@ void QZMediaFillAudioFileProperties::asOneStep(const LocalizedText &name, const 
 
 void QZMediaFillAudioFileProperties::setAudioRampTimes(double start, double end)
 {
-    asOneStep(undoNames::rampTimes, [&] {
+    asOneStep(undoNames::rampTimes, storesEither(start, end), [&] {
         setStartRampTime(start);
         setEndRampTime(end);
     });
@@ -219,7 +230,7 @@ void QZMediaFillAudioFileProperties::setAudioRampTimes(double start, double end)
 
 void QZMediaFillAudioFileProperties::setAudioFade(double atPosition, double duration)
 {
-    asOneStep(undoNames::audioFade, [&] {
+    asOneStep(undoNames::audioFade, storesEither(atPosition, duration), [&] {
         setFadeStartPosition(atPosition);
         setFadeInDuration(duration);
     });
@@ -227,7 +238,7 @@ void QZMediaFillAudioFileProperties::setAudioFade(double atPosition, double dura
 
 void QZMediaFillAudioFileProperties::setInPointAndEndPoint(double inPoint, double endPoint)
 {
-    asOneStep(undoNames::endPoints, [&] {
+    asOneStep(undoNames::endPoints, storesEither(inPoint, endPoint), [&] {
         setInPoint(inPoint);
         setOutPoint(endPoint);
     });

@@ -98,7 +98,8 @@ Q_SIGNALS:
 
 private:
     void nameStep(const LocalizedText &name);
-    void asOneStep(const LocalizedText &name, const auto &edits);
+    /// Plays `edits` as one step under `name`; `registers` says whether they register any step of their own.
+    void asOneStep(const LocalizedText &name, bool registers, const auto &edits);
 
     double m_playRate = 1;
     double m_inPoint = 0;

@@ -11,7 +11,8 @@
 
 namespace qz {
 
-/// What a reader throws for a message that describes no valid object.
+/// What a reader throws for a message that describes no valid object. Its description, what(), names the property,
+/// the value and what was read in a few words, however large the payload.
 class WIREFORM_EXPORT ProtobufSerializableError : public std::runtime_error
 {
 public:
@@ -26,7 +27,7 @@ public:
     static ProtobufSerializableError unknownCase(const QString &property, int number,
                                                  std::source_location location = std::source_location::current());
 
-    /// The type and the fields of a message, on one line.
+    /// The type and the fields of a message, on one line; a large message by its type alone.
     static QString describe(const google::protobuf::Message &message);
 
     QString message() const { return m_message; }

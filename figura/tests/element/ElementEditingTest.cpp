@@ -174,6 +174,19 @@ TEST_F(ElementEditing, AFillKeepsTheDataOfItsOtherTypes)
     EXPECT_EQ(fill.protoData().fill_type_case(), wire::Graphics_Fill::FILL_TYPE_NOT_SET);
 }
 
+TEST_F(ElementEditing, AGradientWithoutStopsTakesNoColourAndLeavesNothingToUndo)
+{
+    QZGraphicFill &fill = *element->fill();
+    fill.setType(QZGraphicFillType::gradient);
+    fill.gradientData()->setGradient(std::make_shared<QZGradient>(QZGradientStopList()));
+    history.removeAllActions();
+    fill.gradientData()->setFirstColor(Qt::red);
+    fill.gradientData()->setSecondColor(Qt::blue);
+    settle();
+    EXPECT_FALSE(fill.gradientData()->firstColor().isValid());
+    EXPECT_FALSE(history.canUndo());
+}
+
 TEST_F(ElementEditing, ALockedElementOffersNothingToEdit)
 {
     const ElementPtr free = QZGraphicElement::create(QZShapeType::custom, {}, this);

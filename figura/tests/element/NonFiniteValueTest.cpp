@@ -126,6 +126,10 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
         {"setBoundsSizeHeight", false, [](QZGraphicElement &e, double v) { e.setBoundsSizeHeight(v); }},
         {"stroke setWidth", false, [](QZGraphicElement &e, double v) { e.stroke()->setWidth(v); }},
         {"gradient setAngle", false, [](QZGraphicElement &e, double v) { e.fill()->gradientData()->setAngle(v); }},
+        {"gradient setFirstColor", false,
+         [](QZGraphicElement &e, double) { e.fill()->gradientData()->setFirstColor(QColor()); }},
+        {"gradient setSecondColor", false,
+         [](QZGraphicElement &e, double) { e.fill()->gradientData()->setSecondColor(QColor()); }},
         {"gradient setLength", false,
          [](QZGraphicElement &e, double v) { e.fill()->gradientData()->gradient()->setLength(v); }},
         {"shadow setRadius", false, [](QZGraphicElement &e, double v) { e.shadow()->setRadius(v); }},
@@ -168,6 +172,7 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) {
              image(e)->setNaturalSize({v, 10});
          }},
+        {"setMediaFill", true, [](QZGraphicElement &e, double) { e.fill()->mediaData()->setMediaFill(nullptr); }},
         {"setCustomImageRotation", true, [=](QZGraphicElement &e, double v) { image(e)->setCustomImageRotation(v); }},
         {"setCustomImageBoundsOriginX", true,
          [=](QZGraphicElement &e, double v) { image(e)->setCustomImageBoundsOriginX(v); }},
@@ -192,10 +197,8 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
          [=](QZGraphicElement &e, double v) { media(e)->audioProperties()->audioChannels()[0]->setVolume(v); }},
     };
 
-    // A shape's handle drag registers its step whether or not the shape changes; the media's edits of two values at
-    // once name a step of their own around them.
-    const std::set<std::string_view> registersWhatever = {"star handle drag", "setInPointAndEndPoint",
-                                                          "setAudioRampTimes", "setAudioFade"};
+    // A shape's handle drag registers its step whether or not the shape changes.
+    const std::set<std::string_view> registersWhatever = {"star handle drag"};
     const auto [star, rectangle] = elements();
     const Message originals[] = {star->protoData(), rectangle->protoData()};
     constexpr double infinity = std::numeric_limits<double>::infinity();

@@ -1,6 +1,14 @@
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/media/QZDisplayMode.h>
 #include <figura/tests/media/MediaFixture.h>
 #include <outside/wireform/ProtobufSerializable.h>
+#include <outside/wireform/graphics.pb.h>
 #include <outside/wireform/media.pb.h>
+
+#include <google/protobuf/unknown_field_set.h>
+
+#include <cstring>
+#include <string>
 
 namespace qz {
 namespace {
@@ -321,6 +329,82 @@ TEST_F(MediaFillTest, ABadMessageNamesItsProperty)
             EXPECT_EQ(error.property(), property);
             EXPECT_EQ(error.value().toString(), value);
         }
+    }
+}
+
+/// `message` with a megabyte that no reader knows, as a mutated or a later payload may carry.
+template<typename Message>
+Message *bulky(Message *message)
+{
+    message->GetReflection()->MutableUnknownFields(message)->AddLengthDelimited(1000, std::string(1 << 20, 'x'));
+    return message;
+}
+
+TEST_F(MediaFillTest, TheRefusalOfALargePayloadNamesThePropertyAndItsValueInAFewWords)
+{
+    using Fill = wire::Graphics_Fill;
+    static const auto gradient = [](Fill &f) { return f.mutable_gradient(); };
+    static const auto stop = [](Fill &f) { return f.mutable_gradient()->add_stops(); };
+    static const auto video = [](Fill &f) { return f.mutable_media()->mutable_video(); };
+    static const auto drawing = [](Fill &f) { return f.mutable_media()->mutable_image()->mutable_drawing(); };
+    static const std::string longText(1 << 20, 'x');
+    const std::pair<const char *, void (*)(Fill &)> cases[] = {
+        {"gradientType", [](Fill &f) { bulky(gradient(f))->set_type(wire::Graphics_Gradient_TypeEnum(7)); }},
+        {"angle",
+         [](Fill &f) {
+             for (int i = 0; i < 100'000; ++i)
+                 stop(f)->set_position(0.5);
+             gradient(f)->set_angle(qQNaN());
+         }},
+        {"length", [](Fill &f) { bulky(gradient(f))->set_length(qInf()); }},
+        {"position", [](Fill &f) { bulky(stop(f))->set_position(qQNaN()); }},
+        {"red", [](Fill &f) { bulky(stop(f)->mutable_color())->set_red(2); }},
+        {"alpha", [](Fill &f) { bulky(f.mutable_color())->set_alpha(-1); }},
+        {"storage", [](Fill &f) { bulky(f.mutable_media())->mutable_url(); }},
+        {"absoluteString",
+         [](Fill &f) { f.mutable_media()->mutable_url()->set_absolute_string("http://[" + longText); }},
+        {"uuid", [](Fill &f) { f.mutable_media()->mutable_uuid()->set_text(longText); }},
+        {"volume", [](Fill &f) { bulky(video(f)->mutable_audio())->set_volume(qQNaN()); }},
+        {"volume", [](Fill &f) { bulky(video(f)->mutable_audio()->add_channels())->set_volume(qInf()); }},
+        {"inPoint", [](Fill &f) { bulky(video(f)->mutable_transport())->set_in_point(-qInf()); }},
+        {"frameRate", [](Fill &f) { bulky(video(f)->mutable_video())->set_frame_rate(qQNaN()); }},
+        {"mediaFieldType",
+         [](Fill &f) { bulky(video(f)->mutable_video())->set_field_type(wire::Media_VideoProperties_FieldType(9)); }},
+        {"customImageRotation", [](Fill &f) { bulky(drawing(f))->set_custom_image_rotation(qQNaN()); }},
+        {"width",
+         [](Fill &f) {
+             wire::Graphics_Rect &bounds = *bulky(drawing(f)->mutable_custom_image_bounds());
+             bounds.mutable_origin()->set_x(1e308);
+             bounds.mutable_size()->set_width(1e308);
+         }},
+        {"height", [](Fill &f) { bulky(drawing(f)->mutable_natural_size())->set_height(qQNaN()); }},
+    };
+    const auto expectShort = [](const ProtobufSerializableError &error, const char *property) {
+        const std::string opening = std::string(error.what()).substr(0, 300);
+        EXPECT_EQ(error.property(), property);
+        EXPECT_LT(std::strlen(error.what()), 256u) << opening;
+        EXPECT_TRUE(opening.find(property) != std::string::npos) << opening;
+    };
+    for (const auto &[property, spoil] : cases) {
+        SCOPED_TRACE(property);
+        Fill message;
+        spoil(message);
+        ASSERT_GT(message.ByteSizeLong(), 1'000'000u);
+        try {
+            QZGraphicFill::fromProtoData(message);
+            ADD_FAILURE() << "read";
+        } catch (const ProtobufSerializableError &error) {
+            expectShort(error, property);
+        }
+    }
+
+    wire::DisplayMode mode = QZDisplayMode(QSizeF(1920, 1080)).protoData();
+    bulky(&mode)->set_refresh_rate(qQNaN());
+    try {
+        QZDisplayMode::fromProtoData(mode);
+        ADD_FAILURE() << "read";
+    } catch (const ProtobufSerializableError &error) {
+        expectShort(error, "refreshRate");
     }
 }
 

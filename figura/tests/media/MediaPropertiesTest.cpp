@@ -142,6 +142,15 @@ TEST_F(MediaPropertiesTest, TwoPointsAreOneStepUnderOneName)
     EXPECT_EQ(undo.redoActionName(), "Set Audio End Points");
     undo.redo();
     EXPECT_EQ(undo.undoActionName(), "Set Audio End Points");
+
+    // Where one of the two is refused, the other is still the step of both.
+    undo.closeEventGroup();
+    transport->setAudioRampTimes(qQNaN(), 3);
+    EXPECT_EQ(std::pair(transport->startRampTime(), transport->endRampTime()), std::pair(0.0, 3.0));
+    EXPECT_EQ(undo.undoActionName(), "Set Audio Ramp Times");
+    undo.undo();
+    EXPECT_EQ(transport->endRampTime(), 0);
+    EXPECT_EQ(undo.undoActionName(), "Set Audio End Points");
 }
 
 TEST_F(MediaPropertiesTest, AListEditSignalsOnceBeforeAndOnceAfter)

@@ -94,6 +94,25 @@ TEST(Conversions, MalformedInputNamesItsProperty)
     EXPECT_EQ(rejectedProperty(timestamp), "seconds");
 }
 
+TEST(Conversions, ARefusalQuotesAFewWholeCharactersOfALongValue)
+{
+    wire::UUID uuid;
+    std::string text;
+    for (int i = 0; i < 100'000; ++i)
+        text += "\U0001F600a";
+    uuid.set_text(text);
+    try {
+        wire::fromProto(uuid);
+        ADD_FAILURE() << "read";
+    } catch (const ProtobufSerializableError &error) {
+        const QByteArray description(error.what());
+        EXPECT_LT(description.size(), 256);
+        const QString read = QString::fromUtf8(description);
+        EXPECT_FALSE(read.contains(QChar::ReplacementCharacter) || read.contains(u'?')) << "a character is cut in two";
+        EXPECT_EQ(error.value().toString().toStdString(), text);
+    }
+}
+
 TEST(Schema, AnUnknownEnumerationValueReachesTheReader)
 {
     wire::Graphics_Stroke written;
