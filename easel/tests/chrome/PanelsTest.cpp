@@ -180,14 +180,18 @@ TEST(PanelsTest, ReadOutAtTheEdgeOfTheScreenStaysOnItsPixels)
 {
     EaselMouseDragWindowController readOut;
     const QRect screen = readOut.screen()->geometry();
-    const QRect pixels = areaOnDevice(screen, readOut.screen()->devicePixelRatio());
+    const double scale = readOut.screen()->devicePixelRatio();
+    const QRect pixels = areaOnDevice(screen, scale);
+    // A pointer on the screen's last column of pixels may lie past the middle of its last point.
+    const QPointF onTheLastPixel(screen.right() + 0.75, 40);
     // Texts of several widths put the read-out's left edge at odd and even points.
     for (const char *text : {"x", "x: 1", "x: 11", "x: 111.1", "w: 111.1  h: 22.2", "w: 1111.1  h: 222.22"}) {
-        for (const QPoint &pointer : {screen.topRight(), screen.topRight() + QPoint(-20, 40), screen.bottomRight()}) {
+        for (const QPointF pointer : {QPointF(screen.topRight()), QPointF(screen.topRight() + QPoint(-20, 40)),
+                                      QPointF(screen.bottomRight()), onTheLastPixel}) {
             readOut.showText(text, pointer);
             EXPECT_TRUE(pixels.contains(frameOnDevice(readOut)))
                 << text << " " << testing::PrintToString(QRectF(frameOnDevice(readOut)));
-            const int rightBesideThePointer = pointer.x() + 15 + readOut.width() - 1;
+            const int rightBesideThePointer = pointer.toPoint().x() + 15 + readOut.width() - 1;
             EXPECT_GE(readOut.geometry().right(), std::min(rightBesideThePointer, screen.right()) - 1)
                 << text << ": moved further than it must";
         }
