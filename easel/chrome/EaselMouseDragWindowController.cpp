@@ -3,7 +3,6 @@
 #include <platform/controls/Theme.h>
 #include <platform/controls/WindowFrame.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
@@ -89,9 +88,7 @@ void EaselMouseDragWindowController::showText(const QString &text, QPointF globa
     m_mouseDragView->setText(text);
     const QSize size = m_mouseDragView->size();
     QRect frame(globalPointer.toPoint() + offsetFromPointer - QPoint(0, size.height()), size);
-    // The pointer lies in the point that holds it: rounded, it would be past the screen in the right half of its last.
-    const QPoint pointerPoint(int(std::floor(globalPointer.x())), int(std::floor(globalPointer.y())));
-    if (const QScreen *screen = QGuiApplication::screenAt(pointerPoint)) {
+    if (const QScreen *screen = screenNearest(globalPointer)) {
         const QRect area = screen->geometry();
         frame.moveRight(std::min(frame.right(), area.right()));
         frame.moveTop(std::max(frame.top(), area.top()));
