@@ -1,8 +1,8 @@
 #include <easel/chrome/EaselMouseDragWindowController.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/Theme.h>
+#include <platform/controls/WindowFrame.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
@@ -88,9 +88,12 @@ void EaselMouseDragWindowController::showText(const QString &text, QPointF globa
     m_mouseDragView->setText(text);
     const QSize size = m_mouseDragView->size();
     QRect frame(globalPointer.toPoint() + offsetFromPointer - QPoint(0, size.height()), size);
-    if (const QScreen *screen = QGuiApplication::screenAt(globalPointer.toPoint())) {
-        frame.moveRight(std::min(frame.right(), screen->geometry().right()));
-        frame.moveTop(std::max(frame.top(), screen->geometry().top()));
+    if (const QScreen *screen = screenNearest(globalPointer)) {
+        const QRect area = screen->geometry();
+        frame.moveRight(std::min(frame.right(), area.right()));
+        frame.moveTop(std::max(frame.top(), area.top()));
+        // Its position and width are rounded to device pixels apart, which may carry it a pixel past the screen.
+        frame = insideOnDevicePixels(frame, {}, area, deviceScaleOf(*screen), frame.size());
     }
     setGeometry(frame);
     show();

@@ -191,6 +191,20 @@ QRect insideOnDevicePixels(const QRect &inside, const QMargins &margins, const Q
     return {x.start, y.start, x.length, y.length};
 }
 
+QScreen *screenNearest(QPointF position)
+{
+    const QPoint point(int(std::floor(position.x())), int(std::floor(position.y())));
+    QScreen *nearest = nullptr;
+    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (const std::int64_t distance = squaredDistance(screen->geometry(), point); distance < shortest) {
+            nearest = screen;
+            shortest = distance;
+        }
+    }
+    return nearest;
+}
+
 DeviceScale deviceScaleOf(const QScreen &screen)
 {
     return {screen.geometry().topLeft(), screen.devicePixelRatio()};

@@ -39,6 +39,10 @@ struct DeviceScale
     double scale = 1;
 };
 
+/// The screen that holds the point that `position` lies in or, where none does, the screen nearest to it: Qt may give
+/// a pointer on a screen's last pixels as the point just past it. None only when there are no screens.
+PLATFORM_EXPORT QScreen *screenNearest(QPointF position);
+
 /// How Qt lays points on the device pixels of `screen`.
 PLATFORM_EXPORT DeviceScale deviceScaleOf(const QScreen &screen);
 

@@ -1,5 +1,6 @@
 #include <platform/controls/Popover.h>
 #include <platform/controls/WindowFrame.h>
+#include <platform/tests/DevicePixels.h>
 #include <testing/Testing.h>
 
 #include <QDialog>
@@ -8,13 +9,9 @@
 namespace qz {
 namespace {
 
-/// Where Qt lays a rectangle of points on the device pixels of a screen at (0, 0): its position and its size are
-/// scaled and rounded apart.
-QRect onDevice(const QRect &rect, double scale)
-{
-    return {QPoint(qRound(rect.x() * scale), qRound(rect.y() * scale)),
-            QSize(qRound(rect.width() * scale), qRound(rect.height() * scale))};
-}
+using test::areaOnDevice;
+using test::frameOnDevice;
+using test::onDevice;
 
 TEST(WindowFrame, StaysWhereTheScreensShowItAndComesBackOnTheNearestOtherwise)
 {
@@ -163,8 +160,8 @@ TEST(WindowFrame, AWindowIsBroughtOnTheScreenEachTimeItIsShown)
         test::settle();
         EXPECT_TRUE(available.contains(window.frameGeometry()))
             << testing::PrintToString(QRectF(window.frameGeometry()));
-        EXPECT_TRUE(onDevice(available, scale).contains(onDevice(window.frameGeometry(), scale)))
-            << testing::PrintToString(QRectF(onDevice(window.frameGeometry(), scale)));
+        EXPECT_TRUE(areaOnDevice(available, scale).contains(frameOnDevice(window)))
+            << testing::PrintToString(QRectF(frameOnDevice(window)));
         window.hide();
     }
 }
@@ -183,8 +180,8 @@ TEST(WindowFrame, APopoverAtTheEdgeOfTheScreenStaysOnIt)
     for (const Qt::Edge edge : {Qt::BottomEdge, Qt::RightEdge}) {
         const QPoint corner = anchor.mapFromGlobal(available.bottomRight() - QPoint(10, 10));
         popover.showRelativeTo(QRect(corner, QSize(4, 4)), &anchor, edge);
-        EXPECT_TRUE(onDevice(available, scale).contains(onDevice(popover.geometry(), scale)))
-            << testing::PrintToString(QRectF(onDevice(popover.geometry(), scale)));
+        EXPECT_TRUE(areaOnDevice(available, scale).contains(frameOnDevice(popover)))
+            << testing::PrintToString(QRectF(frameOnDevice(popover)));
         popover.close();
     }
 }

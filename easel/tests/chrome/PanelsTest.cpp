@@ -7,6 +7,7 @@
 #include <outside/tincture/QZSegmentedColorWell.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/Popover.h>
+#include <platform/tests/DevicePixels.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,6 +173,31 @@ TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)
     const QRect screen = readOut.screen()->geometry();
     readOut.showText("x: 111.1", screen.topRight());
     EXPECT_EQ(readOut.geometry().topRight(), screen.topRight());
+}
+
+// This also runs at fractional scales, where Qt rounds the read-out's position and its width apart.
+TEST(PanelsTest, ReadOutAtTheEdgeOfTheScreenStaysOnItsPixels)
+{
+    EaselMouseDragWindowController readOut;
+    const QRect screen = readOut.screen()->geometry();
+    const double scale = readOut.screen()->devicePixelRatio();
+    const QRect pixels = areaOnDevice(screen, scale);
+    // A pointer on the screen's last column of pixels may lie past the middle of its last point, and Qt may round it
+    // to the point past the screen.
+    const QPointF onTheLastPixel(screen.right() + 0.75, 40);
+    const QPointF roundedPastTheScreen(screen.right() + 1, 40);
+    // Texts of several widths put the read-out's left edge at odd and even points.
+    for (const char *text : {"x", "x: 1", "x: 11", "x: 111.1", "w: 111.1  h: 22.2", "w: 1111.1  h: 222.22"}) {
+        for (const QPointF pointer : {QPointF(screen.topRight()), QPointF(screen.topRight() + QPoint(-20, 40)),
+                                      QPointF(screen.bottomRight()), onTheLastPixel, roundedPastTheScreen}) {
+            readOut.showText(text, pointer);
+            EXPECT_TRUE(pixels.contains(frameOnDevice(readOut)))
+                << text << " " << testing::PrintToString(QRectF(frameOnDevice(readOut)));
+            const int rightBesideThePointer = pointer.toPoint().x() + 15 + readOut.width() - 1;
+            EXPECT_GE(readOut.geometry().right(), std::min(rightBesideThePointer, screen.right()) - 1)
+                << text << ": moved further than it must";
+        }
+    }
 }
 
 TEST(PanelsTest, PenHintStaysCentredAndGrowsWithItsText)
