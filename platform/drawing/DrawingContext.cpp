@@ -302,7 +302,10 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
                     const int from = std::max(run.x, part.left());
                     const int to = std::min(run.x + run.length, part.right() + 1);
                     for (int x = from; x < to; ++x) {
-                        const QRgb shade = shades[run.levels[x - run.x]];
+                        const uchar level = run.levels[x - run.x];
+                        if (level == 0)
+                            continue;
+                        const QRgb shade = shades[level];
                         const uint alpha = qAlpha(shade);
                         line[x] = alpha == 255 ? shade : shade + byteMul(line[x], 255 - alpha);
                     }

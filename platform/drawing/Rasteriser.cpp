@@ -12,7 +12,7 @@ namespace {
 /// Rows worked out together, whose cells stay in the processor's cache.
 constexpr int bandRows = 16;
 /// Cells are looked at in blocks of this many, and blocks that no edge touches are passed over whole.
-constexpr int blockShift = 4;
+constexpr int blockShift = 3;
 constexpr int blockCells = 1 << blockShift;
 
 /// Qt's fill flattens a curve until its control points lie this close to its chord, in device pixels, and splits it
@@ -27,8 +27,12 @@ constexpr double nearMarginInPixels = 2048;
 constexpr double largestNearCurve = 64;
 constexpr int deepestNearSplit = 48;
 
-/// A little over nothing, so that coverage that is exactly on a level keeps it, whatever rounding the sums have met.
-constexpr double levelTolerance = 1e-7;
+/// Coverage is summed in whole numbers, of which a pixel holds this many, so that sums come out the same in any order.
+constexpr double unitsPerPixel = 4294967296.0;
+constexpr int unitShift = 32;
+/// A little over nothing, in 1/256 of a unit, so that coverage exactly on a level keeps it, whatever the rounding of
+/// the parts that it is summed from.
+constexpr quint64 levelTolerance = 1 << 12;
 
 /// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
 double largestScale(const QTransform &toDevice)
@@ -61,11 +65,30 @@ void split(const QPointF (&curve)[4], QPointF (&first)[4], QPointF (&second)[4])
     first[3] = second[0] = (first[2] + second[1]) * 0.5;
 }
 
-uchar levelOf(double coverage)
+uchar levelOf(qint64 coverage)
 {
-    const double level = std::abs(coverage) * 256 + levelTolerance;
-    return level >= 255 ? 255 : uchar(level);
+    const quint64 magnitude = quint64(coverage < 0 ? -coverage : coverage);
+    if (magnitude >= quint64(unitsPerPixel))
+        return 255;
+    return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
 }
+
+qint64 unitsOf(double coverage)
+{
+    return qint64(std::llrint(coverage));
+}
+
+/// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
+struct Scratch
+{
+    std::vector<qint64> cells;
+    std::vector<quint64> blocks;
+    std::vector<uchar> levels;
+    std::vector<int> bandStarts;
+    std::vector<int> bandLines;
+    std::vector<Rasteriser::Run> runs;
+};
+thread_local Scratch reused;
 
 } // namespace
 
@@ -194,9 +217,10 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
     }
 }
 
-/// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `area` of the row's height
-/// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it.
-void Rasteriser::accumulate(double *cells, quint64 *blocks, double x0, double x1, double area) const
+/// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
+/// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
+/// changes that one edge makes add up to its height exactly.
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const
 {
     const int width = m_window.width();
     const int lastCell = width + 1;
@@ -206,50 +230,60 @@ void Rasteriser::accumulate(double *cells, quint64 *blocks, double x0, double x1
     };
     double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
-        cells[0] += area;
+        cells[0] += units;
         mark(0, 0);
         return;
     }
     if (low >= width)
         return;
     if (low < 0) {
-        const double left = area * (-low / (high - low));
+        // What lies left of the window covers all of it.
+        const qint64 left = unitsOf(double(units) * (-low / (high - low)));
         cells[0] += left;
-        area -= left;
+        units -= left;
         low = 0;
     }
 
+    const double area = double(units);
     const double lowFloor = std::floor(low);
     const int first = int(lowFloor);
     if (high <= lowFloor + 1) {
-        const double middle = 0.5 * (low + high) - lowFloor;
-        cells[first] += area - area * middle;
-        cells[first + 1] += area * middle;
+        const qint64 right = unitsOf(area * (0.5 * (low + high) - lowFloor));
+        cells[first] += units - right;
+        cells[first + 1] += right;
         mark(first, first + 1);
         return;
     }
     const double slope = 1 / (high - low);
     const double lowFraction = low - lowFloor;
-    const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
     const double highCeil = std::ceil(high);
     const double highFraction = high - highCeil + 1;
+    const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
     const double lastPart = 0.5 * slope * highFraction * highFraction;
-    cells[first] += area * firstPart;
+    const qint64 firstUnits = unitsOf(area * firstPart);
+    cells[first] += firstUnits;
+    qint64 given = firstUnits;
     if (highCeil == lowFloor + 2) {
-        cells[first + 1] += area * (1 - firstPart - lastPart);
+        const qint64 secondUnits = unitsOf(area * (1 - firstPart - lastPart));
+        cells[first + 1] += secondUnits;
+        given += secondUnits;
     } else {
         const double secondPart = slope * (1.5 - lowFraction);
-        cells[first + 1] += area * (secondPart - firstPart);
-        const int middleEnd = int(std::min(highCeil - 1, double(lastCell + 1)));
-        for (int cell = first + 2; cell < middleEnd; ++cell)
-            cells[cell] += area * slope;
-        if (highCeil - 1 <= lastCell) {
-            const double beforeLast = secondPart + (highCeil - lowFloor - 3) * slope;
-            cells[int(highCeil) - 1] += area * (1 - beforeLast - lastPart);
-        }
+        const qint64 secondUnits = unitsOf(area * (secondPart - firstPart));
+        const qint64 middleUnits = unitsOf(area * slope);
+        cells[first + 1] += secondUnits;
+        const double middleEnd = highCeil - 1;
+        const int writtenEnd = int(std::min(middleEnd, double(lastCell + 1)));
+        for (int cell = first + 2; cell < writtenEnd; ++cell)
+            cells[cell] += middleUnits;
+        if (middleEnd > lastCell)
+            return mark(first, lastCell);
+        const qint64 beforeLastUnits = unitsOf(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
+        cells[int(middleEnd)] += beforeLastUnits;
+        given += secondUnits + middleUnits * qint64(middleEnd - lowFloor - 2) + beforeLastUnits;
     }
     if (highCeil <= lastCell)
-        cells[int(highCeil)] += area * lastPart;
+        cells[int(highCeil)] += units - given;
     mark(first, int(std::min(highCeil, double(lastCell))));
 }
 
@@ -259,6 +293,8 @@ void Rasteriser::sweep(const Row &row)
     const int height = m_window.height();
     if (m_lines.empty() || width <= 0 || height <= 0)
         return;
+    // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
+    Scratch scratch = std::exchange(reused, {});
 
     // The edges of each band, in the order in which they were added.
     const int bandCount = (height + bandRows - 1) / bandRows;
@@ -267,7 +303,8 @@ void Rasteriser::sweep(const Row &row)
         const double bottom = std::clamp(std::ceil(std::max(line.y0, line.y1)) - 1, 0.0, double(height - 1));
         return std::pair(int(top) / bandRows, int(bottom) / bandRows);
     };
-    std::vector<int> bandStarts(size_t(bandCount) + 1, 0);
+    std::vector<int> &bandStarts = scratch.bandStarts;
+    bandStarts.assign(size_t(bandCount) + 1, 0);
     for (const Line &line : m_lines) {
         const auto [first, last] = bandsOf(line);
         for (int band = first; band <= last; ++band)
@@ -275,7 +312,8 @@ void Rasteriser::sweep(const Row &row)
     }
     for (int band = 0; band < bandCount; ++band)
         bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
-    std::vector<int> bandLines(size_t(bandStarts.back()));
+    std::vector<int> &bandLines = scratch.bandLines;
+    bandLines.resize(size_t(bandStarts.back()));
     {
         std::vector<int> next(bandStarts.begin(), bandStarts.end() - 1);
         for (int index = 0; index < int(m_lines.size()); ++index) {
@@ -287,91 +325,94 @@ void Rasteriser::sweep(const Row &row)
 
     const int cellCount = width + 2;
     const int blockWords = ((cellCount + blockCells - 1) / blockCells + 63) / 64;
-    std::vector<double> cells(size_t(bandRows) * size_t(cellCount), 0.0);
-    std::vector<quint64> blocks(size_t(bandRows) * size_t(blockWords), 0);
-    std::vector<uchar> levels(static_cast<size_t>(width));
-    std::vector<Run> runs;
+    if (scratch.cells.size() < size_t(bandRows) * size_t(cellCount))
+        scratch.cells.resize(size_t(bandRows) * size_t(cellCount), 0);
+    if (scratch.blocks.size() < size_t(bandRows) * size_t(blockWords))
+        scratch.blocks.resize(size_t(bandRows) * size_t(blockWords), 0);
+    if (scratch.levels.size() < size_t(cellCount))
+        scratch.levels.resize(size_t(cellCount));
+    qint64 *const cells = scratch.cells.data();
+    quint64 *const blocks = scratch.blocks.data();
+    uchar *const levels = scratch.levels.data();
+    std::vector<Run> &runs = scratch.runs;
 
     for (int band = 0; band < bandCount; ++band) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
         for (int i = bandStarts[size_t(band)]; i < bandStarts[size_t(band) + 1]; ++i) {
             Line line = m_lines[size_t(bandLines[size_t(i)])];
-            double direction = 1;
+            double direction = unitsPerPixel;
             if (line.y0 > line.y1) {
                 std::swap(line.x0, line.x1);
                 std::swap(line.y0, line.y1);
-                direction = -1;
+                direction = -unitsPerPixel;
             }
             const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
-            const int firstRow = std::max(bandTop, int(std::max(std::floor(line.y0), double(bandTop))));
-            const int endRow = std::min(bandEnd, int(std::min(std::ceil(line.y1), double(bandEnd))));
+            const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
+            const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
             for (int y = firstRow; y < endRow; ++y) {
                 const double top = std::max(double(y), line.y0);
                 const double bottom = std::min(double(y + 1), line.y1);
                 if (!(bottom > top))
                     continue;
                 // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
-                // wanted with it.
+                // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
                 const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
                 const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
                 const size_t rowInBand = size_t(y - bandTop);
-                accumulate(&cells[rowInBand * size_t(cellCount)], &blocks[rowInBand * size_t(blockWords)], xTop,
-                           xBottom, direction * (bottom - top));
+                accumulate(cells + rowInBand * size_t(cellCount), blocks + rowInBand * size_t(blockWords), xTop,
+                           xBottom, qint64(direction * (bottom - top)));
             }
         }
 
         for (int y = bandTop; y < bandEnd; ++y) {
             const size_t rowInBand = size_t(y - bandTop);
-            double *rowCells = &cells[rowInBand * size_t(cellCount)];
-            quint64 *rowBlocks = &blocks[rowInBand * size_t(blockWords)];
+            qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
+            quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
             runs.clear();
+            // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
+            // lies between them while that is covered.
             int runStart = -1;
             const auto endRun = [&](int end) {
-                if (runStart >= 0)
-                    runs.push_back({m_window.left() + runStart, end - runStart, &levels[size_t(runStart)]});
+                if (runStart >= 0 && end > runStart)
+                    runs.push_back({m_window.left() + runStart, end - runStart, levels + runStart});
                 runStart = -1;
             };
-            // Between the blocks that edges touch, coverage stays as it was.
-            const auto fillTo = [&](int from, int to, double coverage) {
-                if (from >= to)
-                    return;
-                const uchar level = levelOf(coverage);
-                if (level == 0) {
-                    endRun(from);
-                    return;
-                }
-                std::memset(&levels[size_t(from)], level, size_t(to - from));
-                if (runStart < 0)
-                    runStart = from;
-            };
-            double coverage = 0;
+            qint64 coverage = 0;
             int x = 0;
+            const auto fillTo = [&](int to) {
+                if (x >= to)
+                    return;
+                if (const uchar level = levelOf(coverage); level == 0) {
+                    endRun(x);
+                } else {
+                    std::memset(levels + x, level, size_t(to - x));
+                    if (runStart < 0)
+                        runStart = x;
+                }
+            };
             for (int word = 0; word < blockWords; ++word) {
                 for (quint64 bits = std::exchange(rowBlocks[word], 0); bits; bits &= bits - 1) {
                     const int start = (word * 64 + std::countr_zero(bits)) * blockCells;
-                    fillTo(x, std::min(start, width), coverage);
+                    fillTo(start);
+                    if (runStart < 0)
+                        runStart = start;
                     const int end = std::min(start + blockCells, cellCount);
                     for (int cell = start; cell < end; ++cell) {
-                        coverage += std::exchange(rowCells[cell], 0.0);
-                        if (cell >= width)
-                            continue;
-                        const uchar level = levelOf(coverage);
-                        levels[size_t(cell)] = level;
-                        if (level == 0)
-                            endRun(cell);
-                        else if (runStart < 0)
-                            runStart = cell;
+                        coverage += std::exchange(rowCells[cell], 0);
+                        levels[cell] = levelOf(coverage);
                     }
-                    x = std::min(end, width);
+                    x = end;
                 }
             }
-            fillTo(x, width, coverage);
+            x = std::min(x, width);
+            fillTo(width);
             endRun(width);
             if (!runs.empty())
                 row(m_window.top() + y, runs);
         }
     }
+    reused = std::move(scratch);
 }
 
 } // namespace qz

@@ -19,7 +19,8 @@ namespace qz {
 class Rasteriser
 {
 public:
-    /// Pixels of coverage along a row: `levels[i]`, from 1 to 255, for the pixel `x + i`.
+    /// Pixels along a row: `levels[i]`, from 0 to 255, for the pixel `x + i`. Runs leave out most pixels of no
+    /// coverage, but not all.
     struct Run
     {
         int x;
@@ -49,7 +50,7 @@ private:
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
-    void accumulate(double *cells, quint64 *blocks, double x0, double x1, double area) const;
+    void accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const;
 
     QRect m_window;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
