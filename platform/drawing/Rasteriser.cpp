@@ -12,7 +12,7 @@ namespace {
 /// Rows worked out together, whose cells stay in the processor's cache.
 constexpr int bandRows = 16;
 /// Cells are looked at in blocks of this many, and blocks that no edge touches are passed over whole.
-constexpr int blockShift = 3;
+constexpr int blockShift = 2;
 constexpr int blockCells = 1 << blockShift;
 
 /// Qt's fill flattens a curve until its control points lie this close to its chord, in device pixels, and splits it
@@ -395,13 +395,18 @@ void Rasteriser::sweep(const Row &row)
                 for (quint64 bits = std::exchange(rowBlocks[word], 0); bits; bits &= bits - 1) {
                     const int start = (word * 64 + std::countr_zero(bits)) * blockCells;
                     fillTo(start);
-                    if (runStart < 0)
-                        runStart = start;
                     const int end = std::min(start + blockCells, cellCount);
+                    uchar any = 0;
                     for (int cell = start; cell < end; ++cell) {
                         coverage += std::exchange(rowCells[cell], 0);
                         levels[cell] = levelOf(coverage);
+                        any |= levels[cell];
                     }
+                    // Where edges meet and cancel, the block may hold no coverage at all.
+                    if (any == 0)
+                        endRun(start);
+                    else if (runStart < 0)
+                        runStart = start;
                     x = end;
                 }
             }
