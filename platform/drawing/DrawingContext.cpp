@@ -153,6 +153,9 @@ bool isIndependentOfOutline(const QBrush &brush)
     return !brush.gradient() || brush.gradient()->coordinateMode() == QGradient::LogicalMode;
 }
 
+/// How far ahead the pixels that a stroke goes on to blend are fetched.
+constexpr int prefetchedRows = 3;
+
 /// Rows of coverage painted together through one image, where the painter has to draw them.
 constexpr int coverageStripRows = 16;
 
@@ -183,6 +186,22 @@ std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
 QRgb coverageOf(uchar level)
 {
     return qRgba(level, level, level, level);
+}
+
+/// Whether a brush can be painted through coverage: one that paints the same wherever the outline ends, and that a
+/// rectangle filled with it shows as it is.
+bool isCoverable(const QBrush &brush)
+{
+    switch (brush.style()) {
+    case Qt::SolidPattern:
+        return true;
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern:
+        return isIndependentOfOutline(brush);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -295,6 +314,14 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         const qsizetype stride = image->bytesPerLine();
         rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
+            // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
+            if (y + prefetchedRows < image->height()) {
+                const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
+                for (const Rasteriser::Run &run : runs) {
+                    __builtin_prefetch(ahead + run.x * 4);
+                    __builtin_prefetch(ahead + (run.x + run.length) * 4);
+                }
+            }
             for (const QRect &part : allowed) {
                 if (y < part.top() || y > part.bottom())
                     continue;
@@ -369,6 +396,10 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
+    // A rectangle Qt fills fastest itself.
+    const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
+    if (!isRectangle && isCoverable(brush) && fillCovered(path, brush))
+        return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;
     if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
@@ -399,7 +430,7 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
     const QPainterPath outline = strokedCopy(path, width);
-    if (!fillCovered(outline, brush) && !fillClipped(outline, brush, Qt::WindingFill))
+    if (!(isCoverable(brush) && fillCovered(outline, brush)) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);
 }
 

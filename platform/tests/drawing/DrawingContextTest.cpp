@@ -410,7 +410,7 @@ std::vector<StrokedPath> strokedPaths()
             {"an open curve of tall arches", wave}};
 }
 
-TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoes)
+TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoesAndAFillAsQtsOwn)
 {
     QLinearGradient ramp(0, 0, 160, 160);
     ramp.setColorAt(0, QColor(200, 30, 30));
@@ -450,13 +450,21 @@ TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoes)
                         [&](DrawingContext &context) { context.painter().fillPath(strokedCopy(path, width), brush); });
                     // Qt's fill works in whole numbers, and rounds a little otherwise where several edges meet.
                     EXPECT_LE(largestDifference(stroked, filled), 3);
+                    if (pixels == 1.0) {
+                        QPainterPath winding = path;
+                        winding.setFillRule(Qt::WindingFill);
+                        const QImage ours = drawn([&](DrawingContext &context) { context.fillPath(path, brush); });
+                        const QImage qts =
+                            drawn([&](DrawingContext &context) { context.painter().fillPath(winding, brush); });
+                        EXPECT_LE(largestDifference(ours, qts), 3) << "filled";
+                    }
                 }
             }
         }
     }
 }
 
-TEST(DrawingContext, AStrokeShowsInPartOfARepaintWhatItShowsInTheWhole)
+TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
 {
     // Cut by the region being repainted, as a window's repaint is, by a clip, and drawn on an image that lies
     // elsewhere on the device's grid, as a layer's does.
@@ -477,6 +485,7 @@ TEST(DrawingContext, AStrokeShowsInPartOfARepaintWhatItShowsInTheWhole)
                         painter.setClipRect(
                             QRectF(QPointF(clip->topLeft() + origin) / ratio, QSizeF(clip->size()) / ratio));
                     DrawingContext context(painter);
+                    context.fillPath(path, QColor(30, 200, 90, 100));
                     context.strokePath(path, colour, width);
                     painter.end();
                     image.paintEngine()->setSystemClip({});
