@@ -12,7 +12,7 @@ namespace {
 /// Rows worked out together, whose cells stay in the processor's cache.
 constexpr int bandRows = 16;
 /// Cells are looked at in blocks of this many, and blocks that no edge touches are passed over whole.
-constexpr int blockShift = 2;
+constexpr int blockShift = 1;
 constexpr int blockCells = 1 << blockShift;
 
 /// Qt's fill flattens a curve until its control points lie this close to its chord, in device pixels, and splits it
@@ -374,6 +374,8 @@ void Rasteriser::sweep(const Row &row)
             // lies between them while that is covered.
             int runStart = -1;
             const auto endRun = [&](int end) {
+                // The last block may reach past the window.
+                end = std::min(end, width);
                 if (runStart >= 0 && end > runStart)
                     runs.push_back({m_window.left() + runStart, end - runStart, levels + runStart});
                 runStart = -1;
