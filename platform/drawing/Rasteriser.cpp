@@ -73,9 +73,10 @@ uchar levelOf(qint64 coverage)
     return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
 }
 
+/// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
 qint64 unitsOf(double coverage)
 {
-    return qint64(std::llrint(coverage));
+    return coverage >= 0 ? qint64(coverage + 0.5) : -qint64(0.5 - coverage);
 }
 
 /// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
