@@ -284,6 +284,9 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         return false;
     const QTransform &toDevice = m_painter.deviceTransform();
     const QRectF reach = outset(toDevice.mapRect(path.controlPointRect()), 1);
+    // What lies beyond Qt's own limits is left to Qt, which cuts it down first.
+    if (!isDrawable(path.controlPointRect()) || !isDrawable(reach))
+        return false;
     const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
     const double opacity = m_painter.opacity();
     const bool isSolid = brush.style() == Qt::SolidPattern;
