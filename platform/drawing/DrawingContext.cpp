@@ -156,6 +156,15 @@ bool isIndependentOfOutline(const QBrush &brush)
 /// How far ahead the pixels that a stroke goes on to blend are fetched.
 constexpr int prefetchedRows = 3;
 
+void prefetch(const uchar *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 /// Rows of coverage painted together through one image, where the painter has to draw them.
 constexpr int coverageStripRows = 16;
 
@@ -279,8 +288,10 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, 
 
 bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
 {
+    // Pixels that a stroke does not cover are left out of the images that it is drawn through, and only blending over
+    // leaves the pixels under them as they are.
     QPaintEngine *engine = m_painter.paintEngine();
-    if (engine->type() == QPaintEngine::Picture)
+    if (engine->type() == QPaintEngine::Picture || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform &toDevice = m_painter.deviceTransform();
     const QRectF reach = outset(toDevice.mapRect(path.controlPointRect()), 1);
@@ -301,7 +312,6 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
     QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     const bool isBlendedHere =
         isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
-        && m_painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32);
     if (isBlendedHere) {
         const std::array<QRgb, 256> shades = shadesOf(brush.color(), opacity);
@@ -321,8 +331,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
             if (y + prefetchedRows < image->height()) {
                 const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
                 for (const Rasteriser::Run &run : runs) {
-                    __builtin_prefetch(ahead + run.x * 4);
-                    __builtin_prefetch(ahead + (run.x + run.length) * 4);
+                    prefetch(ahead + run.x * 4);
+                    prefetch(ahead + (run.x + run.length) * 4);
                 }
             }
             for (const QRect &part : allowed) {
