@@ -372,10 +372,12 @@ struct StrokedPath
 
 std::vector<StrokedPath> strokedPaths()
 {
-    QPainterPath zigzag(QPointF(10.3, 120.2));
-    // Corners of 11°, within the miter limit, and of 4°, beyond it.
-    for (int i = 1; i <= 4; ++i)
-        zigzag.lineTo(10.3 + 30 * i, i % 2 ? 20.7 : 120.2 + (i == 4 ? 0 : -90));
+    // Corners of 15°, whose mitre stays within the limit, and of 8°, which is cut off.
+    QPainterPath zigzag(QPointF(10.3, 140.2));
+    zigzag.lineTo(45.1, 12.4);
+    zigzag.lineTo(44.59, 137.4);
+    zigzag.lineTo(61.78, 18.64);
+    zigzag.lineTo(150.2, 90.7);
     QPainterPath blunt(QPointF(20.5, 80));
     blunt.lineTo(60.25, 30.1);
     blunt.lineTo(130.8, 45.6);
