@@ -6,15 +6,19 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/path/BezierGeometry.h>
+#include <figura/path/QZBezierPoint.h>
 #include <figura/path/QZGraphicPath.h>
 #include <showcase/CanvasHost.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <functional>
 #include <ranges>
 
 namespace qz {
@@ -92,6 +96,118 @@ showcase::SlideElements row()
     return elements;
 }
 
+/// An element of the outline that `points` (in points) trace, on its frame.
+showcase::SlideElementPtr outlineElement(const QList<QZBezierPointPtr> &points, bool isClosed)
+{
+    QRectF frame;
+    for (const QZBezierPointPtr &point : points)
+        frame |= QRectF(point->point(), QSizeF(1e-3, 1e-3)) | QRectF(point->q0(), QSizeF(1e-3, 1e-3))
+                 | QRectF(point->q1(), QSizeF(1e-3, 1e-3));
+    const auto toUnit = [&](QPointF point) {
+        return QPointF((point.x() - frame.x()) / frame.width(), (point.y() - frame.y()) / frame.height());
+    };
+    QList<QZBezierPointPtr> unit;
+    for (const QZBezierPointPtr &point : points) {
+        const bool isCorner = point->q0() == point->point() && point->q1() == point->point();
+        unit.append(isCorner ? std::make_shared<QZBezierPoint>(toUnit(point->point()))
+                             : std::make_shared<QZBezierPoint>(toUnit(point->point()), toUnit(point->q0()),
+                                                               toUnit(point->q1())));
+    }
+    const auto element = QZSlideElement::create(QZShapeType::custom, frame);
+    element->path()->setAll(unit);
+    element->path()->setIsClosed(isClosed);
+    element->fill()->setType(QZGraphicFillType::none);
+    return element;
+}
+
+/// Each contour of the letters of `text`, as the points of an outline.
+QList<QList<QZBezierPointPtr>> letterContours(const QString &text)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(120);
+    QPainterPath letters;
+    letters.addText(0, 0, font, text);
+    QList<QList<QZBezierPointPtr>> contours;
+    QList<BezierGeometry> corners;
+    const auto endContour = [&] {
+        if (corners.size() > 1 && corners.first().point == corners.last().point) {
+            corners.first().q0 = corners.last().q0;
+            corners.removeLast();
+        }
+        if (corners.size() > 2) {
+            QList<QZBezierPointPtr> contour;
+            for (const BezierGeometry &corner : corners)
+                contour.append(std::make_shared<QZBezierPoint>(corner.point, corner.q0, corner.q1));
+            contours.append(contour);
+        }
+        corners.clear();
+    };
+    for (int i = 0; i < letters.elementCount(); ++i) {
+        const QPainterPath::Element element = letters.elementAt(i);
+        if (element.isMoveTo())
+            endContour();
+        if (element.isCurveTo()) {
+            corners.last().q1 = element;
+            const QPointF end = letters.elementAt(i + 2);
+            corners.append({end, letters.elementAt(i + 1), end});
+            i += 2;
+        } else {
+            corners.append({element, element, element});
+        }
+    }
+    endContour();
+    return contours;
+}
+
+/// A thousand outlines of the kinds whose strokes cost most: stars of 20 points, letters of outlined text and pen
+/// curves, with strokes from 0.5 to 4 points, a third of them translucent. Only the stars are filled.
+showcase::SlideElements strokedOutlines()
+{
+    QRandomGenerator random(4);
+    const QList<QList<QZBezierPointPtr>> letters = letterContours("Outlined letters, stroked");
+    const auto somewhere = [&](double reach) {
+        return QPointF(random.bounded(viewSize.width() - reach), random.bounded(viewSize.height() - reach));
+    };
+    showcase::SlideElements elements;
+    while (elements.size() < 1000) {
+        const int kind = int(elements.size() % 3);
+        QList<QZBezierPointPtr> points;
+        if (kind == 0) {
+            const double radius = 20 + random.bounded(100.0);
+            const QPointF centre = somewhere(2 * radius) + QPointF(radius, radius);
+            for (int i = 0; i < 40; ++i) {
+                const double angle = M_PI * i / 20;
+                const QPointF corner = centre + radius * (i % 2 ? 0.2 : 1) * QPointF(std::sin(angle), -std::cos(angle));
+                points.append(std::make_shared<QZBezierPoint>(corner));
+            }
+        } else if (kind == 1) {
+            const QPointF at = somewhere(120) + QPointF(0, 110);
+            for (const QZBezierPointPtr &corner : letters[elements.size() % letters.size()])
+                points.append(
+                    std::make_shared<QZBezierPoint>(corner->point() + at, corner->q0() + at, corner->q1() + at));
+        } else {
+            const QPointF start = somewhere(400);
+            for (int i = 0; i < 6; ++i) {
+                const QPointF point = start + QPointF(70 * i, random.bounded(400.0));
+                const QPointF handle(25, random.bounded(160.0) - 80);
+                points.append(std::make_shared<QZBezierPoint>(point, point - handle, point + handle));
+            }
+        }
+        const showcase::SlideElementPtr element = outlineElement(points, kind != 2);
+        if (kind == 0) {
+            element->fill()->setType(QZGraphicFillType::color);
+            element->fill()->colorData()->setColor(QColor::fromHsv(int(elements.size()) * 37 % 360, 160, 230));
+        }
+        constexpr double widths[] = {0.5, 1, 1.5, 2, 3, 4};
+        element->stroke()->setEnabled(true);
+        element->stroke()->setWidth(widths[random.bounded(6)]);
+        element->stroke()->setColor(
+            QColor::fromHsv(int(elements.size()) * 53 % 360, 200, 250, elements.size() % 3 == 1 ? 140 : 255));
+        elements.append(element);
+    }
+    return elements;
+}
+
 /// The showcase's host and a canvas whose viewport shows exactly the slide, with every kind of guide on.
 struct Ours
 {
@@ -126,8 +242,9 @@ struct Peer
             QPen pen(element->stroke()->color(), element->stroke()->width(), Qt::SolidLine, Qt::FlatCap,
                      Qt::SvgMiterJoin);
             pen.setMiterLimit(10);
-            QGraphicsItem *item =
-                scene.addPath(*element->pathFor(element->bounds()), pen, element->fill()->colorData()->color());
+            const QZGraphicFill &fill = *element->fill();
+            const QBrush brush = fill.type() == QZGraphicFillType::none ? QBrush() : fill.colorData()->color();
+            QGraphicsItem *item = scene.addPath(*element->pathFor(element->bounds()), pen, brush);
             if (const QZGraphicShadow &shadow = *element->shadow(); shadow.enabled()) {
                 auto *effect = new QGraphicsDropShadowEffect;
                 effect->setBlurRadius(shadowRadius);
@@ -176,6 +293,40 @@ void repaintPeerOf(benchmark::State &state, const showcase::SlideElements &eleme
 {
     const Peer peer(elements);
     repaint(state, *peer.view.viewport());
+}
+
+/// Every shape drawn anew on an image of `scale` device pixels to a point, as on a screen of that scale.
+template<int scale>
+void repaintStrokes(benchmark::State &state, QWidget &view, const std::function<void()> &beforeEach = {})
+{
+    if (view.size() != viewSize)
+        state.SkipWithError("The view does not show the whole slide.");
+    QImage screen(viewSize * scale, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(scale);
+    for (auto _ : state) {
+        if (beforeEach)
+            beforeEach();
+        view.render(&screen);
+    }
+}
+
+template<int scale>
+void repaintStrokesOurs(benchmark::State &state)
+{
+    Ours ours(strokedOutlines());
+    // Each step moves the view by a point, so that nothing that was painted before can be reused.
+    double step = 1;
+    repaintStrokes<scale>(state, *ours.view, [&] {
+        ours.canvas.scrollView()->scrollBy({step, 0});
+        step = -step;
+    });
+}
+
+template<int scale>
+void repaintStrokesPeer(benchmark::State &state)
+{
+    Peer peer(strokedOutlines());
+    repaintStrokes<scale>(state, *peer.view.viewport());
 }
 
 template<typename Test>
@@ -243,6 +394,8 @@ const Comparison cases[] = {
          }
      },
      repaintPeer<Shadows::off>},
+    {"repaint-strokes", repaintStrokesOurs<1>, repaintStrokesPeer<1>},
+    {"repaint-strokes-2x", repaintStrokesOurs<2>, repaintStrokesPeer<2>},
     {"hit-test",
      [](benchmark::State &state) {
          const Ours ours(scattered());

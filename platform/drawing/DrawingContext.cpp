@@ -3,6 +3,7 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
+#include <platform/drawing/Rasteriser.h>
 
 #include <QHashFunctions>
 #include <QPaintEngine>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace qz {
 namespace {
@@ -150,6 +153,66 @@ bool isIndependentOfOutline(const QBrush &brush)
     return !brush.gradient() || brush.gradient()->coordinateMode() == QGradient::LogicalMode;
 }
 
+/// How far ahead the pixels that a stroke goes on to blend are fetched.
+constexpr int prefetchedRows = 3;
+
+void prefetch(const uchar *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+/// Rows of coverage painted together through one image, where the painter has to draw them.
+constexpr int coverageStripRows = 16;
+
+/// `x` with each channel times `a` / 255, rounded as Qt rounds when it blends an image, so that a stroke blended here
+/// comes out as the same stroke drawn as an image does.
+QRgb byteMul(QRgb x, uint a)
+{
+    constexpr quint64 channels = 0x00ff00ff00ff00ff;
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & channels) * a;
+    t = (t + ((t >> 8) & channels) + 0x0080008000800080) >> 8;
+    t &= channels;
+    return QRgb(t) | QRgb(t >> 24);
+}
+
+/// A colour at each level of coverage, premultiplied, with `opacity` taken in.
+std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
+{
+    const QRgb rgba = color.rgba();
+    const double alpha = qAlpha(rgba) * std::clamp(opacity, 0.0, 1.0);
+    std::array<QRgb, 256> shades{};
+    for (int level = 0; level < 256; ++level)
+        shades[size_t(level)] =
+            qPremultiply(qRgba(qRed(rgba), qGreen(rgba), qBlue(rgba), int(alpha * level / 255 + 0.5)));
+    return shades;
+}
+
+/// White at a level of coverage, which a brush is then painted into.
+QRgb coverageOf(uchar level)
+{
+    return qRgba(level, level, level, level);
+}
+
+/// Whether a brush can be painted through coverage: one that paints the same wherever the outline ends, and that a
+/// rectangle filled with it shows as it is.
+bool isCoverable(const QBrush &brush)
+{
+    switch (brush.style()) {
+    case Qt::SolidPattern:
+        return true;
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern:
+        return isIndependentOfOutline(brush);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 /// An image and its place in device pixels.
@@ -223,8 +286,133 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, 
     return true;
 }
 
+bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
+{
+    // Pixels that a stroke does not cover are left out of the images that it is drawn through, and only blending over
+    // leaves the pixels under them as they are.
+    QPaintEngine *engine = m_painter.paintEngine();
+    if (engine->type() == QPaintEngine::Picture || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform &toDevice = m_painter.deviceTransform();
+    const QRectF reach = outset(toDevice.mapRect(path.controlPointRect()), 1);
+    // What lies beyond Qt's own limits is left to Qt, which cuts it down first.
+    if (!isDrawable(path.controlPointRect()) || !isDrawable(reach))
+        return false;
+    const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
+    const double opacity = m_painter.opacity();
+    const bool isSolid = brush.style() == Qt::SolidPattern;
+    if (window.isEmpty() || !(opacity > 0) || (isSolid && brush.color().alpha() == 0))
+        return true;
+    QPaintDevice *device = engine->paintDevice();
+    Rasteriser rasteriser(window, QSize(device->width(), device->height()));
+    rasteriser.addPath(path, toDevice);
+
+    // On an image that the painter blends into as it comes, the pixels are blended here, a run at a time; anything
+    // else is drawn by the painter in strips of rows, each through an image.
+    QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool isBlendedHere =
+        isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
+        && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32);
+    if (isBlendedHere) {
+        const std::array<QRgb, 256> shades = shadesOf(brush.color(), opacity);
+        std::vector<QRect> allowed;
+        if (const QRegion repainted = engine->systemClip(); repainted.isEmpty()) {
+            allowed.push_back(window);
+        } else {
+            for (const QRect &part : repainted &window)
+                allowed.push_back(part);
+        }
+        // The painter draws into these very pixels, however many copies of the image share them.
+        uchar *const pixels = const_cast<uchar *>(image->constBits());
+        const qsizetype stride = image->bytesPerLine();
+        rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+            QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
+            // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
+            if (y + prefetchedRows < image->height()) {
+                const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
+                for (const Rasteriser::Run &run : runs) {
+                    prefetch(ahead + run.x * 4);
+                    prefetch(ahead + (run.x + run.length) * 4);
+                }
+            }
+            for (const QRect &part : allowed) {
+                if (y < part.top() || y > part.bottom())
+                    continue;
+                for (const Rasteriser::Run &run : runs) {
+                    const int from = std::max(run.x, part.left());
+                    const int to = std::min(run.x + run.length, part.right() + 1);
+                    for (int x = from; x < to; ++x) {
+                        const uchar level = run.levels[x - run.x];
+                        if (level == 0)
+                            continue;
+                        const QRgb shade = shades[level];
+                        const uint alpha = qAlpha(shade);
+                        line[x] = alpha == 255 ? shade : shade + byteMul(line[x], 255 - alpha);
+                    }
+                }
+            }
+        });
+        return true;
+    }
+
+    m_painter.save();
+    resetToDevicePixels(m_painter);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    std::array<QRgb, 256> shades{};
+    if (isSolid) {
+        // Taken into the shades, as where they are blended here, so that both give the same pixels.
+        shades = shadesOf(brush.color(), opacity);
+        m_painter.setOpacity(1);
+    }
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(brush.transform()
+                             * QTransform::fromTranslate(m_painter.brushOrigin().x(), m_painter.brushOrigin().y())
+                             * toDevice);
+    QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
+    const auto drawStrip = [&] {
+        if (left > right)
+            return;
+        const QRect used(left - window.left(), 0, right - left + 1, lastRow - stripTop + 1);
+        if (!isSolid) {
+            QPainter painter(&strip);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            QBrush onStrip = deviceBrush;
+            onStrip.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-window.left(), -stripTop));
+            painter.fillRect(used, onStrip);
+        }
+        m_painter.drawImage(QPoint(left, stripTop), strip, used);
+        for (int y = 0; y < used.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(strip.scanLine(y)) + used.left(), used.width(), 0);
+        left = window.right() + 1;
+        right = window.left() - 1;
+    };
+    rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+        if (lastRow < 0 || y >= stripTop + coverageStripRows) {
+            drawStrip();
+            stripTop = y;
+        }
+        lastRow = y;
+        QRgb *const line = reinterpret_cast<QRgb *>(strip.scanLine(y - stripTop)) - window.left();
+        for (const Rasteriser::Run &run : runs) {
+            for (int i = 0; i < run.length; ++i)
+                line[run.x + i] = isSolid ? shades[run.levels[i]] : coverageOf(run.levels[i]);
+        }
+        left = std::min(left, runs.front().x);
+        right = std::max(right, runs.back().x + runs.back().length - 1);
+    });
+    drawStrip();
+    m_painter.restore();
+    return true;
+}
+
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
+    // A rectangle Qt fills fastest itself.
+    const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
+    if (!isRectangle && isCoverable(brush) && fillCovered(path, brush))
+        return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;
     if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
@@ -251,9 +439,11 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     }
     // Qt strokes with regard to the device: it flattens the curves that lie outside it, which moves the antialiasing
     // of what shows by a level here and there, so the same stroke came out otherwise in images that cut it elsewhere.
-    // Its outline, filled, does not depend on the device.
+    // Its outline, filled, does not depend on the device. Qt's own fill of it goes over a long outline again and
+    // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
+    // what it covers.
     const QPainterPath outline = strokedCopy(path, width);
-    if (!fillClipped(outline, brush, Qt::WindingFill))
+    if (!(isCoverable(brush) && fillCovered(outline, brush)) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);
 }
 

@@ -3,11 +3,14 @@
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <QPaintEngine>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace qz {
 namespace {
@@ -285,6 +288,21 @@ TEST(DrawingContext, AbsurdShadowsLeaveTheContentAlone)
     }
 }
 
+/// The most that any channel of a pixel differs by.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
 TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
 {
     QPainterPath star;
@@ -341,16 +359,142 @@ TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
                     painter.fillPath(path, brush);
             },
             ratio);
-        int largest = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y);
-                const QRgb b = reference.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        EXPECT_LE(largestDifference(drawn, reference), 8);
+    }
+}
+
+/// Paths within 160 × 160 points that meet a stroke's hard cases.
+struct StrokedPath
+{
+    const char *what;
+    QPainterPath path;
+};
+
+std::vector<StrokedPath> strokedPaths()
+{
+    // Corners of 15°, whose mitre stays within the limit, and of 8°, which is cut off.
+    QPainterPath zigzag(QPointF(10.3, 140.2));
+    zigzag.lineTo(45.1, 12.4);
+    zigzag.lineTo(44.59, 137.4);
+    zigzag.lineTo(61.78, 18.64);
+    zigzag.lineTo(150.2, 90.7);
+    QPainterPath blunt(QPointF(20.5, 80));
+    blunt.lineTo(60.25, 30.1);
+    blunt.lineTo(130.8, 45.6);
+    blunt.lineTo(140.1, 110.3);
+    blunt.lineTo(50.4, 135.9);
+    blunt.closeSubpath();
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(15.3, 25.6, 127.4, 93.1));
+    QPainterPath pentagram(QPointF(80.2, 12.1));
+    for (int i = 1; i <= 5; ++i) {
+        const double angle = M_PI * 0.8 * i;
+        pentagram.lineTo(80.2 + 66 * std::sin(angle), 80.3 - 68.2 * std::cos(angle));
+    }
+    QPainterPath loop(QPointF(20.1, 140.6));
+    loop.cubicTo(190.2, -40.3, -30.7, -40.8, 140.4, 140.2);
+    QPainterPath wave(QPointF(5.5, 80.5));
+    for (int i = 0; i < 6; ++i)
+        wave.cubicTo(5.5 + 25 * i + 8, i % 2 ? 150 : 10, 5.5 + 25 * i + 17, i % 2 ? 150 : 10, 5.5 + 25 * (i + 1), 80.5);
+    return {{"an open zigzag of sharp corners", zigzag},
+            {"a closed shape of blunt corners", blunt},
+            {"a closed curve", ellipse},
+            {"a closed path that crosses itself", pentagram},
+            {"an open curve that crosses itself", loop},
+            {"an open curve of tall arches", wave}};
+}
+
+TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoesAndAFillAsQtsOwn)
+{
+    QLinearGradient ramp(0, 0, 160, 160);
+    ramp.setColorAt(0, QColor(200, 30, 30));
+    ramp.setColorAt(1, QColor(30, 40, 220, 150));
+    const struct
+    {
+        const char *what;
+        QBrush brush;
+        double opacity;
+    } brushes[] = {
+        {"opaque", QColor(20, 90, 200), 1},
+        {"translucent", QColor(200, 40, 90, 120), 1},
+        {"a gradient", ramp, 1},
+        {"under opacity", QColor(20, 150, 60), 0.45},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const double pixels : {0.25, 0.5, 0.8, 1.0, 1.5, 2.0, 3.3, 6.0, 11.5, 20.0}) {
+            const double width = pixels / ratio;
+            for (const auto &[what, path] : strokedPaths()) {
+                for (const auto &[brushName, brush, opacity] : brushes) {
+                    SCOPED_TRACE(testing::Message()
+                                 << what << ", " << brushName << ", " << pixels << " px at " << ratio << "x");
+                    const auto drawn = [&](const std::function<void(DrawingContext &)> &stroke) {
+                        QImage image(QSize(160, 160) * ratio, QImage::Format_RGB32);
+                        image.setDevicePixelRatio(ratio);
+                        image.fill(Qt::white);
+                        QPainter painter(&image);
+                        DrawingContext context(painter);
+                        painter.setOpacity(opacity);
+                        stroke(context);
+                        painter.end();
+                        return image;
+                    };
+                    const QImage stroked =
+                        drawn([&](DrawingContext &context) { context.strokePath(path, brush, width); });
+                    const QImage filled = drawn(
+                        [&](DrawingContext &context) { context.painter().fillPath(strokedCopy(path, width), brush); });
+                    // Qt's fill works in whole numbers, and rounds a little otherwise where several edges meet.
+                    EXPECT_LE(largestDifference(stroked, filled), 3);
+                    if (pixels == 1.0) {
+                        QPainterPath winding = path;
+                        winding.setFillRule(Qt::WindingFill);
+                        const QImage ours = drawn([&](DrawingContext &context) { context.fillPath(path, brush); });
+                        const QImage qts =
+                            drawn([&](DrawingContext &context) { context.painter().fillPath(winding, brush); });
+                        EXPECT_LE(largestDifference(ours, qts), 3) << "filled";
+                    }
+                }
             }
         }
-        EXPECT_LE(largest, 8);
+    }
+}
+
+TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
+{
+    // Cut by the region being repainted, as a window's repaint is, by a clip, and drawn on an image that lies
+    // elsewhere on the device's grid, as a layer's does.
+    for (const double ratio : {1.0, 2.0, 3.0}) {
+        for (const auto &[what, path] : strokedPaths()) {
+            for (const double width : {0.4, 1.0, 2.7}) {
+                SCOPED_TRACE(testing::Message() << what << ", " << width << " at " << ratio << "x");
+                const QColor colour(200, 40, 90, 140);
+                const auto drawn = [&](const QRegion &repainted, const std::optional<QRect> &clip, QPoint origin) {
+                    QImage image(QSize(160, 160) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    if (!repainted.isEmpty())
+                        image.paintEngine()->setSystemClip(repainted);
+                    QPainter painter(&image);
+                    painter.translate(-origin);
+                    painter.scale(ratio, ratio);
+                    if (clip)
+                        painter.setClipRect(
+                            QRectF(QPointF(clip->topLeft() + origin) / ratio, QSizeF(clip->size()) / ratio));
+                    DrawingContext context(painter);
+                    context.fillPath(path, QColor(30, 200, 90, 100));
+                    context.strokePath(path, colour, width);
+                    painter.end();
+                    image.paintEngine()->setSystemClip({});
+                    return image;
+                };
+                const QImage whole = drawn({}, {}, {});
+                const QRect part(QPoint(37, 29) * ratio, QSize(61, 83) * ratio);
+                const QRegion parts = QRegion(part) + QRect(QPoint(5, 100) * ratio, QSize(140, 7) * ratio);
+                for (const QRect &rect : parts)
+                    EXPECT_EQ(drawn(parts, {}, {}).copy(rect), whole.copy(rect)) << "repainted in part";
+                EXPECT_EQ(drawn({}, part, {}).copy(part), whole.copy(part)) << "clipped";
+                const QPoint origin(17, -23);
+                EXPECT_EQ(drawn({}, {}, origin).copy(part.translated(-origin)), whole.copy(part)) << "moved";
+            }
+        }
     }
 }
 

@@ -1,0 +1,426 @@
+#include <platform/Rect.h>
+#include <platform/drawing/Rasteriser.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace qz {
+namespace {
+
+/// Rows worked out together, whose cells stay in the processor's cache.
+constexpr int bandRows = 16;
+/// Cells are looked at in blocks of this many, and blocks that no edge touches are passed over whole.
+constexpr int blockShift = 1;
+constexpr int blockCells = 1 << blockShift;
+
+/// Qt's fill flattens a curve until its control points lie this close to its chord, in device pixels, and splits it
+/// at most this often.
+constexpr double qtFlatness = 0.25;
+constexpr int qtDeepestSplit = 9;
+constexpr double edgeSteps = 64;
+
+/// Curves that reach further than this beyond the device are split near it, where a curve of such a size flattened
+/// in a bounded number of lines would stray visibly.
+constexpr double nearMarginInPixels = 2048;
+constexpr double largestNearCurve = 64;
+constexpr int deepestNearSplit = 48;
+
+/// Coverage is summed in whole numbers, of which a pixel holds this many, so that sums come out the same in any order.
+constexpr double unitsPerPixel = 4294967296.0;
+constexpr int unitShift = 32;
+/// A little over nothing, in 1/256 of a unit, so that coverage exactly on a level keeps it, whatever the rounding of
+/// the parts that it is summed from.
+constexpr quint64 levelTolerance = 1 << 12;
+
+/// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
+double largestScale(const QTransform &toDevice)
+{
+    const double columns = std::max(toDevice.m11() * toDevice.m11() + toDevice.m21() * toDevice.m21(),
+                                    toDevice.m12() * toDevice.m12() + toDevice.m22() * toDevice.m22());
+    const double rows = std::max(toDevice.m11() * toDevice.m11() + toDevice.m12() * toDevice.m12(),
+                                 toDevice.m21() * toDevice.m21() + toDevice.m22() * toDevice.m22());
+    const double scale = std::sqrt(std::max(columns, rows));
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
+
+QRectF hullOf(const QPointF (&points)[4])
+{
+    const auto [left, right] = std::minmax({points[0].x(), points[1].x(), points[2].x(), points[3].x()});
+    const auto [top, bottom] = std::minmax({points[0].y(), points[1].y(), points[2].y(), points[3].y()});
+    return {QPointF(left, top), QPointF(right, bottom)};
+}
+
+/// The halves of a cubic, split as Qt splits it.
+void split(const QPointF (&curve)[4], QPointF (&first)[4], QPointF (&second)[4])
+{
+    const QPointF c = (curve[1] + curve[2]) * 0.5;
+    first[0] = curve[0];
+    first[1] = (curve[0] + curve[1]) * 0.5;
+    second[2] = (curve[2] + curve[3]) * 0.5;
+    second[3] = curve[3];
+    first[2] = (first[1] + c) * 0.5;
+    second[1] = (second[2] + c) * 0.5;
+    first[3] = second[0] = (first[2] + second[1]) * 0.5;
+}
+
+uchar levelOf(qint64 coverage)
+{
+    const quint64 magnitude = quint64(coverage < 0 ? -coverage : coverage);
+    if (magnitude >= quint64(unitsPerPixel))
+        return 255;
+    return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
+}
+
+/// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
+qint64 unitsOf(double coverage)
+{
+    return coverage >= 0 ? qint64(coverage + 0.5) : -qint64(0.5 - coverage);
+}
+
+/// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
+struct Scratch
+{
+    std::vector<qint64> cells;
+    std::vector<quint64> blocks;
+    std::vector<uchar> levels;
+    std::vector<int> bandStarts;
+    std::vector<int> bandLines;
+    std::vector<Rasteriser::Run> runs;
+};
+thread_local Scratch reused;
+
+} // namespace
+
+Rasteriser::Rasteriser(const QRect &window, const QSize &device)
+    : m_window(window)
+    , m_near(outset(QRectF(QPointF(), QSizeF(device)), nearMarginInPixels))
+{}
+
+void Rasteriser::addLine(QPointF from, QPointF to)
+{
+    const double top = m_window.top(), left = m_window.left();
+    const double height = m_window.height(), width = m_window.width();
+    // On Qt's grid of 1/64 pixel, where its fill puts the ends of edges, and then from the window's corner, which
+    // leaves them as they are.
+    const auto onGrid = [](double value) { return std::floor(value * edgeSteps + 0.5) / edgeSteps; };
+    from = QPointF(onGrid(from.x()) - left, onGrid(from.y()) - top);
+    to = QPointF(onGrid(to.x()) - left, onGrid(to.y()) - top);
+    // An edge touches only the rows that it crosses, and nothing to its left.
+    if (from.y() == to.y() || std::max(from.y(), to.y()) <= 0 || std::min(from.y(), to.y()) >= height
+        || std::min(from.x(), to.x()) >= width || !std::isfinite(from.x() + from.y() + to.x() + to.y()))
+        return;
+    m_lines.push_back({from.x(), from.y(), to.x(), to.y()});
+}
+
+void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
+{
+    const double flatness = qtFlatness / largestScale(toDevice);
+    QPointF start, current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            addLine(toDevice.map(current), toDevice.map(start));
+            start = current = element;
+        } else if (element.isLineTo()) {
+            addLine(toDevice.map(current), toDevice.map(QPointF(element)));
+            current = element;
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF curve[4] = {current, element, path.elementAt(i + 1), path.elementAt(i + 2)};
+            addCurve(curve, toDevice, flatness);
+            current = curve[3];
+            i += 2;
+        }
+    }
+    addLine(toDevice.map(current), toDevice.map(start));
+}
+
+void Rasteriser::addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness)
+{
+    const QPointF device[4] = {toDevice.map(logical[0]), toDevice.map(logical[1]), toDevice.map(logical[2]),
+                               toDevice.map(logical[3])};
+    const QRectF hull = hullOf(device);
+    // What lies above, below or right of the window touches none of its pixels, and what lies left of it only
+    // carries over the rows that it crosses, as any line between the same ends does.
+    const QRectF window = outset(QRectF(m_window), 1);
+    if (hull.top() >= window.bottom() || hull.bottom() <= window.top() || hull.left() >= window.right())
+        return;
+    if (hull.right() <= window.left()) {
+        addLine(device[0], device[3]);
+        return;
+    }
+    if (containsRect(m_near, hull)) {
+        flatten(logical, toDevice, flatness);
+        return;
+    }
+    // Near the device, it is split into pieces small enough to flatten finely; away from it, a piece becomes its
+    // control polygon, which winds around no point near the device otherwise.
+    const auto reduce = [&](const auto &self, const QPointF(&piece)[4], int depth) -> void {
+        const QPointF onDevice[4] = {toDevice.map(piece[0]), toDevice.map(piece[1]), toDevice.map(piece[2]),
+                                     toDevice.map(piece[3])};
+        const QRectF pieceHull = hullOf(onDevice);
+        if (!pieceHull.intersects(m_near)) {
+            addLine(onDevice[0], onDevice[1]);
+            addLine(onDevice[1], onDevice[2]);
+            addLine(onDevice[2], onDevice[3]);
+        } else if (std::max(pieceHull.width(), pieceHull.height()) > largestNearCurve && depth < deepestNearSplit) {
+            QPointF first[4], second[4];
+            split(piece, first, second);
+            self(self, first, depth + 1);
+            self(self, second, depth + 1);
+        } else {
+            flatten(piece, toDevice, flatness);
+        }
+    };
+    reduce(reduce, logical, 0);
+}
+
+void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness)
+{
+    // As Qt's fill does, in the path's own coordinates, so that the lines end where its lines do.
+    struct Piece
+    {
+        QPointF points[4];
+        int splitsLeft;
+    };
+    Piece stack[qtDeepestSplit + 1];
+    stack[0] = {{logical[0], logical[1], logical[2], logical[3]}, qtDeepestSplit};
+    int top = 0;
+    QPointF last = toDevice.map(logical[0]);
+    while (top >= 0) {
+        Piece &piece = stack[top];
+        const QPointF *p = piece.points;
+        const double chordX = p[3].x() - p[0].x();
+        const double chordY = p[3].y() - p[0].y();
+        double length = std::abs(chordX) + std::abs(chordY);
+        double distance = 0;
+        if (length > 1) {
+            distance = std::abs(chordX * (p[0].y() - p[1].y()) - chordY * (p[0].x() - p[1].x()))
+                       + std::abs(chordX * (p[0].y() - p[2].y()) - chordY * (p[0].x() - p[2].x()));
+        } else {
+            distance = std::abs(p[0].x() - p[1].x()) + std::abs(p[0].y() - p[1].y()) + std::abs(p[0].x() - p[2].x())
+                       + std::abs(p[0].y() - p[2].y());
+            length = 1;
+        }
+        if (distance < flatness * length || piece.splitsLeft == 0) {
+            const QPointF end = toDevice.map(p[3]);
+            addLine(last, end);
+            last = end;
+            --top;
+        } else {
+            Piece &next = stack[top + 1];
+            const QPointF whole[4] = {p[0], p[1], p[2], p[3]};
+            split(whole, next.points, piece.points);
+            next.splitsLeft = --piece.splitsLeft;
+            ++top;
+        }
+    }
+}
+
+/// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
+/// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
+/// changes that one edge makes add up to its height exactly.
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const
+{
+    const int width = m_window.width();
+    const int lastCell = width + 1;
+    const auto mark = [blocks](int from, int to) {
+        for (int block = from >> blockShift; block <= to >> blockShift; ++block)
+            blocks[block >> 6] |= quint64(1) << (block & 63);
+    };
+    double low = std::min(x0, x1), high = std::max(x0, x1);
+    if (high <= 0) {
+        cells[0] += units;
+        mark(0, 0);
+        return;
+    }
+    if (low >= width)
+        return;
+    if (low < 0) {
+        // What lies left of the window covers all of it.
+        const qint64 left = unitsOf(double(units) * (-low / (high - low)));
+        cells[0] += left;
+        units -= left;
+        low = 0;
+    }
+
+    const double area = double(units);
+    const double lowFloor = std::floor(low);
+    const int first = int(lowFloor);
+    if (high <= lowFloor + 1) {
+        const qint64 right = unitsOf(area * (0.5 * (low + high) - lowFloor));
+        cells[first] += units - right;
+        cells[first + 1] += right;
+        mark(first, first + 1);
+        return;
+    }
+    const double slope = 1 / (high - low);
+    const double lowFraction = low - lowFloor;
+    const double highCeil = std::ceil(high);
+    const double highFraction = high - highCeil + 1;
+    const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
+    const double lastPart = 0.5 * slope * highFraction * highFraction;
+    const qint64 firstUnits = unitsOf(area * firstPart);
+    cells[first] += firstUnits;
+    qint64 given = firstUnits;
+    if (highCeil == lowFloor + 2) {
+        const qint64 secondUnits = unitsOf(area * (1 - firstPart - lastPart));
+        cells[first + 1] += secondUnits;
+        given += secondUnits;
+    } else {
+        const double secondPart = slope * (1.5 - lowFraction);
+        const qint64 secondUnits = unitsOf(area * (secondPart - firstPart));
+        const qint64 middleUnits = unitsOf(area * slope);
+        cells[first + 1] += secondUnits;
+        const double middleEnd = highCeil - 1;
+        const int writtenEnd = int(std::min(middleEnd, double(lastCell + 1)));
+        for (int cell = first + 2; cell < writtenEnd; ++cell)
+            cells[cell] += middleUnits;
+        if (middleEnd > lastCell)
+            return mark(first, lastCell);
+        const qint64 beforeLastUnits = unitsOf(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
+        cells[int(middleEnd)] += beforeLastUnits;
+        given += secondUnits + middleUnits * qint64(middleEnd - lowFloor - 2) + beforeLastUnits;
+    }
+    if (highCeil <= lastCell)
+        cells[int(highCeil)] += units - given;
+    mark(first, int(std::min(highCeil, double(lastCell))));
+}
+
+void Rasteriser::sweep(const Row &row)
+{
+    const int width = m_window.width();
+    const int height = m_window.height();
+    if (m_lines.empty() || width <= 0 || height <= 0)
+        return;
+    // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
+    Scratch scratch = std::exchange(reused, {});
+
+    // The edges of each band, in the order in which they were added.
+    const int bandCount = (height + bandRows - 1) / bandRows;
+    const auto bandsOf = [&](const Line &line) {
+        const double top = std::clamp(std::floor(std::min(line.y0, line.y1)), 0.0, double(height - 1));
+        const double bottom = std::clamp(std::ceil(std::max(line.y0, line.y1)) - 1, 0.0, double(height - 1));
+        return std::pair(int(top) / bandRows, int(bottom) / bandRows);
+    };
+    std::vector<int> &bandStarts = scratch.bandStarts;
+    bandStarts.assign(size_t(bandCount) + 1, 0);
+    for (const Line &line : m_lines) {
+        const auto [first, last] = bandsOf(line);
+        for (int band = first; band <= last; ++band)
+            ++bandStarts[size_t(band) + 1];
+    }
+    for (int band = 0; band < bandCount; ++band)
+        bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
+    std::vector<int> &bandLines = scratch.bandLines;
+    bandLines.resize(size_t(bandStarts.back()));
+    {
+        std::vector<int> next(bandStarts.begin(), bandStarts.end() - 1);
+        for (int index = 0; index < int(m_lines.size()); ++index) {
+            const auto [first, last] = bandsOf(m_lines[size_t(index)]);
+            for (int band = first; band <= last; ++band)
+                bandLines[size_t(next[size_t(band)]++)] = index;
+        }
+    }
+
+    const int cellCount = width + 2;
+    const int blockWords = ((cellCount + blockCells - 1) / blockCells + 63) / 64;
+    if (scratch.cells.size() < size_t(bandRows) * size_t(cellCount))
+        scratch.cells.resize(size_t(bandRows) * size_t(cellCount), 0);
+    if (scratch.blocks.size() < size_t(bandRows) * size_t(blockWords))
+        scratch.blocks.resize(size_t(bandRows) * size_t(blockWords), 0);
+    if (scratch.levels.size() < size_t(cellCount))
+        scratch.levels.resize(size_t(cellCount));
+    qint64 *const cells = scratch.cells.data();
+    quint64 *const blocks = scratch.blocks.data();
+    uchar *const levels = scratch.levels.data();
+    std::vector<Run> &runs = scratch.runs;
+
+    for (int band = 0; band < bandCount; ++band) {
+        const int bandTop = band * bandRows;
+        const int bandEnd = std::min(height, bandTop + bandRows);
+        for (int i = bandStarts[size_t(band)]; i < bandStarts[size_t(band) + 1]; ++i) {
+            Line line = m_lines[size_t(bandLines[size_t(i)])];
+            double direction = unitsPerPixel;
+            if (line.y0 > line.y1) {
+                std::swap(line.x0, line.x1);
+                std::swap(line.y0, line.y1);
+                direction = -unitsPerPixel;
+            }
+            const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+            const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
+            const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
+            for (int y = firstRow; y < endRow; ++y) {
+                const double top = std::max(double(y), line.y0);
+                const double bottom = std::min(double(y + 1), line.y1);
+                if (!(bottom > top))
+                    continue;
+                // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
+                // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
+                const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
+                const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
+                const size_t rowInBand = size_t(y - bandTop);
+                accumulate(cells + rowInBand * size_t(cellCount), blocks + rowInBand * size_t(blockWords), xTop,
+                           xBottom, qint64(direction * (bottom - top)));
+            }
+        }
+
+        for (int y = bandTop; y < bandEnd; ++y) {
+            const size_t rowInBand = size_t(y - bandTop);
+            qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
+            quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
+            runs.clear();
+            // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
+            // lies between them while that is covered.
+            int runStart = -1;
+            const auto endRun = [&](int end) {
+                // The last block may reach past the window.
+                end = std::min(end, width);
+                if (runStart >= 0 && end > runStart)
+                    runs.push_back({m_window.left() + runStart, end - runStart, levels + runStart});
+                runStart = -1;
+            };
+            qint64 coverage = 0;
+            int x = 0;
+            const auto fillTo = [&](int to) {
+                if (x >= to)
+                    return;
+                if (const uchar level = levelOf(coverage); level == 0) {
+                    endRun(x);
+                } else {
+                    std::memset(levels + x, level, size_t(to - x));
+                    if (runStart < 0)
+                        runStart = x;
+                }
+            };
+            for (int word = 0; word < blockWords; ++word) {
+                for (quint64 bits = std::exchange(rowBlocks[word], 0); bits; bits &= bits - 1) {
+                    const int start = (word * 64 + std::countr_zero(bits)) * blockCells;
+                    fillTo(start);
+                    const int end = std::min(start + blockCells, cellCount);
+                    uchar any = 0;
+                    for (int cell = start; cell < end; ++cell) {
+                        coverage += std::exchange(rowCells[cell], 0);
+                        levels[cell] = levelOf(coverage);
+                        any |= levels[cell];
+                    }
+                    // Where edges meet and cancel, the block may hold no coverage at all.
+                    if (any == 0)
+                        endRun(start);
+                    else if (runStart < 0)
+                        runStart = start;
+                    x = end;
+                }
+            }
+            x = std::min(x, width);
+            fillTo(width);
+            endRun(width);
+            if (!runs.empty())
+                row(m_window.top() + y, runs);
+        }
+    }
+    reused = std::move(scratch);
+}
+
+} // namespace qz

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRect>
+#include <QTransform>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace qz {
+
+/// The share of each device pixel that lies inside outlines by the non-zero rule, worked out from the signed area that
+/// their edges sweep through each pixel.
+///
+/// What a pixel gets depends on the outlines and on where the pixel lies on the device alone, not on which other
+/// pixels are wanted, so the pixels of part of a drawing come out as in the drawing of all of it. Its cost follows the
+/// length of the edges and the pixels covered, where Qt's own rasteriser goes over a large outline again and again.
+class Rasteriser
+{
+public:
+    /// Pixels along a row: `levels[i]`, from 0 to 255, for the pixel `x + i`. Runs leave out most pixels of no
+    /// coverage, but not all.
+    struct Run
+    {
+        int x;
+        int length;
+        const uchar *levels;
+    };
+    /// The runs of the row `y`, from left to right.
+    using Row = std::function<void(int y, std::span<const Run> runs)>;
+
+    /// Works out the pixels of `window` alone. `device` is the size of the device, which curves that reach far
+    /// beyond it are worked out near.
+    Rasteriser(const QRect &window, const QSize &device);
+
+    /// Adds the outline of `path`, whose every subpath counts as closed, mapped to device pixels by `toDevice`.
+    /// Curves become lines as Qt's fill makes them, so that the edges lie where they do in its fill.
+    void addPath(const QPainterPath &path, const QTransform &toDevice);
+
+    /// Hands over the rows that have coverage, top to bottom.
+    void sweep(const Row &row);
+
+private:
+    struct Line
+    {
+        double x0, y0, x1, y1;
+    };
+
+    void addLine(QPointF from, QPointF to);
+    void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
+    void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
+    void accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const;
+
+    QRect m_window;
+    QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
+    std::vector<Line> m_lines; ///< In pixels from the window's corner.
+};
+
+} // namespace qz
