@@ -1,5 +1,6 @@
 #include <loupe/shell/QZAutoLayoutSplitView.h>
 #include <platform/controls/Controls.h>
+#include <platform/controls/WindowFrame.h>
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -129,14 +130,29 @@ private:
 
 namespace {
 
-/// The width that takes a window from where it stands to the right edge of its screen's available area.
+/// The widest that a window may grow from where it stands, so that once the screen has rounded its position and its
+/// width to device pixels apart its frame still ends inside the screen's available area; never less than its width.
 int widestOnScreen(const QWidget &window)
 {
     const QScreen *screen = window.screen();
     if (!screen)
         return QWIDGETSIZE_MAX;
     const QRect frame = window.frameGeometry();
-    return screen->availableGeometry().right() + 1 - frame.left() - (frame.width() - window.width());
+    const QRect inside = window.geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect available = screen->availableGeometry();
+    // Kept where it is, or moved right only because its left lies off the area, the window's right end lies inside.
+    const auto endsInside = [&](int width) {
+        const QRect wider(inside.topLeft(), QSize(width, inside.height()));
+        const QRect placed = insideOnDevicePixels(wider, margins, available, deviceScaleOf(*screen));
+        return placed.left() >= wider.left() && placed.width() == width;
+    };
+    // The frame that ends at the area's edge in points may end a device pixel or two past it.
+    int widest = available.right() + 1 - frame.left() - (frame.width() - inside.width());
+    while (widest > inside.width() && !endsInside(widest))
+        --widest;
+    return std::max(widest, inside.width());
 }
 
 } // namespace
@@ -230,7 +246,7 @@ void QZAutoLayoutSplitView::dragDivider(double x)
     const bool resizesWindow = !frame->isMaximized() && !frame->isFullScreen();
     // The window grows no further than its screen's edge; beyond that the trailing pane gives way, and once it is at
     // its minimum the divider stops.
-    const int widest = resizesWindow ? std::max(widestOnScreen(*frame), frame->width()) : frame->width();
+    const int widest = resizesWindow ? widestOnScreen(*frame) : frame->width();
     const int besidePanes = frame->width() - m_leadingPane->width() - m_trailingPane->width();
     const double previous = m_position;
     const int trailingRoom = std::max(m_trailingPane->minimumSizeHint().width(), m_trailingReserve);

@@ -1,5 +1,6 @@
 #include <loupe/shell/QZAutoLayoutSplitView.h>
 #include <loupe/tests/support/PanelInput.h>
+#include <platform/tests/DevicePixels.h>
 #include <testing/Testing.h>
 
 #include <QScreen>
@@ -96,6 +97,31 @@ TEST(SplitView, TheWindowStopsAtTheScreensEdge)
         EXPECT_EQ(split.leading->width(), position) << left;
         EXPECT_TRUE(available.contains(split.view.frameGeometry())) << left;
         EXPECT_EQ(split.view.frameGeometry().right(), available.right()) << left;
+    }
+}
+
+// This also runs at fractional scales, where Qt rounds the window's position and its width apart.
+TEST(SplitView, AtTheScreensEdgeTheWindowStaysOnItsPixels)
+{
+    Split split("Pixels");
+    const QRect available = split.view.screen()->availableGeometry();
+    const QRect pixels = areaOnDevice(available, split.view.screen()->devicePixelRatio());
+    // Windows a few points short of the edge, whose left edges lie at each fraction of a device pixel.
+    for (int shortOfTheEdge = 1; shortOfTheEdge <= 4; ++shortOfTheEdge) {
+        split.dragDivider({split.leading->width(), 100}, 200);
+        split.view.resize(450, 200);
+        split.view.move(available.right() + 1 - shortOfTheEdge - split.view.frameGeometry().width(), available.y());
+        settle();
+        split.dragDivider({split.leading->width(), 100}, 500);
+        EXPECT_TRUE(pixels.contains(frameOnDevice(split.view)))
+            << shortOfTheEdge << " " << testing::PrintToString(QRectF(frameOnDevice(split.view)));
+        // The trailing pane has given way to its minimum, and there the divider has stopped.
+        EXPECT_EQ(split.trailing->width(), 250) << shortOfTheEdge;
+        EXPECT_EQ(split.view.dividerPosition(), split.leading->width()) << shortOfTheEdge;
+        // A point more would have carried the window past the edge.
+        split.view.resize(split.view.width() + 1, 200);
+        settle();
+        EXPECT_FALSE(pixels.contains(frameOnDevice(split.view))) << shortOfTheEdge << ": stopped short of the edge";
     }
 }
 
