@@ -388,6 +388,11 @@ void QZGraphicElement::setSourceBounds(const QRectF &bounds)
     Q_EMIT sourceBoundsChanged();
 }
 
+bool QZGraphicElement::acceptsSourceBounds(const QRectF &bounds) const
+{
+    return mediaSource() && QZCustomScaleEditorTarget::acceptsSourceBounds(bounds);
+}
+
 void QZGraphicElement::undoSourceBounds(const QRectF &oldValue)
 {
     // Nothing is stored of a rectangle that is refused, so there is nothing to undo either.

@@ -242,6 +242,8 @@ public:
     /// The first read places media that has no rectangle yet on the frame.
     QRectF sourceBounds() const override;
     void setSourceBounds(const QRectF &bounds) override;
+    /// Only with media of its own, which setSourceBounds() alone stores.
+    bool acceptsSourceBounds(const QRectF &bounds) const override;
     void undoSourceBounds(const QRectF &oldValue) override;
     double sourceRotation() const override;
     void setSourceRotation(double rotation) override;
