@@ -19,6 +19,7 @@ ResizeDrag::ResizeDrag(EaselViewController &canvas, const PointerState &press, E
     , m_handle(handle)
     , m_startPoint(press.point)
     , m_startBounds(m_element->bounds())
+    , m_startCarried(m_element->carriedPlace())
     , m_purpose(purpose)
 {}
 
@@ -64,7 +65,7 @@ void ResizeDrag::modifiersChanged(const PointerState &pointer)
 void ResizeDrag::finish()
 {
     if (m_purpose == Purpose::resizing)
-        registerFrameUndo(m_canvas, {m_element}, {m_startBounds}, canvasUndoNames::resizeElement);
+        registerFrameUndo(m_canvas, {m_element}, {m_startBounds}, {m_startCarried}, canvasUndoNames::resizeElement);
 }
 
 QRectF ResizeDrag::validated(const QRectF &bounds) const

@@ -18,6 +18,7 @@ RotateDrag::RotateDrag(EaselViewController &canvas, const PointerState &press, E
     , m_handle(handle)
     , m_startPoint(press.point)
     , m_startRotation(m_element->rotation())
+    , m_startCarried(m_element->carriedPlace())
     , m_undoPause(std::in_place, canvas.undoManager())
 {
     m_element->disableUndoManager();
@@ -61,9 +62,13 @@ void RotateDrag::finish()
         manager->registerUndo(editor->editingTarget().get(),
                               [rotation = m_startRotation](auto &target) { target.setSourceRotation(rotation); });
     } else {
-        manager->registerUndo(m_element.get(), [rotation = m_startRotation,
+        manager->registerUndo(m_element.get(), [rotation = m_startRotation, carried = m_startCarried,
                                                 snapshot = ScaleEditorSnapshot(*m_element)](EaselElement &element) {
-            snapshot.play(element, [&] { element.setRotation(rotation); });
+            snapshot.play(element, [&] {
+                element.setRotation(rotation);
+                if (carried)
+                    carried(element);
+            });
         });
     }
     manager->setActionName(canvasUndoNames::rotateElement);
