@@ -9,6 +9,7 @@
 #include <easel/interaction/ResizeDrag.h>
 #include <easel/interaction/UndoNames.h>
 #include <outside/sundry/Geometry.h>
+#include <platform/Rect.h>
 
 namespace qz {
 
@@ -64,7 +65,8 @@ void ResizeDrag::modifiersChanged(const PointerState &pointer)
 
 void ResizeDrag::finish()
 {
-    if (m_purpose == Purpose::resizing)
+    // A frame that the element refused, or that came back to where it started, leaves nothing to undo.
+    if (m_purpose == Purpose::resizing && !exactlyEqual(m_element->bounds(), m_startBounds))
         registerFrameUndo(m_canvas, {m_element}, {m_startBounds}, {m_startCarried}, canvasUndoNames::resizeElement);
 }
 

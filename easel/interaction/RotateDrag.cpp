@@ -54,7 +54,8 @@ void RotateDrag::finish()
 {
     resumeUndo();
     UndoManager *manager = m_canvas.undoManager();
-    if (!manager)
+    // A rotation that the element refused, or that came back to where it started, leaves nothing to undo.
+    if (!manager || m_element->rotation() == m_startRotation)
         return;
 
     // Whether there is a redo is up to the element's setter.

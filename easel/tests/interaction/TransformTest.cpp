@@ -273,6 +273,35 @@ TEST_F(Transform, AResizeFollowsTheKeysInMidDrag)
     EXPECT_EQ(element->bounds(), QRectF(20, 80, 280, 100));
 }
 
+TEST_F(Transform, AResizeOrRotationThatTheElementRefusesLeavesNoStep)
+{
+    // Refuses any frame or rotation other than its own, as an element does a value it cannot store.
+    struct Fixed : WordyElement
+    {
+        void setBounds(const QRectF &bounds) override
+        {
+            if (bounds == start)
+                WordyElement::setBounds(bounds);
+        }
+        void setRotation(double rotation) override
+        {
+            if (rotation == 0)
+                WordyElement::setRotation(rotation);
+        }
+    };
+    const auto fixed = std::make_shared<Fixed>();
+    fixed->setBounds(start);
+    host.elements[0] = fixed;
+    select({0});
+    drag({220, 160}, {300, 180});
+    EXPECT_EQ(fixed->bounds(), start);
+    hold(command);
+    drag({220, 130}, {190, 210});
+    hold({});
+    EXPECT_EQ(fixed->rotation(), 0);
+    EXPECT_EQ(undoAll(), QStringList());
+}
+
 TEST_F(Transform, AResizeSnapsToANeighboursWidthWithAnArrowOnBoth)
 {
     select({0});
