@@ -45,6 +45,11 @@ QRectF EaselElement::alignmentBounds() const
     return drawingBoundsNoShadow(true);
 }
 
+EaselElement::CarriedPlace EaselElement::carriedPlace() const
+{
+    return {};
+}
+
 QString EaselElement::popoverTextForOperation(EaselElementOperationType, const QString &, double, QPointF) const
 {
     return {};

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,12 @@ public:
     virtual QRectF drawingBoundsNoShadow(bool rotated) const;
     /// The rectangle that the canvas aligns and snaps by.
     virtual QRectF alignmentBounds() const;
+
+    /// Puts back, run on the element, what it carries along with its frame and rotation (media inside it, say) as it
+    /// lies now. An undo or redo of a move, resize or rotation runs it once the frame or rotation is back, where
+    /// carrying it back would miss by rounding. Empty, as by default, where there is nothing to put back.
+    using CarriedPlace = std::function<void(EaselElement &)>;
+    virtual CarriedPlace carriedPlace() const;
 
     /// The canvas brackets a rotation drag with this pair and registers one step for the whole drag.
     virtual void enableUndoManager() = 0;

@@ -3,6 +3,7 @@
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace qz {
@@ -126,8 +127,8 @@ double QZCustomScaleEditor::boundsOriginX() const
 
 void QZCustomScaleEditor::setBoundsOriginX(double x)
 {
-    recordComponentUndo(&QZCustomScaleEditor::setBoundsOriginX, boundsOriginX());
-    moveTo({x + componentOrigin().x(), bounds().y()});
+    if (std::isfinite(x))
+        moveTo({x + componentOrigin().x(), bounds().y()}, &QZCustomScaleEditor::setBoundsOriginX, boundsOriginX());
 }
 
 double QZCustomScaleEditor::boundsOriginY() const
@@ -137,8 +138,8 @@ double QZCustomScaleEditor::boundsOriginY() const
 
 void QZCustomScaleEditor::setBoundsOriginY(double y)
 {
-    recordComponentUndo(&QZCustomScaleEditor::setBoundsOriginY, boundsOriginY());
-    moveTo({bounds().x(), y + componentOrigin().y()});
+    if (std::isfinite(y))
+        moveTo({bounds().x(), y + componentOrigin().y()}, &QZCustomScaleEditor::setBoundsOriginY, boundsOriginY());
 }
 
 double QZCustomScaleEditor::boundsSizeWidth() const
@@ -148,8 +149,10 @@ double QZCustomScaleEditor::boundsSizeWidth() const
 
 void QZCustomScaleEditor::setBoundsSizeWidth(double width)
 {
-    recordComponentUndo(&QZCustomScaleEditor::setBoundsSizeWidth, std::abs(boundsSizeWidth()));
-    resizeTo(withWidth(bounds().size(), width, isAspectRatioLocked()));
+    // A value that is not finite is left unstored, though a locked ratio would floor it to a finite size.
+    if (std::isfinite(width))
+        resizeTo(withWidth(bounds().size(), width, isAspectRatioLocked()), &QZCustomScaleEditor::setBoundsSizeWidth,
+                 std::abs(boundsSizeWidth()));
 }
 
 double QZCustomScaleEditor::boundsSizeHeight() const
@@ -159,8 +162,9 @@ double QZCustomScaleEditor::boundsSizeHeight() const
 
 void QZCustomScaleEditor::setBoundsSizeHeight(double height)
 {
-    recordComponentUndo(&QZCustomScaleEditor::setBoundsSizeHeight, std::abs(boundsSizeHeight()));
-    resizeTo(withWidth(bounds().size().transposed(), height, isAspectRatioLocked()).transposed());
+    if (std::isfinite(height))
+        resizeTo(withWidth(bounds().size().transposed(), height, isAspectRatioLocked()).transposed(),
+                 &QZCustomScaleEditor::setBoundsSizeHeight, std::abs(boundsSizeHeight()));
 }
 
 QPointF QZCustomScaleEditor::componentOrigin() const
@@ -168,10 +172,25 @@ QPointF QZCustomScaleEditor::componentOrigin() const
     return m_target->offsetByParentsBounds() ? m_target->bounds().topLeft() : QPointF();
 }
 
-void QZCustomScaleEditor::recordComponentUndo(ComponentSetter setter, double oldValue)
+void QZCustomScaleEditor::moveTo(QPointF origin, ComponentSetter setter, double oldValue)
 {
+    const QRectF proposed(origin, bounds().size());
+    storeComponent(m_target->requiresTargetBoundsFill() ? validateMoveBounds(proposed) : proposed, setter, oldValue);
+}
+
+void QZCustomScaleEditor::resizeTo(QSizeF size, ComponentSetter setter, double oldValue)
+{
+    const QRectF proposed(bounds().topLeft(), size);
+    storeComponent(m_target->requiresTargetBoundsFill() ? validateResizeBounds(proposed) : proposed, setter, oldValue);
+}
+
+void QZCustomScaleEditor::storeComponent(const QRectF &bounds, ComponentSetter setter, double oldValue)
+{
+    // Nothing is stored of a rectangle that the target refuses, so there is nothing to undo either.
+    if (!m_target->acceptsSourceBounds(bounds))
+        return;
     // The target's step restores the rectangle. The editor's own lets the fields that are bound to it follow.
-    m_target->undoSourceBounds(bounds());
+    m_target->undoSourceBounds(this->bounds());
     if (UndoManager *manager = undoManager()) {
         manager->registerUndo(
             this, [setter, oldValue, target = Weak<QZCustomScaleEditorTarget>(m_target)](QZCustomScaleEditor &editor) {
@@ -179,18 +198,7 @@ void QZCustomScaleEditor::recordComponentUndo(ComponentSetter setter, double old
                     (editor.*setter)(oldValue);
             });
     }
-}
-
-void QZCustomScaleEditor::moveTo(QPointF origin)
-{
-    const QRectF proposed(origin, bounds().size());
-    setBounds(m_target->requiresTargetBoundsFill() ? validateMoveBounds(proposed) : proposed);
-}
-
-void QZCustomScaleEditor::resizeTo(QSizeF size)
-{
-    const QRectF proposed(bounds().topLeft(), size);
-    setBounds(m_target->requiresTargetBoundsFill() ? validateResizeBounds(proposed) : proposed);
+    setBounds(bounds);
 }
 
 double QZCustomScaleEditor::rotation() const

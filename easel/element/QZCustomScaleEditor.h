@@ -130,9 +130,10 @@ private:
     using ComponentSetter = void (QZCustomScaleEditor::*)(double);
 
     QPointF componentOrigin() const;
-    void recordComponentUndo(ComponentSetter setter, double oldValue);
-    void moveTo(QPointF origin);
-    void resizeTo(QSizeF size);
+    void moveTo(QPointF origin, ComponentSetter setter, double oldValue);
+    void resizeTo(QSizeF size, ComponentSetter setter, double oldValue);
+    /// Stores the rectangle of a component write, with the write's undo, unless the target refuses it.
+    void storeComponent(const QRectF &bounds, ComponentSetter setter, double oldValue);
 
     std::shared_ptr<QZCustomScaleEditorTarget> m_target;
     QUuid m_uuid = QUuid::createUuid();

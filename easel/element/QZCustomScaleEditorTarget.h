@@ -2,6 +2,7 @@
 
 #include <easel/Export.h>
 #include <easel/element/EaselElement.h>
+#include <platform/Rect.h>
 
 #include <QColor>
 
@@ -20,6 +21,9 @@ public:
     /// The media's rectangle in canvas points, before sourceRotation() is applied.
     virtual QRectF sourceBounds() const = 0;
     virtual void setSourceBounds(const QRectF &bounds) = 0;
+    /// Whether setSourceBounds() would store `bounds`: the editor registers no undo for a rectangle that it would not.
+    /// By default, any rectangle that is finite and whose edges are too.
+    virtual bool acceptsSourceBounds(const QRectF &bounds) const { return isReachable(bounds); }
 
     /// Whether the user may crop: edit the target's own frame while the media stays where it is.
     virtual bool allowsEditingTargetBounds() const = 0;

@@ -14,8 +14,9 @@ namespace {
 class SavedFrame
 {
 public:
-    SavedFrame(const EaselElementPtr &element, const QRectF &frame)
+    SavedFrame(const EaselElementPtr &element, const QRectF &frame, EaselElement::CarriedPlace carried)
         : m_frame(frame)
+        , m_carried(std::move(carried))
         , m_snapshot(*element)
     {
         if (const auto *editor = dynamic_cast<const QZCustomScaleEditor *>(element.get()))
@@ -24,21 +25,27 @@ public:
             m_element = element;
     }
 
-    /// Restores the frame, and saves the one that it replaces.
+    /// Restores the frame with what the element carries along, and saves the ones that they replace.
     void swap()
     {
         if (m_sourceOwner) {
             m_sourceOwner->setSourceBounds(std::exchange(m_frame, m_sourceOwner->sourceBounds()));
             return;
         }
+        const EaselElement::CarriedPlace carried = std::exchange(m_carried, m_element->carriedPlace());
         const QRectF frame = std::exchange(m_frame, m_element->bounds());
-        m_snapshot.play(*m_element, [&] { m_element->setBounds(frame); });
+        m_snapshot.play(*m_element, [&] {
+            m_element->setBounds(frame);
+            if (carried)
+                carried(*m_element);
+        });
     }
 
 private:
     EaselElementPtr m_element;
     std::shared_ptr<QZCustomScaleEditorTarget> m_sourceOwner;
     QRectF m_frame;
+    EaselElement::CarriedPlace m_carried;
     ScaleEditorSnapshot m_snapshot;
 };
 
@@ -65,11 +72,11 @@ void placeElement(EaselViewController &canvas, const EaselElementPtr &element, c
 }
 
 void registerFrameUndo(EaselViewController &canvas, const EaselElementList &elements, const QList<QRectF> &frames,
-                       const LocalizedText &name)
+                       const QList<EaselElement::CarriedPlace> &carried, const LocalizedText &name)
 {
     std::vector<SavedFrame> saved;
     for (qsizetype i = 0; i < elements.size(); ++i)
-        saved.emplace_back(elements[i], frames[i]);
+        saved.emplace_back(elements[i], frames[i], carried[i]);
     registerFrames(canvas, std::move(saved), name);
 }
 

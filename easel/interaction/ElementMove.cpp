@@ -20,6 +20,15 @@ QList<QRectF> framesOf(const EaselElementList &elements)
     return frames;
 }
 
+QList<EaselElement::CarriedPlace> carriedPlacesOf(const EaselElementList &elements)
+{
+    QList<EaselElement::CarriedPlace> places;
+    places.reserve(elements.size());
+    for (const EaselElementPtr &element : elements)
+        places.append(element->carriedPlace());
+    return places;
+}
+
 } // namespace
 
 EaselElementList unlockedElements(const EaselElementList &elements)
@@ -39,6 +48,7 @@ ElementMove::ElementMove(EaselViewController &canvas, EaselElementList elements)
     : m_canvas(canvas)
     , m_elements(std::move(elements))
     , m_originalFrames(framesOf(m_elements))
+    , m_originalCarried(carriedPlacesOf(m_elements))
 {}
 
 void ElementMove::duplicate()
@@ -51,6 +61,7 @@ void ElementMove::duplicate()
     CanvasInternals::interaction(m_canvas).setSelection(indexes);
     m_elements = objectsAt(m_canvas.canvasElements(), indexes);
     m_originalFrames = framesOf(m_elements);
+    m_originalCarried = carriedPlacesOf(m_elements);
 }
 
 void ElementMove::placeAt(QPointF delta)
@@ -67,7 +78,7 @@ void ElementMove::finish()
 {
     if (!m_elements.isEmpty() && !m_didDuplicate
         && !exactlyEqual(m_elements.first()->bounds(), m_originalFrames.first()))
-        registerFrameUndo(m_canvas, m_elements, m_originalFrames, canvasUndoNames::moveElement);
+        registerFrameUndo(m_canvas, m_elements, m_originalFrames, m_originalCarried, canvasUndoNames::moveElement);
 }
 
 void ElementMove::place(const QList<QRectF> &frames, QPointF delta)

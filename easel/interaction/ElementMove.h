@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/canvas/EaselElementList.h>
+#include <easel/element/EaselElement.h>
 
 #include <QRectF>
 
@@ -36,6 +37,7 @@ private:
     EaselViewController &m_canvas;
     EaselElementList m_elements;
     QList<QRectF> m_originalFrames;
+    QList<EaselElement::CarriedPlace> m_originalCarried;
     bool m_didDuplicate = false;
 };
 

@@ -9,6 +9,7 @@
 #include <easel/interaction/ResizeDrag.h>
 #include <easel/interaction/UndoNames.h>
 #include <outside/sundry/Geometry.h>
+#include <platform/Rect.h>
 
 namespace qz {
 
@@ -19,6 +20,7 @@ ResizeDrag::ResizeDrag(EaselViewController &canvas, const PointerState &press, E
     , m_handle(handle)
     , m_startPoint(press.point)
     , m_startBounds(m_element->bounds())
+    , m_startCarried(m_element->carriedPlace())
     , m_purpose(purpose)
 {}
 
@@ -63,8 +65,9 @@ void ResizeDrag::modifiersChanged(const PointerState &pointer)
 
 void ResizeDrag::finish()
 {
-    if (m_purpose == Purpose::resizing)
-        registerFrameUndo(m_canvas, {m_element}, {m_startBounds}, canvasUndoNames::resizeElement);
+    // A frame that the element refused, or that came back to where it started, leaves nothing to undo.
+    if (m_purpose == Purpose::resizing && !exactlyEqual(m_element->bounds(), m_startBounds))
+        registerFrameUndo(m_canvas, {m_element}, {m_startBounds}, {m_startCarried}, canvasUndoNames::resizeElement);
 }
 
 QRectF ResizeDrag::validated(const QRectF &bounds) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/canvas/EaselElementList.h>
+#include <easel/element/EaselElement.h>
 #include <easel/element/QZElementHandle.h>
 #include <easel/interaction/Drag.h>
 
@@ -32,6 +33,7 @@ private:
     QZElementHandle m_handle;
     QPointF m_startPoint;
     QRectF m_startBounds;
+    EaselElement::CarriedPlace m_startCarried;
     Purpose m_purpose;
     bool m_hasTravelled = false;
 };

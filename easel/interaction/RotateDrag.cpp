@@ -18,6 +18,7 @@ RotateDrag::RotateDrag(EaselViewController &canvas, const PointerState &press, E
     , m_handle(handle)
     , m_startPoint(press.point)
     , m_startRotation(m_element->rotation())
+    , m_startCarried(m_element->carriedPlace())
     , m_undoPause(std::in_place, canvas.undoManager())
 {
     m_element->disableUndoManager();
@@ -53,7 +54,8 @@ void RotateDrag::finish()
 {
     resumeUndo();
     UndoManager *manager = m_canvas.undoManager();
-    if (!manager)
+    // A rotation that the element refused, or that came back to where it started, leaves nothing to undo.
+    if (!manager || m_element->rotation() == m_startRotation)
         return;
 
     // Whether there is a redo is up to the element's setter.
@@ -61,9 +63,13 @@ void RotateDrag::finish()
         manager->registerUndo(editor->editingTarget().get(),
                               [rotation = m_startRotation](auto &target) { target.setSourceRotation(rotation); });
     } else {
-        manager->registerUndo(m_element.get(), [rotation = m_startRotation,
+        manager->registerUndo(m_element.get(), [rotation = m_startRotation, carried = m_startCarried,
                                                 snapshot = ScaleEditorSnapshot(*m_element)](EaselElement &element) {
-            snapshot.play(element, [&] { element.setRotation(rotation); });
+            snapshot.play(element, [&] {
+                element.setRotation(rotation);
+                if (carried)
+                    carried(element);
+            });
         });
     }
     manager->setActionName(canvasUndoNames::rotateElement);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/canvas/EaselElementList.h>
+#include <easel/element/EaselElement.h>
 #include <easel/element/QZElementHandle.h>
 #include <easel/interaction/Drag.h>
 #include <platform/UndoManager.h>
@@ -29,6 +30,7 @@ private:
     QZElementHandle m_handle;
     QPointF m_startPoint;
     double m_startRotation;
+    EaselElement::CarriedPlace m_startCarried;
     /// An element that leaves its document in mid-drag could not switch registration on again by itself.
     std::optional<UndoDisabler> m_undoPause;
 };

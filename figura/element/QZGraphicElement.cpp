@@ -236,11 +236,13 @@ void QZGraphicElement::setBounds(const QRectF &bounds)
 /// Carried back, the media's rectangle could miss its place by rounding; so the step puts it back as it found it.
 void QZGraphicElement::recordRotationUndo(double oldValue)
 {
-    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace()](QZGraphicElement &element,
-                                                                                       double value) {
+    // The rotation is stored already, and the media not yet turned.
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this),
+                          carried = carriedPlaceAt(oldValue)](QZGraphicElement &element, double value) {
         snapshot.play(element, [&] {
             element.setRotation(value);
-            element.putMediaBack(media);
+            if (carried)
+                carried(element);
         });
     };
     recordUndo(this, restore, oldValue, undoNames::rotate);
@@ -250,23 +252,41 @@ void QZGraphicElement::recordRotationUndo(double oldValue)
 /// side that follows at its floor, and the corner that a resize keeps in place moves the origin too.
 void QZGraphicElement::recordFrameUndo(const LocalizedText &actionName)
 {
-    const auto restore = [snapshot = ScaleEditorSnapshot(*this), media = mediaPlace(),
+    const auto restore = [snapshot = ScaleEditorSnapshot(*this), carried = carriedPlace(),
                           actionName](QZGraphicElement &element, const QRectF &frame) {
         snapshot.play(element, [&] {
-            if (element.restoreFrame(frame, actionName))
-                element.putMediaBack(media);
+            element.restoreFrame(frame, actionName);
+            if (carried)
+                carried(element);
         });
     };
     recordUndo(this, restore, bounds(), actionName);
 }
 
-bool QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &actionName)
+void QZGraphicElement::restoreFrame(const QRectF &frame, const LocalizedText &actionName)
 {
     if (!acceptsFrame(frame))
-        return false;
+        return;
     recordFrameUndo(actionName);
     setBounds(frame);
-    return true;
+}
+
+EaselElement::CarriedPlace QZGraphicElement::carriedPlace() const
+{
+    return carriedPlaceAt(rotation());
+}
+
+EaselElement::CarriedPlace QZGraphicElement::carriedPlaceAt(double rotation) const
+{
+    const std::optional<QRectF> media = mediaPlace();
+    if (!media)
+        return {};
+    // The media's place belongs with the frame and rotation that it had, which a step that was refused leaves.
+    return [media, frame = bounds(), rotation](EaselElement &element) {
+        auto *self = dynamic_cast<QZGraphicElement *>(&element);
+        if (self && exactlyEqual(self->bounds(), frame) && self->rotation() == rotation)
+            self->putMediaBack(media);
+    };
 }
 
 std::optional<QRectF> QZGraphicElement::mediaPlace() const
@@ -386,6 +406,11 @@ void QZGraphicElement::setSourceBounds(const QRectF &bounds)
     if (QZMediaFillImageProperties *source = mediaSource())
         source->setCustomImageBounds(bounds);
     Q_EMIT sourceBoundsChanged();
+}
+
+bool QZGraphicElement::acceptsSourceBounds(const QRectF &bounds) const
+{
+    return mediaSource() && QZCustomScaleEditorTarget::acceptsSourceBounds(bounds);
 }
 
 void QZGraphicElement::undoSourceBounds(const QRectF &oldValue)

@@ -194,6 +194,8 @@ public:
     double rotation() const override { return m_rotation; }
     void setRotation(double rotation) override;
     bool allowsRotation() const final { return true; }
+    /// The media's own rectangle, put back only where the frame and rotation are again those of now.
+    CarriedPlace carriedPlace() const override;
     /// Turns canvas points about the centre of the frame by the rotation.
     virtual QTransform rotationTransform() const;
 
@@ -242,6 +244,8 @@ public:
     /// The first read places media that has no rectangle yet on the frame.
     QRectF sourceBounds() const override;
     void setSourceBounds(const QRectF &bounds) override;
+    /// Only with media of its own, which setSourceBounds() alone stores.
+    bool acceptsSourceBounds(const QRectF &bounds) const override;
     void undoSourceBounds(const QRectF &oldValue) override;
     double sourceRotation() const override;
     void setSourceRotation(double rotation) override;
@@ -326,7 +330,9 @@ private:
     bool acceptsFrame(const QRectF &bounds) const;
     void recordRotationUndo(double oldValue);
     void recordFrameUndo(const LocalizedText &actionName);
-    bool restoreFrame(const QRectF &frame, const LocalizedText &actionName);
+    void restoreFrame(const QRectF &frame, const LocalizedText &actionName);
+    /// What carriedPlace() keeps, for the element as it is now but at `rotation`.
+    CarriedPlace carriedPlaceAt(double rotation) const;
     std::optional<QRectF> mediaPlace() const;
     void putMediaBack(const std::optional<QRectF> &place);
     void changeAspectLock(bool locked, const LocalizedText &actionName);

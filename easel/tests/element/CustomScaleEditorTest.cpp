@@ -125,6 +125,39 @@ TEST_F(CustomScaleEditor, TypedSizesKeepALockedRatio)
     }
 }
 
+TEST_F(CustomScaleEditor, AWriteThatTheTargetRefusesLeavesNothingToUndo)
+{
+    using Setter = void (QZCustomScaleEditor::*)(double);
+    const Setter setters[] = {&QZCustomScaleEditor::setBoundsOriginX, &QZCustomScaleEditor::setBoundsOriginY,
+                              &QZCustomScaleEditor::setBoundsSizeWidth, &QZCustomScaleEditor::setBoundsSizeHeight};
+    const QRectF usual(0, 0, 200, 100);
+    // Moved a long way, the far edge of the huge media lies beyond the largest double.
+    const QRectF huge(0, 0, 1e308, 1e308);
+    const struct
+    {
+        QRectF media;
+        double value;
+        qsizetype setterCount;
+    } cases[] = {{usual, qInf(), 4}, {usual, -qInf(), 4}, {usual, qQNaN(), 4}, {huge, 1e308, 2}};
+    for (const bool locked : {false, true}) {
+        editor->setIsAspectRatioLocked(locked);
+        for (const auto &[media, value, setterCount] : cases) {
+            for (qsizetype i = 0; i < setterCount; ++i) {
+                SCOPED_TRACE(testing::Message() << "setter " << i << ", " << value << (locked ? ", locked" : ""));
+                target->media = media;
+                (editor.get()->*setters[i])(value);
+                settle();
+                EXPECT_EQ(target->media, media);
+                EXPECT_FALSE(target->history.canUndo());
+            }
+        }
+    }
+    // What the target stores can be undone, even where it is what was there already.
+    editor->setBoundsOriginX(editor->boundsOriginX());
+    settle();
+    EXPECT_TRUE(target->history.canUndo());
+}
+
 TEST_F(CustomScaleEditor, UndoReachesTheEditedMediaAfterTheEditorHasMovedOnOrGone)
 {
     editor->setBounds({5, 5, 200, 100});

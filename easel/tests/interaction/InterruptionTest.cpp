@@ -1,6 +1,7 @@
 #include <easel/canvas/CanvasInternals.h>
 #include <easel/tests/interaction/InteractionFixture.h>
 
+#include <algorithm>
 #include <random>
 
 namespace qz::test {
@@ -302,7 +303,11 @@ TEST_F(Interruption, NoOrderOfEventsLeavesAGestureOpen)
             if (containsPoint(canvas.visibleArea(), point))
                 return point;
         }
-        return canvas.visibleArea().topLeft() + QPointF(below(8) ? below(900) : -10, below(8) ? below(700) : -10);
+        // Within the window, whatever the zoom: a point beyond it would reach no widget.
+        const QRectF visible = canvas.visibleArea();
+        return visible.topLeft()
+               + QPointF(below(8) ? below(std::clamp(int(visible.width()), 1, 900)) : -10,
+                         below(8) ? below(std::clamp(int(visible.height()), 1, 700)) : -10);
     };
     AnnouncedSelection announced(host, canvas);
     EaselViewSelectionController *const selections[] = {&host, &host, &announced, &announced, nullptr};

@@ -1,11 +1,61 @@
 #include <easel/canvas/CanvasInternals.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/tests/interaction/InteractionFixture.h>
+#include <outside/sundry/RotationTransform.h>
+#include <platform/Rect.h>
 
 namespace qz::test {
 namespace {
 
 constexpr QRectF start(100, 100, 120, 60);
+
+/// Carries a rectangle of its own along with its frame and rotation, as an element does its media; carried back, it
+/// would miss its place by rounding, so it puts it back as carriedPlace() kept it.
+class CarryingElement : public WordyElement
+{
+public:
+    explicit CarryingElement(UndoManager &history)
+        : m_history(history)
+    {}
+
+    UndoManager *undoManager() const { return &m_history; }
+
+    void setBounds(const QRectF &frame) override
+    {
+        const QRectF old = bounds();
+        const double sx = frame.width() / old.width();
+        const double sy = frame.height() / old.height();
+        media = {frame.x() + (media.x() - old.x()) * sx, frame.y() + (media.y() - old.y()) * sy, media.width() * sx,
+                 media.height() * sy};
+        WordyElement::setBounds(frame);
+    }
+
+    /// As a model element does, it registers the step that redoes the canvas's undo of a rotation.
+    void setRotation(double rotation) override
+    {
+        const auto restore = [carried = carriedPlace()](CarryingElement &element, double value) {
+            element.setRotation(value);
+            carried(element);
+        };
+        recordUndo(this, restore, this->rotation());
+        media.moveCenter(rotationAbout(bounds().center(), rotation - this->rotation()).map(media.center()));
+        WordyElement::setRotation(rotation);
+    }
+
+    CarriedPlace carriedPlace() const override
+    {
+        return [media = media, frame = bounds(), rotation = rotation()](EaselElement &element) {
+            auto &self = dynamic_cast<CarryingElement &>(element);
+            if (exactlyEqual(self.bounds(), frame) && self.rotation() == rotation)
+                self.media = media;
+        };
+    }
+
+    QRectF media{310.3, 257.7, 61.1, 33.3};
+
+private:
+    UndoManager &m_history;
+};
 
 class Transform : public InteractionFixture
 {
@@ -223,6 +273,35 @@ TEST_F(Transform, AResizeFollowsTheKeysInMidDrag)
     EXPECT_EQ(element->bounds(), QRectF(20, 80, 280, 100));
 }
 
+TEST_F(Transform, AResizeOrRotationThatTheElementRefusesLeavesNoStep)
+{
+    // Refuses any frame or rotation other than its own, as an element does a value it cannot store.
+    struct Fixed : WordyElement
+    {
+        void setBounds(const QRectF &bounds) override
+        {
+            if (bounds == start)
+                WordyElement::setBounds(bounds);
+        }
+        void setRotation(double rotation) override
+        {
+            if (rotation == 0)
+                WordyElement::setRotation(rotation);
+        }
+    };
+    const auto fixed = std::make_shared<Fixed>();
+    fixed->setBounds(start);
+    host.elements[0] = fixed;
+    select({0});
+    drag({220, 160}, {300, 180});
+    EXPECT_EQ(fixed->bounds(), start);
+    hold(command);
+    drag({220, 130}, {190, 210});
+    hold({});
+    EXPECT_EQ(fixed->rotation(), 0);
+    EXPECT_EQ(undoAll(), QStringList());
+}
+
 TEST_F(Transform, AResizeSnapsToANeighboursWidthWithAnArrowOnBoth)
 {
     select({0});
@@ -264,6 +343,49 @@ TEST_F(Transform, CommandOnAHandleRotates)
     EXPECT_TRUE(isScreenUpToDate());
     EXPECT_EQ(undoAll(), QStringList{"Rotate"});
     EXPECT_EQ(element->rotation(), 0);
+}
+
+TEST_F(Transform, UndoAndRedoPutBackWhatAnElementCarriesExactly)
+{
+    const auto carrier = std::make_shared<CarryingElement>(host.history);
+    carrier->setBounds({300, 250, 120, 60});
+    host.elements.append(carrier);
+    struct State
+    {
+        QRectF frame;
+        double rotation;
+        QRectF media;
+    };
+    const auto now = [&] { return State{carrier->bounds(), carrier->rotation(), carrier->media}; };
+    QList<State> states = {now()};
+
+    drag({350, 280}, {383.4, 301.6});
+    states.append(now());
+    select({2});
+    drag(carrier->bounds().bottomRight() - QPointF(1, 1), {488, 352});
+    states.append(now());
+    const QPointF side(carrier->bounds().right() - 1, carrier->bounds().center().y());
+    hold(command);
+    drag(side, side + QPointF(-30, 80));
+    hold({});
+    states.append(now());
+    ASSERT_EQ(host.history.undoActionName(), "Rotate");
+
+    const auto isAt = [&](const State &state) {
+        return exactlyEqual(carrier->bounds(), state.frame) && carrier->rotation() == state.rotation
+               && exactlyEqual(carrier->media, state.media);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (qsizetype i = states.size() - 2; i >= 0; --i) {
+            host.history.undo();
+            EXPECT_TRUE(isAt(states[i])) << "undone to " << i;
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            host.history.redo();
+            EXPECT_TRUE(isAt(states[i])) << "redone to " << i;
+        }
+    }
 }
 
 TEST_F(Transform, CommandElsewherePansAndADragAtTheEdgeScrolls)

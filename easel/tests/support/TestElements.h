@@ -44,7 +44,11 @@ class MediaElement : public MinimalElement, public QZCustomScaleEditorTarget
 public:
     bool allowsCustomScaleEditing() const override { return hasMedia; }
     QRectF sourceBounds() const override { return media; }
-    void setSourceBounds(const QRectF &bounds) override { media = bounds; }
+    void setSourceBounds(const QRectF &bounds) override
+    {
+        if (acceptsSourceBounds(bounds))
+            media = bounds;
+    }
     bool allowsEditingTargetBounds() const override { return true; }
     bool isMovingWithEditingTarget() const override { return false; }
     double sourceRotation() const override { return mediaRotation; }

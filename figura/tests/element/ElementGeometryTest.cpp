@@ -183,6 +183,91 @@ TEST_F(ElementGeometry, TheMediaIsCarriedAlongWithTheFrame)
     EXPECT_TRUE(isNear(element->sourceBounds(), centeredOn({275, 250}, {200, 50})));
 }
 
+// The canvas keeps carriedPlace() where a move, resize or rotation starts, and runs it once its undo has put the frame
+// or rotation back; and so on, both ways, with the place that each step left.
+TEST_F(ElementGeometry, TheMediaComesBackExactlyWithTheFrameOrTurnThatTheCanvasPutsBack)
+{
+    struct State
+    {
+        QRectF frame;
+        double rotation;
+        QRectF media;
+    };
+    QZMediaFillImageProperties &picture = fillWithPicture(*element);
+    const auto now = [&] { return State{element->bounds(), element->rotation(), picture.customImageBounds()}; };
+    const auto isAt = [&](const State &state) {
+        return exactlyEqual(element->bounds(), state.frame) && element->rotation() == state.rotation
+               && exactlyEqual(picture.customImageBounds(), state.media);
+    };
+    const struct
+    {
+        const char *name;
+        double mediaRotation;
+        void (*drag)(QZGraphicElement &, int step);
+    } drags[] = {
+        {"move", 33.3, [](QZGraphicElement &e, int step) { e.setBounds(e.bounds().translated(7.3, -3.1 * step)); }},
+        {"resize", 0,
+         [](QZGraphicElement &e, int step) {
+             e.setBounds({e.bounds().topLeft(), e.bounds().size() * (1 + 0.37 * step)});
+         }},
+        {"resize across", 89.6,
+         [](QZGraphicElement &e, int step) {
+             e.setBounds({e.bounds().topLeft(), QSizeF(e.bounds().width() / (1.3 + step), 17.9 * step)});
+         }},
+        {"rotate", 33.3, [](QZGraphicElement &e, int step) { e.setRotation(e.rotation() + 17.1 * step); }},
+    };
+    for (const auto &[name, mediaRotation, drag] : drags) {
+        SCOPED_TRACE(name);
+        {
+            const UndoDisabler disabler(&history);
+            element->setBounds(frame);
+            element->setRotation(12.5);
+            picture.setCustomImageRotation(mediaRotation);
+            element->setSourceBounds({103.7, 91.3, 77.7, 33.3});
+        }
+        history.removeAllActions();
+        const State before = now();
+        const EaselElement::CarriedPlace keptBefore = element->carriedPlace();
+        ASSERT_TRUE(keptBefore);
+        {
+            // As the canvas does, for a rotation: it registers one step of its own when the drag is over.
+            const UndoDisabler disabler(&history);
+            for (int step = 1; step <= 4; ++step)
+                drag(*element, step);
+        }
+        const State after = now();
+        const EaselElement::CarriedPlace keptAfter = element->carriedPlace();
+        if (after.rotation != before.rotation) {
+            // The canvas's step turns the element back; the element's setter registers the redo.
+            history.registerUndo(element.get(), [rotation = before.rotation, keptBefore](QZGraphicElement &e) {
+                e.setRotation(rotation);
+                keptBefore(e);
+            });
+            settle();
+            for (int round = 0; round < 3; ++round) {
+                history.undo();
+                EXPECT_TRUE(isAt(before)) << round;
+                history.redo();
+                EXPECT_TRUE(isAt(after)) << round;
+            }
+            continue;
+        }
+        for (int round = 0; round < 3; ++round) {
+            element->setBounds(before.frame);
+            keptBefore(*element);
+            EXPECT_TRUE(isAt(before)) << round;
+            element->setBounds(after.frame);
+            keptAfter(*element);
+            EXPECT_TRUE(isAt(after)) << round;
+        }
+        // The media's place belongs with its frame alone.
+        element->setBounds(before.frame.translated(1, 0));
+        const QRectF carried = picture.customImageBounds();
+        keptBefore(*element);
+        EXPECT_TRUE(exactlyEqual(picture.customImageBounds(), carried));
+    }
+}
+
 TEST_F(ElementGeometry, MediaOfAFrameWithoutExtentFollowsItOnceItHasOne)
 {
     fillWithPicture(*element);

@@ -1,3 +1,4 @@
+#include <easel/element/QZCustomScaleEditor.h>
 #include <figura/media/QZDisplayMode.h>
 #include <figura/media/QZMediaAudioChannel.h>
 #include <figura/media/QZMediaFillAudioFileProperties.h>
@@ -107,6 +108,7 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
     const auto media = [](QZGraphicElement &e) { return e.fill()->mediaData()->mediaFill(); };
     const auto transport = [=](QZGraphicElement &e) { return media(e)->audioFileProperties(); };
     const auto firstPoint = [](QZGraphicElement &e) { return e.path()->pathPoints().front(); };
+    const auto editor = [](QZGraphicElement &e) { return std::make_shared<QZCustomScaleEditor>(retainElement(&e)); };
     struct Setter
     {
         const char *name;
@@ -168,6 +170,17 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
              e.setSourceBounds({v, 0, 10, 10});
          }},
         {"setSourceRotation", true, [](QZGraphicElement &e, double v) { e.setSourceRotation(v); }},
+        {"editor setBoundsOriginX", true, [=](QZGraphicElement &e, double v) { editor(e)->setBoundsOriginX(v); }},
+        {"editor setBoundsOriginY", true, [=](QZGraphicElement &e, double v) { editor(e)->setBoundsOriginY(v); }},
+        {"editor setBoundsSizeWidth", true, [=](QZGraphicElement &e, double v) { editor(e)->setBoundsSizeWidth(v); }},
+        {"editor setBoundsSizeHeight", true, [=](QZGraphicElement &e, double v) { editor(e)->setBoundsSizeHeight(v); }},
+        {"editor locked setBoundsSizeWidth", true,
+         [=](QZGraphicElement &e, double v) {
+             const auto scaleEditor = editor(e);
+             scaleEditor->setIsAspectRatioLocked(true);
+             scaleEditor->setBoundsSizeWidth(v);
+             scaleEditor->setIsAspectRatioLocked(false);
+         }},
         {"setNaturalSize", true,
          [=](QZGraphicElement &e, double v) {
              image(e)->setNaturalSize({v, 10});
