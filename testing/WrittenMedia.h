@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QtEndian>
@@ -123,6 +124,42 @@ inline QByteArray bmp(const QImage &image, bool topDown = false)
         bytes += line;
     }
     return bytes;
+}
+
+/// `size` in 256 greys as a GIF, its codes all literals of nine bits, with a clear code before the table would grow
+/// past them.
+inline QByteArray gif(QSize size)
+{
+    const auto little = [](quint16 value) { return QByteArray(1, char(value & 0xff)) + char(value >> 8); };
+    QByteArray bytes = "GIF89a" + little(size.width()) + little(size.height()) + QByteArray("\xf7\x00\x00", 3);
+    for (int level = 0; level < 256; ++level)
+        bytes += QByteArray(3, char(level));
+    bytes += "," + little(0) + little(0) + little(size.width()) + little(size.height()) + QByteArray(1, '\0');
+
+    constexpr int clear = 256, end = 257, literalsPerTable = 250;
+    QList<int> codes{clear};
+    for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
+        codes.append(pixel * 7 % 256);
+        if (pixel % literalsPerTable == literalsPerTable - 1)
+            codes.append(clear);
+    }
+    codes.append(end);
+    QByteArray packed;
+    quint32 bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            packed += char(bits & 0xff);
+    }
+    if (count > 0)
+        packed += char(bits & 0xff);
+    bytes += char(8);
+    for (qsizetype start = 0; start < packed.size(); start += 255) {
+        const QByteArray block = packed.mid(start, 255);
+        bytes += char(block.size()) + block;
+    }
+    return bytes + QByteArray(1, '\0') + ";";
 }
 
 /// Silence in 16-bit PCM at 48 kHz, as a WAV file whose header states `channels` channels and `seconds` of sound. Cut

@@ -110,6 +110,7 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
         {"whole.png", blackPng({320, 240}), QSizeF(320, 240)},
         {"whole.jpg", jpeg, QSizeF(320, 240)},
         {"top down.bmp", bmp(picture, true), QSizeF(320, 240)},
+        {"one row top down.bmp", bmp(picture.copy(0, 0, 320, 1), true), QSizeF(320, 1)},
         {"whole.mp4", film, QSizeF(64, 32)},
         {"whole.wav", silentWave(), QSizeF(0, 0)},
         {"cut after its header.png", blackPng({320, 240}).left(60), std::nullopt},
@@ -133,6 +134,22 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
         if (metadata) {
             EXPECT_EQ(metadata->naturalSize, *naturalSize);
         }
+    }
+}
+
+TEST(MediaProbe, AGifCutShortIsNotTaken)
+{
+    QTemporaryDir folder;
+    const QByteArray whole = test::written::gif({320, 240});
+    for (const auto &[name, bytes, usable] :
+         {std::tuple("whole.gif", whole, true), std::tuple("cut.gif", whole.left(whole.size() / 2), false)}) {
+        SCOPED_TRACE(name);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName()));
+        EXPECT_EQ(probe(*fill).has_value(), usable);
     }
 }
 
