@@ -66,8 +66,10 @@ private:
 /// decode, or ends before its picture does.
 ///
 /// The decoder writes into a picture that is already filled, of the size and the format in which it would make one
-/// itself, so that it takes that one: where it writes less than it should, what it leaves is no leftover memory.
-QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
+/// itself, so that it takes that one: where it writes less than it should, what it leaves is no leftover memory. Since
+/// it then allocates nothing, a picture of up to `allowed` bytes is decoded where Qt would refuse to allocate it.
+QImage decodePicture(const QString &path, QSize stored, QSize scaled = {},
+                     qint64 allowed = qint64(QImageReader::allocationLimit()) << 20)
 {
     PictureFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -78,7 +80,6 @@ QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
         reader.setScaledSize(scaled);
 
     const QSize written = !scaled.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize) ? scaled : stored;
-    const qint64 allowed = qint64(QImageReader::allocationLimit()) << 20;
     const QImage::Format format = reader.imageFormat();
     const QByteArray kind = reader.format();
     QImage image;
@@ -115,7 +116,8 @@ QSize MediaPictureReader::reducedSize(QSize full, QSize wanted)
 }
 
 /// Some decoders, such as that of PNG, cannot decode at a reduced size: they decode all and scale afterwards, which
-/// Qt's allocation limit may refuse. Such a picture is decoded whole once, within a ceiling, and reduced here.
+/// Qt's allocation limit may refuse. Such a picture is decoded whole once, within a ceiling, and reduced here. The
+/// limit itself is left alone, since other threads read pictures and frames under it.
 QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decoded)
 {
     constexpr int ceilingInMegabytes = 512;
@@ -124,9 +126,7 @@ QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decode
     const int limit = QImageReader::allocationLimit();
     if (limit == 0 || megabytes <= limit || megabytes > ceilingInMegabytes)
         return {};
-    QImageReader::setAllocationLimit(int(megabytes));
-    const QImage image = decodePicture(url.toLocalFile(), stored);
-    QImageReader::setAllocationLimit(limit);
+    const QImage image = decodePicture(url.toLocalFile(), stored, {}, megabytes << 20);
     const QSize upright = image.size() == stored ? decoded : decoded.transposed();
     return image.isNull() ? image : image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
