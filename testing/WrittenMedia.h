@@ -193,6 +193,23 @@ inline QByteArray withBlankFrames(QByteArray mp4)
     return mp4;
 }
 
+/// An MP4 file whose frames keep their first half and lose the rest to noise, while its header still describes them
+/// all: a decoder makes up each frame from its first half, and marks it so.
+inline QByteArray withDamagedFrames(QByteArray mp4)
+{
+    const qsizetype type = mp4.indexOf("mdat");
+    if (type < 4)
+        return {};
+    const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
+    const qsizetype end = std::min(type - 4 + size, mp4.size());
+    quint32 noise = 1;
+    for (qsizetype at = (type + 4 + end) / 2; at < end; ++at) {
+        noise = noise * 1103515245 + 12345;
+        mp4[at] = char(noise >> 24);
+    }
+    return mp4;
+}
+
 /// Paints one frame's planes of YUV 4:2:0; the second argument counts the frames from 0.
 using FramePainter = std::function<void(AVFrame &, int)>;
 
