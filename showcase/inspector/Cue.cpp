@@ -190,8 +190,9 @@ void Cue::liveSourceDidChange()
 void Cue::updateThumbnail()
 {
     const std::optional<FilmThumbnail> film = filmThumbnail(*m_fill);
+    m_waitingFilm.reset();
     if (!film) {
-        m_thumbnailReading.cancel();
+        // A read still on its way is let finish, and what it gives is dropped.
         m_isReadingThumbnail = false;
         m_thumbnail = makeThumbnail(*m_fill);
         m_thumbnailFile = m_fill->url();
@@ -200,15 +201,13 @@ void Cue::updateThumbnail()
     }
 
     // A frame well into a large film takes seconds to decode, which the window would spend unable to answer. Until it
-    // comes, a frame of the same file stands in, or else the plain ground.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    promise->start();
-    m_thumbnailReading.setFuture(promise->future());
+    // comes, a frame of the same file stands in, or else the plain ground. One read at a time: a request made while one
+    // is on its way waits for it, in the place of any that waited before.
     m_isReadingThumbnail = true;
-    QThreadPool::globalInstance()->start([film, promise] {
-        promise->addResult(film->read());
-        promise->finish();
-    });
+    if (m_thumbnailReading.isRunning())
+        m_waitingFilm = film;
+    else
+        startReading(*film);
     if (m_thumbnailFile != film->url || !isUsable() || m_thumbnail.isNull()) {
         m_thumbnail = FilmThumbnail{}.read();
         m_thumbnailFile = film->url;
@@ -216,11 +215,26 @@ void Cue::updateThumbnail()
     }
 }
 
+void Cue::startReading(const FilmThumbnail &film)
+{
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    m_thumbnailReading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([film, promise] {
+        promise->addResult(film.read());
+        promise->finish();
+    });
+}
+
 void Cue::thumbnailWasRead()
 {
     // A later request has taken the place of the one that finished, or the fill is no longer a film.
+    if (m_waitingFilm) {
+        startReading(*std::exchange(m_waitingFilm, std::nullopt));
+        return;
+    }
     const QFuture<QImage> reading = m_thumbnailReading.future();
-    if (!m_isReadingThumbnail || !reading.isFinished() || reading.resultCount() == 0)
+    if (!m_isReadingThumbnail || reading.resultCount() == 0)
         return;
     m_isReadingThumbnail = false;
     m_thumbnail = reading.result();

@@ -4,6 +4,7 @@
 #include <outside/flourish/QZEffect.h>
 #include <outside/flourish/QZTransition.h>
 #include <platform/Observation.h>
+#include <showcase/inspector/MediaProbe.h>
 
 #include <QColor>
 #include <QFutureWatcher>
@@ -103,6 +104,7 @@ private:
     void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
     void updateThumbnail();
+    void startReading(const FilmThumbnail &film);
     void thumbnailWasRead();
 
     QPointer<UndoManager> m_undoManager;
@@ -119,6 +121,8 @@ private:
     /// The file that the thumbnail shows.
     QUrl m_thumbnailFile;
     QFutureWatcher<QImage> m_thumbnailReading;
+    /// The thumbnail asked for while another was being read, which is read next.
+    std::optional<FilmThumbnail> m_waitingFilm;
     bool m_isReadingThumbnail = false;
 
     QString m_name;

@@ -56,6 +56,7 @@ QImage fitted(const QImage &picture)
 
 QImage FilmThumbnail::picture() const
 {
+    ++s_reads;
     return stillFrame(url, decodedSize, seconds);
 }
 

@@ -2,6 +2,8 @@
 
 #include <figura/media/QZMediaFill.h>
 
+#include <atomic>
+
 namespace qz::showcase {
 
 /// The facts of the fill's file; none without a file, or for one from which what the fill shows cannot be read: a
@@ -25,6 +27,12 @@ struct FilmThumbnail
     QImage picture() const;
     /// What makeThumbnail() gives for the fill.
     QImage read() const;
+
+    /// How many frames have been read for thumbnails, on any thread, since the process started.
+    static quint64 reads() { return s_reads; }
+
+private:
+    static inline std::atomic<quint64> s_reads = 0;
 };
 
 /// None but for a video file.

@@ -295,11 +295,15 @@ TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPositionWhileTheWindowGoesOnAn
     }
     EXPECT_EQ(announced.size(), 4);
 
-    // A frame asked for later takes the place of one still on its way.
-    properties->setThumbnailPosition(3.2);
-    properties->setThumbnailPosition(60);
+    // A frame asked for later takes the place of one still on its way: of a burst of changes, the one read first runs
+    // to its end, and then only the last.
+    const quint64 reads = FilmThumbnail::reads();
+    for (const double position : {0.5, 1.0, 1.5, 2.0, 2.5, 3.2})
+        properties->setThumbnailPosition(position);
     awaitThumbnail(cue);
     settle();
+    EXPECT_LE(FilmThumbnail::reads() - reads, 2u);
+    EXPECT_FALSE(cue.isReadingThumbnail());
     EXPECT_EQ(host.image(item), makeThumbnail(*fill));
 }
 
