@@ -45,7 +45,7 @@ public:
 
     std::shared_ptr<QZMediaFill> fill() const { return m_fill; }
     /// A live source, or a file that is there and from which, when it last changed, its facts and what the fill shows
-    /// could be read.
+    /// could be read; while that is being checked, a file whose header could be read.
     bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
