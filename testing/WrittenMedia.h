@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QtEndian>
@@ -125,6 +126,42 @@ inline QByteArray bmp(const QImage &image, bool topDown = false)
     return bytes;
 }
 
+/// `size` in 256 greys as a GIF, its codes all literals of nine bits, with a clear code before the table would grow
+/// past them.
+inline QByteArray gif(QSize size)
+{
+    const auto little = [](quint16 value) { return QByteArray(1, char(value & 0xff)) + char(value >> 8); };
+    QByteArray bytes = "GIF89a" + little(size.width()) + little(size.height()) + QByteArray("\xf7\x00\x00", 3);
+    for (int level = 0; level < 256; ++level)
+        bytes += QByteArray(3, char(level));
+    bytes += "," + little(0) + little(0) + little(size.width()) + little(size.height()) + QByteArray(1, '\0');
+
+    constexpr int clear = 256, end = 257, literalsPerTable = 250;
+    QList<int> codes{clear};
+    for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
+        codes.append(pixel * 7 % 256);
+        if (pixel % literalsPerTable == literalsPerTable - 1)
+            codes.append(clear);
+    }
+    codes.append(end);
+    QByteArray packed;
+    quint32 bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            packed += char(bits & 0xff);
+    }
+    if (count > 0)
+        packed += char(bits & 0xff);
+    bytes += char(8);
+    for (qsizetype start = 0; start < packed.size(); start += 255) {
+        const QByteArray block = packed.mid(start, 255);
+        bytes += char(block.size()) + block;
+    }
+    return bytes + QByteArray(1, '\0') + ";";
+}
+
 /// Silence in 16-bit PCM at 48 kHz, as a WAV file whose header states `channels` channels and `seconds` of sound. Cut
 /// to its first 44 bytes it is a header alone.
 inline QByteArray silentWave(quint16 channels = 2, double seconds = 1)
@@ -153,6 +190,23 @@ inline QByteArray withBlankFrames(QByteArray mp4)
     const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
     const qsizetype end = std::min(type - 4 + size, mp4.size());
     std::fill(mp4.begin() + type + 4, mp4.begin() + end, '\0');
+    return mp4;
+}
+
+/// An MP4 file whose frames keep their first half and lose the rest to noise, while its header still describes them
+/// all: a decoder makes up each frame from its first half, and marks it so.
+inline QByteArray withDamagedFrames(QByteArray mp4)
+{
+    const qsizetype type = mp4.indexOf("mdat");
+    if (type < 4)
+        return {};
+    const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
+    const qsizetype end = std::min(type - 4 + size, mp4.size());
+    quint32 noise = 1;
+    for (qsizetype at = (type + 4 + end) / 2; at < end; ++at) {
+        noise = noise * 1103515245 + 12345;
+        mp4[at] = char(noise >> 24);
+    }
     return mp4;
 }
 

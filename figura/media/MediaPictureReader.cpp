@@ -20,19 +20,21 @@ bool isLargerThan(QSize size, qsizetype bytes)
     return qsizetype(size.width()) * size.height() > bytes / 4;
 }
 
-/// The size of the picture as it is stored. Qt gives a BMP that is stored from the top down a negative height.
+/// The size of the picture as it is stored. Qt gives a BMP that is stored from the top down a negative height; an
+/// unknown size has a negative width.
 QSize storedSize(const QImageReader &reader)
 {
     const QSize size = reader.size();
-    return size.width() >= 0 && size.height() < 0 && size.height() != -1 ? QSize(size.width(), -size.height()) : size;
+    return size.width() >= 0 && size.height() < 0 ? QSize(size.width(), -size.height()) : size;
 }
 
 /// The file that a picture is read from, which sees whether its decoder found it shorter than the picture.
 ///
-/// Two of Qt's decoders give a picture from a file that ends too soon, and say nothing: that of BMP stops at the first
-/// row that it cannot read whole and leaves the rest as it found it, and that of JPEG makes up what is missing. The
-/// first shows it by asking for a row and getting less, the second by asking for more once the file has ended. The
-/// file is read unbuffered, so that each request of the decoder reaches it as it was made.
+/// Several of Qt's decoders give a picture from a file that ends too soon, and say nothing: they stop, or make up what
+/// is missing. Each shows it in what it asks of the file. A decoder that asks for more once the file has ended has run
+/// out of it. One that asks for what it needs, a field or a row at a time, reads no more than the file holds unless it
+/// is cut; one that reads ahead in blocks gets the end of a whole file as a block that comes short, so for it only
+/// asking again counts. The file is read unbuffered, so that each request of the decoder reaches it as it was made.
 class PictureFile : public QFile
 {
 public:
@@ -40,8 +42,11 @@ public:
 
     bool endedTooSoon(const QByteArray &format) const
     {
-        return (format == "bmp" && m_cameShort) || (format == "jpeg" && m_askedPastEnd);
+        static const QList<QByteArray> readingAhead{"gif", "jpeg", "svg", "svgz", "xpm"};
+        return m_askedPastEnd || (m_cameShort && !readingAhead.contains(format));
     }
+    /// Finding the format peeks at more than a small file may hold.
+    void forgetReads() { m_cameShort = m_askedPastEnd = false; }
 
 protected:
     qint64 readData(char *data, qint64 length) override
@@ -61,8 +66,10 @@ private:
 /// decode, or ends before its picture does.
 ///
 /// The decoder writes into a picture that is already filled, of the size and the format in which it would make one
-/// itself, so that it takes that one: where it writes less than it should, what it leaves is no leftover memory.
-QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
+/// itself, so that it takes that one: where it writes less than it should, what it leaves is no leftover memory. Since
+/// it then allocates nothing, a picture of up to `allowed` bytes is decoded where Qt would refuse to allocate it.
+QImage decodePicture(const QString &path, QSize stored, QSize scaled = {},
+                     qint64 allowed = qint64(QImageReader::allocationLimit()) << 20)
 {
     PictureFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -73,7 +80,6 @@ QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
         reader.setScaledSize(scaled);
 
     const QSize written = !scaled.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize) ? scaled : stored;
-    const qint64 allowed = qint64(QImageReader::allocationLimit()) << 20;
     const QImage::Format format = reader.imageFormat();
     const QByteArray kind = reader.format();
     QImage image;
@@ -81,6 +87,7 @@ QImage decodePicture(const QString &path, QSize stored, QSize scaled = {})
         image = QImage(written, format);
         image.fill(0);
     }
+    file.forgetReads();
     if (!reader.read(&image) || file.endedTooSoon(kind))
         return {};
     return image;
@@ -109,7 +116,8 @@ QSize MediaPictureReader::reducedSize(QSize full, QSize wanted)
 }
 
 /// Some decoders, such as that of PNG, cannot decode at a reduced size: they decode all and scale afterwards, which
-/// Qt's allocation limit may refuse. Such a picture is decoded whole once, within a ceiling, and reduced here.
+/// Qt's allocation limit may refuse. Such a picture is decoded whole once, within a ceiling, and reduced here. The
+/// limit itself is left alone, since other threads read pictures and frames under it.
 QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decoded)
 {
     constexpr int ceilingInMegabytes = 512;
@@ -118,9 +126,7 @@ QImage MediaPictureReader::readWhole(const QUrl &url, QSize stored, QSize decode
     const int limit = QImageReader::allocationLimit();
     if (limit == 0 || megabytes <= limit || megabytes > ceilingInMegabytes)
         return {};
-    QImageReader::setAllocationLimit(int(megabytes));
-    const QImage image = decodePicture(url.toLocalFile(), stored);
-    QImageReader::setAllocationLimit(limit);
+    const QImage image = decodePicture(url.toLocalFile(), stored, {}, megabytes << 20);
     const QSize upright = image.size() == stored ? decoded : decoded.transposed();
     return image.isNull() ? image : image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include <atomic>
 #include <optional>
 
 namespace qz {
@@ -41,8 +42,8 @@ public:
     /// `size` cut down to whole pixels; empty where either extent is below one or beyond what an int holds.
     static QSize wholePixels(const QSizeF &size);
 
-    /// How many times a file has been decoded, by any reader, since the process started. Stands still while a failure
-    /// is remembered.
+    /// How many times a file has been decoded, by any reader on any thread, since the process started. Stands still
+    /// while a failure is remembered.
     static quint64 fileReads() { return s_fileReads; }
 
     void reset() { *this = {}; }
@@ -62,7 +63,7 @@ private:
     static QSize reducedSize(QSize full, QSize wanted);
     static QImage readWhole(const QUrl &url, QSize stored, QSize decoded);
 
-    static inline quint64 s_fileReads = 0;
+    static inline std::atomic<quint64> s_fileReads = 0;
 
     /// Only a file that gave nothing at a size within the limits, so another size would give nothing either.
     std::optional<File> m_failure;

@@ -5,6 +5,7 @@
 #include <showcase/inspector/Cue.h>
 #include <showcase/inspector/MediaProbe.h>
 
+#include <QFileInfo>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -17,6 +18,10 @@ Cue::Cue(const QString &name, const QColor &color, std::shared_ptr<QZMediaFill> 
 {
     m_fill->setOwner(this);
     connect(&m_thumbnailReading, &QFutureWatcherBase::finished, this, &Cue::thumbnailWasRead);
+    connect(&m_recordingCheck, &QFutureWatcherBase::finished, this, [this] {
+        if (m_checking && m_recordingCheck.future().resultCount() > 0)
+            fileWasChecked(*m_checking, m_recordingCheck.result());
+    });
 
     // Observers are called in the order in which they were added: this one comes before the inspector's, which then
     // finds the new file's facts in place.
@@ -144,7 +149,27 @@ void Cue::fileDidChange()
     m_earlierTrims[previous] = {transport ? transport->inPoint() : 0, transport ? transport->outPoint() : 0,
                                 picture ? picture->customImageBounds() : QRectF()};
 
-    const auto metadata = probe(*m_fill);
+    // Only the header is read here, which takes no time; whether what the fill shows decodes is told on another
+    // thread, once for each version of a file.
+    auto metadata = probeHeader(*m_fill);
+    const FileStamp stamp = stampOf(m_fill->url());
+    const auto checked = m_checked.constFind(stamp.url);
+    const bool isKnown = checked != m_checked.cend() && checked->first == stamp;
+    if (isKnown && !checked->second)
+        metadata.reset();
+    m_checking.reset();
+    if (metadata && !isKnown) {
+        m_checking = stamp;
+        if (m_fill->type() != QZMediaFillType::image) {
+            auto promise = std::make_shared<QPromise<bool>>();
+            promise->start();
+            m_recordingCheck.setFuture(promise->future());
+            QThreadPool::globalInstance()->start([check = ContentCheck{stamp.url, m_fill->type()}, promise] {
+                promise->addResult(check.decodes());
+                promise->finish();
+            });
+        }
+    }
     m_isUnreadable = !metadata && m_fill->sourceExists();
     if (metadata) {
         const auto audio = m_fill->audioProperties();
@@ -187,44 +212,89 @@ void Cue::liveSourceDidChange()
     updateThumbnail();
 }
 
+Cue::FileStamp Cue::stampOf(const QUrl &url)
+{
+    const QFileInfo file(url.toLocalFile());
+    return {url, file.size(), file.lastModified()};
+}
+
 void Cue::updateThumbnail()
 {
-    const std::optional<FilmThumbnail> film = filmThumbnail(*m_fill);
-    if (!film) {
-        m_thumbnailReading.cancel();
+    const std::optional<ThumbnailSource> source = thumbnailSource(*m_fill);
+    m_waitingSource.reset();
+    if (!source || !isUsable()) {
+        // A read still on its way is let finish, and what it gives is dropped. A file that cannot be used is not read
+        // again for its thumbnail.
         m_isReadingThumbnail = false;
-        m_thumbnail = makeThumbnail(*m_fill);
+        m_thumbnail = source ? ThumbnailSource::fitted({}) : makeThumbnail(*m_fill);
         m_thumbnailFile = m_fill->url();
         Q_EMIT appearanceChanged();
         return;
     }
 
-    // A frame well into a large film takes seconds to decode, which the window would spend unable to answer. Until it
-    // comes, a frame of the same file stands in, or else the plain ground.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    promise->start();
-    m_thumbnailReading.setFuture(promise->future());
+    // A large picture or a frame well into a large film takes a while to decode, which the window would spend unable
+    // to answer. Until it comes, a thumbnail of the same file stands in, or else the plain ground. One read at a time:
+    // a request made while one is on its way waits for it, in the place of any that waited before.
     m_isReadingThumbnail = true;
-    QThreadPool::globalInstance()->start([film, promise] {
-        promise->addResult(film->read());
-        promise->finish();
-    });
-    if (m_thumbnailFile != film->url || !isUsable() || m_thumbnail.isNull()) {
-        m_thumbnail = FilmThumbnail{}.read();
-        m_thumbnailFile = film->url;
+    if (m_thumbnailReading.isRunning())
+        m_waitingSource = source;
+    else
+        startReading(*source);
+    if (m_thumbnailFile != source->url || m_thumbnail.isNull()) {
+        m_thumbnail = ThumbnailSource::fitted({});
+        m_thumbnailFile = source->url;
         Q_EMIT appearanceChanged();
     }
 }
 
+void Cue::startReading(const ThumbnailSource &source)
+{
+    auto promise = std::make_shared<QPromise<ReadThumbnail>>();
+    promise->start();
+    m_thumbnailReading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([source, promise] {
+        const QImage picture = source.picture();
+        promise->addResult(ReadThumbnail{source.url, ThumbnailSource::fitted(picture), !picture.isNull()});
+        promise->finish();
+    });
+}
+
 void Cue::thumbnailWasRead()
 {
-    // A later request has taken the place of the one that finished, or the fill is no longer a film.
-    const QFuture<QImage> reading = m_thumbnailReading.future();
-    if (!m_isReadingThumbnail || !reading.isFinished() || reading.resultCount() == 0)
+    const QFuture<ReadThumbnail> reading = m_thumbnailReading.future();
+    const std::optional<ReadThumbnail> read =
+        reading.resultCount() > 0 ? std::optional(reading.result()) : std::nullopt;
+    // A picture is checked by reading its thumbnail.
+    if (read && m_checking && m_fill->type() == QZMediaFillType::image && read->url == m_checking->url) {
+        fileWasChecked(*m_checking, read->decodes);
+        if (!read->decodes)
+            return;
+    }
+    // A later request has taken the place of the one that finished, or the fill no longer has a thumbnail to read.
+    if (m_waitingSource) {
+        startReading(*std::exchange(m_waitingSource, std::nullopt));
+        return;
+    }
+    if (!m_isReadingThumbnail || !read)
         return;
     m_isReadingThumbnail = false;
-    m_thumbnail = reading.result();
+    m_thumbnail = read->thumbnail;
     Q_EMIT appearanceChanged();
+}
+
+void Cue::fileWasChecked(const FileStamp &stamp, bool decodes)
+{
+    // The file may have changed on the disc since, and is then checked again.
+    if (stamp != stampOf(stamp.url)) {
+        m_checking.reset();
+        m_fill->mediaURLWasChanged();
+        return;
+    }
+    m_checked.insert(stamp.url, {stamp, decodes});
+    m_checking.reset();
+    // The inspector rebuilds the page of an item whose fill announces a change of its file, and finds it invalid.
+    if (!decodes)
+        m_fill->mediaURLWasChanged();
 }
 
 } // namespace qz::showcase

@@ -4,8 +4,10 @@
 #include <outside/flourish/QZEffect.h>
 #include <outside/flourish/QZTransition.h>
 #include <platform/Observation.h>
+#include <showcase/inspector/MediaProbe.h>
 
 #include <QColor>
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
@@ -43,13 +45,17 @@ public:
 
     std::shared_ptr<QZMediaFill> fill() const { return m_fill; }
     /// A live source, or a file that is there and from which, when it last changed, its facts and what the fill shows
-    /// could be read.
+    /// could be read; while that is being checked, a file whose header could be read.
     bool isUsable() const;
     /// Null for audio.
     QImage thumbnail() const { return m_thumbnail; }
-    /// Whether a film's thumbnail is being read on another thread, to take the place of the one that thumbnail() gives
-    /// now. It is announced as a change of appearance when it comes.
+    /// Whether a thumbnail is being read on another thread, to take the place of the one that thumbnail() gives now.
+    /// It is announced as a change of appearance when it comes.
     bool isReadingThumbnail() const { return m_isReadingThumbnail; }
+    /// Whether it is still being told, on another thread, if what the fill shows decodes from a file whose header could
+    /// be read. Until then the cue counts as usable; a file that does not decode is then announced as a change of its
+    /// file, as the fill announces one, and the cue is no longer usable.
+    bool isCheckingFile() const { return m_checking.has_value(); }
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -102,8 +108,29 @@ private:
     void forgetFacts();
     void liveSourceDidChange();
     void variableWasEdited(const QObject *effectOrTransition);
+    /// What tells a file from the same file changed.
+    struct FileStamp
+    {
+        QUrl url;
+        qint64 bytes = 0;
+        QDateTime modified;
+
+        bool operator==(const FileStamp &) const = default;
+    };
+    /// What a thumbnail read gives.
+    struct ReadThumbnail
+    {
+        QUrl url;
+        QImage thumbnail;
+        /// Whether the file gave what the thumbnail is made from.
+        bool decodes = false;
+    };
+
+    static FileStamp stampOf(const QUrl &url);
     void updateThumbnail();
+    void startReading(const ThumbnailSource &source);
     void thumbnailWasRead();
+    void fileWasChecked(const FileStamp &stamp, bool decodes);
 
     QPointer<UndoManager> m_undoManager;
     std::shared_ptr<QZMediaFill> m_fill;
@@ -118,7 +145,14 @@ private:
     QImage m_thumbnail;
     /// The file that the thumbnail shows.
     QUrl m_thumbnailFile;
-    QFutureWatcher<QImage> m_thumbnailReading;
+    QFutureWatcher<ReadThumbnail> m_thumbnailReading;
+    /// The thumbnail asked for while another was being read, which is read next.
+    std::optional<ThumbnailSource> m_waitingSource;
+    /// The file whose content is being checked: a picture by reading its thumbnail, a recording by its first packets.
+    std::optional<FileStamp> m_checking;
+    QFutureWatcher<bool> m_recordingCheck;
+    /// The files checked, as they were then, and whether what the fill shows decoded from them.
+    QHash<QUrl, std::pair<FileStamp, bool>> m_checked;
     bool m_isReadingThumbnail = false;
 
     QString m_name;

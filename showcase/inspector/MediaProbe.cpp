@@ -11,25 +11,38 @@ namespace {
 constexpr QSize thumbnailSize(480, 270);
 constexpr QColor blankColor(0x4a, 0x4a, 0x50);
 
-/// A picture whose header survived may still not decode, so the picture is read, at the thumbnail's size: a decoder
-/// that can reduce reads a large photo quickly at that size.
-std::optional<QZMediaFill::Metadata> probePicture(const QUrl &url)
+/// The size at which a picture of `size` is decoded for its thumbnail.
+QSize shownSize(QSize size)
+{
+    const QSize shown = size.scaled(thumbnailSize, Qt::KeepAspectRatio);
+    return shown.isEmpty() ? thumbnailSize : shown;
+}
+
+/// From the picture's header: a picture whose header survived may still not decode.
+std::optional<QZMediaFill::Metadata> probePictureHeader(const QUrl &url)
 {
     MediaPictureReader picture;
     const QSize size = picture.pictureSize(url);
-    if (size.isEmpty() || picture.readImage(url, size.scaled(thumbnailSize, Qt::KeepAspectRatio)).isNull())
+    if (size.isEmpty())
         return std::nullopt;
     QImageReader header(url.toLocalFile());
     return QZMediaFill::Metadata{
         .format = QString::fromLatin1(header.format().toUpper()), .artist = header.text("Author"), .naturalSize = size};
 }
 
-/// What the fill shows of the recording must decode: a frame of a film, samples of a song.
-std::optional<QZMediaFill::Metadata> probeRecording(const QUrl &url, QZMediaFillType type)
+/// The picture at the thumbnail's size: a decoder that can reduce reads a large photo quickly at that size.
+QImage shownPicture(const QUrl &url)
+{
+    MediaPictureReader reader;
+    const QSize size = reader.pictureSize(url);
+    return size.isEmpty() ? QImage() : reader.readImage(url, shownSize(size));
+}
+
+/// From the recording's header, or its first packets where the header does not say all.
+std::optional<QZMediaFill::Metadata> probeRecordingHeader(const QUrl &url)
 {
     const std::optional<RecordingFacts> facts = recordingFacts(url);
-    const RecordingStream shown = type == QZMediaFillType::audio ? RecordingStream::sound : RecordingStream::picture;
-    if (!facts || !streamDecodes(url, shown))
+    if (!facts)
         return std::nullopt;
     QZMediaAudioChannels channels;
     for (int index = 0; index < facts->channelCount; ++index)
@@ -56,6 +69,7 @@ QImage fitted(const QImage &picture)
 
 QImage FilmThumbnail::picture() const
 {
+    ++s_reads;
     return stillFrame(url, decodedSize, seconds);
 }
 
@@ -76,26 +90,49 @@ std::optional<FilmThumbnail> filmThumbnail(const QZMediaFill &fill)
     return FilmThumbnail{fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition()};
 }
 
+QImage ThumbnailSource::fitted(const QImage &shown)
+{
+    return showcase::fitted(shown);
+}
+
+std::optional<ThumbnailSource> thumbnailSource(const QZMediaFill &fill)
+{
+    if (const std::optional<FilmThumbnail> film = filmThumbnail(fill))
+        return ThumbnailSource{film->url, [film = *film] { return film.picture(); }};
+    if (fill.type() != QZMediaFillType::image || fill.url().isEmpty())
+        return std::nullopt;
+    return ThumbnailSource{fill.url(), [url = fill.url()] { return shownPicture(url); }};
+}
+
 QImage thumbnailPicture(QZMediaFill &fill)
 {
     if (const auto live = fill.liveVideoProperties())
         return testPattern(live->videoInputDevice().get(), 0);
-    if (const std::optional<FilmThumbnail> film = filmThumbnail(fill))
-        return film->picture();
-    if (fill.type() == QZMediaFillType::image) {
-        // The fill's own picture is decoded for the canvas, at whatever the canvas shows; this is the thumbnail's.
-        MediaPictureReader reader;
-        const QSize shown = reader.pictureSize(fill.url()).scaled(thumbnailSize, Qt::KeepAspectRatio);
-        return reader.readImage(fill.url(), shown.isEmpty() ? thumbnailSize : shown);
-    }
+    if (const std::optional<ThumbnailSource> source = thumbnailSource(fill))
+        return source->picture();
     return fill.imageFromDisc();
+}
+
+bool ContentCheck::decodes() const
+{
+    if (type == QZMediaFillType::image)
+        return !shownPicture(url).isNull();
+    return streamDecodes(url, type == QZMediaFillType::audio ? RecordingStream::sound : RecordingStream::picture);
+}
+
+std::optional<QZMediaFill::Metadata> probeHeader(const QZMediaFill &fill)
+{
+    if (!fill.sourceExists())
+        return std::nullopt;
+    return fill.type() == QZMediaFillType::image ? probePictureHeader(fill.url()) : probeRecordingHeader(fill.url());
 }
 
 std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill)
 {
-    if (!fill.sourceExists())
-        return std::nullopt;
-    return fill.type() == QZMediaFillType::image ? probePicture(fill.url()) : probeRecording(fill.url(), fill.type());
+    std::optional<QZMediaFill::Metadata> metadata = probeHeader(fill);
+    if (metadata && !ContentCheck{fill.url(), fill.type()}.decodes())
+        metadata.reset();
+    return metadata;
 }
 
 QImage makeThumbnail(QZMediaFill &fill)

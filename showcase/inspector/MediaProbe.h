@@ -2,12 +2,29 @@
 
 #include <figura/media/QZMediaFill.h>
 
+#include <atomic>
+#include <functional>
+
 namespace qz::showcase {
 
 /// The facts of the fill's file; none without a file, or for one from which what the fill shows cannot be read: a
 /// picture that does not decode, a film that gives no frame, a recording that gives no samples. Only the start of a
 /// film or a recording is decoded, and a picture at no more than the thumbnail's size where its decoder can reduce.
 std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill);
+/// The same facts from the file's header alone, which takes no time whatever the file's size; what the fill shows may
+/// still not decode.
+std::optional<QZMediaFill::Metadata> probeHeader(const QZMediaFill &fill);
+
+/// Whether what a fill shows decodes from its file, taken apart from the fill so that it can be told on any thread:
+/// decoding a large picture or the first frame of a large film takes a while.
+struct ContentCheck
+{
+    QUrl url;
+    QZMediaFillType type = QZMediaFillType::image;
+
+    /// For a picture, as decoded for the thumbnail.
+    bool decodes() const;
+};
 
 /// A small picture of an image, of a video at its thumbnail position, or of a live source. Where there is nothing to
 /// read it is a plain ground for the inspector's warning badge. Null for audio.
@@ -25,10 +42,30 @@ struct FilmThumbnail
     QImage picture() const;
     /// What makeThumbnail() gives for the fill.
     QImage read() const;
+
+    /// How many frames have been read for thumbnails, on any thread, since the process started.
+    static quint64 reads() { return s_reads; }
+
+private:
+    static inline std::atomic<quint64> s_reads = 0;
 };
 
 /// None but for a video file.
 std::optional<FilmThumbnail> filmThumbnail(const QZMediaFill &fill);
+
+/// The thumbnail of a picture or a film file, taken apart from its fill so that it can be read on any thread.
+struct ThumbnailSource
+{
+    QUrl url;
+    /// What the thumbnail is made from; null where the file gives nothing.
+    std::function<QImage()> picture;
+
+    /// What makeThumbnail() gives for the fill, made from `shown`.
+    static QImage fitted(const QImage &shown);
+};
+
+/// None for a live source, a recording of sound, and a fill without a file.
+std::optional<ThumbnailSource> thumbnailSource(const QZMediaFill &fill);
 
 /// What makeThumbnail() scales to its size. A picture is decoded at no more than it needs for that, so that a huge
 /// photo costs little; a frame is read at the thumbnail's size.

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -463,20 +464,33 @@ TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
     EXPECT_EQ(sample(render(), {{60, 100}}), "r");
 }
 
+/// `picture` as Qt writes it in `format`, which it may write `progressive` or optimised.
+QByteArray encoded(const QImage &picture, const char *format, bool progressive = false, bool optimised = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.setOptimizedWrite(optimised);
+    return writer.write(picture) ? bytes : QByteArray();
+}
+
 TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
 {
     const QImage picture = halves({320, 240}, Qt::red, Qt::blue);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG"));
+    const QByteArray jpeg = encoded(picture, "jpeg");
     const QByteArray bmp = written::bmp(picture);
+    const QByteArray gif = written::gif({320, 240});
+    const QByteArray xbm = encoded(picture, "xbm");
 
-    // Qt reads each of these without a word of complaint: the BMP with rows that nobody wrote, the JPEG made up.
+    // Qt reads each of these without a word of complaint: the BMP with rows that nobody wrote, the JPEG made up, the
+    // GIF and the XBM with what is missing left as it was.
     const std::tuple<QString, QByteArray> cases[] = {
-        {"past its header.bmp", bmp.left(170)},
-        {"in half.bmp", bmp.left(bmp.size() / 2)},
-        {"in its last row.bmp", bmp.chopped(1)},
-        {"in half.jpg", jpeg.left(jpeg.size() / 2)},
+        {"past its header.bmp", bmp.left(170)},        {"in half.bmp", bmp.left(bmp.size() / 2)},
+        {"in its last row.bmp", bmp.chopped(1)},       {"in half.jpg", jpeg.left(jpeg.size() / 2)},
+        {"past its header.gif", gif.left(800)},        {"in half.gif", gif.left(gif.size() / 2)},
+        {"before its last block.gif", gif.chopped(3)}, {"an XBM in half.png", xbm.left(xbm.size() / 2)},
     };
     for (const auto &[name, bytes] : cases) {
         SCOPED_TRACE(qPrintable(name));
@@ -494,13 +508,34 @@ TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
         EXPECT_TRUE(fill->cachedImage().isNull());
     }
 
-    // Whole, both read.
-    for (const auto &[name, bytes] : {std::pair("whole.bmp", bmp), std::pair("whole.jpg", jpeg)}) {
+    // Whole, each read, in every form that a decoder reads otherwise: ahead in blocks, in passes, from a directory at
+    // the end of the file, and under a name that is not its format's.
+    const std::tuple<QString, QByteArray, QSize> whole[] = {
+        {"whole.bmp", bmp, {320, 240}},
+        {"whole.jpg", jpeg, {320, 240}},
+        {"progressive.jpg", encoded(picture, "jpeg", true), {320, 240}},
+        {"optimised.jpg", encoded(picture, "jpeg", false, true), {320, 240}},
+        {"whole.gif", gif, {320, 240}},
+        {"whole.xbm", xbm, {320, 240}},
+        {"whole.png", encoded(picture, "png"), {320, 240}},
+        {"whole.webp", encoded(picture, "webp"), {320, 240}},
+        {"directory last.tiff", encoded(picture, "tiff"), {320, 240}},
+        {"whole.ico", encoded(picture.scaled(64, 64), "ico"), {64, 64}},
+        {"whole.ppm", encoded(picture, "ppm"), {320, 240}},
+        {"whole.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='240'/>", {320, 240}},
+        {"a JPEG.png", jpeg, {320, 240}},
+        {"a BMP.gif", bmp, {320, 240}},
+    };
+    for (const auto &[name, bytes, size] : whole) {
+        SCOPED_TRACE(qPrintable(name));
+        ASSERT_FALSE(bytes.isEmpty());
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        EXPECT_EQ(MediaPictureReader().readImage(QUrl::fromLocalFile(file.fileName())).size(), QSize(320, 240));
+        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        EXPECT_EQ(MediaPictureReader().readImage(url).size(), size);
+        EXPECT_FALSE(MediaPictureReader().readImage(url, {32, 24}).isNull());
     }
 }
 

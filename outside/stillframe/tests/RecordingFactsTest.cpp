@@ -53,11 +53,17 @@ TEST(RecordingFacts, AStreamDecodesOnlyWhereItsFirstPacketsGiveFramesOrSamples)
     using test::written::silentWave;
     QTemporaryDir folder;
     const QByteArray film = contentsOf(test::sourcePath("testing/data/red-blue.mp4"));
+    // Its key frame takes most of the file, and the frames after it are made from it.
+    const QString grain = folder.filePath("grain.mp4");
+    ASSERT_TRUE(test::written::driftingVideo(grain, {320, 240}, 3));
     // A damaged file may still have a header that describes its streams whole.
     const std::tuple<QString, QByteArray, bool, bool, bool> cases[] = {
         {"silence.wav", silentWave(), true, false, true},
         {"red-blue.mp4", film, true, true, false},
         {"blank frames.mp4", test::written::withBlankFrames(film), true, false, false},
+        {"grain.mp4", contentsOf(grain), true, true, false},
+        // The decoder makes each frame up in part, from what it could decode.
+        {"damaged frames.mp4", test::written::withDamagedFrames(contentsOf(grain)), true, false, false},
         {"many channels.wav", silentWave(65535, 0.0001), true, false, false},
         {"header only.wav", silentWave().left(44), true, false, false},
         {"cut.mp4", film.left(60), false, false, false},

@@ -1,3 +1,4 @@
+#include <figura/media/MediaPictureReader.h>
 #include <folio/QZSegmentedBarViewController.h>
 #include <loupe/effects/LoupeEffectsViewController.h>
 #include <loupe/pages/InspectorInvalidMediaViewController.h>
@@ -17,6 +18,7 @@
 #include <showcase/inspector/InspectorHost.h>
 #include <showcase/inspector/MediaProbe.h>
 #include <testing/Testing.h>
+#include <testing/WrittenMedia.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -268,6 +270,55 @@ TEST_F(InspectorHostTest, AFileThatCannotBeReadMakesTheItemInvalidUntilAGoodOneI
         ASSERT_EQ(fill->audioProperties()->audioChannels().size(), 2);
         EXPECT_TRUE(fill->audioProperties()->audioChannels().front()->isMuted());
     }
+
+    // Whole headers, so that only decoding tells; it is done on another thread, once for a version of a file, and a
+    // picture is decoded once for that and for its thumbnail.
+    const QString grain = folder.filePath("grain.mp4");
+    ASSERT_TRUE(test::written::driftingVideo(grain, {320, 240}, 3));
+    QFile grainFile(grain);
+    ASSERT_TRUE(grainFile.open(QIODevice::ReadOnly));
+    const QByteArray film = grainFile.readAll();
+    const QByteArray photo = test::written::blackPng({4000, 3000});
+    const std::tuple<LoupeItemContentType, QString, QByteArray, QByteArray> damaged[] = {
+        {image, "photo.png", photo, photo.left(photo.size() / 2)},
+        {video, "grain.mp4", film, test::written::withDamagedFrames(film)},
+    };
+    for (const auto &[type, name, whole, broken] : damaged) {
+        SCOPED_TRACE(int(type));
+        Cue &cue = select(type);
+        const LoupeItemPtr item = inspector().selectedInspectorItem();
+        const auto link = [&](const QString &fileName, const QByteArray &bytes) {
+            QFile file(folder.filePath(fileName));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            file.close();
+            EXPECT_TRUE(press(replaceButton()) || press(inspector().currentPage()->findChild<QPushButton *>()));
+            choose(QUrl::fromLocalFile(file.fileName()));
+            EXPECT_TRUE(item->isValid());
+            EXPECT_TRUE(cue.isCheckingFile());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !cue.isCheckingFile() && !cue.isReadingThumbnail(); }, patience));
+            settle();
+        };
+
+        link("whole " + name, whole);
+        EXPECT_TRUE(item->isValid());
+        EXPECT_TRUE(qobject_cast<LoupeMediaContentViewController *>(inspector().currentPage()));
+        EXPECT_EQ(host.image(item), makeThumbnail(*cue.fill()));
+
+        link("damaged " + name, broken);
+        EXPECT_FALSE(item->isValid());
+        EXPECT_TRUE(qobject_cast<InspectorInvalidMediaViewController *>(inspector().currentPage()));
+        EXPECT_TRUE(isPlain(host.image(item)));
+        EXPECT_EQ(cue.fill()->format(), "");
+
+        undo.undo();
+        settle();
+        undo.redo();
+        EXPECT_FALSE(cue.isCheckingFile());
+        EXPECT_FALSE(item->isValid());
+        undo.undo();
+        undo.undo();
+        awaitThumbnail(cue);
+    }
 }
 
 TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPositionWhileTheWindowGoesOnAnswering)
@@ -295,11 +346,15 @@ TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPositionWhileTheWindowGoesOnAn
     }
     EXPECT_EQ(announced.size(), 4);
 
-    // A frame asked for later takes the place of one still on its way.
-    properties->setThumbnailPosition(3.2);
-    properties->setThumbnailPosition(60);
+    // A frame asked for later takes the place of one still on its way: of a burst of changes, the one read first runs
+    // to its end, and then only the last.
+    const quint64 reads = FilmThumbnail::reads();
+    for (const double position : {0.5, 1.0, 1.5, 2.0, 2.5, 3.2})
+        properties->setThumbnailPosition(position);
     awaitThumbnail(cue);
     settle();
+    EXPECT_LE(FilmThumbnail::reads() - reads, 2u);
+    EXPECT_FALSE(cue.isReadingThumbnail());
     EXPECT_EQ(host.image(item), makeThumbnail(*fill));
 }
 

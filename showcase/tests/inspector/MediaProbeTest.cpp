@@ -1,4 +1,6 @@
+#include <figura/media/MediaPictureReader.h>
 #include <outside/stillframe/StillFrame.h>
+#include <showcase/inspector/Cue.h>
 #include <showcase/inspector/MediaProbe.h>
 #include <testing/Testing.h>
 #include <testing/WrittenMedia.h>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace qz::showcase {
 namespace {
@@ -110,6 +113,7 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
         {"whole.png", blackPng({320, 240}), QSizeF(320, 240)},
         {"whole.jpg", jpeg, QSizeF(320, 240)},
         {"top down.bmp", bmp(picture, true), QSizeF(320, 240)},
+        {"one row top down.bmp", bmp(picture.copy(0, 0, 320, 1), true), QSizeF(320, 1)},
         {"whole.mp4", film, QSizeF(64, 32)},
         {"whole.wav", silentWave(), QSizeF(0, 0)},
         {"cut after its header.png", blackPng({320, 240}).left(60), std::nullopt},
@@ -133,6 +137,43 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
         if (metadata) {
             EXPECT_EQ(metadata->naturalSize, *naturalSize);
         }
+    }
+}
+
+TEST(MediaProbe, ACuePicturesItsFileOffTheGuiThreadAndDecodesAPictureOnce)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("photo.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Beyond what its decoder reads at a reduced size within Qt's limit, so that it is decoded whole.
+    file.write(test::written::blackPng({8000, 6000}));
+    file.close();
+
+    const quint64 reads = MediaPictureReader::fileReads();
+    Cue cue("Photo", Qt::black, QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName())));
+    EXPECT_TRUE(cue.isUsable());
+    EXPECT_TRUE(cue.isCheckingFile());
+    EXPECT_EQ(cue.fill()->imageProperties()->naturalSize(), QSizeF(8000, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cue.isCheckingFile() && !cue.isReadingThumbnail(); }, 30'000));
+    EXPECT_TRUE(cue.isUsable());
+    EXPECT_EQ(MediaPictureReader::fileReads() - reads, 1u);
+    EXPECT_EQ(cue.thumbnail().size(), QSize(360, 270));
+    EXPECT_EQ(cue.thumbnail().pixel(180, 135), qRgb(0, 0, 0));
+}
+
+TEST(MediaProbe, AGifCutShortIsNotTaken)
+{
+    QTemporaryDir folder;
+    const QByteArray whole = test::written::gif({320, 240});
+    for (const auto &[name, bytes, usable] :
+         {std::tuple("whole.gif", whole, true), std::tuple("cut.gif", whole.left(whole.size() / 2), false)}) {
+        SCOPED_TRACE(name);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName()));
+        EXPECT_EQ(probe(*fill).has_value(), usable);
     }
 }
 
