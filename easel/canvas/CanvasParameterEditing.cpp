@@ -44,6 +44,20 @@ private:
     QWidget *m_canvasView;
 };
 
+/// What `element` holds of the parameter with the key of `parameter`, or `parameter` itself where it offers none.
+EaselElementParameter held(const EaselElement &element, const EaselElementParameter &parameter)
+{
+    const QList<EaselElementParameter> current = element.popoverParameters();
+    const auto found = std::ranges::find(current, parameter.key, &EaselElementParameter::key);
+    return found == current.end() ? parameter : *found;
+}
+
+/// Whether the element has stored the value of `parameter`, or at least does not say otherwise.
+bool isStored(const EaselElement &element, const EaselElementParameter &parameter)
+{
+    return held(element, parameter).value == parameter.value;
+}
+
 } // namespace
 
 CanvasParameterEditing::CanvasParameterEditing(EaselViewController &canvas)
@@ -132,15 +146,14 @@ void CanvasParameterEditing::parameterChanged(const EaselElementParameter &param
         return;
     if (m_pendingChange && m_pendingChange->from.key != parameter.key)
         finishChange();
-    if (!m_pendingChange) {
-        // The popover's own copy is as old as its rows.
-        const QList<EaselElementParameter> current = element->popoverParameters();
-        const auto found = std::ranges::find(current, parameter.key, &EaselElementParameter::key);
-        m_pendingChange = {found == current.end() ? parameter : *found, parameter};
-    }
-    m_pendingChange->to.value = value;
-    const EaselElementParameter changed = m_pendingChange->to;
+    // The popover's own copy is as old as its rows.
+    const EaselElementParameter from = m_pendingChange ? m_pendingChange->from : held(*element, parameter);
+    EaselElementParameter changed = parameter;
+    changed.value = value;
     apply(element, changed);
+    // A value that the element refuses is no part of the change, which may then have nothing to undo.
+    if (isStored(*element, changed))
+        m_pendingChange = {from, changed};
     if (isFinished)
         finishChange();
 }
@@ -172,7 +185,9 @@ void CanvasParameterEditing::registerUndo(const EaselElementPtr &element, const 
 void CanvasParameterEditing::revert(const EaselElementPtr &element, const Change &change)
 {
     apply(element, change.from);
-    registerUndo(element, {change.to, change.from});
+    // Nothing is stored of a value that the element refuses, so there is nothing to redo either.
+    if (isStored(*element, change.from))
+        registerUndo(element, {change.to, change.from});
     if (m_element == element) {
         m_pendingChange.reset();
         const bool hadFocus = hasFocus();

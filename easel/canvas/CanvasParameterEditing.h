@@ -11,7 +11,7 @@ class EaselViewController;
 class Popover;
 
 /// Shows the parameters of the one selected element in a popover beside it, applies what the user chooses there, and
-/// registers one undo step for each finished change.
+/// registers one undo step for each finished change of which the element stored anything.
 class CanvasParameterEditing : public EaselParameterPopoverViewControllerDelegate
 {
 public:

@@ -1,6 +1,8 @@
 #include <figura/element/FrameGeometry.h>
 #include <outside/sundry/Geometry.h>
 
+#include <cmath>
+
 namespace qz {
 namespace {
 
@@ -57,7 +59,8 @@ QRectF carriedSource(const QRectF &source, const QRectF &from, const QRectF &to,
 QSizeF proportionalSize(const QSizeF &size, double width)
 {
     constexpr double minimumHeight = 1;
-    if (size.isEmpty())
+    // Floored, a width that is not finite would become a finite size, and so an edit stored where it must be refused.
+    if (size.isEmpty() || !std::isfinite(width))
         return {width, size.height()};
     const double height = size.height() * (width / size.width());
     if (height < minimumHeight)

@@ -11,7 +11,8 @@ namespace qz {
 QRectF carriedSource(const QRectF &source, const QRectF &from, const QRectF &to, double rotation,
                      double relativeRotation);
 
-/// `size` with a new width and the height that keeps its proportions, but at least one point high.
+/// `size` with a new width and the height that keeps its proportions, but at least one point high. A width that is
+/// not finite comes back as it is, so that the frame made of it is refused.
 QSizeF proportionalSize(const QSizeF &size, double width);
 
 } // namespace qz

@@ -1,5 +1,6 @@
 // Paths, their points and their shapes to and from messages. One file, because the generated header is costly.
 
+#include <figura/path/PathLimits.h>
 #include <figura/path/QZBezierMidPoint.h>
 #include <figura/path/QZGraphicPath.h>
 #include <figura/shapes/ArrowShapes.h>
@@ -21,8 +22,7 @@ namespace {
 
 using ShapeMessage = wire::Graphics_Path_Shape;
 
-/// Far beyond what the popover offers. Without a limit, a pasted count could make a drag generate billions of points.
-constexpr quint32 largestCount = 10'000;
+constexpr quint32 largestCount = largestShapeCount;
 /// A star's inner radius, and an arrow's corner, within which the outline stays in its frame, as every other shape's
 /// does. Beyond it no handle goes, and the outline made again after an edit could leave the largest double on the
 /// canvas, where the element could not be read again; so a stored value beyond is brought back to it. The stored

@@ -1,6 +1,7 @@
 #include <figura/path/ControlPointIndex.h>
 #include <figura/path/OutlineCache.h>
 #include <figura/path/PathHistory.h>
+#include <figura/path/PathLimits.h>
 #include <figura/path/PathUndoNames.h>
 #include <figura/path/QZGraphicPath.h>
 #include <figura/shapes/QZShape.h>
@@ -327,6 +328,9 @@ QList<EaselElementParameter> QZGraphicPath::popoverParameters() const
 
 void QZGraphicPath::popoverParameterChanged(const EaselElementParameter &parameter)
 {
+    // Every parameter of a shape is a count of its sides or tips, and a count beyond these could not be read again.
+    if (parameter.value < 0 || parameter.value > largestShapeCount)
+        return;
     QZShapeExtended *shape = extendedShape();
     if (shape && shape->popoverParameterChanged(parameter))
         setAll(shape->points(frame()));

@@ -136,6 +136,7 @@ public:
     void endControlPointDrag();
 
     QList<EaselElementParameter> popoverParameters() const;
+    /// A negative count, or one beyond any that a message carries back, is refused and leaves the shape as it is.
     void popoverParameterChanged(const EaselElementParameter &parameter);
     QString popoverTextForOperation(EaselElementOperationType operation, const QString &unitLabel,
                                     double unitRatio) const;

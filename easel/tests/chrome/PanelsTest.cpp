@@ -18,6 +18,19 @@
 namespace qz::test {
 namespace {
 
+/// Takes no value above its ceiling, as a model takes none that it could not store.
+class LimitedElement : public TestElement
+{
+public:
+    void popoverParameterChanged(const EaselElementParameter &parameter) override
+    {
+        if (parameter.value <= ceiling)
+            TestElement::popoverParameterChanged(parameter);
+    }
+
+    int ceiling = 12;
+};
+
 class ParameterPopoverTest : public CanvasFixture
 {
 protected:
@@ -156,6 +169,37 @@ TEST_F(ParameterPopoverTest, ChangeCutShortIsUndoneByItselfAndLeavesTheNextPopov
     host.history.undo();
     EXPECT_EQ(sides(), 5);
     EXPECT_EQ(control<QSlider>()->value(), 20);
+}
+
+TEST_F(ParameterPopoverTest, AValueThatTheElementRefusesLeavesNoStep)
+{
+    const auto limited = add<LimitedElement>({100, 300, 100, 100});
+    limited->parameters = {{"sides", "Sides", 5, 3, 12}};
+    select({2});
+    const auto report = [&](int value, bool isFinished) {
+        CanvasInternals::parameterEditing(canvas).parameterChanged(limited->parameters.first(), value, isFinished);
+    };
+    const auto sides = [&] { return limited->parameters.first().value; };
+
+    report(13, true);
+    EXPECT_EQ(sides(), 5);
+    EXPECT_FALSE(host.history.canUndo());
+
+    // The step of a change goes back and forth over what was stored of it.
+    for (const auto &[value, isFinished] : {std::pair(7, false), {13, false}, {99, true}})
+        report(value, isFinished);
+    EXPECT_EQ(sides(), 7);
+    host.history.undo();
+    EXPECT_EQ(sides(), 5);
+    EXPECT_FALSE(host.history.canUndo());
+    host.history.redo();
+    EXPECT_EQ(sides(), 7);
+
+    // An undo that is refused leaves nothing to redo.
+    limited->ceiling = 4;
+    host.history.undo();
+    EXPECT_EQ(sides(), 7);
+    EXPECT_FALSE(host.history.canRedo());
 }
 
 TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)

@@ -109,6 +109,16 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
     const auto transport = [=](QZGraphicElement &e) { return media(e)->audioFileProperties(); };
     const auto firstPoint = [](QZGraphicElement &e) { return e.path()->pathPoints().front(); };
     const auto editor = [](QZGraphicElement &e) { return std::make_shared<QZCustomScaleEditor>(retainElement(&e)); };
+    // The lock is no part of the edit: it is set and cleared with nothing to undo.
+    const auto withAspectRatioLocked = [this](QZGraphicElement &e, const std::function<void()> &edit) {
+        const auto lock = [&](bool locked) {
+            const UndoDisabler disabler(&history);
+            e.setIsAspectRatioLocked(locked);
+        };
+        lock(true);
+        edit();
+        lock(false);
+    };
     struct Setter
     {
         const char *name;
@@ -126,6 +136,10 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
         {"setBoundsOriginY", false, [](QZGraphicElement &e, double v) { e.setBoundsOriginY(v); }},
         {"setBoundsSizeWidth", false, [](QZGraphicElement &e, double v) { e.setBoundsSizeWidth(v); }},
         {"setBoundsSizeHeight", false, [](QZGraphicElement &e, double v) { e.setBoundsSizeHeight(v); }},
+        {"locked setBoundsSizeWidth", false,
+         [=](QZGraphicElement &e, double v) { withAspectRatioLocked(e, [&] { e.setBoundsSizeWidth(v); }); }},
+        {"locked setBoundsSizeHeight", false,
+         [=](QZGraphicElement &e, double v) { withAspectRatioLocked(e, [&] { e.setBoundsSizeHeight(v); }); }},
         {"stroke setWidth", false, [](QZGraphicElement &e, double v) { e.stroke()->setWidth(v); }},
         {"gradient setAngle", false, [](QZGraphicElement &e, double v) { e.fill()->gradientData()->setAngle(v); }},
         {"gradient setFirstColor", false,

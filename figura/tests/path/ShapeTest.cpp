@@ -107,11 +107,15 @@ TEST_F(Shapes, ThePopoverChangesTheNumberOfSidesOrTips)
         path->popoverParameterChanged(parameter);
         path->popoverParameterChanged(parameter);
         path->popoverParameterChanged({QStringLiteral("numberOfPoints"), {}, 4});
+        // Counts that no message could carry back.
+        for (const int refused : {-1, -20, 10'001})
+            path->popoverParameterChanged({parameter.key, {}, refused});
         path->setShapeType(type);
 
         EXPECT_EQ(path->pathPoints().size(), corners);
         EXPECT_EQ(changes, 1);
         EXPECT_FALSE(history.canUndo());
+        EXPECT_EQ(path->popoverParameters().at(0).value, 8);
     }
 }
 
