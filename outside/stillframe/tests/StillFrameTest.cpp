@@ -53,10 +53,11 @@ TEST_F(StillFrameTest, AStillIsTheFrameShownAtItsTimeAndTheLastBeyondTheEnd)
         int shown;
     };
     const Case cases[] = {
-        {AV_CODEC_ID_H264, 1, 0, 0, 0},     {AV_CODEC_ID_H264, 1, 0, 3, 0},    {AV_CODEC_ID_MPEG4, 1, 0, 0, 0},
-        {AV_CODEC_ID_MPEG4, 1, 0, 3, 0},    {AV_CODEC_ID_H264, 2, 0, 3, 1},    {AV_CODEC_ID_MPEG4, 2, 0, 3, 1},
-        {AV_CODEC_ID_H264, 5, 0, 0, 0},     {AV_CODEC_ID_H264, 5, 0, 0.09, 2}, {AV_CODEC_ID_H264, 5, 0, 3, 4},
-        {AV_CODEC_ID_MPEG4, 5, 0, 0.09, 2}, {AV_CODEC_ID_MPEG4, 5, 0, 3, 4},   {AV_CODEC_ID_H264, 10, 5, 0.13, 3},
+        {AV_CODEC_ID_H264, 1, 0, 0, 0},      {AV_CODEC_ID_H264, 1, 0, 3, 0},    {AV_CODEC_ID_MPEG4, 1, 0, 0, 0},
+        {AV_CODEC_ID_MPEG4, 1, 0, 3, 0},     {AV_CODEC_ID_H264, 2, 0, 3, 1},    {AV_CODEC_ID_MPEG4, 2, 0, 3, 1},
+        {AV_CODEC_ID_H264, 5, 0, 0, 0},      {AV_CODEC_ID_H264, 5, 0, 0.09, 2}, {AV_CODEC_ID_H264, 5, 0, 3, 4},
+        {AV_CODEC_ID_MPEG4, 5, 0, 0.09, 2},  {AV_CODEC_ID_MPEG4, 5, 0, 3, 4},   {AV_CODEC_ID_H264, 10, 5, 0.13, 3},
+        {AV_CODEC_ID_MPEG4, 10, 5, 0.25, 6},
     };
     for (const Case &row : cases) {
         const QString name =
