@@ -214,9 +214,11 @@ inline QByteArray withDamagedFrames(QByteArray mp4)
 using FramePainter = std::function<void(AVFrame &, int)>;
 
 /// `frames` frames at `size` in `codec`, each painted by `paint`, in a container that the file's extension names. An
-/// H.264 film has one key frame, at its start, and B-frames as most encoders make them, so that a frame well into it
-/// takes decoding all before it. False if FFmpeg could not write it.
-inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId, const FramePainter &paint)
+/// H.264 or MPEG-4 film has B-frames as most encoders make them, and a key frame every `keyFrameInterval` frames, or
+/// without one only at its start, so that a frame well into it takes decoding all before it. False if FFmpeg could not
+/// write it.
+inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId, const FramePainter &paint,
+                  int keyFrameInterval = 0)
 {
     const QByteArray name = path.toUtf8();
     AVFormatContext *container = nullptr;
@@ -248,11 +250,16 @@ inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId
     encoder->color_range = isJpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     encoder->time_base = {1, 25};
     encoder->framerate = {25, 1};
-    if (codecId == AV_CODEC_ID_H264) {
-        encoder->gop_size = frames;
+    if (codecId == AV_CODEC_ID_H264 || codecId == AV_CODEC_ID_MPEG4) {
+        encoder->gop_size = keyFrameInterval > 0 ? keyFrameInterval : frames + 1;
         encoder->max_b_frames = 3;
+        // Frames as unlike as these would each start a scene.
+        av_dict_set(&options, "sc_threshold", "1000000000", 0);
+    }
+    if (codecId == AV_CODEC_ID_H264) {
+        const QByteArray interval = keyFrameInterval > 0 ? QByteArray::number(keyFrameInterval) : "infinite";
         av_dict_set(&options, "preset", "superfast", 0);
-        av_dict_set(&options, "x264-params", "keyint=infinite:scenecut=0", 0);
+        av_dict_set(&options, "x264-params", "scenecut=0:keyint=" + interval + ":min-keyint=" + interval, 0);
     }
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -271,6 +278,9 @@ inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId
 
     const auto drain = [&] {
         while (avcodec_receive_packet(encoder, packet) == 0) {
+            // Every frame lasts one tick of the encoder's clock. An encoder that holds frames back leaves the duration
+            // unset, and an MP4 muxer then ends the film where its last frame starts, so that a reader drops it.
+            packet->duration = 1;
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
             if (av_interleaved_write_frame(container, packet) < 0)
@@ -308,12 +318,14 @@ inline bool halvesVideo(const QString &path, QSize size, int frames = 3)
     });
 }
 
-/// `frames` frames of H.264 at `size`: a grain that drifts across the picture, so that each frame costs its decoder
-/// about what a frame of a real film of that size does, and a grey level that tells the frames apart, from black in
-/// the first to white in the last. False if FFmpeg could not write it.
-inline bool driftingVideo(const QString &path, QSize size, int frames)
+/// `frames` frames of `codec` (H.264 or MPEG-4) at `size`: a grain that drifts across the picture, so that each frame
+/// costs its decoder about what a frame of a real film of that size does, and a grey level that tells the frames
+/// apart, from black in the first to white in the last. Key frames come as video() puts them. False if FFmpeg could not
+/// write it.
+inline bool driftingVideo(const QString &path, QSize size, int frames, AVCodecID codec = AV_CODEC_ID_H264,
+                          int keyFrameInterval = 0)
 {
-    return video(path, size, frames, AV_CODEC_ID_H264, [size, frames](AVFrame &frame, int index) {
+    const auto paint = [size, frames](AVFrame &frame, int index) {
         constexpr int black = 16, white = 235, grain = 16;
         const int level = black + (white - black) * index / std::max(frames - 1, 1);
         for (int y = 0; y < size.height(); ++y) {
@@ -331,7 +343,8 @@ inline bool driftingVideo(const QString &path, QSize size, int frames)
                 std::memset(frame.data[plane] + qsizetype(y) * frame.linesize[plane], 128,
                             size_t(frame.linesize[plane]));
         }
-    });
+    };
+    return video(path, size, frames, codec, paint, keyFrameInterval);
 }
 
 } // namespace written

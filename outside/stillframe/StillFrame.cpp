@@ -23,6 +23,8 @@ namespace {
 constexpr int packetLimit = 2000;
 /// Threads that decode the frames between a key frame and the one asked for.
 constexpr int seekingThreads = 4;
+/// How many key frames a still may step back from where a seek landed.
+constexpr int keyFrameSteps = 4;
 
 template<auto release>
 struct Release
@@ -89,6 +91,44 @@ int reductionFor(const AVCodec &codec, const AVCodecParameters &stream, QSize si
     return halvings;
 }
 
+/// Decodes from where `container` stands: the frame shown at `wanted` on the stream's clock, else the first after it,
+/// else the last. `keyTime` gets the decoding time of the first key frame read, if any.
+Frame decodeFrom(AVFormatContext *container, AVCodecContext *decoder, int stream, int64_t wanted, int64_t &keyTime)
+{
+    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
+    if (!packet)
+        return {};
+    Frame shown;
+    const auto reachesWantedTime = [&] {
+        for (Frame next(av_frame_alloc()); next && avcodec_receive_frame(decoder, next.get()) == 0;
+             next.reset(av_frame_alloc())) {
+            const int64_t time = next->best_effort_timestamp;
+            if (!shown || time <= wanted)
+                shown = std::move(next);
+            if (time >= wanted)
+                return true;
+        }
+        return false;
+    };
+
+    keyTime = AV_NOPTS_VALUE;
+    for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
+        if (packet->stream_index == stream) {
+            if (keyTime == AV_NOPTS_VALUE && packet->flags & AV_PKT_FLAG_KEY)
+                keyTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            avcodec_send_packet(decoder, packet.get());
+        }
+        av_packet_unref(packet.get());
+        if (reachesWantedTime())
+            return shown;
+    }
+
+    // A decoder that reorders frames may still hold the last ones, or all of a very short film.
+    avcodec_send_packet(decoder, nullptr);
+    reachesWantedTime();
+    return shown;
+}
+
 /// The frame at `seconds`, decoded at no less than `size` where the decoder can decode at less than the whole.
 Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
 {
@@ -99,8 +139,7 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
 
     const AVCodecParameters &parameters = *container->streams[stream]->codecpar;
     const Owned<AVCodecContext, avcodec_free_context> decoder(avcodec_alloc_context3(codec));
-    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
-    if (!decoder || !packet || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0)
         return {};
     decoder->lowres = reductionFor(*codec, parameters, size);
     // A frame well into the film takes decoding every frame from the key frame before it, which frame threads share
@@ -112,31 +151,26 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
-    const int64_t wanted = seconds > 0 ? seekTo(container, stream, seconds) : std::numeric_limits<int64_t>::min();
+    int64_t keyTime = AV_NOPTS_VALUE;
+    if (seconds <= 0)
+        return decodeFrom(container, decoder.get(), stream, std::numeric_limits<int64_t>::min(), keyTime);
+
+    // A container may find a key frame by the time at which it is decoded. With B-frames that comes before the time at
+    // which it is shown, so the seek may land on one that is shown only after `seconds`, with the frame asked for made
+    // from the key frame before it.
+    const int64_t wanted = seekTo(container, stream, seconds);
     Frame shown;
-    const auto reachesWantedTime = [&] {
-        for (Frame next(av_frame_alloc()); next && avcodec_receive_frame(decoder.get(), next.get()) == 0;
-             next.reset(av_frame_alloc())) {
-            const int64_t time = next->best_effort_timestamp;
-            if (!shown || time <= wanted)
-                shown = std::move(next);
-            if (time >= wanted)
-                return true;
-        }
-        return false;
-    };
-
-    for (int count = 0; count < packetLimit && av_read_frame(container, packet.get()) >= 0; ++count) {
-        if (packet->stream_index == stream)
-            avcodec_send_packet(decoder.get(), packet.get());
-        av_packet_unref(packet.get());
-        if (reachesWantedTime())
-            return shown;
+    for (int step = 0; step < keyFrameSteps; ++step) {
+        const int64_t reached = keyTime;
+        Frame found = decodeFrom(container, decoder.get(), stream, wanted, keyTime);
+        if (found && (!shown || found->best_effort_timestamp < shown->best_effort_timestamp))
+            shown = std::move(found);
+        if (!shown || shown->best_effort_timestamp <= wanted || keyTime == AV_NOPTS_VALUE
+            || (reached != AV_NOPTS_VALUE && keyTime >= reached)
+            || av_seek_frame(container, stream, keyTime - 1, AVSEEK_FLAG_BACKWARD) < 0)
+            break;
+        avcodec_flush_buffers(decoder.get());
     }
-
-    // A decoder that reorders frames may still hold the last ones, or all of a very short film.
-    avcodec_send_packet(decoder.get(), nullptr);
-    reachesWantedTime();
     return shown;
 }
 

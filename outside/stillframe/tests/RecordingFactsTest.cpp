@@ -56,12 +56,18 @@ TEST(RecordingFacts, AStreamDecodesOnlyWhereItsFirstPacketsGiveFramesOrSamples)
     // Its key frame takes most of the file, and the frames after it are made from it.
     const QString grain = folder.filePath("grain.mp4");
     ASSERT_TRUE(test::written::driftingVideo(grain, {320, 240}, 3));
+    const QString still = folder.filePath("still.mp4");
+    ASSERT_TRUE(test::written::driftingVideo(still, {320, 240}, 1));
+    const QString mpeg4Still = folder.filePath("still mpeg4.mp4");
+    ASSERT_TRUE(test::written::driftingVideo(mpeg4Still, {320, 240}, 1, AV_CODEC_ID_MPEG4));
     // A damaged file may still have a header that describes its streams whole.
     const std::tuple<QString, QByteArray, bool, bool, bool> cases[] = {
         {"silence.wav", silentWave(), true, false, true},
         {"red-blue.mp4", film, true, true, false},
         {"blank frames.mp4", test::written::withBlankFrames(film), true, false, false},
         {"grain.mp4", contentsOf(grain), true, true, false},
+        {"one frame.mp4", contentsOf(still), true, true, false},
+        {"one frame of MPEG-4.mp4", contentsOf(mpeg4Still), true, true, false},
         // The decoder makes each frame up in part, from what it could decode.
         {"damaged frames.mp4", test::written::withDamagedFrames(contentsOf(grain)), true, false, false},
         {"many channels.wav", silentWave(65535, 0.0001), true, false, false},

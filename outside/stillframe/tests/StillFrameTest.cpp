@@ -1,5 +1,6 @@
 #include <outside/stillframe/StillFrame.h>
 #include <testing/Testing.h>
+#include <testing/WrittenMedia.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,6 +37,45 @@ TEST_F(StillFrameTest, AFrameHasExactlyTheSizeAskedFor)
     EXPECT_FALSE(frame.hasAlphaChannel());
     EXPECT_TRUE(isNear(frame.pixelColor(0, 0), Qt::red, 0.05));
     EXPECT_TRUE(isNear(frame.pixelColor(100, 6), Qt::blue, 0.05));
+}
+
+TEST_F(StillFrameTest, AStillIsTheFrameShownAtItsTimeAndTheLastBeyondTheEnd)
+{
+    // Frames of 1/25 s, from black in the first to white in the last. After a key frame come B- and P-frames, which the
+    // decoder gives back in another order than it takes them; a later key frame is decoded before the frames shown
+    // just before it.
+    struct Case
+    {
+        AVCodecID codec;
+        int frames;
+        int keyFrameInterval;
+        double seconds;
+        int shown;
+    };
+    const Case cases[] = {
+        {AV_CODEC_ID_H264, 1, 0, 0, 0},      {AV_CODEC_ID_H264, 1, 0, 3, 0},    {AV_CODEC_ID_MPEG4, 1, 0, 0, 0},
+        {AV_CODEC_ID_MPEG4, 1, 0, 3, 0},     {AV_CODEC_ID_H264, 2, 0, 3, 1},    {AV_CODEC_ID_MPEG4, 2, 0, 3, 1},
+        {AV_CODEC_ID_H264, 5, 0, 0, 0},      {AV_CODEC_ID_H264, 5, 0, 0.09, 2}, {AV_CODEC_ID_H264, 5, 0, 3, 4},
+        {AV_CODEC_ID_MPEG4, 5, 0, 0.09, 2},  {AV_CODEC_ID_MPEG4, 5, 0, 3, 4},   {AV_CODEC_ID_H264, 10, 5, 0.13, 3},
+        {AV_CODEC_ID_MPEG4, 10, 5, 0.25, 6},
+    };
+    for (const Case &row : cases) {
+        const QString name =
+            QString("%1 of %2 frames at %3 s.mp4").arg(avcodec_get_name(row.codec)).arg(row.frames).arg(row.seconds);
+        SCOPED_TRACE(qPrintable(name));
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(test::written::driftingVideo(path, {64, 48}, row.frames, row.codec, row.keyFrameInterval));
+        const QImage still = stillFrame(QUrl::fromLocalFile(path), {32, 24}, row.seconds);
+        EXPECT_EQ(still.size(), QSize(32, 24));
+        if (still.isNull())
+            continue;
+        double grey = 0;
+        for (int y = 0; y < still.height(); ++y) {
+            for (int x = 0; x < still.width(); ++x)
+                grey += qGray(still.pixel(x, y));
+        }
+        EXPECT_NEAR(grey / (32 * 24), 255.0 * row.shown / std::max(row.frames - 1, 1), 8);
+    }
 }
 
 TEST_F(StillFrameTest, AFileWithoutAFrameFallsBackToTheIcon)
