@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 #include <QtEndian>
 
 extern "C" {
@@ -23,6 +24,15 @@ namespace qz::test {
 
 /// Media files of sizes that no repository should hold, written as a test runs.
 namespace written {
+
+/// Writes `bytes` to the file at `path` and gives its address, or an empty one where it could not be written.
+inline QUrl file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return QUrl::fromLocalFile(path);
+}
 
 inline QByteArray bigEndian(quint32 value)
 {

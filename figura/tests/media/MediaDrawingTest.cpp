@@ -269,17 +269,15 @@ TEST_F(MediaDrawingTest, AVideoBeyondQtsLimitDrawsAtTheResolutionItIsSeen)
 TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
 {
     // Both cut short within their picture data; a video without its frame shows the film icon instead.
-    QFile picture(folder.filePath("cut.png"));
-    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     const QByteArray png = written::blackPng({4000, 4000});
-    picture.write(png.left(png.size() / 2));
-    picture.close();
+    const QUrl picture = written::file(folder.filePath("cut.png"), png.left(png.size() / 2));
+    ASSERT_FALSE(picture.isEmpty());
     const QString film = folder.filePath("cut.mkv");
     ASSERT_TRUE(written::halvesVideo(film, {8192, 4320}, 1));
     QFile::resize(film, QFileInfo(film).size() / 2);
 
     // Each draw of the picture still says that it failed.
-    const std::tuple<QString, int> cases[] = {{picture.fileName(), 6}, {film, 0}};
+    const std::tuple<QString, int> cases[] = {{picture.toLocalFile(), 6}, {film, 0}};
     for (const auto &[path, reports] : cases) {
         SCOPED_TRACE(qPrintable(path));
         fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
@@ -306,13 +304,10 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
 
 TEST_F(MediaDrawingTest, AHugeDeclaredSizeIsReadWithinTheBudget)
 {
-    const QString path = folder.filePath("huge.svg");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
-               R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
-    file.close();
-    const QUrl url = QUrl::fromLocalFile(path);
+    const QUrl url = written::file(folder.filePath("huge.svg"),
+                                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
+                                   R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
+    ASSERT_FALSE(url.isEmpty());
 
     MediaPictureReader reader;
     for (const QSize wanted : {QSize(270, 270), QSize()}) {
@@ -494,11 +489,8 @@ TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
     };
     for (const auto &[name, bytes] : cases) {
         SCOPED_TRACE(qPrintable(name));
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
         // Once for each of the three reads.
         for (int read = 0; read < 3 && name.endsWith(".jpg"); ++read)
             expectWarning("premature end of data segment");
@@ -529,11 +521,8 @@ TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
     for (const auto &[name, bytes, size] : whole) {
         SCOPED_TRACE(qPrintable(name));
         ASSERT_FALSE(bytes.isEmpty());
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
         EXPECT_EQ(MediaPictureReader().readImage(url).size(), size);
         EXPECT_FALSE(MediaPictureReader().readImage(url, {32, 24}).isNull());
     }
@@ -541,15 +530,12 @@ TEST_F(MediaDrawingTest, AFileThatEndsBeforeItsPictureGivesNone)
 
 TEST_F(MediaDrawingTest, APictureStoredFromTheTopDownHasItsOwnSize)
 {
-    QFile file(folder.filePath("top down.bmp"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QImage picture(320, 240, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     for (int y = 0; y < 120; ++y)
         std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), 320, qRgb(255, 0, 0));
-    file.write(written::bmp(picture, true));
-    file.close();
-    const QUrl url = QUrl::fromLocalFile(file.fileName());
+    const QUrl url = written::file(folder.filePath("top down.bmp"), written::bmp(picture, true));
+    ASSERT_FALSE(url.isEmpty());
 
     MediaPictureReader reader;
     EXPECT_EQ(reader.pictureSize(url), QSize(320, 240));

@@ -30,12 +30,10 @@ TEST(RecordingFacts, ComeFromTheHeaderOrFromTheFramesAndNotFromACutFile)
     };
     for (const auto &[name, bytes, expected] : cases) {
         SCOPED_TRACE(qPrintable(name));
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
 
-        const std::optional<RecordingFacts> facts = recordingFacts(QUrl::fromLocalFile(file.fileName()));
+        const std::optional<RecordingFacts> facts = recordingFacts(url);
         ASSERT_EQ(facts.has_value(), expected.has_value());
         if (!facts)
             continue;
@@ -76,11 +74,8 @@ TEST(RecordingFacts, AStreamDecodesOnlyWhereItsFirstPacketsGiveFramesOrSamples)
     };
     for (const auto &[name, bytes, described, givesFrame, givesSamples] : cases) {
         SCOPED_TRACE(qPrintable(name));
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const QUrl url = QUrl::fromLocalFile(file.fileName());
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
         EXPECT_EQ(recordingFacts(url).has_value(), described);
         EXPECT_EQ(streamDecodes(url, picture), givesFrame);
         EXPECT_EQ(streamDecodes(url, sound), givesSamples);

@@ -14,10 +14,9 @@ struct StillFrameTest : testing::Test
 {
     QUrl write(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return QUrl::fromLocalFile(file.fileName());
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        EXPECT_FALSE(url.isEmpty());
+        return url;
     }
 
     static QByteArray video()

@@ -62,13 +62,13 @@ TEST(MediaProbe, AThumbnailDecodesNoMoreThanItShows)
 TEST(MediaProbe, APictureOfAHugeDeclaredSizeGetsItsThumbnail)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath("huge.svg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
-               R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
-    file.close();
+    const QUrl url =
+        test::written::file(folder.filePath("huge.svg"),
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000000000" height="2000000000">)"
+                            R"(<rect width="2000000000" height="2000000000" fill="red"/></svg>)");
+    ASSERT_FALSE(url.isEmpty());
 
-    const auto fill = probedFill(QUrl::fromLocalFile(file.fileName()));
+    const auto fill = probedFill(url);
     EXPECT_EQ(fill->imageProperties()->naturalSize(), QSizeF(2e9, 2e9));
     const QImage thumbnail = makeThumbnail(*fill);
     ASSERT_EQ(thumbnail.size(), QSize(270, 270));
@@ -125,13 +125,11 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
     };
     for (const auto &[name, bytes, naturalSize] : cases) {
         SCOPED_TRACE(qPrintable(name));
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
         if (name == "cut.jpg")
             test::expectWarning("premature end of data segment");
-        const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName()));
+        const auto fill = QZMediaFill::mediaFill(url);
         const std::optional<QZMediaFill::Metadata> metadata = probe(*fill);
         ASSERT_EQ(metadata.has_value(), naturalSize.has_value());
         if (metadata) {
@@ -143,14 +141,12 @@ TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
 TEST(MediaProbe, ACuePicturesItsFileOffTheGuiThreadAndDecodesAPictureOnce)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath("photo.png"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Beyond what its decoder reads at a reduced size within Qt's limit, so that it is decoded whole.
-    file.write(test::written::blackPng({8000, 6000}));
-    file.close();
+    const QUrl url = test::written::file(folder.filePath("photo.png"), test::written::blackPng({8000, 6000}));
+    ASSERT_FALSE(url.isEmpty());
 
     const quint64 reads = MediaPictureReader::fileReads();
-    Cue cue("Photo", Qt::black, QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName())));
+    Cue cue("Photo", Qt::black, QZMediaFill::mediaFill(url));
     EXPECT_TRUE(cue.isUsable());
     EXPECT_TRUE(cue.isCheckingFile());
     EXPECT_EQ(cue.fill()->imageProperties()->naturalSize(), QSizeF(8000, 6000));
@@ -168,11 +164,9 @@ TEST(MediaProbe, AGifCutShortIsNotTaken)
     for (const auto &[name, bytes, usable] :
          {std::tuple("whole.gif", whole, true), std::tuple("cut.gif", whole.left(whole.size() / 2), false)}) {
         SCOPED_TRACE(name);
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const auto fill = QZMediaFill::mediaFill(QUrl::fromLocalFile(file.fileName()));
+        const QUrl url = test::written::file(folder.filePath(name), bytes);
+        ASSERT_FALSE(url.isEmpty());
+        const auto fill = QZMediaFill::mediaFill(url);
         EXPECT_EQ(probe(*fill).has_value(), usable);
     }
 }
