@@ -19,6 +19,7 @@ extern "C" {
 #include <array>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace qz::test {
 
@@ -191,15 +192,24 @@ inline QByteArray silentWave(quint16 channels = 2, double seconds = 1)
     return bytes;
 }
 
-/// An MP4 file with the bytes of every frame overwritten with zeros, while its header still describes them all.
-inline QByteArray withBlankFrames(QByteArray mp4)
+/// Where the frames of an MP4 file lie: from the first byte after its "mdat" box's header to the box's end. Empty if
+/// the file has no such box.
+inline std::pair<qsizetype, qsizetype> framesOf(const QByteArray &mp4)
 {
     const qsizetype type = mp4.indexOf("mdat");
     if (type < 4)
         return {};
     const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
-    const qsizetype end = std::min(type - 4 + size, mp4.size());
-    std::fill(mp4.begin() + type + 4, mp4.begin() + end, '\0');
+    return {type + 4, std::min(type - 4 + size, mp4.size())};
+}
+
+/// An MP4 file with the bytes of every frame overwritten with zeros, while its header still describes them all.
+inline QByteArray withBlankFrames(QByteArray mp4)
+{
+    const auto [begin, end] = framesOf(mp4);
+    if (begin == end)
+        return {};
+    std::fill(mp4.begin() + begin, mp4.begin() + end, '\0');
     return mp4;
 }
 
@@ -207,13 +217,11 @@ inline QByteArray withBlankFrames(QByteArray mp4)
 /// all: a decoder makes up each frame from its first half, and marks it so.
 inline QByteArray withDamagedFrames(QByteArray mp4)
 {
-    const qsizetype type = mp4.indexOf("mdat");
-    if (type < 4)
+    const auto [begin, end] = framesOf(mp4);
+    if (begin == end)
         return {};
-    const qsizetype size = qFromBigEndian<quint32>(mp4.constData() + type - 4);
-    const qsizetype end = std::min(type - 4 + size, mp4.size());
     quint32 noise = 1;
-    for (qsizetype at = (type + 4 + end) / 2; at < end; ++at) {
+    for (qsizetype at = (begin + end) / 2; at < end; ++at) {
         noise = noise * 1103515245 + 12345;
         mp4[at] = char(noise >> 24);
     }
