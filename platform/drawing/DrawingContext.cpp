@@ -168,6 +168,10 @@ void prefetch(const uchar *address)
 /// Rows of coverage painted together through one image, where the painter has to draw them.
 constexpr int coverageStripRows = 16;
 
+/// Qt works a gradient out along a row step by step from where the row starts, so a gradient is painted in pieces of
+/// rows this long, counted from the left of the outline, whatever part of it is drawn.
+constexpr int gradientBlockInPixels = 32;
+
 /// `x` with each channel times `a` / 255, rounded as Qt rounds when it blends an image, so that a stroke blended here
 /// comes out as the same stroke drawn as an image does.
 QRgb byteMul(QRgb x, uint a)
@@ -370,17 +374,29 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
                              * toDevice);
     QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
+    // A gradient is painted first into an image of its own, whose rows start on the outline's grid.
+    QImage colours;
+    const int gradientLeft = int(std::floor(reach.left()));
     int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
     const auto drawStrip = [&] {
         if (left > right)
             return;
         const QRect used(left - window.left(), 0, right - left + 1, lastRow - stripTop + 1);
         if (!isSolid) {
+            const int from = gradientLeft + (left - gradientLeft) / gradientBlockInPixels * gradientBlockInPixels;
+            if (colours.isNull())
+                colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
+            {
+                QPainter painter(&colours);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                QBrush onColours = deviceBrush;
+                onColours.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-from, -stripTop));
+                for (int x = 0; x <= right - from; x += gradientBlockInPixels)
+                    painter.fillRect(QRect(x, 0, gradientBlockInPixels, used.height()), onColours);
+            }
             QPainter painter(&strip);
             painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            QBrush onStrip = deviceBrush;
-            onStrip.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-window.left(), -stripTop));
-            painter.fillRect(used, onStrip);
+            painter.drawImage(used, colours, used.translated(window.left() - from, 0));
         }
         m_painter.drawImage(QPoint(left, stripTop), strip, used);
         for (int y = 0; y < used.height(); ++y)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace qz {
 namespace {
@@ -461,38 +462,55 @@ TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoesAndAFillAsQtsOwn)
 TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
 {
     // Cut by the region being repainted, as a window's repaint is, by a clip, and drawn on an image that lies
-    // elsewhere on the device's grid, as a layer's does.
-    for (const double ratio : {1.0, 2.0, 3.0}) {
+    // elsewhere on the device's grid, as a layer's does. Qt works out a gradient along each row from where the row
+    // starts, so where that is must not depend on the cut.
+    QLinearGradient linear(3.3, 7.1, 151.7, 148.9);
+    linear.setColorAt(0, QColor(200, 30, 30, 200));
+    linear.setColorAt(1, QColor(30, 40, 220, 120));
+    QRadialGradient radial(80, 80, 70, 60, 60);
+    radial.setColorAt(0, QColor(200, 30, 30, 160));
+    radial.setColorAt(1, QColor(30, 200, 220, 90));
+    QConicalGradient conical(80, 80, 30);
+    conical.setColorAt(0, QColor(200, 30, 30, 160));
+    conical.setColorAt(1, QColor(30, 200, 220, 90));
+    const std::vector<std::tuple<const char *, QBrush, QBrush>> brushes{
+        {"colours", QColor(30, 200, 90, 100), QColor(200, 40, 90, 140)},
+        {"a linear gradient", linear, linear},
+        {"a radial gradient", radial, radial},
+        {"a conical gradient", conical, conical}};
+    for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
         for (const auto &[what, path] : strokedPaths()) {
-            for (const double width : {0.4, 1.0, 2.7}) {
-                SCOPED_TRACE(testing::Message() << what << ", " << width << " at " << ratio << "x");
-                const QColor colour(200, 40, 90, 140);
-                const auto drawn = [&](const QRegion &repainted, const std::optional<QRect> &clip, QPoint origin) {
-                    QImage image(QSize(160, 160) * ratio, QImage::Format_ARGB32_Premultiplied);
-                    image.fill(Qt::white);
-                    if (!repainted.isEmpty())
-                        image.paintEngine()->setSystemClip(repainted);
-                    QPainter painter(&image);
-                    painter.translate(-origin);
-                    painter.scale(ratio, ratio);
-                    if (clip)
-                        painter.setClipRect(
-                            QRectF(QPointF(clip->topLeft() + origin) / ratio, QSizeF(clip->size()) / ratio));
-                    DrawingContext context(painter);
-                    context.fillPath(path, QColor(30, 200, 90, 100));
-                    context.strokePath(path, colour, width);
-                    painter.end();
-                    image.paintEngine()->setSystemClip({});
-                    return image;
-                };
-                const QImage whole = drawn({}, {}, {});
-                const QRect part(QPoint(37, 29) * ratio, QSize(61, 83) * ratio);
-                const QRegion parts = QRegion(part) + QRect(QPoint(5, 100) * ratio, QSize(140, 7) * ratio);
-                for (const QRect &rect : parts)
-                    EXPECT_EQ(drawn(parts, {}, {}).copy(rect), whole.copy(rect)) << "repainted in part";
-                EXPECT_EQ(drawn({}, part, {}).copy(part), whole.copy(part)) << "clipped";
-                const QPoint origin(17, -23);
-                EXPECT_EQ(drawn({}, {}, origin).copy(part.translated(-origin)), whole.copy(part)) << "moved";
+            for (const auto &[brushName, fill, stroke] : brushes) {
+                for (const double width : {0.4, 1.0, 2.7}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << what << ", " << brushName << ", " << width << " at " << ratio << "x");
+                    const auto drawn = [&](const QRegion &repainted, const std::optional<QRect> &clip, QPoint origin) {
+                        QImage image(QSize(160, 160) * ratio, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::white);
+                        if (!repainted.isEmpty())
+                            image.paintEngine()->setSystemClip(repainted);
+                        QPainter painter(&image);
+                        painter.translate(-origin);
+                        painter.scale(ratio, ratio);
+                        if (clip)
+                            painter.setClipRect(
+                                QRectF(QPointF(clip->topLeft() + origin) / ratio, QSizeF(clip->size()) / ratio));
+                        DrawingContext context(painter);
+                        context.fillPath(path, fill);
+                        context.strokePath(path, stroke, width);
+                        painter.end();
+                        image.paintEngine()->setSystemClip({});
+                        return image;
+                    };
+                    const QImage whole = drawn({}, {}, {});
+                    const QRect part(QPoint(37, 29) * ratio, QSize(61, 83) * ratio);
+                    const QRegion parts = QRegion(part) + QRect(QPoint(5, 100) * ratio, QSize(140, 7) * ratio);
+                    for (const QRect &rect : parts)
+                        EXPECT_EQ(drawn(parts, {}, {}).copy(rect), whole.copy(rect)) << "repainted in part";
+                    EXPECT_EQ(drawn({}, part, {}).copy(part), whole.copy(part)) << "clipped";
+                    const QPoint origin(17, -23);
+                    EXPECT_EQ(drawn({}, {}, origin).copy(part.translated(-origin)), whole.copy(part)) << "moved";
+                }
             }
         }
     }
