@@ -425,9 +425,10 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
-    // A rectangle Qt fills fastest itself.
+    // A rectangle of one colour Qt fills fastest itself, and alike however it is cut. A gradient it works out along
+    // each row from where the cut row starts.
     const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
-    if (!isRectangle && isCoverable(brush) && fillCovered(path, brush))
+    if (!(isRectangle && brush.style() == Qt::SolidPattern) && isCoverable(brush) && fillCovered(path, brush))
         return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;

@@ -478,8 +478,12 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
         {"a linear gradient", linear, linear},
         {"a radial gradient", radial, radial},
         {"a conical gradient", conical, conical}};
+    // An upright rectangle too, which is filled by a route of its own.
+    std::vector<StrokedPath> paths = strokedPaths();
+    paths.push_back({"an upright rectangle", QPainterPath()});
+    paths.back().path.addRect(QRectF(10.3, 20.6, 130.2, 95.7));
     for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
-        for (const auto &[what, path] : strokedPaths()) {
+        for (const auto &[what, path] : paths) {
             for (const auto &[brushName, fill, stroke] : brushes) {
                 for (const double width : {0.4, 1.0, 2.7}) {
                     SCOPED_TRACE(testing::Message()
