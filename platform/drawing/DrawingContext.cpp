@@ -179,6 +179,19 @@ QRgb byteMul(QRgb x, uint a)
     return QRgb(t) | QRgb(t >> 24);
 }
 
+/// Blends `count` pixels with the shades of their levels of coverage.
+void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int count, const QRgb *__restrict shades)
+{
+    for (int i = 0; i < count; ++i) {
+        const uchar level = levels[i];
+        if (level == 0)
+            continue;
+        const QRgb shade = shades[level];
+        const uint alpha = qAlpha(shade);
+        pixels[i] = alpha == 255 ? shade : shade + byteMul(pixels[i], 255 - alpha);
+    }
+}
+
 /// A colour at each level of coverage, premultiplied, with `opacity` taken in.
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
 {
@@ -325,10 +338,11 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         // The painter draws into these very pixels, however many copies of the image share them.
         uchar *const pixels = const_cast<uchar *>(image->constBits());
         const qsizetype stride = image->bytesPerLine();
+        const int imageHeight = image->height();
         rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            if (y + prefetchedRows < image->height()) {
+            if (y + prefetchedRows < imageHeight) {
                 const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
                 for (const Rasteriser::Run &run : runs) {
                     prefetch(ahead + run.x * 4);
@@ -341,14 +355,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
                 for (const Rasteriser::Run &run : runs) {
                     const int from = std::max(run.x, part.left());
                     const int to = std::min(run.x + run.length, part.right() + 1);
-                    for (int x = from; x < to; ++x) {
-                        const uchar level = run.levels[x - run.x];
-                        if (level == 0)
-                            continue;
-                        const QRgb shade = shades[level];
-                        const uint alpha = qAlpha(shade);
-                        line[x] = alpha == 255 ? shade : shade + byteMul(line[x], 255 - alpha);
-                    }
+                    if (from < to)
+                        blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
                 }
             }
         });

@@ -67,10 +67,54 @@ void split(const QPointF (&curve)[4], QPointF (&first)[4], QPointF (&second)[4])
 
 uchar levelOf(qint64 coverage)
 {
-    const quint64 magnitude = quint64(coverage < 0 ? -coverage : coverage);
-    if (magnitude >= quint64(unitsPerPixel))
-        return 255;
+    // Without a branch, which the loops over cells would mispredict: a whole pixel or more comes out at 256, cut to
+    // 255.
+    const quint64 magnitude = std::min(quint64(coverage < 0 ? -coverage : coverage), quint64(1) << unitShift);
     return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
+}
+
+/// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and puts each pixel's level
+/// in `levels`; answers the coverage after them, and sets in `any` the bits of every level.
+qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, uchar &any)
+{
+    uchar seen = 0;
+    for (int cell = 0; cell < count; ++cell) {
+        coverage += cells[cell];
+        cells[cell] = 0;
+        const uchar level = levelOf(coverage);
+        levels[cell] = level;
+        seen |= level;
+    }
+    any = seen;
+    return coverage;
+}
+
+/// Mostly the inside of a thin stroke, too short to be worth a call.
+void fillLevels(uchar *levels, int count, uchar level)
+{
+    if (count > 16) {
+        std::memset(levels, level, size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        levels[i] = level;
+}
+
+/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time.
+void markBlocks(quint64 *blocks, int from, int to)
+{
+    const int first = from >> blockShift, last = to >> blockShift;
+    const int firstWord = first >> 6, lastWord = last >> 6;
+    const quint64 head = ~quint64(0) << (first & 63);
+    const quint64 tail = ~quint64(0) >> (63 - (last & 63));
+    if (firstWord == lastWord) {
+        blocks[firstWord] |= head & tail;
+        return;
+    }
+    blocks[firstWord] |= head;
+    for (int word = firstWord + 1; word < lastWord; ++word)
+        blocks[word] = ~quint64(0);
+    blocks[lastWord] |= tail;
 }
 
 /// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
@@ -225,10 +269,7 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, double x0, double x1
 {
     const int width = m_window.width();
     const int lastCell = width + 1;
-    const auto mark = [blocks](int from, int to) {
-        for (int block = from >> blockShift; block <= to >> blockShift; ++block)
-            blocks[block >> 6] |= quint64(1) << (block & 63);
-    };
+    const auto mark = [blocks](int from, int to) { markBlocks(blocks, from, to); };
     double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
         cells[0] += units;
@@ -361,8 +402,22 @@ void Rasteriser::sweep(const Row &row)
                 const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
                 const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
                 const size_t rowInBand = size_t(y - bandTop);
-                accumulate(cells + rowInBand * size_t(cellCount), blocks + rowInBand * size_t(blockWords), xTop,
-                           xBottom, qint64(direction * (bottom - top)));
+                qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
+                quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
+                const qint64 units = qint64(direction * (bottom - top));
+                // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
+                // reckoning below.
+                const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+                const double lowFloor = std::floor(low);
+                if (low >= 0 && low < width && high <= lowFloor + 1) {
+                    const int first = int(lowFloor);
+                    const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
+                    rowCells[first] += units - right;
+                    rowCells[first + 1] += right;
+                    markBlocks(rowBlocks, first, first + 1);
+                } else {
+                    accumulate(rowCells, rowBlocks, xTop, xBottom, units);
+                }
             }
         }
 
@@ -374,38 +429,40 @@ void Rasteriser::sweep(const Row &row)
             // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
             // lies between them while that is covered.
             int runStart = -1;
+            const int left = m_window.left();
             const auto endRun = [&](int end) {
                 // The last block may reach past the window.
                 end = std::min(end, width);
                 if (runStart >= 0 && end > runStart)
-                    runs.push_back({m_window.left() + runStart, end - runStart, levels + runStart});
+                    runs.push_back({left + runStart, end - runStart, levels + runStart});
                 runStart = -1;
             };
             qint64 coverage = 0;
             int x = 0;
-            const auto fillTo = [&](int to) {
-                if (x >= to)
-                    return;
-                if (const uchar level = levelOf(coverage); level == 0) {
-                    endRun(x);
-                } else {
-                    std::memset(levels + x, level, size_t(to - x));
-                    if (runStart < 0)
-                        runStart = x;
-                }
-            };
             for (int word = 0; word < blockWords; ++word) {
-                for (quint64 bits = std::exchange(rowBlocks[word], 0); bits; bits &= bits - 1) {
-                    const int start = (word * 64 + std::countr_zero(bits)) * blockCells;
-                    fillTo(start);
-                    const int end = std::min(start + blockCells, cellCount);
-                    uchar any = 0;
-                    for (int cell = start; cell < end; ++cell) {
-                        coverage += std::exchange(rowCells[cell], 0);
-                        levels[cell] = levelOf(coverage);
-                        any |= levels[cell];
+                quint64 bits = rowBlocks[word];
+                if (!bits)
+                    continue;
+                rowBlocks[word] = 0;
+                while (bits) {
+                    // Blocks next to each other at once.
+                    const int firstBit = std::countr_zero(bits);
+                    const int count = std::countr_one(bits >> firstBit);
+                    bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
+                    const int start = (word * 64 + firstBit) * blockCells;
+                    if (x < start) {
+                        if (const uchar level = levelOf(coverage); level == 0) {
+                            endRun(x);
+                        } else {
+                            fillLevels(levels + x, start - x, level);
+                            if (runStart < 0)
+                                runStart = x;
+                        }
                     }
-                    // Where edges meet and cancel, the block may hold no coverage at all.
+                    const int end = std::min(start + count * blockCells, cellCount);
+                    uchar any = 0;
+                    coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
+                    // Where edges meet and cancel, the blocks may hold no coverage at all.
                     if (any == 0)
                         endRun(start);
                     else if (runStart < 0)
@@ -414,7 +471,15 @@ void Rasteriser::sweep(const Row &row)
                 }
             }
             x = std::min(x, width);
-            fillTo(width);
+            if (x < width) {
+                if (const uchar level = levelOf(coverage); level == 0) {
+                    endRun(x);
+                } else {
+                    fillLevels(levels + x, width - x, level);
+                    if (runStart < 0)
+                        runStart = x;
+                }
+            }
             endRun(width);
             if (!runs.empty())
                 row(m_window.top() + y, runs);
