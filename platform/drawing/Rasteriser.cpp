@@ -2,6 +2,7 @@
 #include <platform/drawing/Rasteriser.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -100,11 +101,14 @@ void fillLevels(uchar *levels, int count, uchar level)
         levels[i] = level;
 }
 
-/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time.
-void markBlocks(quint64 *blocks, int from, int to)
+/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time, and widens `words`, the first
+/// and last word of the row that hold a mark, to them.
+void markBlocks(quint64 *blocks, int *words, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
     const int firstWord = first >> 6, lastWord = last >> 6;
+    words[0] = std::min(words[0], firstWord);
+    words[1] = std::max(words[1], lastWord);
     const quint64 head = ~quint64(0) << (first & 63);
     const quint64 tail = ~quint64(0) >> (63 - (last & 63));
     if (firstWord == lastWord) {
@@ -265,11 +269,11 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
 /// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
 /// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
 /// changes that one edge makes add up to its height exactly.
-void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const
 {
     const int width = m_window.width();
     const int lastCell = width + 1;
-    const auto mark = [blocks](int from, int to) { markBlocks(blocks, from, to); };
+    const auto mark = [blocks, words](int from, int to) { markBlocks(blocks, words, from, to); };
     double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
         cells[0] += units;
@@ -371,6 +375,12 @@ void Rasteriser::sweep(const Row &row)
         scratch.cells.resize(size_t(bandRows) * size_t(cellCount), 0);
     if (scratch.blocks.size() < size_t(bandRows) * size_t(blockWords))
         scratch.blocks.resize(size_t(bandRows) * size_t(blockWords), 0);
+    // Rows start with no word marked.
+    std::array<int, 2 * bandRows> words;
+    for (int rowInBand = 0; rowInBand < bandRows; ++rowInBand) {
+        words[size_t(2 * rowInBand)] = blockWords;
+        words[size_t(2 * rowInBand + 1)] = -1;
+    }
     if (scratch.levels.size() < size_t(cellCount))
         scratch.levels.resize(size_t(cellCount));
     qint64 *const cells = scratch.cells.data();
@@ -404,6 +414,7 @@ void Rasteriser::sweep(const Row &row)
                 const size_t rowInBand = size_t(y - bandTop);
                 qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
                 quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
+                int *const rowWords = words.data() + 2 * rowInBand;
                 const qint64 units = qint64(direction * (bottom - top));
                 // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
                 // reckoning below.
@@ -414,9 +425,9 @@ void Rasteriser::sweep(const Row &row)
                     const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
                     rowCells[first] += units - right;
                     rowCells[first + 1] += right;
-                    markBlocks(rowBlocks, first, first + 1);
+                    markBlocks(rowBlocks, rowWords, first, first + 1);
                 } else {
-                    accumulate(rowCells, rowBlocks, xTop, xBottom, units);
+                    accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
                 }
             }
         }
@@ -439,7 +450,9 @@ void Rasteriser::sweep(const Row &row)
             };
             qint64 coverage = 0;
             int x = 0;
-            for (int word = 0; word < blockWords; ++word) {
+            int *const rowWords = words.data() + 2 * rowInBand;
+            const int lastWord = rowWords[1];
+            for (int word = rowWords[0]; word <= lastWord; ++word) {
                 quint64 bits = rowBlocks[word];
                 if (!bits)
                     continue;
@@ -470,6 +483,8 @@ void Rasteriser::sweep(const Row &row)
                     x = end;
                 }
             }
+            rowWords[0] = blockWords;
+            rowWords[1] = -1;
             x = std::min(x, width);
             if (x < width) {
                 if (const uchar level = levelOf(coverage); level == 0) {
