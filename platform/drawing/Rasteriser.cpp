@@ -425,7 +425,12 @@ void Rasteriser::sweep(const Row &row)
                     const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
                     rowCells[first] += units - right;
                     rowCells[first + 1] += right;
-                    markBlocks(rowBlocks, rowWords, first, first + 1);
+                    // The two blocks of the two cells, marked in place, where a call costs more than the marks.
+                    const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
+                    rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
+                    rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
+                    rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
+                    rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
                 } else {
                     accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
                 }
