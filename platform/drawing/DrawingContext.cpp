@@ -12,9 +12,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace qz {
 namespace {
@@ -183,6 +188,48 @@ QRgb byteMul(QRgb x, uint a)
     return QRgb(t) | QRgb(t >> 24);
 }
 
+/// Blends `count` pixels with the shades of their levels of coverage. A shade of no coverage is transparent, and one
+/// of no transparency replaces the pixel, so every pixel is blended alike.
+void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int count, const QRgb *__restrict shades)
+{
+    int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four pixels at a time, each channel in 16 bits, rounded as `byteMul` rounds.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(0x80);
+    for (; i + 4 <= count; i += 4) {
+        quint32 four;
+        std::memcpy(&four, levels + i, sizeof four);
+        if (four == 0)
+            continue;
+        const __m128i shade = _mm_set_epi32(int(shades[levels[i + 3]]), int(shades[levels[i + 2]]),
+                                            int(shades[levels[i + 1]]), int(shades[levels[i]]));
+        // The shade's alpha in both halves of each pixel, then widened to the four channels of each pixel.
+        const __m128i alpha = _mm_srli_epi32(shade, 24);
+        const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i lowAlphas = _mm_sub_epi16(full, _mm_unpacklo_epi32(alphas, alphas));
+        const __m128i highAlphas = _mm_sub_epi16(full, _mm_unpackhi_epi32(alphas, alphas));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        const auto times = [&](__m128i channels, __m128i by) {
+            const __m128i t = _mm_mullo_epi16(channels, by);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+        };
+        const __m128i low = times(_mm_unpacklo_epi8(under, zero), lowAlphas);
+        const __m128i high = times(_mm_unpackhi_epi8(under, zero), highAlphas);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_add_epi32(shade, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uchar level = levels[i];
+        if (level == 0)
+            continue;
+        const QRgb shade = shades[level];
+        const uint alpha = qAlpha(shade);
+        pixels[i] = alpha == 255 ? shade : shade + byteMul(pixels[i], 255 - alpha);
+    }
+}
+
 /// A colour at each level of coverage, premultiplied, with `opacity` taken in.
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
 {
@@ -329,10 +376,11 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         // The painter draws into these very pixels, however many copies of the image share them.
         uchar *const pixels = const_cast<uchar *>(image->constBits());
         const qsizetype stride = image->bytesPerLine();
+        const int imageHeight = image->height();
         rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            if (y + prefetchedRows < image->height()) {
+            if (y + prefetchedRows < imageHeight) {
                 const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
                 for (const Rasteriser::Run &run : runs) {
                     prefetch(ahead + run.x * 4);
@@ -345,14 +393,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
                 for (const Rasteriser::Run &run : runs) {
                     const int from = std::max(run.x, part.left());
                     const int to = std::min(run.x + run.length, part.right() + 1);
-                    for (int x = from; x < to; ++x) {
-                        const uchar level = run.levels[x - run.x];
-                        if (level == 0)
-                            continue;
-                        const QRgb shade = shades[level];
-                        const uint alpha = qAlpha(shade);
-                        line[x] = alpha == 255 ? shade : shade + byteMul(line[x], 255 - alpha);
-                    }
+                    if (from < to)
+                        blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
                 }
             }
         });

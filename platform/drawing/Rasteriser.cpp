@@ -2,6 +2,7 @@
 #include <platform/drawing/Rasteriser.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -67,10 +68,57 @@ void split(const QPointF (&curve)[4], QPointF (&first)[4], QPointF (&second)[4])
 
 uchar levelOf(qint64 coverage)
 {
-    const quint64 magnitude = quint64(coverage < 0 ? -coverage : coverage);
-    if (magnitude >= quint64(unitsPerPixel))
-        return 255;
+    // Without a branch, which the loops over cells would mispredict: a whole pixel or more comes out at 256, cut to
+    // 255.
+    const quint64 magnitude = std::min(quint64(coverage < 0 ? -coverage : coverage), quint64(1) << unitShift);
     return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
+}
+
+/// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and puts each pixel's level
+/// in `levels`; answers the coverage after them, and sets in `any` the bits of every level.
+qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, uchar &any)
+{
+    uchar seen = 0;
+    for (int cell = 0; cell < count; ++cell) {
+        coverage += cells[cell];
+        cells[cell] = 0;
+        const uchar level = levelOf(coverage);
+        levels[cell] = level;
+        seen |= level;
+    }
+    any = seen;
+    return coverage;
+}
+
+/// Mostly the inside of a thin stroke, too short to be worth a call.
+void fillLevels(uchar *levels, int count, uchar level)
+{
+    if (count > 16) {
+        std::memset(levels, level, size_t(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        levels[i] = level;
+}
+
+/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time, and widens `words`, the first
+/// and last word of the row that hold a mark, to them.
+void markBlocks(quint64 *blocks, int *words, int from, int to)
+{
+    const int first = from >> blockShift, last = to >> blockShift;
+    const int firstWord = first >> 6, lastWord = last >> 6;
+    words[0] = std::min(words[0], firstWord);
+    words[1] = std::max(words[1], lastWord);
+    const quint64 head = ~quint64(0) << (first & 63);
+    const quint64 tail = ~quint64(0) >> (63 - (last & 63));
+    if (firstWord == lastWord) {
+        blocks[firstWord] |= head & tail;
+        return;
+    }
+    blocks[firstWord] |= head;
+    for (int word = firstWord + 1; word < lastWord; ++word)
+        blocks[word] = ~quint64(0);
+    blocks[lastWord] |= tail;
 }
 
 /// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
@@ -221,14 +269,11 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
 /// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
 /// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
 /// changes that one edge makes add up to its height exactly.
-void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const
 {
     const int width = m_window.width();
     const int lastCell = width + 1;
-    const auto mark = [blocks](int from, int to) {
-        for (int block = from >> blockShift; block <= to >> blockShift; ++block)
-            blocks[block >> 6] |= quint64(1) << (block & 63);
-    };
+    const auto mark = [blocks, words](int from, int to) { markBlocks(blocks, words, from, to); };
     double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
         cells[0] += units;
@@ -330,6 +375,12 @@ void Rasteriser::sweep(const Row &row)
         scratch.cells.resize(size_t(bandRows) * size_t(cellCount), 0);
     if (scratch.blocks.size() < size_t(bandRows) * size_t(blockWords))
         scratch.blocks.resize(size_t(bandRows) * size_t(blockWords), 0);
+    // Rows start with no word marked.
+    std::array<int, 2 * bandRows> words;
+    for (int rowInBand = 0; rowInBand < bandRows; ++rowInBand) {
+        words[size_t(2 * rowInBand)] = blockWords;
+        words[size_t(2 * rowInBand + 1)] = -1;
+    }
     if (scratch.levels.size() < size_t(cellCount))
         scratch.levels.resize(size_t(cellCount));
     qint64 *const cells = scratch.cells.data();
@@ -361,8 +412,28 @@ void Rasteriser::sweep(const Row &row)
                 const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
                 const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
                 const size_t rowInBand = size_t(y - bandTop);
-                accumulate(cells + rowInBand * size_t(cellCount), blocks + rowInBand * size_t(blockWords), xTop,
-                           xBottom, qint64(direction * (bottom - top)));
+                qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
+                quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
+                int *const rowWords = words.data() + 2 * rowInBand;
+                const qint64 units = qint64(direction * (bottom - top));
+                // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
+                // reckoning below.
+                const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+                const double lowFloor = std::floor(low);
+                if (low >= 0 && low < width && high <= lowFloor + 1) {
+                    const int first = int(lowFloor);
+                    const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
+                    rowCells[first] += units - right;
+                    rowCells[first + 1] += right;
+                    // The two blocks of the two cells, marked in place, where a call costs more than the marks.
+                    const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
+                    rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
+                    rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
+                    rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
+                    rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
+                } else {
+                    accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
+                }
             }
         }
 
@@ -374,38 +445,42 @@ void Rasteriser::sweep(const Row &row)
             // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
             // lies between them while that is covered.
             int runStart = -1;
+            const int left = m_window.left();
             const auto endRun = [&](int end) {
                 // The last block may reach past the window.
                 end = std::min(end, width);
                 if (runStart >= 0 && end > runStart)
-                    runs.push_back({m_window.left() + runStart, end - runStart, levels + runStart});
+                    runs.push_back({left + runStart, end - runStart, levels + runStart});
                 runStart = -1;
             };
             qint64 coverage = 0;
             int x = 0;
-            const auto fillTo = [&](int to) {
-                if (x >= to)
-                    return;
-                if (const uchar level = levelOf(coverage); level == 0) {
-                    endRun(x);
-                } else {
-                    std::memset(levels + x, level, size_t(to - x));
-                    if (runStart < 0)
-                        runStart = x;
-                }
-            };
-            for (int word = 0; word < blockWords; ++word) {
-                for (quint64 bits = std::exchange(rowBlocks[word], 0); bits; bits &= bits - 1) {
-                    const int start = (word * 64 + std::countr_zero(bits)) * blockCells;
-                    fillTo(start);
-                    const int end = std::min(start + blockCells, cellCount);
-                    uchar any = 0;
-                    for (int cell = start; cell < end; ++cell) {
-                        coverage += std::exchange(rowCells[cell], 0);
-                        levels[cell] = levelOf(coverage);
-                        any |= levels[cell];
+            int *const rowWords = words.data() + 2 * rowInBand;
+            const int lastWord = rowWords[1];
+            for (int word = rowWords[0]; word <= lastWord; ++word) {
+                quint64 bits = rowBlocks[word];
+                if (!bits)
+                    continue;
+                rowBlocks[word] = 0;
+                while (bits) {
+                    // Blocks next to each other at once.
+                    const int firstBit = std::countr_zero(bits);
+                    const int count = std::countr_one(bits >> firstBit);
+                    bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
+                    const int start = (word * 64 + firstBit) * blockCells;
+                    if (x < start) {
+                        if (const uchar level = levelOf(coverage); level == 0) {
+                            endRun(x);
+                        } else {
+                            fillLevels(levels + x, start - x, level);
+                            if (runStart < 0)
+                                runStart = x;
+                        }
                     }
-                    // Where edges meet and cancel, the block may hold no coverage at all.
+                    const int end = std::min(start + count * blockCells, cellCount);
+                    uchar any = 0;
+                    coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
+                    // Where edges meet and cancel, the blocks may hold no coverage at all.
                     if (any == 0)
                         endRun(start);
                     else if (runStart < 0)
@@ -413,8 +488,18 @@ void Rasteriser::sweep(const Row &row)
                     x = end;
                 }
             }
+            rowWords[0] = blockWords;
+            rowWords[1] = -1;
             x = std::min(x, width);
-            fillTo(width);
+            if (x < width) {
+                if (const uchar level = levelOf(coverage); level == 0) {
+                    endRun(x);
+                } else {
+                    fillLevels(levels + x, width - x, level);
+                    if (runStart < 0)
+                        runStart = x;
+                }
+            }
             endRun(width);
             if (!runs.empty())
                 row(m_window.top() + y, runs);

@@ -50,7 +50,7 @@ private:
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
-    void accumulate(qint64 *cells, quint64 *blocks, double x0, double x1, qint64 units) const;
+    void accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const;
 
     QRect m_window;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
