@@ -275,9 +275,12 @@ inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId
         av_dict_set(&options, "sc_threshold", "1000000000", 0);
     }
     if (codecId == AV_CODEC_ID_H264) {
-        const QByteArray interval = keyFrameInterval > 0 ? QByteArray::number(keyFrameInterval) : "infinite";
+        // The least interval takes a number alone.
+        const QByteArray interval = keyFrameInterval > 0 ? "keyint=" + QByteArray::number(keyFrameInterval)
+                                                               + ":min-keyint=" + QByteArray::number(keyFrameInterval)
+                                                         : "keyint=infinite";
         av_dict_set(&options, "preset", "superfast", 0);
-        av_dict_set(&options, "x264-params", "scenecut=0:keyint=" + interval + ":min-keyint=" + interval, 0);
+        av_dict_set(&options, "x264-params", "scenecut=0:" + interval, 0);
     }
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
