@@ -73,11 +73,11 @@ void probeAndThumbnail(benchmark::State &state, const QUrl &url)
 }
 
 const Comparison addingFilm(
-    "addFilm", [](benchmark::State &state) { addItem(state, film()); },
+    "add-film", [](benchmark::State &state) { addItem(state, film()); },
     [](benchmark::State &state) { probeAndThumbnail(state, film()); }, 3);
 
 const Comparison addingPhoto(
-    "addPhoto", [](benchmark::State &state) { addItem(state, photo()); },
+    "add-photo", [](benchmark::State &state) { addItem(state, photo()); },
     [](benchmark::State &state) { probeAndThumbnail(state, photo()); }, 3);
 
 } // namespace

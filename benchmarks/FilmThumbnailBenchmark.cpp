@@ -43,7 +43,7 @@ double nextPosition()
 /// The time that a new thumbnail position takes of the GUI thread. The frame comes from another thread, and the time
 /// until it is shown is the counter "shown_ms".
 const Comparison thumbnail(
-    "filmThumbnail",
+    "film-thumbnail",
     [](benchmark::State &state) {
         if (film().isEmpty())
             return state.SkipWithError("The film could not be written.");
