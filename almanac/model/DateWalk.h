@@ -50,8 +50,9 @@ ALMANAC_EXPORT DateWalkResult days(const LocalCalendar &calendar, const DateInte
 
 /// As days(), for a range that the caller has bounded by other means: an end at the distant past or future is an
 /// instant like any other, and is walked to.
-DateWalkResult boundedDays(const LocalCalendar &calendar, const DateInterval &inRange, SearchDirection direction,
-                           Date alignedToDate, std::optional<std::size_t> maxResults,
-                           const DateFilter &filteringResults, QZDaysOfWeek onDays);
+ALMANAC_EXPORT DateWalkResult boundedDays(const LocalCalendar &calendar, const DateInterval &inRange,
+                                          SearchDirection direction, Date alignedToDate,
+                                          std::optional<std::size_t> maxResults, const DateFilter &filteringResults,
+                                          QZDaysOfWeek onDays);
 
 } // namespace qz
