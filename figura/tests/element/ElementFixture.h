@@ -10,6 +10,8 @@
 #include <figura/fill/QZGraphicFillDataMedia.h>
 #include <figura/media/QZMediaFill.h>
 #include <figura/path/QZGraphicPath.h>
+#include <outside/wireform/ProtobufSerializableError.h>
+#include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
 #include <testing/Testing.h>
@@ -23,10 +25,25 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qz::test {
+
+/// The reader's refusal of `message`, which must name `property`. Absent, and a failure, where it reads the message.
+inline std::optional<ProtobufSerializableError> refusalOf(const wire::Graphics_Element &message,
+                                                          const QString &property)
+{
+    try {
+        QZGraphicElement::fromProtoData(message);
+    } catch (const ProtobufSerializableError &error) {
+        EXPECT_EQ(error.property(), property) << error.what();
+        return error;
+    }
+    ADD_FAILURE() << property.toStdString() << " was read";
+    return std::nullopt;
+}
 
 /// The full name of the first double in `message`, at any depth, that is not finite; empty if there is none.
 inline std::string firstNonFinite(const google::protobuf::Message &message)

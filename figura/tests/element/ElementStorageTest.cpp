@@ -149,12 +149,8 @@ TEST_F(ElementStorage, AnUnknownCaseIsRefusedByName)
     for (const auto &[property, spoil] : faults) {
         Message message = element->protoData();
         spoil(message);
-        try {
-            QZGraphicElement::fromProtoData(message);
-            ADD_FAILURE() << property.toStdString();
-        } catch (const ProtobufSerializableError &error) {
-            EXPECT_EQ(error.property(), property);
-            EXPECT_EQ(error.value().toInt(), 7);
+        if (const auto refusal = refusalOf(message, property)) {
+            EXPECT_EQ(refusal->value().toInt(), 7);
         }
     }
 }
@@ -172,12 +168,7 @@ TEST_F(ElementStorage, ANonFiniteSettingIsRefusedByName)
         for (const double value : {qQNaN(), qInf()}) {
             Message message = decoratedStar()->protoData();
             spoil(message, value);
-            try {
-                QZGraphicElement::fromProtoData(message);
-                ADD_FAILURE() << property.toStdString();
-            } catch (const ProtobufSerializableError &error) {
-                EXPECT_EQ(error.property(), property);
-            }
+            refusalOf(message, property);
         }
     }
 }
@@ -218,12 +209,8 @@ TEST_F(ElementStorage, TheRefusalOfALargePayloadNamesThePropertyAndItsValueAlone
     for (const auto &[property, spoil] : faults) {
         Message message = large;
         spoil(message);
-        try {
-            QZGraphicElement::fromProtoData(message);
-            ADD_FAILURE() << property.toStdString();
-        } catch (const ProtobufSerializableError &error) {
-            EXPECT_EQ(error.property(), property);
-            EXPECT_LT(std::strlen(error.what()), 200u) << error.what();
+        if (const auto refusal = refusalOf(message, property)) {
+            EXPECT_LT(std::strlen(refusal->what()), 200u) << refusal->what();
         }
         testing::internal::CaptureStdout();
         EXPECT_FALSE(QZGraphicElement::fromPasteboardPropertyList(

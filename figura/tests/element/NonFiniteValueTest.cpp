@@ -234,12 +234,7 @@ TEST_F(NonFiniteValue, IsRefusedByTheReaderAndLeftUnstoredByEverySetter)
         for (const Field &field : fields) {
             Message message = originals[field.onVideo];
             field.spoil(message, value);
-            try {
-                QZGraphicElement::fromProtoData(message);
-                ADD_FAILURE() << field.property << " was read";
-            } catch (const ProtobufSerializableError &error) {
-                EXPECT_EQ(error.property(), field.property);
-            }
+            refusalOf(message, field.property);
         }
         for (const Setter &setter : setters) {
             const ElementPtr target = QZGraphicElement::fromProtoData(originals[setter.onVideo]);
