@@ -455,6 +455,16 @@ void Rasteriser::sweep(const Row &row)
             };
             qint64 coverage = 0;
             int x = 0;
+            // What lies from `x` to `end`, past the blocks that edges touch, takes the coverage summed so far.
+            const auto coverTo = [&](int end) {
+                if (const uchar level = levelOf(coverage); level == 0) {
+                    endRun(x);
+                } else {
+                    fillLevels(levels + x, end - x, level);
+                    if (runStart < 0)
+                        runStart = x;
+                }
+            };
             int *const rowWords = words.data() + 2 * rowInBand;
             const int lastWord = rowWords[1];
             for (int word = rowWords[0]; word <= lastWord; ++word) {
@@ -468,15 +478,8 @@ void Rasteriser::sweep(const Row &row)
                     const int count = std::countr_one(bits >> firstBit);
                     bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
                     const int start = (word * 64 + firstBit) * blockCells;
-                    if (x < start) {
-                        if (const uchar level = levelOf(coverage); level == 0) {
-                            endRun(x);
-                        } else {
-                            fillLevels(levels + x, start - x, level);
-                            if (runStart < 0)
-                                runStart = x;
-                        }
-                    }
+                    if (x < start)
+                        coverTo(start);
                     const int end = std::min(start + count * blockCells, cellCount);
                     uchar any = 0;
                     coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
@@ -491,15 +494,8 @@ void Rasteriser::sweep(const Row &row)
             rowWords[0] = blockWords;
             rowWords[1] = -1;
             x = std::min(x, width);
-            if (x < width) {
-                if (const uchar level = levelOf(coverage); level == 0) {
-                    endRun(x);
-                } else {
-                    fillLevels(levels + x, width - x, level);
-                    if (runStart < 0)
-                        runStart = x;
-                }
-            }
+            if (x < width)
+                coverTo(width);
             endRun(width);
             if (!runs.empty())
                 row(m_window.top() + y, runs);
