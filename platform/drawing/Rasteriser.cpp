@@ -333,6 +333,20 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
     mark(first, int(std::min(highCeil, double(lastCell))));
 }
 
+/// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
+/// first and last word of them, the levels of a row and its runs.
+struct Rasteriser::Cells
+{
+    int width = 0;
+    int cellCount = 0;
+    int blockWords = 0;
+    qint64 *cells = nullptr;
+    quint64 *blocks = nullptr;
+    int *words = nullptr;
+    uchar *levels = nullptr;
+    std::vector<Run> *runs = nullptr;
+};
+
 void Rasteriser::sweep(const Row &row)
 {
     const int width = m_window.width();
@@ -369,139 +383,159 @@ void Rasteriser::sweep(const Row &row)
         }
     }
 
-    const int cellCount = width + 2;
-    const int blockWords = ((cellCount + blockCells - 1) / blockCells + 63) / 64;
-    if (scratch.cells.size() < size_t(bandRows) * size_t(cellCount))
-        scratch.cells.resize(size_t(bandRows) * size_t(cellCount), 0);
-    if (scratch.blocks.size() < size_t(bandRows) * size_t(blockWords))
-        scratch.blocks.resize(size_t(bandRows) * size_t(blockWords), 0);
+    Cells cells;
+    cells.width = width;
+    cells.cellCount = width + 2;
+    cells.blockWords = ((cells.cellCount + blockCells - 1) / blockCells + 63) / 64;
+    if (scratch.cells.size() < size_t(bandRows) * size_t(cells.cellCount))
+        scratch.cells.resize(size_t(bandRows) * size_t(cells.cellCount), 0);
+    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords))
+        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords), 0);
     // Rows start with no word marked.
     std::array<int, 2 * bandRows> words;
     for (int rowInBand = 0; rowInBand < bandRows; ++rowInBand) {
-        words[size_t(2 * rowInBand)] = blockWords;
+        words[size_t(2 * rowInBand)] = cells.blockWords;
         words[size_t(2 * rowInBand + 1)] = -1;
     }
-    if (scratch.levels.size() < size_t(cellCount))
-        scratch.levels.resize(size_t(cellCount));
-    qint64 *const cells = scratch.cells.data();
-    quint64 *const blocks = scratch.blocks.data();
-    uchar *const levels = scratch.levels.data();
-    std::vector<Run> &runs = scratch.runs;
+    if (scratch.levels.size() < size_t(cells.cellCount))
+        scratch.levels.resize(size_t(cells.cellCount));
+    cells.cells = scratch.cells.data();
+    cells.blocks = scratch.blocks.data();
+    cells.words = words.data();
+    cells.levels = scratch.levels.data();
+    cells.runs = &scratch.runs;
 
     for (int band = 0; band < bandCount; ++band) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
-        for (int i = bandStarts[size_t(band)]; i < bandStarts[size_t(band) + 1]; ++i) {
-            Line line = m_lines[size_t(bandLines[size_t(i)])];
-            double direction = unitsPerPixel;
-            if (line.y0 > line.y1) {
-                std::swap(line.x0, line.x1);
-                std::swap(line.y0, line.y1);
-                direction = -unitsPerPixel;
-            }
-            const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
-            const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
-            const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
-            for (int y = firstRow; y < endRow; ++y) {
-                const double top = std::max(double(y), line.y0);
-                const double bottom = std::min(double(y + 1), line.y1);
-                if (!(bottom > top))
-                    continue;
-                // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
-                // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
-                const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
-                const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
-                const size_t rowInBand = size_t(y - bandTop);
-                qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
-                quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
-                int *const rowWords = words.data() + 2 * rowInBand;
-                const qint64 units = qint64(direction * (bottom - top));
-                // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
-                // reckoning below.
-                const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-                const double lowFloor = std::floor(low);
-                if (low >= 0 && low < width && high <= lowFloor + 1) {
-                    const int first = int(lowFloor);
-                    const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
-                    rowCells[first] += units - right;
-                    rowCells[first + 1] += right;
-                    // The two blocks of the two cells, marked in place, where a call costs more than the marks.
-                    const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
-                    rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
-                    rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
-                    rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
-                    rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
-                } else {
-                    accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
-                }
-            }
-        }
-
-        for (int y = bandTop; y < bandEnd; ++y) {
-            const size_t rowInBand = size_t(y - bandTop);
-            qint64 *const rowCells = cells + rowInBand * size_t(cellCount);
-            quint64 *const rowBlocks = blocks + rowInBand * size_t(blockWords);
-            runs.clear();
-            // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
-            // lies between them while that is covered.
-            int runStart = -1;
-            const int left = m_window.left();
-            const auto endRun = [&](int end) {
-                // The last block may reach past the window.
-                end = std::min(end, width);
-                if (runStart >= 0 && end > runStart)
-                    runs.push_back({left + runStart, end - runStart, levels + runStart});
-                runStart = -1;
-            };
-            qint64 coverage = 0;
-            int x = 0;
-            // What lies from `x` to `end`, past the blocks that edges touch, takes the coverage summed so far.
-            const auto coverTo = [&](int end) {
-                if (const uchar level = levelOf(coverage); level == 0) {
-                    endRun(x);
-                } else {
-                    fillLevels(levels + x, end - x, level);
-                    if (runStart < 0)
-                        runStart = x;
-                }
-            };
-            int *const rowWords = words.data() + 2 * rowInBand;
-            const int lastWord = rowWords[1];
-            for (int word = rowWords[0]; word <= lastWord; ++word) {
-                quint64 bits = rowBlocks[word];
-                if (!bits)
-                    continue;
-                rowBlocks[word] = 0;
-                while (bits) {
-                    // Blocks next to each other at once.
-                    const int firstBit = std::countr_zero(bits);
-                    const int count = std::countr_one(bits >> firstBit);
-                    bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
-                    const int start = (word * 64 + firstBit) * blockCells;
-                    if (x < start)
-                        coverTo(start);
-                    const int end = std::min(start + count * blockCells, cellCount);
-                    uchar any = 0;
-                    coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
-                    // Where edges meet and cancel, the blocks may hold no coverage at all.
-                    if (any == 0)
-                        endRun(start);
-                    else if (runStart < 0)
-                        runStart = start;
-                    x = end;
-                }
-            }
-            rowWords[0] = blockWords;
-            rowWords[1] = -1;
-            x = std::min(x, width);
-            if (x < width)
-                coverTo(width);
-            endRun(width);
-            if (!runs.empty())
-                row(m_window.top() + y, runs);
-        }
+        const int *const lines = bandLines.data();
+        accumulateBand(cells, bandTop, bandEnd,
+                       std::span(lines + bandStarts[size_t(band)], lines + bandStarts[size_t(band) + 1]));
+        handOverBand(cells, bandTop, bandEnd, row);
     }
     reused = std::move(scratch);
+}
+
+void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const
+{
+    const int width = band.width;
+    for (const int index : lines) {
+        Line line = m_lines[size_t(index)];
+        double direction = unitsPerPixel;
+        if (line.y0 > line.y1) {
+            std::swap(line.x0, line.x1);
+            std::swap(line.y0, line.y1);
+            direction = -unitsPerPixel;
+        }
+        const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+        const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
+        const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
+        for (int y = firstRow; y < endRow; ++y) {
+            const double top = std::max(double(y), line.y0);
+            const double bottom = std::min(double(y + 1), line.y1);
+            if (!(bottom > top))
+                continue;
+            // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
+            // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
+            const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
+            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
+            const size_t rowInBand = size_t(y - bandTop);
+            qint64 *const rowCells = band.cells + rowInBand * size_t(band.cellCount);
+            quint64 *const rowBlocks = band.blocks + rowInBand * size_t(band.blockWords);
+            int *const rowWords = band.words + 2 * rowInBand;
+            const qint64 units = qint64(direction * (bottom - top));
+            // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
+            // reckoning below.
+            const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+            const double lowFloor = std::floor(low);
+            if (low >= 0 && low < width && high <= lowFloor + 1) {
+                const int first = int(lowFloor);
+                const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
+                rowCells[first] += units - right;
+                rowCells[first + 1] += right;
+                // The two blocks of the two cells, marked in place, where a call costs more than the marks.
+                const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
+                rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
+                rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
+                rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
+                rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
+            } else {
+                accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
+            }
+        }
+    }
+}
+
+void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const
+{
+    const int width = band.width;
+    const int cellCount = band.cellCount;
+    const int blockWords = band.blockWords;
+    uchar *const levels = band.levels;
+    std::vector<Run> &runs = *band.runs;
+    for (int y = bandTop; y < bandEnd; ++y) {
+        const size_t rowInBand = size_t(y - bandTop);
+        qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
+        quint64 *const rowBlocks = band.blocks + rowInBand * size_t(blockWords);
+        runs.clear();
+        // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
+        // lies between them while that is covered.
+        int runStart = -1;
+        const int left = m_window.left();
+        const auto endRun = [&](int end) {
+            // The last block may reach past the window.
+            end = std::min(end, width);
+            if (runStart >= 0 && end > runStart)
+                runs.push_back({left + runStart, end - runStart, levels + runStart});
+            runStart = -1;
+        };
+        qint64 coverage = 0;
+        int x = 0;
+        // What lies from `x` to `end`, past the blocks that edges touch, takes the coverage summed so far.
+        const auto coverTo = [&](int end) {
+            if (const uchar level = levelOf(coverage); level == 0) {
+                endRun(x);
+            } else {
+                fillLevels(levels + x, end - x, level);
+                if (runStart < 0)
+                    runStart = x;
+            }
+        };
+        int *const rowWords = band.words + 2 * rowInBand;
+        const int lastWord = rowWords[1];
+        for (int word = rowWords[0]; word <= lastWord; ++word) {
+            quint64 bits = rowBlocks[word];
+            if (!bits)
+                continue;
+            rowBlocks[word] = 0;
+            while (bits) {
+                // Blocks next to each other at once.
+                const int firstBit = std::countr_zero(bits);
+                const int count = std::countr_one(bits >> firstBit);
+                bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
+                const int start = (word * 64 + firstBit) * blockCells;
+                if (x < start)
+                    coverTo(start);
+                const int end = std::min(start + count * blockCells, cellCount);
+                uchar any = 0;
+                coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
+                // Where edges meet and cancel, the blocks may hold no coverage at all.
+                if (any == 0)
+                    endRun(start);
+                else if (runStart < 0)
+                    runStart = start;
+                x = end;
+            }
+        }
+        rowWords[0] = blockWords;
+        rowWords[1] = -1;
+        x = std::min(x, width);
+        if (x < width)
+            coverTo(width);
+        endRun(width);
+        if (!runs.empty())
+            row(m_window.top() + y, runs);
+    }
 }
 
 } // namespace qz

@@ -52,6 +52,12 @@ private:
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const;
 
+    struct Cells;
+    /// Sums what the edges `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s cells.
+    void accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const;
+    /// Hands the rows of the band over as runs, leaving its cells as they were before the edges were summed.
+    void handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const;
+
     QRect m_window;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
