@@ -158,8 +158,11 @@ bool isIndependentOfOutline(const QBrush &brush)
     return !brush.gradient() || brush.gradient()->coordinateMode() == QGradient::LogicalMode;
 }
 
-/// How far ahead the pixels that a stroke goes on to blend are fetched.
+/// How far ahead the pixels that a stroke goes on to blend are fetched, and how far to each side of where its runs lie
+/// now, as a slanted edge moves along from row to row.
 constexpr int prefetchedRows = 3;
+constexpr int prefetchedMargin = 8;
+constexpr int cacheLine = 64;
 
 void prefetch(const uchar *address)
 {
@@ -194,30 +197,45 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
 {
     int i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Four pixels at a time, each channel in 16 bits, rounded as `byteMul` rounds.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(0x80);
-    for (; i + 4 <= count; i += 4) {
-        quint32 four;
-        std::memcpy(&four, levels + i, sizeof four);
-        if (four == 0)
-            continue;
-        const __m128i shade = _mm_set_epi32(int(shades[levels[i + 3]]), int(shades[levels[i + 2]]),
-                                            int(shades[levels[i + 1]]), int(shades[levels[i]]));
-        // The shade's alpha in both halves of each pixel, then widened to the four channels of each pixel.
-        const __m128i alpha = _mm_srli_epi32(shade, 24);
-        const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        const __m128i lowAlphas = _mm_sub_epi16(full, _mm_unpacklo_epi32(alphas, alphas));
-        const __m128i highAlphas = _mm_sub_epi16(full, _mm_unpackhi_epi32(alphas, alphas));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
-        const auto times = [&](__m128i channels, __m128i by) {
-            const __m128i t = _mm_mullo_epi16(channels, by);
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    if (count >= 4) {
+        // Four pixels at a time, each channel in 16 bits, rounded as `byteMul` rounds.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const auto blended = [&](int at) {
+            const __m128i shade = _mm_set_epi32(int(shades[levels[at + 3]]), int(shades[levels[at + 2]]),
+                                                int(shades[levels[at + 1]]), int(shades[levels[at]]));
+            // The shade's alpha in both halves of each pixel, then widened to the four channels of each pixel.
+            const __m128i alpha = _mm_srli_epi32(shade, 24);
+            const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+            const __m128i lowAlphas = _mm_sub_epi16(full, _mm_unpacklo_epi32(alphas, alphas));
+            const __m128i highAlphas = _mm_sub_epi16(full, _mm_unpackhi_epi32(alphas, alphas));
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at));
+            const auto times = [&](__m128i channels, __m128i by) {
+                const __m128i t = _mm_mullo_epi16(channels, by);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+            };
+            const __m128i low = times(_mm_unpacklo_epi8(under, zero), lowAlphas);
+            const __m128i high = times(_mm_unpackhi_epi8(under, zero), highAlphas);
+            return _mm_add_epi32(shade, _mm_packus_epi16(low, high));
         };
-        const __m128i low = times(_mm_unpacklo_epi8(under, zero), lowAlphas);
-        const __m128i high = times(_mm_unpackhi_epi8(under, zero), highAlphas);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_add_epi32(shade, _mm_packus_epi16(low, high)));
+        const auto isCovered = [levels](int at) {
+            quint32 four;
+            std::memcpy(&four, levels + at, sizeof four);
+            return four != 0;
+        };
+        // The last four are blended first, from the pixels as they are, so that the fours before them may reach
+        // into them: those pixels come out the same either way. A run of a thin stroke is a few pixels long.
+        const int lastFour = count - 4;
+        const bool isLastCovered = isCovered(lastFour);
+        const __m128i last = isLastCovered ? blended(lastFour) : zero;
+        for (; i < lastFour; i += 4) {
+            if (isCovered(i))
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), blended(i));
+        }
+        if (isLastCovered)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), last);
+        return;
     }
 #endif
     for (; i < count; ++i) {
@@ -377,14 +395,23 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         uchar *const pixels = const_cast<uchar *>(image->constBits());
         const qsizetype stride = image->bytesPerLine();
         const int imageHeight = image->height();
+        const int imageWidth = image->width();
         rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
             if (y + prefetchedRows < imageHeight) {
+                // Each line of the cache once, from left to right.
                 const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
+                quintptr next = 0;
                 for (const Rasteriser::Run &run : runs) {
-                    prefetch(ahead + run.x * 4);
-                    prefetch(ahead + (run.x + run.length) * 4);
+                    const int from = std::max(run.x - prefetchedMargin, 0);
+                    const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
+                    const quintptr end = quintptr(ahead + to * 4);
+                    for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
+                         cached < end; cached += cacheLine) {
+                        prefetch(reinterpret_cast<const uchar *>(cached));
+                        next = cached + cacheLine;
+                    }
                 }
             }
             for (const QRect &part : allowed) {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace qz {
 namespace {
 
@@ -69,24 +73,69 @@ void split(const QPointF (&curve)[4], QPointF (&first)[4], QPointF (&second)[4])
 uchar levelOf(qint64 coverage)
 {
     // Without a branch, which the loops over cells would mispredict: a whole pixel or more comes out at 256, cut to
-    // 255.
-    const quint64 magnitude = std::min(quint64(coverage < 0 ? -coverage : coverage), quint64(1) << unitShift);
-    return uchar(std::min<quint64>((magnitude * 256 + levelTolerance) >> unitShift, 255));
+    // 255. Worked out in units, where the tolerance is 16.
+    constexpr int levelShift = unitShift - 8;
+    const quint64 magnitude = coverage < 0 ? 0 - quint64(coverage) : quint64(coverage);
+    return uchar(std::min<quint64>((magnitude + (levelTolerance >> 8)) >> levelShift, 255));
 }
 
 /// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and puts each pixel's level
-/// in `levels`; answers the coverage after them, and sets in `any` the bits of every level.
-qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, uchar &any)
+/// in `levels`; answers the coverage after them, and sets `any` to whether some level is above zero.
+qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, bool &any)
 {
+    int cell = 0;
     uchar seen = 0;
-    for (int cell = 0; cell < count; ++cell) {
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four cells at a time, each sum in 64 bits, with the level worked out as `levelOf` works it out.
+    if (count >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i tolerance = _mm_set1_epi64x(qint64(levelTolerance >> 8));
+        const __m128i lowByte = _mm_set1_epi32(255);
+        __m128i carried = _mm_set1_epi64x(coverage);
+        __m128i seenLevels = zero;
+        // The magnitude of each sum with the tolerance added; a whole pixel or more leaves its upper half above zero.
+        const auto magnitudes = [&](__m128i sums) {
+            const __m128i sign = _mm_srai_epi32(_mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 3, 1, 1)), 31);
+            return _mm_castsi128_ps(_mm_add_epi64(_mm_sub_epi64(_mm_xor_si128(sums, sign), sign), tolerance));
+        };
+        for (; cell + 4 <= count; cell += 4) {
+            __m128i *const four = reinterpret_cast<__m128i *>(cells + cell);
+            __m128i first = _mm_loadu_si128(four);
+            __m128i second = _mm_loadu_si128(four + 1);
+            _mm_storeu_si128(four, zero);
+            _mm_storeu_si128(four + 1, zero);
+            // The sums within the four first, so that only one addition carries from one four to the next.
+            first = _mm_add_epi64(first, _mm_slli_si128(first, 8));
+            second = _mm_add_epi64(second, _mm_slli_si128(second, 8));
+            second = _mm_add_epi64(second, _mm_shuffle_epi32(first, _MM_SHUFFLE(3, 2, 3, 2)));
+            first = _mm_add_epi64(first, carried);
+            const __m128i sum = _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 2, 3, 2));
+            second = _mm_add_epi64(second, carried);
+            carried = _mm_add_epi64(carried, sum);
+            const __m128 low = magnitudes(first), high = magnitudes(second);
+            const __m128i wholes = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i parts = _mm_castps_si128(_mm_shuffle_ps(
+                _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(low), unitShift - 8)),
+                _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(high), unitShift - 8)), _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i whole = _mm_andnot_si128(_mm_cmpeq_epi32(wholes, zero), lowByte);
+            const __m128i fourLevels = _mm_and_si128(_mm_or_si128(parts, whole), lowByte);
+            seenLevels = _mm_or_si128(seenLevels, fourLevels);
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(fourLevels, zero), zero);
+            const int bytes = _mm_cvtsi128_si32(packed);
+            std::memcpy(levels + cell, &bytes, sizeof bytes);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(&coverage), carried);
+        seen = uchar(_mm_movemask_epi8(_mm_cmpeq_epi32(seenLevels, zero)) != 0xffff);
+    }
+#endif
+    for (; cell < count; ++cell) {
         coverage += cells[cell];
         cells[cell] = 0;
         const uchar level = levelOf(coverage);
         levels[cell] = level;
         seen |= level;
     }
-    any = seen;
+    any = seen != 0;
     return coverage;
 }
 
@@ -471,22 +520,26 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
     const int width = band.width;
     const int cellCount = band.cellCount;
     const int blockWords = band.blockWords;
+    const int left = m_window.left();
     uchar *const levels = band.levels;
-    std::vector<Run> &runs = *band.runs;
+    // Runs hold a pixel at least and do not overlap, so a row has no more of them than pixels.
+    std::vector<Run> &runList = *band.runs;
+    if (runList.size() < size_t(width))
+        runList.resize(size_t(width));
+    Run *const runs = runList.data();
     for (int y = bandTop; y < bandEnd; ++y) {
         const size_t rowInBand = size_t(y - bandTop);
         qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
         quint64 *const rowBlocks = band.blocks + rowInBand * size_t(blockWords);
-        runs.clear();
         // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
         // lies between them while that is covered.
+        int runCount = 0;
         int runStart = -1;
-        const int left = m_window.left();
         const auto endRun = [&](int end) {
             // The last block may reach past the window.
             end = std::min(end, width);
             if (runStart >= 0 && end > runStart)
-                runs.push_back({left + runStart, end - runStart, levels + runStart});
+                runs[runCount++] = {left + runStart, end - runStart, levels + runStart};
             runStart = -1;
         };
         qint64 coverage = 0;
@@ -517,10 +570,10 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
                 if (x < start)
                     coverTo(start);
                 const int end = std::min(start + count * blockCells, cellCount);
-                uchar any = 0;
+                bool any = false;
                 coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
                 // Where edges meet and cancel, the blocks may hold no coverage at all.
-                if (any == 0)
+                if (!any)
                     endRun(start);
                 else if (runStart < 0)
                     runStart = start;
@@ -533,8 +586,8 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
         if (x < width)
             coverTo(width);
         endRun(width);
-        if (!runs.empty())
-            row(m_window.top() + y, runs);
+        if (runCount > 0)
+            row(m_window.top() + y, std::span<const Run>(runs, size_t(runCount)));
     }
 }
 

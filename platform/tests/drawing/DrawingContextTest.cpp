@@ -520,6 +520,67 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
     }
 }
 
+TEST(DrawingContext, AFilledPixelTakesTheLevelOfTheShareOfItThatIsInside)
+{
+    // Rectangles whose sides lie on a grid of 1/64 pixel cover each pixel by an exact share, whose level is the
+    // share in 256ths, rounded down: a pixel inside more than once is still covered once.
+    struct Piece
+    {
+        QRectF rect;
+        bool isReversed;
+    };
+    std::vector<Piece> stripes;
+    for (int i = 0; i < 9; ++i)
+        stripes.push_back({QRectF(2.25 + 1.25 * i, 1.5, 0.5 + 0.125 * (i % 4), 9.375), i % 3 == 1});
+    const QRectF wide(2.25, 1.5, 13.25, 6.125);
+    const QRectF outer(1.5, 1.25, 21, 12.5), inner(5.25, 3.5, 6.5, 5.75);
+    const struct
+    {
+        const char *what;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"a rectangle at fractions of a pixel", {{wide, false}}},
+        {"the rectangle wound the other way", {{wide, true}}},
+        {"narrow stripes of either winding side by side", stripes},
+        {"a rectangle inside another, wound the same way", {{outer, false}, {inner, false}}},
+        {"a rectangle that cuts a hole into another", {{outer, false}, {inner, true}}},
+        {"two rectangles that share a side",
+         {{QRectF(2.75, 2.5, 7.75, 4), false}, {QRectF(10.5, 2.5, 9.25, 4), false}}},
+        {"a rectangle and its reverse, which cancel", {{wide, false}, {wide, true}}},
+    };
+    const auto overlap = [](const QRectF &rect, int x, int y) {
+        const double across = std::max(0.0, std::min(rect.right(), x + 1.0) - std::max(rect.left(), double(x)));
+        const double down = std::max(0.0, std::min(rect.bottom(), y + 1.0) - std::max(rect.top(), double(y)));
+        return across * down;
+    };
+    for (const auto &[what, pieces] : cases) {
+        SCOPED_TRACE(what);
+        // With a corner in the middle of the top, so that the path is no upright rectangle, which Qt fills itself.
+        QPainterPath path;
+        for (const auto &[rect, isReversed] : pieces) {
+            QPolygonF corners({QPointF(rect.center().x(), rect.top()), rect.topRight(), rect.bottomRight(),
+                               rect.bottomLeft(), rect.topLeft()});
+            if (isReversed)
+                std::reverse(corners.begin(), corners.end());
+            path.addPolygon(corners);
+            path.closeSubpath();
+        }
+        const QImage image = painted([&](DrawingContext &context) { context.fillPath(path, Qt::white); });
+        int wrong = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                double share = 0;
+                for (const auto &[rect, isReversed] : pieces)
+                    share += (isReversed ? -1 : 1) * overlap(rect, x, y);
+                const int expected = std::min(int(std::floor(std::abs(share) * 256)), 255);
+                if (qAlpha(image.pixel(x, y)) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << ", " << y << ": " << qAlpha(image.pixel(x, y)) << " for "
+                                  << expected;
+            }
+        }
+    }
+}
+
 TEST(ImageCache, TheLeastRecentlyUsedImageOfAnyCacheMakesRoom)
 {
     const QImage large(4096, 3000, QImage::Format_ARGB32);
