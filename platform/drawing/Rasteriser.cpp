@@ -135,6 +135,7 @@ struct Scratch
     std::vector<uchar> levels;
     std::vector<int> bandStarts;
     std::vector<int> bandLines;
+    std::vector<int> nextLines;
     std::vector<Rasteriser::Run> runs;
 };
 thread_local Scratch reused;
@@ -159,7 +160,16 @@ void Rasteriser::addLine(QPointF from, QPointF to)
     if (from.y() == to.y() || std::max(from.y(), to.y()) <= 0 || std::min(from.y(), to.y()) >= height
         || std::min(from.x(), to.x()) >= width || !std::isfinite(from.x() + from.y() + to.x() + to.y()))
         return;
-    m_lines.push_back({from.x(), from.y(), to.x(), to.y()});
+    Line line{from.x(), from.y(), to.x(), to.y(), 0, unitsPerPixel, 0, 0};
+    if (line.y0 > line.y1) {
+        std::swap(line.x0, line.x1);
+        std::swap(line.y0, line.y1);
+        line.direction = -unitsPerPixel;
+    }
+    line.slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    line.firstRow = int(std::max(std::floor(line.y0), 0.0));
+    line.endRow = int(std::min(std::ceil(line.y1), height));
+    m_lines.push_back(line);
 }
 
 void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
@@ -358,29 +368,24 @@ void Rasteriser::sweep(const Row &row)
 
     // The edges of each band, in the order in which they were added.
     const int bandCount = (height + bandRows - 1) / bandRows;
-    const auto bandsOf = [&](const Line &line) {
-        const double top = std::clamp(std::floor(std::min(line.y0, line.y1)), 0.0, double(height - 1));
-        const double bottom = std::clamp(std::ceil(std::max(line.y0, line.y1)) - 1, 0.0, double(height - 1));
-        return std::pair(int(top) / bandRows, int(bottom) / bandRows);
-    };
     std::vector<int> &bandStarts = scratch.bandStarts;
     bandStarts.assign(size_t(bandCount) + 1, 0);
     for (const Line &line : m_lines) {
-        const auto [first, last] = bandsOf(line);
-        for (int band = first; band <= last; ++band)
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
             ++bandStarts[size_t(band) + 1];
     }
     for (int band = 0; band < bandCount; ++band)
         bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
     std::vector<int> &bandLines = scratch.bandLines;
     bandLines.resize(size_t(bandStarts.back()));
-    {
-        std::vector<int> next(bandStarts.begin(), bandStarts.end() - 1);
-        for (int index = 0; index < int(m_lines.size()); ++index) {
-            const auto [first, last] = bandsOf(m_lines[size_t(index)]);
-            for (int band = first; band <= last; ++band)
-                bandLines[size_t(next[size_t(band)]++)] = index;
-        }
+    std::vector<int> &next = scratch.nextLines;
+    next.assign(bandStarts.begin(), bandStarts.end() - 1);
+    for (int index = 0; index < int(m_lines.size()); ++index) {
+        const Line &line = m_lines[size_t(index)];
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
+            bandLines[size_t(next[size_t(band)]++)] = index;
     }
 
     Cells cells;
@@ -420,37 +425,27 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
 {
     const int width = band.width;
     for (const int index : lines) {
-        Line line = m_lines[size_t(index)];
-        double direction = unitsPerPixel;
-        if (line.y0 > line.y1) {
-            std::swap(line.x0, line.x1);
-            std::swap(line.y0, line.y1);
-            direction = -unitsPerPixel;
-        }
-        const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
-        const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
-        const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
+        const Line &line = m_lines[size_t(index)];
+        const int firstRow = std::max(line.firstRow, bandTop);
+        const int endRow = std::min(line.endRow, bandEnd);
+        // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are wanted with
+        // it. The ends lie on a grid of 1/64, so the heights are exact.
+        double top = std::max(double(firstRow), line.y0);
+        double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
         for (int y = firstRow; y < endRow; ++y) {
-            const double top = std::max(double(y), line.y0);
             const double bottom = std::min(double(y + 1), line.y1);
-            if (!(bottom > top))
-                continue;
-            // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
-            // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
-            const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
-            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
+            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
             const size_t rowInBand = size_t(y - bandTop);
             qint64 *const rowCells = band.cells + rowInBand * size_t(band.cellCount);
             quint64 *const rowBlocks = band.blocks + rowInBand * size_t(band.blockWords);
             int *const rowWords = band.words + 2 * rowInBand;
-            const qint64 units = qint64(direction * (bottom - top));
-            // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
-            // reckoning below.
+            const qint64 units = qint64(line.direction * (bottom - top));
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            const double lowFloor = std::floor(low);
-            if (low >= 0 && low < width && high <= lowFloor + 1) {
-                const int first = int(lowFloor);
-                const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
+            // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
+            // reckoning of `accumulate`.
+            if (low >= 0 && high < width && high <= double(int(low)) + 1) {
+                const int first = int(low);
+                const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - first));
                 rowCells[first] += units - right;
                 rowCells[first + 1] += right;
                 // The two blocks of the two cells, marked in place, where a call costs more than the marks.
@@ -462,6 +457,8 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             } else {
                 accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
             }
+            top = bottom;
+            xTop = xBottom;
         }
     }
 }

@@ -42,9 +42,13 @@ public:
     void sweep(const Row &row);
 
 private:
+    /// An edge as every band that it crosses reads it, worked out once when it is added.
     struct Line
     {
-        double x0, y0, x1, y1;
+        double x0, y0, x1, y1; ///< From its upper end to its lower one.
+        double slope;          ///< Pixels along a row per row down.
+        double direction;      ///< The units of a whole row's height, negative where the edge runs upward.
+        int firstRow, endRow;  ///< The rows of the window that it crosses.
     };
 
     void addLine(QPointF from, QPointF to);
