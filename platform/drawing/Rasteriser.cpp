@@ -34,6 +34,10 @@ constexpr int unitShift = 32;
 /// A little over nothing, in 1/256 of a unit, so that coverage exactly on a level keeps it, whatever the rounding of
 /// the parts that it is summed from.
 constexpr quint64 levelTolerance = 1 << 12;
+/// What an edge adds to a pixel of a row that it crosses whole, at most, for the pixels of a row to be worked out from
+/// the edge as a whole. A steeper edge, which crosses a pixel's width in more than 256 rows, is worked out from each
+/// row's own width, where its share per pixel is too large to round safely.
+constexpr double largestCellUnits = unitsPerPixel * 256;
 
 /// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
 double largestScale(const QTransform &toDevice)
@@ -160,13 +164,16 @@ void Rasteriser::addLine(QPointF from, QPointF to)
     if (from.y() == to.y() || std::max(from.y(), to.y()) <= 0 || std::min(from.y(), to.y()) >= height
         || std::min(from.x(), to.x()) >= width || !std::isfinite(from.x() + from.y() + to.x() + to.y()))
         return;
-    Line line{from.x(), from.y(), to.x(), to.y(), 0, unitsPerPixel, 0, 0};
+    Line line{from.x(), from.y(), to.x(), to.y(), 0, unitsPerPixel, 0, 0, 0};
     if (line.y0 > line.y1) {
         std::swap(line.x0, line.x1);
         std::swap(line.y0, line.y1);
         line.direction = -unitsPerPixel;
     }
     line.slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    // Along a row, what lies right of the edge grows by the row's height over the width that the edge crosses, which
+    // comes to this for each pixel, whatever the height.
+    line.cellUnits = line.direction / std::abs(line.slope);
     line.firstRow = int(std::max(std::floor(line.y0), 0.0));
     line.endRow = int(std::min(std::ceil(line.y1), height));
     m_lines.push_back(line);
@@ -432,6 +439,9 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         // it. The ends lie on a grid of 1/64, so the heights are exact.
         double top = std::max(double(firstRow), line.y0);
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
+        const double cellUnits = line.cellUnits;
+        const bool spread = std::abs(cellUnits) <= largestCellUnits;
+        const qint64 middleUnits = spread ? unitsOf(cellUnits) : 0;
         for (int y = firstRow; y < endRow; ++y) {
             const double bottom = std::min(double(y + 1), line.y1);
             const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
@@ -441,10 +451,10 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             int *const rowWords = band.words + 2 * rowInBand;
             const qint64 units = qint64(line.direction * (bottom - top));
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
-            // reckoning of `accumulate`.
-            if (low >= 0 && high < width && high <= double(int(low)) + 1) {
-                const int first = int(low);
+            // Most edges cross a row within the window, which is worked out here as in the whole reckoning of
+            // `accumulate`, without its cuts at the window's sides.
+            const int first = low >= 0 && high < width ? int(low) : -1;
+            if (first >= 0 && high <= double(first) + 1) {
                 const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - first));
                 rowCells[first] += units - right;
                 rowCells[first + 1] += right;
@@ -454,6 +464,28 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
                 rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
                 rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
                 rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
+            } else if (first >= 0 && spread) {
+                // The edge crosses the cells from `first` to `end - 1`. What it adds to a pixel over the one before
+                // it rises as a square over the first two cells, stays at `cellUnits` and falls as a square over the
+                // last two; the one before the last takes what makes the row's height exact.
+                const int highFloor = int(high);
+                const int end = highFloor + (double(highFloor) < high);
+                const double lowFraction = low - first;
+                const double highFraction = high - (end - 1);
+                const qint64 firstUnits = unitsOf(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+                const qint64 afterUnits = unitsOf(0.5 * cellUnits * highFraction * highFraction);
+                qint64 rest = units - firstUnits - afterUnits;
+                rowCells[first] += firstUnits;
+                if (const int middle = end - first - 3; middle >= 0) {
+                    const qint64 secondUnits = unitsOf(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+                    rowCells[first + 1] += secondUnits;
+                    for (int cell = first + 2; cell < end - 1; ++cell)
+                        rowCells[cell] += middleUnits;
+                    rest -= secondUnits + middleUnits * middle;
+                }
+                rowCells[end - 1] += rest;
+                rowCells[end] += afterUnits;
+                markBlocks(rowBlocks, rowWords, first, end);
             } else {
                 accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
             }

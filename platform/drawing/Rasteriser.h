@@ -48,6 +48,7 @@ private:
         double x0, y0, x1, y1; ///< From its upper end to its lower one.
         double slope;          ///< Pixels along a row per row down.
         double direction;      ///< The units of a whole row's height, negative where the edge runs upward.
+        double cellUnits;      ///< What it adds to a pixel that lies within the part of a row that it crosses.
         int firstRow, endRow;  ///< The rows of the window that it crosses.
     };
 
