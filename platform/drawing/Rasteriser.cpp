@@ -125,6 +125,20 @@ void markBlocks(quint64 *blocks, int *words, int from, int to)
     blocks[lastWord] |= tail;
 }
 
+/// As `markBlocks`, for cells that lie within 64 blocks, without a branch: the marks that spill past the first word go
+/// to the last, and none to the first again where the last is the first.
+void markNearBlocks(quint64 *blocks, int *words, int from, int to)
+{
+    const int first = from >> blockShift, last = to >> blockShift;
+    const int firstWord = first >> 6, lastWord = last >> 6;
+    const quint64 marks = ~quint64(0) >> (63 - (last - first));
+    const int shift = first & 63;
+    blocks[firstWord] |= marks << shift;
+    blocks[lastWord] |= (marks >> 1) >> (63 - shift);
+    words[0] = std::min(words[0], firstWord);
+    words[1] = std::max(words[1], lastWord);
+}
+
 /// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
 qint64 unitsOf(double coverage)
 {
@@ -485,7 +499,10 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
                 }
                 rowCells[end - 1] += rest;
                 rowCells[end] += afterUnits;
-                markBlocks(rowBlocks, rowWords, first, end);
+                if (end - first < 64 * blockCells)
+                    markNearBlocks(rowBlocks, rowWords, first, end);
+                else
+                    markBlocks(rowBlocks, rowWords, first, end);
             } else {
                 accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
             }
