@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace qz {
 namespace {
 
@@ -139,10 +143,15 @@ void markNearBlocks(quint64 *blocks, int *words, int from, int to)
     words[1] = std::max(words[1], lastWord);
 }
 
-/// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
-qint64 unitsOf(double coverage)
+/// Rounded to the nearest unit, halves to even, in one instruction where there is one, where the library's rounding is
+/// a call.
+qint64 nearestUnits(double coverage)
 {
-    return coverage >= 0 ? qint64(coverage + 0.5) : -qint64(0.5 - coverage);
+#if defined(__SSE2__) || defined(_M_X64)
+    return _mm_cvtsd_si64(_mm_set_sd(coverage));
+#else
+    return std::llrint(coverage);
+#endif
 }
 
 /// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
@@ -315,7 +324,7 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
         return;
     if (low < 0) {
         // What lies left of the window covers all of it.
-        const qint64 left = unitsOf(double(units) * (-low / (high - low)));
+        const qint64 left = nearestUnits(double(units) * (-low / (high - low)));
         cells[0] += left;
         units -= left;
         low = 0;
@@ -325,7 +334,7 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
     const double lowFloor = std::floor(low);
     const int first = int(lowFloor);
     if (high <= lowFloor + 1) {
-        const qint64 right = unitsOf(area * (0.5 * (low + high) - lowFloor));
+        const qint64 right = nearestUnits(area * (0.5 * (low + high) - lowFloor));
         cells[first] += units - right;
         cells[first + 1] += right;
         mark(first, first + 1);
@@ -337,17 +346,17 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
     const double highFraction = high - highCeil + 1;
     const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
     const double lastPart = 0.5 * slope * highFraction * highFraction;
-    const qint64 firstUnits = unitsOf(area * firstPart);
+    const qint64 firstUnits = nearestUnits(area * firstPart);
     cells[first] += firstUnits;
     qint64 given = firstUnits;
     if (highCeil == lowFloor + 2) {
-        const qint64 secondUnits = unitsOf(area * (1 - firstPart - lastPart));
+        const qint64 secondUnits = nearestUnits(area * (1 - firstPart - lastPart));
         cells[first + 1] += secondUnits;
         given += secondUnits;
     } else {
         const double secondPart = slope * (1.5 - lowFraction);
-        const qint64 secondUnits = unitsOf(area * (secondPart - firstPart));
-        const qint64 middleUnits = unitsOf(area * slope);
+        const qint64 secondUnits = nearestUnits(area * (secondPart - firstPart));
+        const qint64 middleUnits = nearestUnits(area * slope);
         cells[first + 1] += secondUnits;
         const double middleEnd = highCeil - 1;
         const int writtenEnd = int(std::min(middleEnd, double(lastCell + 1)));
@@ -355,7 +364,8 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
             cells[cell] += middleUnits;
         if (middleEnd > lastCell)
             return mark(first, lastCell);
-        const qint64 beforeLastUnits = unitsOf(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
+        const qint64 beforeLastUnits =
+            nearestUnits(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
         cells[int(middleEnd)] += beforeLastUnits;
         given += secondUnits + middleUnits * qint64(middleEnd - lowFloor - 2) + beforeLastUnits;
     }
@@ -455,7 +465,7 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
         const double cellUnits = line.cellUnits;
         const bool spread = std::abs(cellUnits) <= largestCellUnits;
-        const qint64 middleUnits = spread ? unitsOf(cellUnits) : 0;
+        const qint64 middleUnits = spread ? nearestUnits(cellUnits) : 0;
         for (int y = firstRow; y < endRow; ++y) {
             const double bottom = std::min(double(y + 1), line.y1);
             const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
@@ -469,7 +479,7 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             // `accumulate`, without its cuts at the window's sides.
             const int first = low >= 0 && high < width ? int(low) : -1;
             if (first >= 0 && high <= double(first) + 1) {
-                const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - first));
+                const qint64 right = nearestUnits(double(units) * (0.5 * (low + high) - first));
                 rowCells[first] += units - right;
                 rowCells[first + 1] += right;
                 // The two blocks of the two cells, marked in place, where a call costs more than the marks.
@@ -486,12 +496,12 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
                 const int end = highFloor + (double(highFloor) < high);
                 const double lowFraction = low - first;
                 const double highFraction = high - (end - 1);
-                const qint64 firstUnits = unitsOf(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
-                const qint64 afterUnits = unitsOf(0.5 * cellUnits * highFraction * highFraction);
+                const qint64 firstUnits = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+                const qint64 afterUnits = nearestUnits(0.5 * cellUnits * highFraction * highFraction);
                 qint64 rest = units - firstUnits - afterUnits;
                 rowCells[first] += firstUnits;
                 if (const int middle = end - first - 3; middle >= 0) {
-                    const qint64 secondUnits = unitsOf(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+                    const qint64 secondUnits = nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
                     rowCells[first + 1] += secondUnits;
                     for (int cell = first + 2; cell < end - 1; ++cell)
                         rowCells[cell] += middleUnits;
