@@ -509,7 +509,7 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
                 }
                 rowCells[end - 1] += rest;
                 rowCells[end] += afterUnits;
-                if (end - first < 64 * blockCells)
+                if ((end >> blockShift) - (first >> blockShift) < 64)
                     markNearBlocks(rowBlocks, rowWords, first, end);
                 else
                     markBlocks(rowBlocks, rowWords, first, end);
