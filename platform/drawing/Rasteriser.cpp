@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -38,10 +39,10 @@ constexpr int unitShift = 32;
 /// A little over nothing, in 1/256 of a unit, so that coverage exactly on a level keeps it, whatever the rounding of
 /// the parts that it is summed from.
 constexpr quint64 levelTolerance = 1 << 12;
-/// What an edge adds to a pixel of a row that it crosses whole, at most, for the pixels of a row to be worked out from
-/// the edge as a whole. A steeper edge, which crosses a pixel's width in more than 256 rows, is worked out from each
-/// row's own width, where its share per pixel is too large to round safely.
-constexpr double largestCellUnits = unitsPerPixel * 256;
+/// An edge's share of each pixel that it crosses whole in a row is worked out once for the edge where it crosses a
+/// pixel's width in at most 256 rows, and its ends lie within `farthestSpreadEnd` pixels of the device's corner.
+constexpr double leastSpreadSlope = 1.0 / 256;
+constexpr double farthestSpreadEnd = 1 << 24;
 
 /// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
 double largestScale(const QTransform &toDevice)
@@ -129,11 +130,13 @@ void markBlocks(quint64 *blocks, int *words, int from, int to)
     blocks[lastWord] |= tail;
 }
 
-/// As `markBlocks`, for cells that lie within 64 blocks, without a branch: the marks that spill past the first word go
-/// to the last, and none to the first again where the last is the first.
-void markNearBlocks(quint64 *blocks, int *words, int from, int to)
+/// As `markBlocks`, and without a branch where the blocks lie within 64 of each other: the marks that spill past the
+/// first word then go to the last, and none to the first again where the last is the first.
+Q_ALWAYS_INLINE void markCells(quint64 *blocks, int *words, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
+    if (last - first >= 64)
+        return markBlocks(blocks, words, from, to);
     const int firstWord = first >> 6, lastWord = last >> 6;
     const quint64 marks = ~quint64(0) >> (63 - (last - first));
     const int shift = first & 63;
@@ -152,6 +155,65 @@ qint64 nearestUnits(double coverage)
 #else
     return std::llrint(coverage);
 #endif
+}
+
+/// Adds to a row's cells what an edge sweeps through the pixel `first` alone, from `low` to `high`, over `units` of the
+/// row's height.
+Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int first, double low, double high,
+                               qint64 units)
+{
+    const qint64 right = nearestUnits(double(units) * (0.5 * (low + high) - first));
+    cells[first] += units - right;
+    cells[first + 1] += right;
+    // The two blocks of the two cells, marked in place, where a call costs more than the marks.
+    const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
+    blocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
+    blocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
+    words[0] = std::min(words[0], firstBlock >> 6);
+    words[1] = std::max(words[1], lastBlock >> 6);
+}
+
+/// Adds to a row's cells what an edge sweeps through them from `low`, within the window's `width`, to `high`, past the
+/// pixel of `low`, over `units` of the row's height: `cellUnits` to each pixel that it crosses whole, which
+/// `middleUnits` holds rounded. Where `high` lies beyond the window, the cells of the window alone get their share,
+/// which is what they get where it does not.
+Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int width, double low, double high,
+                               qint64 units, double cellUnits, qint64 middleUnits)
+{
+    // What the edge adds to a pixel over the one before it rises as a square over the first two cells, stays at
+    // `cellUnits` and falls as a square over the last two; the one before the last takes what makes the row's height
+    // exact.
+    const int first = int(low);
+    const double lowFraction = low - first;
+    const qint64 firstUnits = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+    cells[first] += firstUnits;
+    if (high > width) {
+        // Pixels past the window are not shown, so nothing needs to add up there.
+        int last = first;
+        if (first + 1 < width) {
+            cells[first + 1] += nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+            for (int cell = first + 2; cell < width; ++cell)
+                cells[cell] += middleUnits;
+            last = width - 1;
+        }
+        markCells(blocks, words, first, last);
+        return;
+    }
+    const int highFloor = int(high);
+    const int end = highFloor + (double(highFloor) < high);
+    const double highFraction = high - (end - 1);
+    const qint64 afterUnits = nearestUnits(0.5 * cellUnits * highFraction * highFraction);
+    qint64 rest = units - firstUnits - afterUnits;
+    if (const int middle = end - first - 3; middle >= 0) {
+        const qint64 secondUnits = nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+        cells[first + 1] += secondUnits;
+        for (int cell = first + 2; cell < end - 1; ++cell)
+            cells[cell] += middleUnits;
+        rest -= secondUnits + middleUnits * middle;
+    }
+    cells[end - 1] += rest;
+    cells[end] += afterUnits;
+    markCells(blocks, words, first, end);
 }
 
 /// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
@@ -195,8 +257,12 @@ void Rasteriser::addLine(QPointF from, QPointF to)
     }
     line.slope = (line.x1 - line.x0) / (line.y1 - line.y0);
     // Along a row, what lies right of the edge grows by the row's height over the width that the edge crosses, which
-    // comes to this for each pixel, whatever the height.
-    line.cellUnits = line.direction / std::abs(line.slope);
+    // comes to this for each pixel, whatever the height. Rounding it would not be safe for a steeper edge, nor for one
+    // whose ends lie so far out that the widths that its rows cross are off by much, which take their rows' own.
+    line.cellUnits = std::abs(line.slope) >= leastSpreadSlope
+                             && std::max(std::abs(line.x0 + left), std::abs(line.x1 + left)) <= farthestSpreadEnd
+                         ? line.direction / std::abs(line.slope)
+                         : std::numeric_limits<double>::quiet_NaN();
     line.firstRow = int(std::max(std::floor(line.y0), 0.0));
     line.endRow = int(std::min(std::ceil(line.y1), height));
     m_lines.push_back(line);
@@ -306,18 +372,16 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
     }
 }
 
-/// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
-/// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
-/// changes that one edge makes add up to its height exactly.
-void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const
+/// Adds to a row's cells what the edge `line` sweeps through them from `low` to `high`, over `units` of the row's
+/// height, where the edge reaches past the window or takes each row's own width. Each cell holds the change of
+/// coverage from the cell before it, and the changes that one edge makes add up to its height exactly.
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, const Line &line, double low, double high,
+                            qint64 units) const
 {
     const int width = m_window.width();
-    const int lastCell = width + 1;
-    const auto mark = [blocks, words](int from, int to) { markBlocks(blocks, words, from, to); };
-    double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
         cells[0] += units;
-        mark(0, 0);
+        markCells(blocks, words, 0, 0);
         return;
     }
     if (low >= width)
@@ -329,49 +393,14 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x
         units -= left;
         low = 0;
     }
-
-    const double area = double(units);
-    const double lowFloor = std::floor(low);
-    const int first = int(lowFloor);
-    if (high <= lowFloor + 1) {
-        const qint64 right = nearestUnits(area * (0.5 * (low + high) - lowFloor));
-        cells[first] += units - right;
-        cells[first + 1] += right;
-        mark(first, first + 1);
-        return;
-    }
-    const double slope = 1 / (high - low);
-    const double lowFraction = low - lowFloor;
-    const double highCeil = std::ceil(high);
-    const double highFraction = high - highCeil + 1;
-    const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
-    const double lastPart = 0.5 * slope * highFraction * highFraction;
-    const qint64 firstUnits = nearestUnits(area * firstPart);
-    cells[first] += firstUnits;
-    qint64 given = firstUnits;
-    if (highCeil == lowFloor + 2) {
-        const qint64 secondUnits = nearestUnits(area * (1 - firstPart - lastPart));
-        cells[first + 1] += secondUnits;
-        given += secondUnits;
-    } else {
-        const double secondPart = slope * (1.5 - lowFraction);
-        const qint64 secondUnits = nearestUnits(area * (secondPart - firstPart));
-        const qint64 middleUnits = nearestUnits(area * slope);
-        cells[first + 1] += secondUnits;
-        const double middleEnd = highCeil - 1;
-        const int writtenEnd = int(std::min(middleEnd, double(lastCell + 1)));
-        for (int cell = first + 2; cell < writtenEnd; ++cell)
-            cells[cell] += middleUnits;
-        if (middleEnd > lastCell)
-            return mark(first, lastCell);
-        const qint64 beforeLastUnits =
-            nearestUnits(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
-        cells[int(middleEnd)] += beforeLastUnits;
-        given += secondUnits + middleUnits * qint64(middleEnd - lowFloor - 2) + beforeLastUnits;
-    }
-    if (highCeil <= lastCell)
-        cells[int(highCeil)] += units - given;
-    mark(first, int(std::min(highCeil, double(lastCell))));
+    const int first = int(low);
+    if (high <= first + 1)
+        return addWithin(cells, blocks, words, first, low, high, units);
+    if (!std::isnan(line.cellUnits))
+        return addAcross(cells, blocks, words, width, low, high, units, line.cellUnits, nearestUnits(line.cellUnits));
+    // Over more than a pixel, what the edge adds per pixel is less than its height.
+    const double cellUnits = double(units) / (high - low);
+    addAcross(cells, blocks, words, width, low, high, units, cellUnits, high - low > 1 ? nearestUnits(cellUnits) : 0);
 }
 
 /// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
@@ -463,9 +492,8 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         // it. The ends lie on a grid of 1/64, so the heights are exact.
         double top = std::max(double(firstRow), line.y0);
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
-        const double cellUnits = line.cellUnits;
-        const bool spread = std::abs(cellUnits) <= largestCellUnits;
-        const qint64 middleUnits = spread ? nearestUnits(cellUnits) : 0;
+        const bool spread = !std::isnan(line.cellUnits);
+        const qint64 middleUnits = spread ? nearestUnits(line.cellUnits) : 0;
         for (int y = firstRow; y < endRow; ++y) {
             const double bottom = std::min(double(y + 1), line.y1);
             const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
@@ -475,47 +503,15 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             int *const rowWords = band.words + 2 * rowInBand;
             const qint64 units = qint64(line.direction * (bottom - top));
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            // Most edges cross a row within the window, which is worked out here as in the whole reckoning of
-            // `accumulate`, without its cuts at the window's sides.
-            const int first = low >= 0 && high < width ? int(low) : -1;
-            if (first >= 0 && high <= double(first) + 1) {
-                const qint64 right = nearestUnits(double(units) * (0.5 * (low + high) - first));
-                rowCells[first] += units - right;
-                rowCells[first + 1] += right;
-                // The two blocks of the two cells, marked in place, where a call costs more than the marks.
-                const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
-                rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
-                rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
-                rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
-                rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
-            } else if (first >= 0 && spread) {
-                // The edge crosses the cells from `first` to `end - 1`. What it adds to a pixel over the one before
-                // it rises as a square over the first two cells, stays at `cellUnits` and falls as a square over the
-                // last two; the one before the last takes what makes the row's height exact.
-                const int highFloor = int(high);
-                const int end = highFloor + (double(highFloor) < high);
-                const double lowFraction = low - first;
-                const double highFraction = high - (end - 1);
-                const qint64 firstUnits = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
-                const qint64 afterUnits = nearestUnits(0.5 * cellUnits * highFraction * highFraction);
-                qint64 rest = units - firstUnits - afterUnits;
-                rowCells[first] += firstUnits;
-                if (const int middle = end - first - 3; middle >= 0) {
-                    const qint64 secondUnits = nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
-                    rowCells[first + 1] += secondUnits;
-                    for (int cell = first + 2; cell < end - 1; ++cell)
-                        rowCells[cell] += middleUnits;
-                    rest -= secondUnits + middleUnits * middle;
-                }
-                rowCells[end - 1] += rest;
-                rowCells[end] += afterUnits;
-                if ((end >> blockShift) - (first >> blockShift) < 64)
-                    markNearBlocks(rowBlocks, rowWords, first, end);
-                else
-                    markBlocks(rowBlocks, rowWords, first, end);
-            } else {
-                accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
-            }
+            // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
+            // cuts at the window's sides.
+            const int first = low >= 0 && high <= width ? int(low) : -1;
+            if (first >= 0 && high <= double(first) + 1)
+                addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
+            else if (first >= 0 && spread)
+                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits, middleUnits);
+            else
+                accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
             top = bottom;
             xTop = xBottom;
         }
