@@ -484,6 +484,10 @@ void Rasteriser::sweep(const Row &row)
 void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const
 {
     const int width = band.width;
+    const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
+    qint64 *const cells = band.cells;
+    quint64 *const blocks = band.blocks;
+    int *const words = band.words;
     for (const int index : lines) {
         const Line &line = m_lines[size_t(index)];
         const int firstRow = std::max(line.firstRow, bandTop);
@@ -494,13 +498,12 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
         const bool spread = !std::isnan(line.cellUnits);
         const qint64 middleUnits = spread ? nearestUnits(line.cellUnits) : 0;
+        qint64 *rowCells = cells + size_t(firstRow - bandTop) * cellCount;
+        quint64 *rowBlocks = blocks + size_t(firstRow - bandTop) * blockWords;
+        int *rowWords = words + 2 * size_t(firstRow - bandTop);
         for (int y = firstRow; y < endRow; ++y) {
             const double bottom = std::min(double(y + 1), line.y1);
             const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
-            const size_t rowInBand = size_t(y - bandTop);
-            qint64 *const rowCells = band.cells + rowInBand * size_t(band.cellCount);
-            quint64 *const rowBlocks = band.blocks + rowInBand * size_t(band.blockWords);
-            int *const rowWords = band.words + 2 * rowInBand;
             const qint64 units = qint64(line.direction * (bottom - top));
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
             // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
@@ -514,6 +517,9 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
                 accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
             top = bottom;
             xTop = xBottom;
+            rowCells += cellCount;
+            rowBlocks += blockWords;
+            rowWords += 2;
         }
     }
 }
