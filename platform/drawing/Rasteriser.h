@@ -49,7 +49,7 @@ private:
         double slope;          ///< Pixels along a row per row down.
         double direction;      ///< The units of a whole row's height, negative where the edge runs upward.
         double cellUnits; ///< What it adds to a pixel that it crosses whole in a row; NaN where each row works it out.
-        int firstRow, endRow; ///< The rows of the window that it crosses.
+        int firstRow, endRow; ///< The rows of the window that it crosses, from `firstRow` up to `endRow`.
     };
 
     void addLine(QPointF from, QPointF to);
