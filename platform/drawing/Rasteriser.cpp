@@ -6,6 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -38,6 +43,10 @@ constexpr int unitShift = 32;
 /// A little over nothing, in 1/256 of a unit, so that coverage exactly on a level keeps it, whatever the rounding of
 /// the parts that it is summed from.
 constexpr quint64 levelTolerance = 1 << 12;
+/// An edge's share of each pixel that it crosses whole in a row is worked out once for the edge where it crosses a
+/// pixel's width in at most 256 rows, and its ends lie within `farthestSpreadEnd` pixels of the device's corner.
+constexpr double leastSpreadSlope = 1.0 / 256;
+constexpr double farthestSpreadEnd = 1 << 24;
 
 /// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
 double largestScale(const QTransform &toDevice)
@@ -170,10 +179,90 @@ void markBlocks(quint64 *blocks, int *words, int from, int to)
     blocks[lastWord] |= tail;
 }
 
-/// Rounded to the nearest unit, halves away from zero; inline, where the library's rounding is a call.
-qint64 unitsOf(double coverage)
+/// As `markBlocks`, and without a branch where the blocks lie within 64 of each other: the marks that spill past the
+/// first word then go to the last, and none to the first again where the last is the first.
+Q_ALWAYS_INLINE void markCells(quint64 *blocks, int *words, int from, int to)
 {
-    return coverage >= 0 ? qint64(coverage + 0.5) : -qint64(0.5 - coverage);
+    const int first = from >> blockShift, last = to >> blockShift;
+    if (last - first >= 64)
+        return markBlocks(blocks, words, from, to);
+    const int firstWord = first >> 6, lastWord = last >> 6;
+    const quint64 marks = ~quint64(0) >> (63 - (last - first));
+    const int shift = first & 63;
+    blocks[firstWord] |= marks << shift;
+    blocks[lastWord] |= (marks >> 1) >> (63 - shift);
+    words[0] = std::min(words[0], firstWord);
+    words[1] = std::max(words[1], lastWord);
+}
+
+/// Rounded to the nearest unit, halves to even, in one instruction where there is one, where the library's rounding is
+/// a call.
+qint64 nearestUnits(double coverage)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    return _mm_cvtsd_si64(_mm_set_sd(coverage));
+#else
+    return std::llrint(coverage);
+#endif
+}
+
+/// Adds to a row's cells what an edge sweeps through the pixel `first` alone, from `low` to `high`, over `units` of the
+/// row's height.
+Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int first, double low, double high,
+                               qint64 units)
+{
+    const qint64 right = nearestUnits(double(units) * (0.5 * (low + high) - first));
+    cells[first] += units - right;
+    cells[first + 1] += right;
+    // The two blocks of the two cells, marked in place, where a call costs more than the marks.
+    const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
+    blocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
+    blocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
+    words[0] = std::min(words[0], firstBlock >> 6);
+    words[1] = std::max(words[1], lastBlock >> 6);
+}
+
+/// Adds to a row's cells what an edge sweeps through them from `low`, within the window's `width`, to `high`, past the
+/// pixel of `low`, over `units` of the row's height: `cellUnits` to each pixel that it crosses whole, which
+/// `middleUnits` holds rounded. Where `high` lies beyond the window, the cells of the window alone get their share,
+/// which is what they get where it does not.
+Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int width, double low, double high,
+                               qint64 units, double cellUnits, qint64 middleUnits)
+{
+    // What the edge adds to a pixel over the one before it rises as a square over the first two cells, stays at
+    // `cellUnits` and falls as a square over the last two; the one before the last takes what makes the row's height
+    // exact.
+    const int first = int(low);
+    const double lowFraction = low - first;
+    const qint64 firstUnits = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+    cells[first] += firstUnits;
+    if (high > width) {
+        // Pixels past the window are not shown, so nothing needs to add up there.
+        int last = first;
+        if (first + 1 < width) {
+            cells[first + 1] += nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+            for (int cell = first + 2; cell < width; ++cell)
+                cells[cell] += middleUnits;
+            last = width - 1;
+        }
+        markCells(blocks, words, first, last);
+        return;
+    }
+    const int highFloor = int(high);
+    const int end = highFloor + (double(highFloor) < high);
+    const double highFraction = high - (end - 1);
+    const qint64 afterUnits = nearestUnits(0.5 * cellUnits * highFraction * highFraction);
+    qint64 rest = units - firstUnits - afterUnits;
+    if (const int middle = end - first - 3; middle >= 0) {
+        const qint64 secondUnits = nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
+        cells[first + 1] += secondUnits;
+        for (int cell = first + 2; cell < end - 1; ++cell)
+            cells[cell] += middleUnits;
+        rest -= secondUnits + middleUnits * middle;
+    }
+    cells[end - 1] += rest;
+    cells[end] += afterUnits;
+    markCells(blocks, words, first, end);
 }
 
 /// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
@@ -184,6 +273,7 @@ struct Scratch
     std::vector<uchar> levels;
     std::vector<int> bandStarts;
     std::vector<int> bandLines;
+    std::vector<int> nextLines;
     std::vector<Rasteriser::Run> runs;
 };
 thread_local Scratch reused;
@@ -208,7 +298,23 @@ void Rasteriser::addLine(QPointF from, QPointF to)
     if (from.y() == to.y() || std::max(from.y(), to.y()) <= 0 || std::min(from.y(), to.y()) >= height
         || std::min(from.x(), to.x()) >= width || !std::isfinite(from.x() + from.y() + to.x() + to.y()))
         return;
-    m_lines.push_back({from.x(), from.y(), to.x(), to.y()});
+    Line line{from.x(), from.y(), to.x(), to.y(), 0, unitsPerPixel, 0, 0, 0};
+    if (line.y0 > line.y1) {
+        std::swap(line.x0, line.x1);
+        std::swap(line.y0, line.y1);
+        line.direction = -unitsPerPixel;
+    }
+    line.slope = (line.x1 - line.x0) / (line.y1 - line.y0);
+    // Along a row, what lies right of the edge grows by the row's height over the width that the edge crosses, which
+    // comes to this for each pixel, whatever the height. Rounding it would not be safe for a steeper edge, nor for one
+    // whose ends lie so far out that the widths that its rows cross are off by much, which take their rows' own.
+    line.cellUnits = std::abs(line.slope) >= leastSpreadSlope
+                             && std::max(std::abs(line.x0 + left), std::abs(line.x1 + left)) <= farthestSpreadEnd
+                         ? line.direction / std::abs(line.slope)
+                         : std::numeric_limits<double>::quiet_NaN();
+    line.firstRow = int(std::max(std::floor(line.y0), 0.0));
+    line.endRow = int(std::min(std::ceil(line.y1), height));
+    m_lines.push_back(line);
 }
 
 void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
@@ -315,71 +421,35 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
     }
 }
 
-/// Adds to a row's cells what an edge sweeps through them between `x0` and `x1`, over `units` of the row's height
-/// (negative where the edge runs upward). Each cell holds the change of coverage from the cell before it, and the
-/// changes that one edge makes add up to its height exactly.
-void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const
+/// Adds to a row's cells what the edge `line` sweeps through them from `low` to `high`, over `units` of the row's
+/// height, where the edge reaches past the window or takes each row's own width. Each cell holds the change of
+/// coverage from the cell before it, and the changes that one edge makes add up to its height exactly.
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, const Line &line, double low, double high,
+                            qint64 units) const
 {
     const int width = m_window.width();
-    const int lastCell = width + 1;
-    const auto mark = [blocks, words](int from, int to) { markBlocks(blocks, words, from, to); };
-    double low = std::min(x0, x1), high = std::max(x0, x1);
     if (high <= 0) {
         cells[0] += units;
-        mark(0, 0);
+        markCells(blocks, words, 0, 0);
         return;
     }
     if (low >= width)
         return;
     if (low < 0) {
         // What lies left of the window covers all of it.
-        const qint64 left = unitsOf(double(units) * (-low / (high - low)));
+        const qint64 left = nearestUnits(double(units) * (-low / (high - low)));
         cells[0] += left;
         units -= left;
         low = 0;
     }
-
-    const double area = double(units);
-    const double lowFloor = std::floor(low);
-    const int first = int(lowFloor);
-    if (high <= lowFloor + 1) {
-        const qint64 right = unitsOf(area * (0.5 * (low + high) - lowFloor));
-        cells[first] += units - right;
-        cells[first + 1] += right;
-        mark(first, first + 1);
-        return;
-    }
-    const double slope = 1 / (high - low);
-    const double lowFraction = low - lowFloor;
-    const double highCeil = std::ceil(high);
-    const double highFraction = high - highCeil + 1;
-    const double firstPart = 0.5 * slope * (1 - lowFraction) * (1 - lowFraction);
-    const double lastPart = 0.5 * slope * highFraction * highFraction;
-    const qint64 firstUnits = unitsOf(area * firstPart);
-    cells[first] += firstUnits;
-    qint64 given = firstUnits;
-    if (highCeil == lowFloor + 2) {
-        const qint64 secondUnits = unitsOf(area * (1 - firstPart - lastPart));
-        cells[first + 1] += secondUnits;
-        given += secondUnits;
-    } else {
-        const double secondPart = slope * (1.5 - lowFraction);
-        const qint64 secondUnits = unitsOf(area * (secondPart - firstPart));
-        const qint64 middleUnits = unitsOf(area * slope);
-        cells[first + 1] += secondUnits;
-        const double middleEnd = highCeil - 1;
-        const int writtenEnd = int(std::min(middleEnd, double(lastCell + 1)));
-        for (int cell = first + 2; cell < writtenEnd; ++cell)
-            cells[cell] += middleUnits;
-        if (middleEnd > lastCell)
-            return mark(first, lastCell);
-        const qint64 beforeLastUnits = unitsOf(area * (1 - secondPart - (middleEnd - lowFloor - 2) * slope - lastPart));
-        cells[int(middleEnd)] += beforeLastUnits;
-        given += secondUnits + middleUnits * qint64(middleEnd - lowFloor - 2) + beforeLastUnits;
-    }
-    if (highCeil <= lastCell)
-        cells[int(highCeil)] += units - given;
-    mark(first, int(std::min(highCeil, double(lastCell))));
+    const int first = int(low);
+    if (high <= first + 1)
+        return addWithin(cells, blocks, words, first, low, high, units);
+    if (!std::isnan(line.cellUnits))
+        return addAcross(cells, blocks, words, width, low, high, units, line.cellUnits, nearestUnits(line.cellUnits));
+    // Over more than a pixel, what the edge adds per pixel is less than its height.
+    const double cellUnits = double(units) / (high - low);
+    addAcross(cells, blocks, words, width, low, high, units, cellUnits, high - low > 1 ? nearestUnits(cellUnits) : 0);
 }
 
 /// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
@@ -407,29 +477,24 @@ void Rasteriser::sweep(const Row &row)
 
     // The edges of each band, in the order in which they were added.
     const int bandCount = (height + bandRows - 1) / bandRows;
-    const auto bandsOf = [&](const Line &line) {
-        const double top = std::clamp(std::floor(std::min(line.y0, line.y1)), 0.0, double(height - 1));
-        const double bottom = std::clamp(std::ceil(std::max(line.y0, line.y1)) - 1, 0.0, double(height - 1));
-        return std::pair(int(top) / bandRows, int(bottom) / bandRows);
-    };
     std::vector<int> &bandStarts = scratch.bandStarts;
     bandStarts.assign(size_t(bandCount) + 1, 0);
     for (const Line &line : m_lines) {
-        const auto [first, last] = bandsOf(line);
-        for (int band = first; band <= last; ++band)
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
             ++bandStarts[size_t(band) + 1];
     }
     for (int band = 0; band < bandCount; ++band)
         bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
     std::vector<int> &bandLines = scratch.bandLines;
     bandLines.resize(size_t(bandStarts.back()));
-    {
-        std::vector<int> next(bandStarts.begin(), bandStarts.end() - 1);
-        for (int index = 0; index < int(m_lines.size()); ++index) {
-            const auto [first, last] = bandsOf(m_lines[size_t(index)]);
-            for (int band = first; band <= last; ++band)
-                bandLines[size_t(next[size_t(band)]++)] = index;
-        }
+    std::vector<int> &next = scratch.nextLines;
+    next.assign(bandStarts.begin(), bandStarts.end() - 1);
+    for (int index = 0; index < int(m_lines.size()); ++index) {
+        const Line &line = m_lines[size_t(index)];
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
+            bandLines[size_t(next[size_t(band)]++)] = index;
     }
 
     Cells cells;
@@ -468,49 +533,42 @@ void Rasteriser::sweep(const Row &row)
 void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const
 {
     const int width = band.width;
+    const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
+    qint64 *const cells = band.cells;
+    quint64 *const blocks = band.blocks;
+    int *const words = band.words;
     for (const int index : lines) {
-        Line line = m_lines[size_t(index)];
-        double direction = unitsPerPixel;
-        if (line.y0 > line.y1) {
-            std::swap(line.x0, line.x1);
-            std::swap(line.y0, line.y1);
-            direction = -unitsPerPixel;
-        }
-        const double slope = (line.x1 - line.x0) / (line.y1 - line.y0);
-        const int firstRow = int(std::max(std::floor(line.y0), double(bandTop)));
-        const int endRow = int(std::min(std::ceil(line.y1), double(bandEnd)));
+        const Line &line = m_lines[size_t(index)];
+        const int firstRow = std::max(line.firstRow, bandTop);
+        const int endRow = std::min(line.endRow, bandEnd);
+        // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are wanted with
+        // it. The ends lie on a grid of 1/64, so the heights are exact.
+        double top = std::max(double(firstRow), line.y0);
+        double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
+        const bool spread = !std::isnan(line.cellUnits);
+        const qint64 middleUnits = spread ? nearestUnits(line.cellUnits) : 0;
+        qint64 *rowCells = cells + size_t(firstRow - bandTop) * cellCount;
+        quint64 *rowBlocks = blocks + size_t(firstRow - bandTop) * blockWords;
+        int *rowWords = words + 2 * size_t(firstRow - bandTop);
         for (int y = firstRow; y < endRow; ++y) {
-            const double top = std::max(double(y), line.y0);
             const double bottom = std::min(double(y + 1), line.y1);
-            if (!(bottom > top))
-                continue;
-            // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are
-            // wanted with it. The ends lie on a grid of 1/64, so the height is exact.
-            const double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * slope;
-            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * slope;
-            const size_t rowInBand = size_t(y - bandTop);
-            qint64 *const rowCells = band.cells + rowInBand * size_t(band.cellCount);
-            quint64 *const rowBlocks = band.blocks + rowInBand * size_t(band.blockWords);
-            int *const rowWords = band.words + 2 * rowInBand;
-            const qint64 units = qint64(direction * (bottom - top));
-            // Most edges cross a row within one pixel of the window, which is worked out here as in the whole
-            // reckoning below.
+            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
+            const qint64 units = qint64(line.direction * (bottom - top));
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            const double lowFloor = std::floor(low);
-            if (low >= 0 && low < width && high <= lowFloor + 1) {
-                const int first = int(lowFloor);
-                const qint64 right = unitsOf(double(units) * (0.5 * (low + high) - lowFloor));
-                rowCells[first] += units - right;
-                rowCells[first + 1] += right;
-                // The two blocks of the two cells, marked in place, where a call costs more than the marks.
-                const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
-                rowBlocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
-                rowBlocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
-                rowWords[0] = std::min(rowWords[0], firstBlock >> 6);
-                rowWords[1] = std::max(rowWords[1], lastBlock >> 6);
-            } else {
-                accumulate(rowCells, rowBlocks, rowWords, xTop, xBottom, units);
-            }
+            // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
+            // cuts at the window's sides.
+            const int first = low >= 0 && high <= width ? int(low) : -1;
+            if (first >= 0 && high <= double(first) + 1)
+                addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
+            else if (first >= 0 && spread)
+                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits, middleUnits);
+            else
+                accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
+            top = bottom;
+            xTop = xBottom;
+            rowCells += cellCount;
+            rowBlocks += blockWords;
+            rowWords += 2;
         }
     }
 }

@@ -42,15 +42,21 @@ public:
     void sweep(const Row &row);
 
 private:
+    /// An edge as every band that it crosses reads it, worked out once when it is added.
     struct Line
     {
-        double x0, y0, x1, y1;
+        double x0, y0, x1, y1; ///< From its upper end to its lower one.
+        double slope;          ///< Pixels along a row per row down.
+        double direction;      ///< The units of a whole row's height, negative where the edge runs upward.
+        double cellUnits; ///< What it adds to a pixel that it crosses whole in a row; NaN where each row works it out.
+        int firstRow, endRow; ///< The rows of the window that it crosses, from `firstRow` up to `endRow`.
     };
 
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
-    void accumulate(qint64 *cells, quint64 *blocks, int *words, double x0, double x1, qint64 units) const;
+    void accumulate(qint64 *cells, quint64 *blocks, int *words, const Line &line, double low, double high,
+                    qint64 units) const;
 
     struct Cells;
     /// Sums what the edges `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s cells.

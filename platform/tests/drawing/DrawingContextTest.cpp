@@ -459,6 +459,29 @@ TEST(DrawingContext, AStrokeLooksAsItsOutlineFilledDoesAndAFillAsQtsOwn)
     }
 }
 
+TEST(DrawingContext, AnEdgeAcrossAnyNumberOfPixelsOfARowFillsAsQtsFillDoes)
+{
+    // Slivers whose slanted edges cross a row over one pixel or part of one, a few, and about as many as one word of
+    // a row's marks holds, from a pixel's middle and from a quarter of one.
+    for (const double ratio : {1.0, 2.0}) {
+        for (const double start : {1.5, 2.25}) {
+            for (const double span : {0.4, 1.3, 2.6, 4.1, 7.7, 60.2, 126.3, 127.6, 140.9}) {
+                SCOPED_TRACE(testing::Message() << span << " from " << start << " at " << ratio << "x");
+                QPainterPath sliver(QPointF(start, 10));
+                sliver.lineTo(start + span, 11);
+                sliver.lineTo(start + span, 30);
+                sliver.lineTo(start, 29);
+                sliver.closeSubpath();
+                const QImage ours =
+                    painted([&](DrawingContext &context) { context.fillPath(sliver, Qt::blue); }, ratio);
+                const QImage qts = painted(
+                    [&](DrawingContext &context) { context.painter().fillPath(sliver, QColor(Qt::blue)); }, ratio);
+                EXPECT_LE(largestDifference(ours, qts), 3);
+            }
+        }
+    }
+}
+
 TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
 {
     // Cut by the region being repainted, as a window's repaint is, by a clip, and drawn on an image that lies
