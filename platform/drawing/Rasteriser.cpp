@@ -278,12 +278,32 @@ struct Scratch
 };
 thread_local Scratch reused;
 
+/// The most edges whose storage a thread keeps for the next rasteriser.
+constexpr size_t largestSpareLines = 1 << 16;
+
 } // namespace
 
 Rasteriser::Rasteriser(const QRect &window, const QSize &device)
     : m_window(window)
     , m_near(outset(QRectF(QPointF(), QSizeF(device)), nearMarginInPixels))
-{}
+    // Taken, so that a rasteriser made while another one is at work makes its own.
+    , m_lines(std::exchange(spareLines(), {}))
+{
+    m_lines.clear();
+}
+
+Rasteriser::~Rasteriser()
+{
+    // What a very long outline needed is given back to the system rather than kept.
+    if (m_lines.capacity() <= largestSpareLines && m_lines.capacity() > spareLines().capacity())
+        spareLines() = std::move(m_lines);
+}
+
+std::vector<Rasteriser::Line> &Rasteriser::spareLines()
+{
+    thread_local std::vector<Line> lines;
+    return lines;
+}
 
 void Rasteriser::addLine(QPointF from, QPointF to)
 {

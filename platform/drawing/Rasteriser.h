@@ -33,6 +33,8 @@ public:
     /// Works out the pixels of `window` alone. `device` is the size of the device, which curves that reach far
     /// beyond it are worked out near.
     Rasteriser(const QRect &window, const QSize &device);
+    ~Rasteriser();
+    Q_DISABLE_COPY_MOVE(Rasteriser)
 
     /// Adds the outline of `path`, whose every subpath counts as closed, mapped to device pixels by `toDevice`.
     /// Curves become lines as Qt's fill makes them, so that the edges lie where they do in its fill.
@@ -51,6 +53,10 @@ private:
         double cellUnits; ///< What it adds to a pixel that it crosses whole in a row; NaN where each row works it out.
         int firstRow, endRow; ///< The rows of the window that it crosses, from `firstRow` up to `endRow`.
     };
+
+    /// Storage for the edges that one rasteriser after another on a thread reuses, so that an outline of many edges
+    /// does not grow a new array each time.
+    static std::vector<Line> &spareLines();
 
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
