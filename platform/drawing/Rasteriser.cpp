@@ -12,10 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 namespace qz {
 namespace {
 
