@@ -195,7 +195,7 @@ Q_ALWAYS_INLINE void markCells(quint64 *blocks, int *words, int from, int to)
 /// a call.
 qint64 nearestUnits(double coverage)
 {
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__x86_64__) || defined(_M_X64)
     return _mm_cvtsd_si64(_mm_set_sd(coverage));
 #else
     return std::llrint(coverage);
@@ -218,47 +218,43 @@ Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int f
     words[1] = std::max(words[1], lastBlock >> 6);
 }
 
-/// Adds to a row's cells what an edge sweeps through them from `low`, within the window's `width`, to `high`, past the
-/// pixel of `low`, over `units` of the row's height: `cellUnits` to each pixel that it crosses whole, which
-/// `middleUnits` holds rounded. Where `high` lies beyond the window, the cells of the window alone get their share,
-/// which is what they get where it does not.
+/// Adds to a row's cells what an edge sweeps through them from `low` to `high`, which lie more than a pixel apart, over
+/// `units` of the row's height: `cellUnits` to each pixel that it crosses whole. Either end may lie beyond the window.
+///
+/// Each pixel's coverage by the edge is worked out and rounded on its own, and the cells take the steps from one pixel
+/// to the next, so that what they add up to at a pixel, from wherever the window starts, is that pixel's coverage:
+/// rounding does not build up along the row, and a window that cuts the edge shows what a wider one shows.
 Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int width, double low, double high,
-                               qint64 units, double cellUnits, qint64 middleUnits)
+                               qint64 units, double cellUnits)
 {
-    // What the edge adds to a pixel over the one before it rises as a square over the first two cells, stays at
-    // `cellUnits` and falls as a square over the last two; the one before the last takes what makes the row's height
-    // exact.
-    const int first = int(low);
-    const double lowFraction = low - first;
-    const qint64 firstUnits = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
-    cells[first] += firstUnits;
-    if (high > width) {
+    // Coverage rises as a square over the edge's first pixel, by `cellUnits` a pixel over those that it crosses whole,
+    // and reaches the whole height as a square over its last pixel.
+    const double lowFloor = std::floor(low);
+    const double lowFraction = low - lowFloor;
+    const double lastPixel = std::ceil(high) - 1;
+    const double highFraction = high - lastPixel;
+    const int from = int(std::max(lowFloor, 0.0));
+    int cell = from;
+    qint64 before = 0;
+    if (double(cell) == lowFloor) {
+        before = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+        cells[cell++] += before;
+    }
+    const int middleEnd = int(std::min(lastPixel, double(width)));
+    for (double steps = cell - lowFloor; cell < middleEnd; ++cell, steps += 1) {
+        const qint64 coverage = nearestUnits(cellUnits * (steps - lowFraction + 0.5));
+        cells[cell] += coverage - before;
+        before = coverage;
+    }
+    if (lastPixel >= width) {
         // Pixels past the window are not shown, so nothing needs to add up there.
-        int last = first;
-        if (first + 1 < width) {
-            cells[first + 1] += nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
-            for (int cell = first + 2; cell < width; ++cell)
-                cells[cell] += middleUnits;
-            last = width - 1;
-        }
-        markCells(blocks, words, first, last);
+        markCells(blocks, words, from, width - 1);
         return;
     }
-    const int highFloor = int(high);
-    const int end = highFloor + (double(highFloor) < high);
-    const double highFraction = high - (end - 1);
-    const qint64 afterUnits = nearestUnits(0.5 * cellUnits * highFraction * highFraction);
-    qint64 rest = units - firstUnits - afterUnits;
-    if (const int middle = end - first - 3; middle >= 0) {
-        const qint64 secondUnits = nearestUnits(cellUnits * (1 - 0.5 * lowFraction * lowFraction));
-        cells[first + 1] += secondUnits;
-        for (int cell = first + 2; cell < end - 1; ++cell)
-            cells[cell] += middleUnits;
-        rest -= secondUnits + middleUnits * middle;
-    }
-    cells[end - 1] += rest;
-    cells[end] += afterUnits;
-    markCells(blocks, words, first, end);
+    const qint64 last = units - nearestUnits(0.5 * cellUnits * highFraction * highFraction);
+    cells[cell] += last - before;
+    cells[cell + 1] += units - last;
+    markCells(blocks, words, from, cell + 1);
 }
 
 /// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
@@ -322,8 +318,9 @@ void Rasteriser::addLine(QPointF from, QPointF to)
     }
     line.slope = (line.x1 - line.x0) / (line.y1 - line.y0);
     // Along a row, what lies right of the edge grows by the row's height over the width that the edge crosses, which
-    // comes to this for each pixel, whatever the height. Rounding it would not be safe for a steeper edge, nor for one
-    // whose ends lie so far out that the widths that its rows cross are off by much, which take their rows' own.
+    // comes to this for each pixel, whatever the height. A steeper edge's would grow past what can be multiplied
+    // safely, and the widths that the rows of an edge whose ends lie so far out cross are off by much from it: those
+    // edges take their rows' own.
     line.cellUnits = std::abs(line.slope) >= leastSpreadSlope
                              && std::max(std::abs(line.x0 + left), std::abs(line.x1 + left)) <= farthestSpreadEnd
                          ? line.direction / std::abs(line.slope)
@@ -451,21 +448,11 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, const Li
     }
     if (low >= width)
         return;
-    if (low < 0) {
-        // What lies left of the window covers all of it.
-        const qint64 left = nearestUnits(double(units) * (-low / (high - low)));
-        cells[0] += left;
-        units -= left;
-        low = 0;
-    }
-    const int first = int(low);
-    if (high <= first + 1)
-        return addWithin(cells, blocks, words, first, low, high, units);
-    if (!std::isnan(line.cellUnits))
-        return addAcross(cells, blocks, words, width, low, high, units, line.cellUnits, nearestUnits(line.cellUnits));
+    if (low >= 0 && high <= std::floor(low) + 1)
+        return addWithin(cells, blocks, words, int(low), low, high, units);
     // Over more than a pixel, what the edge adds per pixel is less than its height.
-    const double cellUnits = double(units) / (high - low);
-    addAcross(cells, blocks, words, width, low, high, units, cellUnits, high - low > 1 ? nearestUnits(cellUnits) : 0);
+    addAcross(cells, blocks, words, width, low, high, units,
+              std::isnan(line.cellUnits) ? double(units) / (high - low) : line.cellUnits);
 }
 
 /// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
@@ -562,7 +549,6 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         double top = std::max(double(firstRow), line.y0);
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
         const bool spread = !std::isnan(line.cellUnits);
-        const qint64 middleUnits = spread ? nearestUnits(line.cellUnits) : 0;
         qint64 *rowCells = cells + size_t(firstRow - bandTop) * cellCount;
         quint64 *rowBlocks = blocks + size_t(firstRow - bandTop) * blockWords;
         int *rowWords = words + 2 * size_t(firstRow - bandTop);
@@ -577,7 +563,7 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             if (first >= 0 && high <= double(first) + 1)
                 addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
             else if (first >= 0 && spread)
-                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits, middleUnits);
+                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits);
             else
                 accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
             top = bottom;

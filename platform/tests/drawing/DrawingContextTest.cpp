@@ -505,6 +505,10 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
     std::vector<StrokedPath> paths = strokedPaths();
     paths.push_back({"an upright rectangle", QPainterPath()});
     paths.back().path.addRect(QRectF(10.3, 20.6, 130.2, 95.7));
+    // And edges that cross a row over many pixels on both sides of a cut, each of which must get its own share.
+    paths.push_back({"slivers", QPainterPath()});
+    paths.back().path.addPolygon(QPolygonF({QPointF(0, 50), QPointF(150, 51), QPointF(0, 51)}));
+    paths.back().path.addPolygon(QPolygonF({QPointF(3.3, 104.1), QPointF(158.2, 103.4), QPointF(60.7, 104.9)}));
     for (const double ratio : {1.0, 1.5, 2.0, 3.0}) {
         for (const auto &[what, path] : paths) {
             for (const auto &[brushName, fill, stroke] : brushes) {
