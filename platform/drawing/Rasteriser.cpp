@@ -43,6 +43,9 @@ constexpr quint64 levelTolerance = 1 << 12;
 /// pixel's width in at most 256 rows, and its ends lie within `farthestSpreadEnd` pixels of the device's corner.
 constexpr double leastSpreadSlope = 1.0 / 256;
 constexpr double farthestSpreadEnd = 1 << 24;
+/// Bits of fraction of a unit that an edge's share of the pixels along a row is stepped in.
+constexpr int shareShift = 20;
+constexpr double shareScale = 1 << shareShift;
 
 /// How much `toDevice` enlarges, at most: Qt flattens curves finer by that much.
 double largestScale(const QTransform &toDevice)
@@ -219,13 +222,14 @@ Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int f
 }
 
 /// Adds to a row's cells what an edge sweeps through them from `low` to `high`, which lie more than a pixel apart, over
-/// `units` of the row's height: `cellUnits` to each pixel that it crosses whole. Either end may lie beyond the window.
+/// `units` of the row's height: `cellUnits` to each pixel that it crosses whole, the edge's own where `isSpread`.
+/// Either end may lie beyond the window.
 ///
 /// Each pixel's coverage by the edge is worked out and rounded on its own, and the cells take the steps from one pixel
 /// to the next, so that what they add up to at a pixel, from wherever the window starts, is that pixel's coverage:
 /// rounding does not build up along the row, and a window that cuts the edge shows what a wider one shows.
 Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int width, double low, double high,
-                               qint64 units, double cellUnits)
+                               qint64 units, double cellUnits, bool isSpread)
 {
     // Coverage rises as a square over the edge's first pixel, by `cellUnits` a pixel over those that it crosses whole,
     // and reaches the whole height as a square over its last pixel.
@@ -241,10 +245,23 @@ Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int w
         cells[cell++] += before;
     }
     const int middleEnd = int(std::min(lastPixel, double(width)));
-    for (double steps = cell - lowFloor; cell < middleEnd; ++cell, steps += 1) {
-        const qint64 coverage = nearestUnits(cellUnits * (steps - lowFraction + 0.5));
-        cells[cell] += coverage - before;
-        before = coverage;
+    if (isSpread) {
+        // In whole numbers with bits of fraction, stepped from pixel to pixel: exact, and so alike from wherever the
+        // window starts. The edge's share per pixel is at most a pixel's units here, so nothing overflows.
+        const qint64 step = nearestUnits(cellUnits * shareScale);
+        qint64 share = nearestUnits(cellUnits * (0.5 - lowFraction) * shareScale) + step * qint64(cell - lowFloor)
+                       + (qint64(1) << (shareShift - 1));
+        for (; cell < middleEnd; ++cell, share += step) {
+            const qint64 coverage = share >> shareShift;
+            cells[cell] += coverage - before;
+            before = coverage;
+        }
+    } else {
+        for (double steps = cell - lowFloor; cell < middleEnd; ++cell, steps += 1) {
+            const qint64 coverage = nearestUnits(cellUnits * (steps - lowFraction + 0.5));
+            cells[cell] += coverage - before;
+            before = coverage;
+        }
     }
     if (lastPixel >= width) {
         // Pixels past the window are not shown, so nothing needs to add up there.
@@ -451,8 +468,9 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, const Li
     if (low >= 0 && high <= std::floor(low) + 1)
         return addWithin(cells, blocks, words, int(low), low, high, units);
     // Over more than a pixel, what the edge adds per pixel is less than its height.
-    addAcross(cells, blocks, words, width, low, high, units,
-              std::isnan(line.cellUnits) ? double(units) / (high - low) : line.cellUnits);
+    const bool isSpread = !std::isnan(line.cellUnits);
+    addAcross(cells, blocks, words, width, low, high, units, isSpread ? line.cellUnits : double(units) / (high - low),
+              isSpread);
 }
 
 /// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
@@ -563,7 +581,7 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
             if (first >= 0 && high <= double(first) + 1)
                 addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
             else if (first >= 0 && spread)
-                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits);
+                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits, true);
             else
                 accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
             top = bottom;
