@@ -396,7 +396,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         const qsizetype stride = image->bytesPerLine();
         const int imageHeight = image->height();
         const int imageWidth = image->width();
-        rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+        // Rows are blended each by one thread, which reads only what is shared here.
+        rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
             if (y + prefetchedRows < imageHeight) {

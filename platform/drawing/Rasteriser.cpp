@@ -1,12 +1,19 @@
 #include <platform/Rect.h>
 #include <platform/drawing/Rasteriser.h>
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -274,18 +281,28 @@ Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int w
     markCells(blocks, words, from, cell + 1);
 }
 
-/// Buffers that one sweep after another reuses, which each leaves as it found them: its cells all zero.
+/// Buffers that one sweep after another on a thread reuses, which each leaves as it found them: its cells all zero.
 struct Scratch
 {
     std::vector<qint64> cells;
     std::vector<quint64> blocks;
     std::vector<uchar> levels;
-    std::vector<int> bandStarts;
-    std::vector<int> bandLines;
-    std::vector<int> nextLines;
     std::vector<Rasteriser::Run> runs;
 };
 thread_local Scratch reused;
+
+/// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
+/// up to what there are: fewer would cost more to start than they save.
+constexpr qint64 costPerThread = 2048;
+
+/// The threads that sweeps share out their bands to, apart from the application's own pool, whose tasks may take
+/// long. Beyond a few, the threads mostly wait for memory.
+constexpr int mostSweepThreads = 8;
+struct SweepThreads : QThreadPool
+{
+    SweepThreads() { setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, mostSweepThreads - 1)); }
+};
+Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 
 /// The most edges whose storage a thread keeps for the next rasteriser.
 constexpr size_t largestSpareLines = 1 << 16;
@@ -487,29 +504,75 @@ struct Rasteriser::Cells
     std::vector<Run> *runs = nullptr;
 };
 
+/// The edges of each band of rows, in the order in which they were added, and what sweeping them costs.
+struct Rasteriser::Bands
+{
+    int count = 0;
+    std::vector<int> starts; ///< Where each band's edges start in `lines`, and where the last band's end.
+    std::vector<int> lines;
+    std::vector<int> next;
+    qint64 cost = 0; ///< In rows of edges and pixels along them.
+};
+
+/// What the threads that sweep the same outline share: the next band that none has taken yet, and how many bands are
+/// done. A thread that takes no band reads nothing else, as the sweep may be over by then.
+struct Rasteriser::SharedSweep
+{
+    const Rasteriser *rasteriser = nullptr;
+    const Bands *bands = nullptr;
+    const Row *row = nullptr;
+    int bandCount = 0;
+    std::atomic<int> nextBand{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int doneBands = 0;
+
+    int take() { return nextBand.fetch_add(1, std::memory_order_relaxed); }
+    void done(int count)
+    {
+        const std::lock_guard lock(mutex);
+        doneBands += count;
+        if (doneBands == bandCount)
+            finished.notify_all();
+    }
+};
+
 void Rasteriser::sweep(const Row &row)
+{
+    sweep(row, false);
+}
+
+void Rasteriser::sweepAcrossThreads(const Row &row)
+{
+    sweep(row, true);
+}
+
+void Rasteriser::sweep(const Row &row, bool acrossThreads)
 {
     const int width = m_window.width();
     const int height = m_window.height();
     if (m_lines.empty() || width <= 0 || height <= 0)
         return;
     // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
-    Scratch scratch = std::exchange(reused, {});
+    thread_local Bands reusedBands;
+    Bands bands = std::exchange(reusedBands, {});
 
-    // The edges of each band, in the order in which they were added.
-    const int bandCount = (height + bandRows - 1) / bandRows;
-    std::vector<int> &bandStarts = scratch.bandStarts;
-    bandStarts.assign(size_t(bandCount) + 1, 0);
+    bands.count = (height + bandRows - 1) / bandRows;
+    bands.cost = 0;
+    std::vector<int> &bandStarts = bands.starts;
+    bandStarts.assign(size_t(bands.count) + 1, 0);
     for (const Line &line : m_lines) {
         const int last = (line.endRow - 1) / bandRows;
         for (int band = line.firstRow / bandRows; band <= last; ++band)
             ++bandStarts[size_t(band) + 1];
+        // Each row of an edge costs about as much as each pixel along a row that it crosses.
+        bands.cost += line.endRow - line.firstRow + qint64(std::min(std::abs(line.x1 - line.x0), double(width)));
     }
-    for (int band = 0; band < bandCount; ++band)
+    for (int band = 0; band < bands.count; ++band)
         bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
-    std::vector<int> &bandLines = scratch.bandLines;
+    std::vector<int> &bandLines = bands.lines;
     bandLines.resize(size_t(bandStarts.back()));
-    std::vector<int> &next = scratch.nextLines;
+    std::vector<int> &next = bands.next;
     next.assign(bandStarts.begin(), bandStarts.end() - 1);
     for (int index = 0; index < int(m_lines.size()); ++index) {
         const Line &line = m_lines[size_t(index)];
@@ -518,6 +581,46 @@ void Rasteriser::sweep(const Row &row)
             bandLines[size_t(next[size_t(band)]++)] = index;
     }
 
+    // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
+    // the same.
+    const int helpers = acrossThreads ? int(std::min<qint64>({bands.cost / costPerThread - 1, qint64(bands.count) - 1,
+                                                              qint64(sweepThreads()->maxThreadCount())}))
+                                      : 0;
+    if (helpers <= 0) {
+        int band = 0;
+        sweepBands(bands, row, band++, [&] { return band++; });
+    } else {
+        const auto shared = std::make_shared<SharedSweep>();
+        shared->rasteriser = this;
+        shared->bands = &bands;
+        shared->row = &row;
+        shared->bandCount = bands.count;
+        for (int helper = 0; helper < helpers; ++helper) {
+            sweepThreads()->start([shared] {
+                const int first = shared->take();
+                if (first >= shared->bandCount)
+                    return;
+                shared->done(shared->rasteriser->sweepBands(*shared->bands, *shared->row, first,
+                                                            [&] { return shared->take(); }));
+            });
+        }
+        const int done = sweepBands(bands, row, shared->take(), [&] { return shared->take(); });
+        std::unique_lock lock(shared->mutex);
+        shared->doneBands += done;
+        shared->finished.wait(lock, [&] { return shared->doneBands == shared->bandCount; });
+    }
+    reusedBands = std::move(bands);
+}
+
+template<typename NextBand>
+int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const
+{
+    if (band >= bands.count)
+        return 0;
+    const int width = m_window.width();
+    const int height = m_window.height();
+    // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
+    Scratch scratch = std::exchange(reused, {});
     Cells cells;
     cells.width = width;
     cells.cellCount = width + 2;
@@ -540,15 +643,18 @@ void Rasteriser::sweep(const Row &row)
     cells.levels = scratch.levels.data();
     cells.runs = &scratch.runs;
 
-    for (int band = 0; band < bandCount; ++band) {
+    int done = 0;
+    for (; band < bands.count; band = nextBand()) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
-        const int *const lines = bandLines.data();
+        const int *const lines = bands.lines.data();
         accumulateBand(cells, bandTop, bandEnd,
-                       std::span(lines + bandStarts[size_t(band)], lines + bandStarts[size_t(band) + 1]));
+                       std::span(lines + bands.starts[size_t(band)], lines + bands.starts[size_t(band) + 1]));
         handOverBand(cells, bandTop, bandEnd, row);
+        ++done;
     }
     reused = std::move(scratch);
+    return done;
 }
 
 void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const

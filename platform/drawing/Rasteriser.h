@@ -42,6 +42,10 @@ public:
 
     /// Hands over the rows that have coverage, top to bottom.
     void sweep(const Row &row);
+    /// Hands over the rows that have coverage, as `sweep` does, but shares a large outline's rows out among threads
+    /// that hand them over at the same time, in no particular order, while this one waits for them: `row` must be
+    /// safe to call so, for different rows. What each row gets is the same.
+    void sweepAcrossThreads(const Row &row);
 
 private:
     /// An edge as every band that it crosses reads it, worked out once when it is added.
@@ -65,6 +69,12 @@ private:
                     qint64 units) const;
 
     struct Cells;
+    struct Bands;
+    struct SharedSweep;
+    void sweep(const Row &row, bool acrossThreads);
+    /// Sweeps the band `band` and then each that `nextBand` answers, up to the last band; answers how many it swept.
+    template<typename NextBand>
+    int sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const;
     /// Sums what the edges `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s cells.
     void accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const;
     /// Hands the rows of the band over as runs, leaving its cells as they were before the edges were summed.

@@ -547,6 +547,41 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
     }
 }
 
+TEST(DrawingContext, ALargeOutlineSharedOutAmongThreadsShowsWhatItsStripsShow)
+{
+    // A star across a screen is swept by several threads at once, and a strip of it by one alone.
+    QPainterPath star;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = M_PI * i / 20;
+        const QPointF corner = QPointF(480, 270) + (i % 2 ? 60.3 : 260.7) * QPointF(std::sin(angle), -std::cos(angle));
+        i == 0 ? star.moveTo(corner) : star.lineTo(corner);
+    }
+    star.closeSubpath();
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << ratio << "x");
+        const QSize size = QSize(960, 540) * ratio;
+        const auto drawn = [&](const QRegion &repainted) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            if (!repainted.isEmpty())
+                image.paintEngine()->setSystemClip(repainted);
+            QPainter painter(&image);
+            painter.scale(ratio, ratio);
+            DrawingContext context(painter);
+            context.fillPath(star, QColor(30, 200, 90, 100));
+            context.strokePath(star, QColor(200, 40, 90, 140), 1.3);
+            painter.end();
+            image.paintEngine()->setSystemClip({});
+            return image;
+        };
+        const QImage whole = drawn({});
+        for (int top = 0; top < size.height(); top += 40) {
+            const QRect strip(0, top, size.width(), 40);
+            ASSERT_EQ(drawn(strip).copy(strip), whole.copy(strip)) << "rows from " << top;
+        }
+    }
+}
+
 TEST(DrawingContext, AFilledPixelTakesTheLevelOfTheShareOfItThatIsInside)
 {
     // Rectangles whose sides lie on a grid of 1/64 pixel cover each pixel by an exact share, whose level is the
