@@ -298,9 +298,15 @@ constexpr qint64 costPerThread = 2048;
 /// The threads that sweeps share out their bands to, apart from the application's own pool, whose tasks may take
 /// long. Beyond a few, the threads mostly wait for memory.
 constexpr int mostSweepThreads = 8;
+/// The threads that may help the one that sweeps, none on a single processor.
+int sweepHelpers()
+{
+    static const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, mostSweepThreads - 1);
+    return helpers;
+}
 struct SweepThreads : QThreadPool
 {
-    SweepThreads() { setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, mostSweepThreads - 1)); }
+    SweepThreads() { setMaxThreadCount(std::max(sweepHelpers(), 1)); }
 };
 Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 
@@ -583,9 +589,10 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
 
     // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
     // the same.
-    const int helpers = acrossThreads ? int(std::min<qint64>({bands.cost / costPerThread - 1, qint64(bands.count) - 1,
-                                                              qint64(sweepThreads()->maxThreadCount())}))
-                                      : 0;
+    const int helpers =
+        acrossThreads
+            ? int(std::min<qint64>({bands.cost / costPerThread - 1, qint64(bands.count) - 1, qint64(sweepHelpers())}))
+            : 0;
     if (helpers <= 0) {
         int band = 0;
         sweepBands(bands, row, band++, [&] { return band++; });
