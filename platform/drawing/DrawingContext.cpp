@@ -355,7 +355,7 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, 
     return true;
 }
 
-bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
+bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, double strokeWidth)
 {
     // Pixels that a stroke does not cover are left out of the images that it is drawn through, and only blending over
     // leaves the pixels under them as they are.
@@ -363,9 +363,12 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
     if (engine->type() == QPaintEngine::Picture || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const QTransform &toDevice = m_painter.deviceTransform();
-    const QRectF reach = outset(toDevice.mapRect(path.controlPointRect()), 1);
+    // A stroke's outline lies within its reach of the path.
+    const QRectF bounds =
+        strokeWidth > 0 ? outset(path.controlPointRect(), strokeReach(strokeWidth)) : path.controlPointRect();
+    const QRectF reach = outset(toDevice.mapRect(bounds), 1);
     // What lies beyond Qt's own limits is left to Qt, which cuts it down first.
-    if (!isDrawable(path.controlPointRect()) || !isDrawable(reach))
+    if (!isDrawable(bounds) || !isDrawable(reach))
         return false;
     const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
     const double opacity = m_painter.opacity();
@@ -374,7 +377,11 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush)
         return true;
     QPaintDevice *device = engine->paintDevice();
     Rasteriser rasteriser(window, QSize(device->width(), device->height()));
-    rasteriser.addPath(path, toDevice);
+    if (strokeWidth > 0)
+        rasteriser.addPathAcrossThreads(
+            path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
+    else
+        rasteriser.addPathAcrossThreads(path, toDevice);
 
     // On an image that the painter blends into as it comes, the pixels are blended here, a run at a time; anything
     // else is drawn by the painter in strips of rows, each through an image.
@@ -529,6 +536,9 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // Its outline, filled, does not depend on the device. Qt's own fill of it goes over a long outline again and
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
+    // A stroke of one colour is outlined as it is filled, where a gradient is laid on the outline's own bounds.
+    if (brush.style() == Qt::SolidPattern && isCoverable(brush) && fillCovered(path, brush, width))
+        return;
     const QPainterPath outline = strokedCopy(path, width);
     if (!(isCoverable(brush) && fillCovered(outline, brush)) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);

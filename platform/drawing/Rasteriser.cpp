@@ -294,6 +294,10 @@ thread_local Scratch reused;
 /// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
 /// up to what there are: fewer would cost more to start than they save.
 constexpr qint64 costPerThread = 2048;
+/// A path is outlined or added on as many threads as it has this many elements, up to what there are.
+constexpr int outlinedElementsPerThread = 256;
+constexpr int addedElementsPerThread = 2048;
+constexpr int groupsPerThread = 3;
 
 /// The threads that sweeps share out their bands to, apart from the application's own pool, whose tasks may take
 /// long. Beyond a few, the threads mostly wait for memory.
@@ -313,10 +317,81 @@ Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 /// The most edges whose storage a thread keeps for the next rasteriser.
 constexpr size_t largestSpareLines = 1 << 16;
 
+/// Parts of a piece of work that threads take one after another, and how many of them are done. A thread that takes
+/// no part touches nothing else, as the work may be over by then.
+class SharedWork
+{
+public:
+    explicit SharedWork(int count)
+        : m_count(count)
+    {}
+
+    int count() const { return m_count; }
+    /// The next part that no thread has taken, or `count()` where none is left.
+    int take() { return std::min(m_next.fetch_add(1, std::memory_order_relaxed), m_count); }
+    void done(int parts)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_done += parts;
+        if (m_done == m_count)
+            m_finished.notify_all();
+    }
+    void waitForAll()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done == m_count; });
+    }
+
+private:
+    const int m_count;
+    std::atomic<int> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    int m_done = 0;
+};
+
+/// Does `count` parts of a piece of work on this thread and on up to `helpers` others at the same time, and returns
+/// when all are done. `work` does the part that it is given and then each that it takes, up to the last, and answers
+/// how many it did; it runs only with a part to do, so it may refer to what lies on this thread's stack.
+void shareOut(int count, int helpers, const std::function<int(int first, SharedWork &work)> &work)
+{
+    const auto shared = std::make_shared<SharedWork>(count);
+    for (int helper = 0; helper < helpers; ++helper) {
+        sweepThreads()->start([shared, work] {
+            if (const int first = shared->take(); first < shared->count())
+                shared->done(work(first, *shared));
+        });
+    }
+    if (const int first = shared->take(); first < count)
+        shared->done(work(first, *shared));
+    shared->waitForAll();
+}
+
+/// The subpaths of `path` from the element `from` up to `to`.
+QPainterPath subpathsOf(const QPainterPath &path, int from, int to)
+{
+    QPainterPath part;
+    part.setFillRule(path.fillRule());
+    part.reserve(to - from);
+    for (int i = from; i < to; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            part.moveTo(element);
+        } else if (element.isLineTo()) {
+            part.lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < to) {
+            part.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return part;
+}
+
 } // namespace
 
 Rasteriser::Rasteriser(const QRect &window, const QSize &device)
     : m_window(window)
+    , m_device(device)
     , m_near(outset(QRectF(QPointF(), QSizeF(device)), nearMarginInPixels))
     // Taken, so that a rasteriser made while another one is at work makes its own.
     , m_lines(std::exchange(spareLines(), {}))
@@ -390,6 +465,52 @@ void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
         }
     }
     addLine(toDevice.map(current), toDevice.map(start));
+}
+
+void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
+{
+    // Subpaths are outlined and their edges added apart from each other, so groups of them may be worked out on any
+    // thread: the edges come out as from the whole path, and their order changes no sum.
+    const int elements = path.elementCount();
+    const int perThread = outlineOf ? outlinedElementsPerThread : addedElementsPerThread;
+    int helpers = std::min(elements / perThread - 1, sweepHelpers());
+    std::vector<int> starts;
+    if (helpers > 0) {
+        for (int i = 0; i < elements; ++i) {
+            if (path.elementAt(i).isMoveTo())
+                starts.push_back(i);
+        }
+        helpers = std::min(helpers, int(starts.size()) - 1);
+    }
+    if (helpers <= 0 || starts.empty() || starts.front() != 0) {
+        addPath(outlineOf ? outlineOf(path) : path, toDevice);
+        return;
+    }
+    // Groups of subpaths of about the same number of elements, a few for each thread so that they even out.
+    const int groupCount = std::min(int(starts.size()), (helpers + 1) * groupsPerThread);
+    std::vector<int> groups{0};
+    for (const int start : starts) {
+        if (start > groups.back() && qint64(start) * groupCount >= qint64(elements) * qint64(groups.size()))
+            groups.push_back(start);
+    }
+    groups.push_back(elements);
+    std::vector<std::vector<Line>> pieces(groups.size() - 1);
+    shareOut(int(pieces.size()), helpers, [&](int first, SharedWork &work) {
+        int done = 0;
+        for (int group = first; group < work.count(); group = work.take(), ++done) {
+            const QPainterPath part = subpathsOf(path, groups[size_t(group)], groups[size_t(group) + 1]);
+            Rasteriser piece(m_window, m_device);
+            piece.addPath(outlineOf ? outlineOf(part) : part, toDevice);
+            pieces[size_t(group)] = std::move(piece.m_lines);
+        }
+        return done;
+    });
+    size_t total = m_lines.size();
+    for (const std::vector<Line> &piece : pieces)
+        total += piece.size();
+    m_lines.reserve(total);
+    for (const std::vector<Line> &piece : pieces)
+        m_lines.insert(m_lines.end(), piece.begin(), piece.end());
 }
 
 void Rasteriser::addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness)
@@ -520,29 +641,6 @@ struct Rasteriser::Bands
     qint64 cost = 0; ///< In rows of edges and pixels along them.
 };
 
-/// What the threads that sweep the same outline share: the next band that none has taken yet, and how many bands are
-/// done. A thread that takes no band reads nothing else, as the sweep may be over by then.
-struct Rasteriser::SharedSweep
-{
-    const Rasteriser *rasteriser = nullptr;
-    const Bands *bands = nullptr;
-    const Row *row = nullptr;
-    int bandCount = 0;
-    std::atomic<int> nextBand{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    int doneBands = 0;
-
-    int take() { return nextBand.fetch_add(1, std::memory_order_relaxed); }
-    void done(int count)
-    {
-        const std::lock_guard lock(mutex);
-        doneBands += count;
-        if (doneBands == bandCount)
-            finished.notify_all();
-    }
-};
-
 void Rasteriser::sweep(const Row &row)
 {
     sweep(row, false);
@@ -597,24 +695,9 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
         int band = 0;
         sweepBands(bands, row, band++, [&] { return band++; });
     } else {
-        const auto shared = std::make_shared<SharedSweep>();
-        shared->rasteriser = this;
-        shared->bands = &bands;
-        shared->row = &row;
-        shared->bandCount = bands.count;
-        for (int helper = 0; helper < helpers; ++helper) {
-            sweepThreads()->start([shared] {
-                const int first = shared->take();
-                if (first >= shared->bandCount)
-                    return;
-                shared->done(shared->rasteriser->sweepBands(*shared->bands, *shared->row, first,
-                                                            [&] { return shared->take(); }));
-            });
-        }
-        const int done = sweepBands(bands, row, shared->take(), [&] { return shared->take(); });
-        std::unique_lock lock(shared->mutex);
-        shared->doneBands += done;
-        shared->finished.wait(lock, [&] { return shared->doneBands == shared->bandCount; });
+        shareOut(bands.count, helpers, [&](int first, SharedWork &work) {
+            return sweepBands(bands, row, first, [&] { return work.take(); });
+        });
     }
     reusedBands = std::move(bands);
 }

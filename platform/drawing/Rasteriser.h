@@ -39,6 +39,11 @@ public:
     /// Adds the outline of `path`, whose every subpath counts as closed, mapped to device pixels by `toDevice`.
     /// Curves become lines as Qt's fill makes them, so that the edges lie where they do in its fill.
     void addPath(const QPainterPath &path, const QTransform &toDevice);
+    /// What a path is filled by, which for each group of its subpaths is what their outline is: a stroke, say.
+    using Outline = std::function<QPainterPath(const QPainterPath &path)>;
+    /// Adds `outlineOf(path)`, or `path` itself where `outlineOf` is empty, as `addPath` does; a large path's
+    /// subpaths are outlined and added in groups on several threads at once, which call `outlineOf` at the same time.
+    void addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf = {});
 
     /// Hands over the rows that have coverage, top to bottom.
     void sweep(const Row &row);
@@ -70,7 +75,6 @@ private:
 
     struct Cells;
     struct Bands;
-    struct SharedSweep;
     void sweep(const Row &row, bool acrossThreads);
     /// Sweeps the band `band` and then each that `nextBand` answers, up to the last band; answers how many it swept.
     template<typename NextBand>
@@ -81,6 +85,7 @@ private:
     void handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const;
 
     QRect m_window;
+    QSize m_device;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
 };

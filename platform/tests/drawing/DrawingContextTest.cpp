@@ -3,6 +3,7 @@
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <QFont>
 #include <QPaintEngine>
 #include <QWidget>
 
@@ -543,6 +544,63 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
                     EXPECT_EQ(drawn({}, {}, origin).copy(part.translated(-origin)), whole.copy(part)) << "moved";
                 }
             }
+        }
+    }
+}
+
+/// The subpaths of `path` closed and joined into one by lines from the start of each to the next and back, which
+/// cancel: a path that no thread can share out.
+QPainterPath asOneSubpath(const QPainterPath &path)
+{
+    QPainterPath one;
+    std::vector<QPointF> starts;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            if (!starts.empty())
+                one.lineTo(starts.back());
+            starts.push_back(element);
+            starts.size() == 1 ? one.moveTo(element) : one.lineTo(element);
+        } else if (element.isLineTo()) {
+            one.lineTo(element);
+        } else if (element.isCurveTo()) {
+            one.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    if (!starts.empty())
+        one.lineTo(starts.back());
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start)
+        one.lineTo(*start);
+    return one;
+}
+
+TEST(DrawingContext, ALargePathSharedOutAmongThreadsShowsWhatItDoesWhole)
+{
+    // Letters across a screen are outlined a few at a time on several threads, and their outline, filled, by one.
+    QFont font("DejaVu Sans");
+    font.setPixelSize(90);
+    QPainterPath letters;
+    letters.addText(20, 200, font, "Outlined letters,");
+    letters.addText(20, 400, font, "as on a slide");
+    for (const double ratio : {1.0, 2.0}) {
+        for (const double width : {0.7, 3.2}) {
+            SCOPED_TRACE(testing::Message() << width << " at " << ratio << "x");
+            const auto drawn = [&](const std::function<void(DrawingContext &)> &paint) {
+                QImage image(QSize(960, 540) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.scale(ratio, ratio);
+                DrawingContext context(painter);
+                paint(context);
+                return image;
+            };
+            const QColor colour(200, 40, 90, 140);
+            EXPECT_EQ(drawn([&](DrawingContext &context) { context.strokePath(letters, colour, width); }),
+                      drawn([&](DrawingContext &context) {
+                          const QPainterPath outline = strokedCopy(letters, width);
+                          context.fillPath(asOneSubpath(outline), colour);
+                      }));
         }
     }
 }
