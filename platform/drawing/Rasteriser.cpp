@@ -19,6 +19,13 @@
 #include <emmintrin.h>
 #endif
 
+// A lambda that the loops over cells call in several places, and that costs more as a call than it does.
+#if defined(__GNUC__) || defined(__clang__)
+#define QZ_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define QZ_INLINE_LAMBDA
+#endif
+
 namespace qz {
 namespace {
 
@@ -279,6 +286,31 @@ Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int w
     cells[cell] += last - before;
     cells[cell + 1] += units - last;
     markCells(blocks, words, from, cell + 1);
+}
+
+/// As `addAcross` for an edge whose share is its own, where the row's part of it lies within the window and crosses
+/// more than the pixel `first`, in which `low` lies: the same sums, with less to decide.
+Q_ALWAYS_INLINE void addAcrossWithin(qint64 *cells, quint64 *blocks, int *words, int first, double low, double high,
+                                     qint64 units, double cellUnits, qint64 step)
+{
+    const double lowFraction = low - double(first);
+    // The pixel of `high`, which lies past `first`.
+    const int highWhole = int(high);
+    const int lastPixel = highWhole - int(double(highWhole) == high);
+    const double highFraction = high - double(lastPixel);
+    qint64 before = nearestUnits(0.5 * cellUnits * (1 - lowFraction) * (1 - lowFraction));
+    cells[first] += before;
+    qint64 share = nearestUnits(cellUnits * (0.5 - lowFraction) * shareScale) + step + (qint64(1) << (shareShift - 1));
+    int cell = first + 1;
+    for (; cell < lastPixel; ++cell, share += step) {
+        const qint64 coverage = share >> shareShift;
+        cells[cell] += coverage - before;
+        before = coverage;
+    }
+    const qint64 last = units - nearestUnits(0.5 * cellUnits * highFraction * highFraction);
+    cells[cell] += last - before;
+    cells[cell + 1] += units - last;
+    markCells(blocks, words, first, cell + 1);
 }
 
 /// Buffers that one sweep after another on a thread reuses, which each leaves as it found them: its cells all zero.
@@ -751,9 +783,6 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
 {
     const int width = band.width;
     const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
-    qint64 *const cells = band.cells;
-    quint64 *const blocks = band.blocks;
-    int *const words = band.words;
     for (const int index : lines) {
         const Line &line = m_lines[size_t(index)];
         const int firstRow = std::max(line.firstRow, bandTop);
@@ -763,29 +792,49 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         double top = std::max(double(firstRow), line.y0);
         double xTop = top == line.y0 ? line.x0 : line.x0 + (top - line.y0) * line.slope;
         const bool spread = !std::isnan(line.cellUnits);
-        qint64 *rowCells = cells + size_t(firstRow - bandTop) * cellCount;
-        quint64 *rowBlocks = blocks + size_t(firstRow - bandTop) * blockWords;
-        int *rowWords = words + 2 * size_t(firstRow - bandTop);
-        for (int y = firstRow; y < endRow; ++y) {
-            const double bottom = std::min(double(y + 1), line.y1);
-            const double xBottom = bottom == line.y1 ? line.x1 : line.x0 + (bottom - line.y0) * line.slope;
-            const qint64 units = qint64(line.direction * (bottom - top));
+        // The edge's share of the pixels along a row, stepped in whole numbers where it is its own.
+        const qint64 step = spread ? nearestUnits(line.cellUnits * shareScale) : 0;
+        qint64 *rowCells = band.cells + size_t(firstRow - bandTop) * cellCount;
+        quint64 *rowBlocks = band.blocks + size_t(firstRow - bandTop) * blockWords;
+        int *rowWords = band.words + 2 * size_t(firstRow - bandTop);
+        const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
             // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
             // cuts at the window's sides.
-            const int first = low >= 0 && high <= width ? int(low) : -1;
-            if (first >= 0 && high <= double(first) + 1)
-                addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
-            else if (first >= 0 && spread)
-                addAcross(rowCells, rowBlocks, rowWords, width, low, high, units, line.cellUnits, true);
-            else
+            if (low >= 0 && high <= width) {
+                const int first = int(low);
+                if (high <= double(first) + 1)
+                    addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
+                else if (spread)
+                    addAcrossWithin(rowCells, rowBlocks, rowWords, first, low, high, units, line.cellUnits, step);
+                else
+                    accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
+            } else {
                 accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
-            top = bottom;
+            }
             xTop = xBottom;
             rowCells += cellCount;
             rowBlocks += blockWords;
             rowWords += 2;
+        };
+        // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
+        // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
+        const int aboveEnd = std::min(endRow, line.endRow - int(double(line.endRow) >= line.y1));
+        int y = firstRow;
+        if (y < aboveEnd) {
+            const double bottom = double(y + 1);
+            edgeRow(line.x0 + (bottom - line.y0) * line.slope, qint64(line.direction * (bottom - top)));
+            top = bottom;
+            ++y;
         }
+        const qint64 wholeRow = qint64(line.direction);
+        for (; y < aboveEnd; ++y) {
+            const double bottom = double(y + 1);
+            edgeRow(line.x0 + (bottom - line.y0) * line.slope, wholeRow);
+            top = bottom;
+        }
+        if (y < endRow)
+            edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
     }
 }
 
