@@ -172,14 +172,11 @@ void fillLevels(uchar *levels, int count, uchar level)
         levels[i] = level;
 }
 
-/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time, and widens `words`, the first
-/// and last word of the row that hold a mark, to them.
-void markBlocks(quint64 *blocks, int *words, int from, int to)
+/// Marks the blocks of the cells from `from` to `to`, both included, a word at a time.
+void markBlocks(quint64 *blocks, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
     const int firstWord = first >> 6, lastWord = last >> 6;
-    words[0] = std::min(words[0], firstWord);
-    words[1] = std::max(words[1], lastWord);
     const quint64 head = ~quint64(0) << (first & 63);
     const quint64 tail = ~quint64(0) >> (63 - (last & 63));
     if (firstWord == lastWord) {
@@ -194,18 +191,16 @@ void markBlocks(quint64 *blocks, int *words, int from, int to)
 
 /// As `markBlocks`, and without a branch where the blocks lie within 64 of each other: the marks that spill past the
 /// first word then go to the last, and none to the first again where the last is the first.
-Q_ALWAYS_INLINE void markCells(quint64 *blocks, int *words, int from, int to)
+Q_ALWAYS_INLINE void markCells(quint64 *blocks, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
     if (last - first >= 64)
-        return markBlocks(blocks, words, from, to);
+        return markBlocks(blocks, from, to);
     const int firstWord = first >> 6, lastWord = last >> 6;
     const quint64 marks = ~quint64(0) >> (63 - (last - first));
     const int shift = first & 63;
     blocks[firstWord] |= marks << shift;
     blocks[lastWord] |= (marks >> 1) >> (63 - shift);
-    words[0] = std::min(words[0], firstWord);
-    words[1] = std::max(words[1], lastWord);
 }
 
 /// Rounded to the nearest unit, halves to even, in one instruction where there is one, where the library's rounding is
@@ -221,8 +216,7 @@ qint64 nearestUnits(double coverage)
 
 /// Adds to a row's cells what an edge sweeps through the pixel `first` alone, from `low` to `high`, over `units` of the
 /// row's height.
-Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int first, double low, double high,
-                               qint64 units)
+Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int first, double low, double high, qint64 units)
 {
     const qint64 right = nearestUnits(double(units) * (0.5 * (low + high) - first));
     cells[first] += units - right;
@@ -231,8 +225,6 @@ Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int f
     const int firstBlock = first >> blockShift, lastBlock = (first + 1) >> blockShift;
     blocks[firstBlock >> 6] |= quint64(1) << (firstBlock & 63);
     blocks[lastBlock >> 6] |= quint64(1) << (lastBlock & 63);
-    words[0] = std::min(words[0], firstBlock >> 6);
-    words[1] = std::max(words[1], lastBlock >> 6);
 }
 
 /// Adds to a row's cells what an edge sweeps through them from `low` to `high`, which lie more than a pixel apart, over
@@ -242,8 +234,8 @@ Q_ALWAYS_INLINE void addWithin(qint64 *cells, quint64 *blocks, int *words, int f
 /// Each pixel's coverage by the edge is worked out and rounded on its own, and the cells take the steps from one pixel
 /// to the next, so that what they add up to at a pixel, from wherever the window starts, is that pixel's coverage:
 /// rounding does not build up along the row, and a window that cuts the edge shows what a wider one shows.
-Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int width, double low, double high,
-                               qint64 units, double cellUnits, bool isSpread)
+Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int width, double low, double high, qint64 units,
+                               double cellUnits, bool isSpread)
 {
     // Coverage rises as a square over the edge's first pixel, by `cellUnits` a pixel over those that it crosses whole,
     // and reaches the whole height as a square over its last pixel.
@@ -279,19 +271,19 @@ Q_ALWAYS_INLINE void addAcross(qint64 *cells, quint64 *blocks, int *words, int w
     }
     if (lastPixel >= width) {
         // Pixels past the window are not shown, so nothing needs to add up there.
-        markCells(blocks, words, from, width - 1);
+        markCells(blocks, from, width - 1);
         return;
     }
     const qint64 last = units - nearestUnits(0.5 * cellUnits * highFraction * highFraction);
     cells[cell] += last - before;
     cells[cell + 1] += units - last;
-    markCells(blocks, words, from, cell + 1);
+    markCells(blocks, from, cell + 1);
 }
 
 /// As `addAcross` for an edge whose share is its own, where the row's part of it lies within the window and crosses
 /// more than the pixel `first`, in which `low` lies: the same sums, with less to decide.
-Q_ALWAYS_INLINE void addAcrossWithin(qint64 *cells, quint64 *blocks, int *words, int first, double low, double high,
-                                     qint64 units, double cellUnits, qint64 step)
+Q_ALWAYS_INLINE void addAcrossWithin(qint64 *cells, quint64 *blocks, int first, double low, double high, qint64 units,
+                                     double cellUnits, qint64 step)
 {
     const double lowFraction = low - double(first);
     // The pixel of `high`, which lies past `first`.
@@ -310,7 +302,7 @@ Q_ALWAYS_INLINE void addAcrossWithin(qint64 *cells, quint64 *blocks, int *words,
     const qint64 last = units - nearestUnits(0.5 * cellUnits * highFraction * highFraction);
     cells[cell] += last - before;
     cells[cell + 1] += units - last;
-    markCells(blocks, words, first, cell + 1);
+    markCells(blocks, first, cell + 1);
 }
 
 /// Buffers that one sweep after another on a thread reuses, which each leaves as it found them: its cells all zero.
@@ -630,22 +622,22 @@ void Rasteriser::flatten(const QPointF (&logical)[4], const QTransform &toDevice
 /// Adds to a row's cells what the edge `line` sweeps through them from `low` to `high`, over `units` of the row's
 /// height, where the edge reaches past the window or takes each row's own width. Each cell holds the change of
 /// coverage from the cell before it, and the changes that one edge makes add up to its height exactly.
-void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, int *words, const Line &line, double low, double high,
+void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, const Line &line, double low, double high,
                             qint64 units) const
 {
     const int width = m_window.width();
     if (high <= 0) {
         cells[0] += units;
-        markCells(blocks, words, 0, 0);
+        markCells(blocks, 0, 0);
         return;
     }
     if (low >= width)
         return;
     if (low >= 0 && high <= std::floor(low) + 1)
-        return addWithin(cells, blocks, words, int(low), low, high, units);
+        return addWithin(cells, blocks, int(low), low, high, units);
     // Over more than a pixel, what the edge adds per pixel is less than its height.
     const bool isSpread = !std::isnan(line.cellUnits);
-    addAcross(cells, blocks, words, width, low, high, units, isSpread ? line.cellUnits : double(units) / (high - low),
+    addAcross(cells, blocks, width, low, high, units, isSpread ? line.cellUnits : double(units) / (high - low),
               isSpread);
 }
 
@@ -783,6 +775,8 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
 {
     const int width = band.width;
     const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
+    // The first and last word of marks that the band's rows may hold, kept where the first row's are.
+    int *const reach = band.words;
     for (const int index : lines) {
         const Line &line = m_lines[size_t(index)];
         const int firstRow = std::max(line.firstRow, bandTop);
@@ -796,26 +790,28 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         const qint64 step = spread ? nearestUnits(line.cellUnits * shareScale) : 0;
         qint64 *rowCells = band.cells + size_t(firstRow - bandTop) * cellCount;
         quint64 *rowBlocks = band.blocks + size_t(firstRow - bandTop) * blockWords;
-        int *rowWords = band.words + 2 * size_t(firstRow - bandTop);
+        // What the edge reaches along its rows, so that the rows of the band are looked at there.
+        double leftmost = xTop, rightmost = xTop;
         const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
             const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+            leftmost = std::min(leftmost, low);
+            rightmost = std::max(rightmost, high);
             // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
             // cuts at the window's sides.
             if (low >= 0 && high <= width) {
                 const int first = int(low);
                 if (high <= double(first) + 1)
-                    addWithin(rowCells, rowBlocks, rowWords, first, low, high, units);
+                    addWithin(rowCells, rowBlocks, first, low, high, units);
                 else if (spread)
-                    addAcrossWithin(rowCells, rowBlocks, rowWords, first, low, high, units, line.cellUnits, step);
+                    addAcrossWithin(rowCells, rowBlocks, first, low, high, units, line.cellUnits, step);
                 else
-                    accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
+                    accumulate(rowCells, rowBlocks, line, low, high, units);
             } else {
-                accumulate(rowCells, rowBlocks, rowWords, line, low, high, units);
+                accumulate(rowCells, rowBlocks, line, low, high, units);
             }
             xTop = xBottom;
             rowCells += cellCount;
             rowBlocks += blockWords;
-            rowWords += 2;
         };
         // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
         // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
@@ -835,6 +831,12 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         }
         if (y < endRow)
             edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
+        // The cells touched lie from the pixel of the leftmost point, or the first, to the second past the
+        // rightmost, or the last.
+        const int leftCell = leftmost > 0 ? int(std::min(leftmost, double(width))) : 0;
+        const int rightCell = rightmost < width ? std::max(int(std::max(rightmost, 0.0)) + 2, 1) : width + 1;
+        reach[0] = std::min(reach[0], (leftCell >> blockShift) >> 6);
+        reach[1] = std::max(reach[1], (rightCell >> blockShift) >> 6);
     }
 }
 
@@ -850,6 +852,10 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
     if (runList.size() < size_t(width))
         runList.resize(size_t(width));
     Run *const runs = runList.data();
+    // The words of marks that the band's rows may hold, which the next band starts without.
+    const int firstWord = band.words[0], lastWord = band.words[1];
+    band.words[0] = blockWords;
+    band.words[1] = -1;
     for (int y = bandTop; y < bandEnd; ++y) {
         const size_t rowInBand = size_t(y - bandTop);
         qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
@@ -877,9 +883,7 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
                     runStart = x;
             }
         };
-        int *const rowWords = band.words + 2 * rowInBand;
-        const int lastWord = rowWords[1];
-        for (int word = rowWords[0]; word <= lastWord; ++word) {
+        for (int word = firstWord; word <= lastWord; ++word) {
             quint64 bits = rowBlocks[word];
             if (!bits)
                 continue;
@@ -903,8 +907,6 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
                 x = end;
             }
         }
-        rowWords[0] = blockWords;
-        rowWords[1] = -1;
         x = std::min(x, width);
         if (x < width)
             coverTo(width);

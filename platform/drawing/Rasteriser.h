@@ -70,8 +70,7 @@ private:
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
-    void accumulate(qint64 *cells, quint64 *blocks, int *words, const Line &line, double low, double high,
-                    qint64 units) const;
+    void accumulate(qint64 *cells, quint64 *blocks, const Line &line, double low, double high, qint64 units) const;
 
     struct Cells;
     struct Bands;
