@@ -224,9 +224,28 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
             std::memcpy(&four, levels + at, sizeof four);
             return four != 0;
         };
-        // The last four are blended first, from the pixels as they are, so that the fours before them may reach
-        // into them: those pixels come out the same either way. A run of a thin stroke is a few pixels long.
+        // A run of a thin stroke is a few pixels long, and those of no coverage at its ends often leave the rest
+        // within four.
         const int lastFour = count - 4;
+        if (count > 4 && count <= 8) {
+            quint32 first, last;
+            std::memcpy(&first, levels, sizeof first);
+            std::memcpy(&last, levels + lastFour, sizeof last);
+            // The pixels past the first four lie in the upper bytes of the last four, and those before the last four
+            // in the lower bytes of the first.
+            const int outside = 8 * (8 - count);
+            if ((last >> outside) == 0) {
+                if (first != 0)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), blended(0));
+                return;
+            }
+            if (quint32(first << outside) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), blended(lastFour));
+                return;
+            }
+        }
+        // The last four are blended first, from the pixels as they are, so that the fours before them may reach
+        // into them: those pixels come out the same either way.
         const bool isLastCovered = isCovered(lastFour);
         const __m128i last = isLastCovered ? blended(lastFour) : zero;
         for (; i < lastFour; i += 4) {

@@ -890,9 +890,11 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
             rowBlocks[word] = 0;
             while (bits) {
                 // Blocks next to each other at once.
+                // Adding the lowest mark carries through the blocks marked after it, which clears them.
                 const int firstBit = std::countr_zero(bits);
-                const int count = std::countr_one(bits >> firstBit);
-                bits &= count + firstBit >= 64 ? 0 : ~quint64(0) << (count + firstBit);
+                const quint64 carriedPast = bits + (bits & (0 - bits));
+                const int count = std::countr_zero(carriedPast) - firstBit;
+                bits &= carriedPast;
                 const int start = (word * 64 + firstBit) * blockCells;
                 if (x < start)
                     coverTo(start);
