@@ -422,24 +422,37 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         const qsizetype stride = image->bytesPerLine();
         const int imageHeight = image->height();
         const int imageWidth = image->width();
+        // Where nothing cuts the window, the runs lie within it and need no cutting either.
+        const bool isWhole = allowed.size() == 1 && allowed.front() == window;
         // Rows are blended each by one thread, which reads only what is shared here.
         rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            if (y + prefetchedRows < imageHeight) {
-                // Each line of the cache once, from left to right.
-                const uchar *const ahead = pixels + (y + prefetchedRows) * stride;
-                quintptr next = 0;
-                for (const Rasteriser::Run &run : runs) {
-                    const int from = std::max(run.x - prefetchedMargin, 0);
-                    const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
-                    const quintptr end = quintptr(ahead + to * 4);
-                    for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
-                         cached < end; cached += cacheLine) {
-                        prefetch(reinterpret_cast<const uchar *>(cached));
-                        next = cached + cacheLine;
-                    }
+            // Each line of the cache once, from left to right.
+            const uchar *const ahead =
+                y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
+            quintptr next = 0;
+            const auto fetchAhead = [&](const Rasteriser::Run &run) {
+                const int from = std::max(run.x - prefetchedMargin, 0);
+                const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
+                const quintptr end = quintptr(ahead + to * 4);
+                for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
+                     cached < end; cached += cacheLine) {
+                    prefetch(reinterpret_cast<const uchar *>(cached));
+                    next = cached + cacheLine;
                 }
+            };
+            if (isWhole) {
+                for (const Rasteriser::Run &run : runs) {
+                    if (ahead)
+                        fetchAhead(run);
+                    blendShades(line + run.x, run.levels, run.length, shades.data());
+                }
+                return;
+            }
+            if (ahead) {
+                for (const Rasteriser::Run &run : runs)
+                    fetchAhead(run);
             }
             for (const QRect &part : allowed) {
                 if (y < part.top() || y > part.bottom())
