@@ -248,8 +248,15 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
         // into them: those pixels come out the same either way.
         const bool isLastCovered = isCovered(lastFour);
         const __m128i last = isLastCovered ? blended(lastFour) : zero;
+        // Inside a run, four pixels wholly covered by an opaque shade take it as it is.
+        const bool isOpaque = qAlpha(shades[255]) == 255;
+        const __m128i solid = _mm_set1_epi32(int(shades[255]));
         for (; i < lastFour; i += 4) {
-            if (isCovered(i))
+            quint32 four;
+            std::memcpy(&four, levels + i, sizeof four);
+            if (four == 0xffffffff && isOpaque)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), solid);
+            else if (four != 0)
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), blended(i));
         }
         if (isLastCovered)
