@@ -641,8 +641,9 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, const Line &line, do
               isSpread);
 }
 
-/// The cells of a band of rows and what the sweep hands over from them: each row's cells, its marked blocks and the
-/// first and last word of them, the levels of a row and its runs.
+/// The cells of a band of rows and what the sweep hands over from them: each row's cells and its marked blocks, the
+/// first and last word of marks that the band's rows may hold (in the first two of `words`), the levels of a row and
+/// its runs.
 struct Rasteriser::Cells
 {
     int width = 0;
