@@ -642,8 +642,7 @@ void Rasteriser::accumulate(qint64 *cells, quint64 *blocks, const Line &line, do
 }
 
 /// The cells of a band of rows and what the sweep hands over from them: each row's cells and its marked blocks, the
-/// first and last word of marks that the band's rows may hold (in the first two of `words`), the levels of a row and
-/// its runs.
+/// first and last word of marks that the band's rows may hold, the levels of a row and its runs.
 struct Rasteriser::Cells
 {
     int width = 0;
@@ -744,12 +743,8 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
         scratch.cells.resize(size_t(bandRows) * size_t(cells.cellCount), 0);
     if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords))
         scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords), 0);
-    // Rows start with no word marked.
-    std::array<int, 2 * bandRows> words;
-    for (int rowInBand = 0; rowInBand < bandRows; ++rowInBand) {
-        words[size_t(2 * rowInBand)] = cells.blockWords;
-        words[size_t(2 * rowInBand + 1)] = -1;
-    }
+    // Bands start with no word marked.
+    std::array<int, 2> words{cells.blockWords, -1};
     if (scratch.levels.size() < size_t(cells.cellCount))
         scratch.levels.resize(size_t(cells.cellCount));
     cells.cells = scratch.cells.data();
