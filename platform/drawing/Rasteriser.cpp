@@ -380,8 +380,10 @@ private:
 void shareOut(int count, int helpers, const std::function<int(int first, SharedWork &work)> &work)
 {
     const auto shared = std::make_shared<SharedWork>(count);
-    for (int helper = 0; helper < helpers; ++helper) {
-        sweepThreads()->start([shared, work] {
+    // None once the threads are gone, as the process ends.
+    QThreadPool *const threads = sweepThreads();
+    for (int helper = 0; threads && helper < helpers; ++helper) {
+        threads->start([shared, work] {
             if (const int first = shared->take(); first < shared->count())
                 shared->done(work(first, *shared));
         });
