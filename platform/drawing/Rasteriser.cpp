@@ -346,13 +346,16 @@ constexpr size_t largestSpareLines = 1 << 16;
 class SharedWork
 {
 public:
+    /// Made once what the parts read is ready, which each thread sees from the first part that it takes.
     explicit SharedWork(int count)
         : m_count(count)
-    {}
+    {
+        m_next.store(0, std::memory_order_release);
+    }
 
     int count() const { return m_count; }
     /// The next part that no thread has taken, or `count()` where none is left.
-    int take() { return std::min(m_next.fetch_add(1, std::memory_order_relaxed), m_count); }
+    int take() { return std::min(m_next.fetch_add(1, std::memory_order_acq_rel), m_count); }
     void done(int parts)
     {
         const std::lock_guard lock(m_mutex);
