@@ -2,18 +2,19 @@
 #include <platform/drawing/Rasteriser.h>
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -317,7 +318,7 @@ thread_local Scratch reused;
 
 /// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
 /// up to what there are: fewer would cost more to start than they save.
-constexpr qint64 costPerThread = 2048;
+constexpr qint64 costPerThread = 1024;
 /// A path is outlined or added on as many threads as it has this many elements, up to what there are.
 constexpr int outlinedElementsPerThread = 256;
 constexpr int addedElementsPerThread = 2048;
@@ -332,14 +333,35 @@ int sweepHelpers()
     static const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, mostSweepThreads - 1);
     return helpers;
 }
-struct SweepThreads : QThreadPool
-{
-    SweepThreads() { setMaxThreadCount(std::max(sweepHelpers(), 1)); }
-};
-Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 
-/// The most edges whose storage a thread keeps for the next rasteriser.
-constexpr size_t largestSpareLines = 1 << 16;
+/// A drawing shares out one piece of work after another, microseconds apart, where waking a thread that sleeps takes
+/// about as long as a small piece: a helper that has done its part looks out for the next piece this long before it
+/// sleeps, and the thread that shares a piece out looks out for its helpers' parts to be done this long.
+constexpr std::chrono::microseconds helperWatch(100);
+constexpr std::chrono::microseconds finishWatch(500);
+/// A helper that has had no work for this long gives its buffers back.
+constexpr std::chrono::seconds idleHelper(30);
+
+/// Lets the other thread of a core run, a moment at a time, while this one waits.
+void pause()
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    _mm_pause();
+#endif
+}
+
+/// Waits while `busy()` holds, for up to `limit`, without giving up the processor; answers whether it still holds.
+template<typename Busy>
+bool watchWhile(Busy busy, std::chrono::microseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (int round = 1; busy(); ++round) {
+        if (round % 64 == 0 && std::chrono::steady_clock::now() >= end)
+            return true;
+        pause();
+    }
+    return false;
+}
 
 /// Parts of a piece of work that threads take one after another, and how many of them are done. A thread that takes
 /// no part touches nothing else, as the work may be over by then.
@@ -358,42 +380,173 @@ public:
     int take() { return std::min(m_next.fetch_add(1, std::memory_order_acq_rel), m_count); }
     void done(int parts)
     {
+        if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
+            return;
+        // Under the lock, so that a thread that has just found the work unfinished is waiting by now.
         const std::lock_guard lock(m_mutex);
-        m_done += parts;
-        if (m_done == m_count)
-            m_finished.notify_all();
+        m_finished.notify_all();
     }
     void waitForAll()
     {
+        const auto finished = [this] { return m_done.load(std::memory_order_acquire) == m_count; };
+        if (!watchWhile([&] { return !finished(); }, finishWatch))
+            return;
         std::unique_lock lock(m_mutex);
-        m_finished.wait(lock, [this] { return m_done == m_count; });
+        m_finished.wait(lock, finished);
     }
 
 private:
     const int m_count;
     std::atomic<int> m_next{0};
+    std::atomic<int> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_finished;
-    int m_done = 0;
 };
 
-/// Does `count` parts of a piece of work on this thread and on up to `helpers` others at the same time, and returns
-/// when all are done. `work` does the part that it is given and then each that it takes, up to the last, and answers
-/// how many it did; it runs only with a part to do, so it may refer to what lies on this thread's stack.
-void shareOut(int count, int helpers, const std::function<int(int first, SharedWork &work)> &work)
+/// The part that a thread is given and then each that it takes, up to the last; answers how many it did.
+using Parts = std::function<int(int first, SharedWork &work)>;
+
+/// A piece of work offered to the helpers, of whom up to `seats` take part.
+struct Offer
 {
-    const auto shared = std::make_shared<SharedWork>(count);
-    // None once the threads are gone, as the process ends.
-    QThreadPool *const threads = sweepThreads();
-    for (int helper = 0; threads && helper < helpers; ++helper) {
-        threads->start([shared, work] {
-            if (const int first = shared->take(); first < shared->count())
-                shared->done(work(first, *shared));
-        });
+    Offer(int count, Parts parts, int seats)
+        : work(count)
+        , parts(std::move(parts))
+        , seats(seats)
+    {}
+
+    SharedWork work;
+    const Parts parts;
+    std::atomic<int> seats;
+};
+
+/// A lock held for a few instructions, which a thread waits for without giving up the processor: helpers that see
+/// a piece offered all take it at once, and a thread that slept on a contended lock would be woken far too late.
+class BriefLock
+{
+public:
+    void lock()
+    {
+        while (m_held.exchange(true, std::memory_order_acquire)) {
+            while (m_held.load(std::memory_order_relaxed))
+                pause();
+        }
     }
-    if (const int first = shared->take(); first < count)
-        shared->done(work(first, *shared));
-    shared->waitForAll();
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
+/// Threads that help with what the thread that draws shares out. Each takes part in the piece offered last, and
+/// looks out for the next one for a while before it sleeps.
+class Helpers
+{
+public:
+    explicit Helpers(int count)
+        : m_count(count)
+    {}
+    ~Helpers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(Helpers)
+
+    void offer(std::shared_ptr<Offer> offer)
+    {
+        const int seats = offer->seats.load(std::memory_order_relaxed);
+        if (int(m_threads.size()) < m_count) {
+            // Started all at once, the first time any is wanted.
+            const std::lock_guard lock(m_mutex);
+            while (int(m_threads.size()) < m_count)
+                m_threads.emplace_back([this] { help(); });
+        }
+        {
+            const std::lock_guard lock(m_offerLock);
+            m_offer = std::move(offer);
+        }
+        m_offers.fetch_add(1);
+        // A helper counts itself asleep before it looks for a new piece, so one that has not seen this one is counted.
+        if (const int asleep = std::min(m_sleeping.load(), seats); asleep > 0) {
+            const std::lock_guard lock(m_mutex);
+            for (int helper = 0; helper < asleep; ++helper)
+                m_wake.notify_one();
+        }
+    }
+
+private:
+    void help()
+    {
+        quint64 seen = 0;
+        for (;;) {
+            if (watchWhile([&] { return m_offers.load(std::memory_order_acquire) == seen; }, helperWatch)) {
+                std::unique_lock lock(m_mutex);
+                ++m_sleeping;
+                const auto woken = [&] { return m_stopping || m_offers.load() != seen; };
+                if (!m_wake.wait_for(lock, idleHelper, woken)) {
+                    reused = {};
+                    m_wake.wait(lock, woken);
+                }
+                --m_sleeping;
+                if (m_stopping)
+                    return;
+            }
+            std::shared_ptr<Offer> offer;
+            {
+                const std::lock_guard lock(m_offerLock);
+                seen = m_offers.load(std::memory_order_acquire);
+                offer = m_offer;
+            }
+            if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0)
+                continue;
+            SharedWork &work = offer->work;
+            if (const int first = work.take(); first < work.count())
+                work.done(offer->parts(first, work));
+        }
+    }
+
+    const int m_count;
+    std::vector<std::thread> m_threads; ///< Changed only on the thread that shares work out, under `m_mutex`.
+    BriefLock m_offerLock;
+    std::shared_ptr<Offer> m_offer;   ///< The last piece offered.
+    std::atomic<quint64> m_offers{0}; ///< How many pieces have been offered, counted once each is in `m_offer`.
+    std::mutex m_mutex;               ///< For sleeping and waking.
+    std::condition_variable m_wake;
+    std::atomic<int> m_sleeping{0};
+    bool m_stopping = false;
+};
+
+/// The most edges whose storage a thread keeps for the next rasteriser.
+constexpr size_t largestSpareLines = 1 << 16;
+
+struct SweepThreads : Helpers
+{
+    SweepThreads()
+        : Helpers(sweepHelpers())
+    {}
+};
+Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
+
+/// Does `count` parts of a piece of work on this thread and on up to `helpers` others at the same time, and returns
+/// when all are done. `parts` does the part that it is given and then each that it takes, up to the last, and answers
+/// how many it did; it runs only with a part to do, so it may refer to what lies on this thread's stack.
+void shareOut(int count, int helpers, const Parts &parts)
+{
+    const auto offer = std::make_shared<Offer>(count, parts, helpers);
+
+    // None once the threads are gone, as the process ends.
+    if (Helpers *const threads = sweepThreads(); threads && helpers > 0)
+        threads->offer(offer);
+    SharedWork &work = offer->work;
+    if (const int first = work.take(); first < count)
+        work.done(parts(first, work));
+    work.waitForAll();
 }
 
 /// The subpaths of `path` from the element `from` up to `to`.
@@ -424,6 +577,7 @@ Rasteriser::Rasteriser(const QRect &window, const QSize &device)
     , m_near(outset(QRectF(QPointF(), QSizeF(device)), nearMarginInPixels))
     // Taken, so that a rasteriser made while another one is at work makes its own.
     , m_lines(std::exchange(spareLines(), {}))
+    , m_pieces(std::exchange(sparePieces(), {}))
 {
     m_lines.clear();
 }
@@ -433,12 +587,23 @@ Rasteriser::~Rasteriser()
     // What a very long outline needed is given back to the system rather than kept.
     if (m_lines.capacity() <= largestSpareLines && m_lines.capacity() > spareLines().capacity())
         spareLines() = std::move(m_lines);
+    size_t pieceLines = 0;
+    for (const std::vector<Line> &piece : m_pieces)
+        pieceLines += piece.capacity();
+    if (pieceLines <= largestSpareLines)
+        sparePieces() = std::move(m_pieces);
 }
 
 std::vector<Rasteriser::Line> &Rasteriser::spareLines()
 {
     thread_local std::vector<Line> lines;
     return lines;
+}
+
+std::vector<std::vector<Rasteriser::Line>> &Rasteriser::sparePieces()
+{
+    thread_local std::vector<std::vector<Line>> pieces;
+    return pieces;
 }
 
 void Rasteriser::addLine(QPointF from, QPointF to)
@@ -523,23 +688,24 @@ void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform
             groups.push_back(start);
     }
     groups.push_back(elements);
-    std::vector<std::vector<Line>> pieces(groups.size() - 1);
-    shareOut(int(pieces.size()), helpers, [&](int first, SharedWork &work) {
+    // Each group's edges stay where its thread put them, in storage that this thread keeps for the next path.
+    const size_t firstPiece = m_usedPieces;
+    m_usedPieces += groups.size() - 1;
+    if (m_pieces.size() < m_usedPieces)
+        m_pieces.resize(m_usedPieces);
+    shareOut(int(groups.size() - 1), helpers, [&](int first, SharedWork &work) {
         int done = 0;
         for (int group = first; group < work.count(); group = work.take(), ++done) {
             const QPainterPath part = subpathsOf(path, groups[size_t(group)], groups[size_t(group) + 1]);
             Rasteriser piece(m_window, m_device);
+            std::vector<Line> &lines = m_pieces[firstPiece + size_t(group)];
+            lines.clear();
+            std::swap(piece.m_lines, lines);
             piece.addPath(outlineOf ? outlineOf(part) : part, toDevice);
-            pieces[size_t(group)] = std::move(piece.m_lines);
+            std::swap(piece.m_lines, lines);
         }
         return done;
     });
-    size_t total = m_lines.size();
-    for (const std::vector<Line> &piece : pieces)
-        total += piece.size();
-    m_lines.reserve(total);
-    for (const std::vector<Line> &piece : pieces)
-        m_lines.insert(m_lines.end(), piece.begin(), piece.end());
 }
 
 void Rasteriser::addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness)
@@ -665,7 +831,7 @@ struct Rasteriser::Bands
 {
     int count = 0;
     std::vector<int> starts; ///< Where each band's edges start in `lines`, and where the last band's end.
-    std::vector<int> lines;
+    std::vector<const Line *> lines;
     std::vector<int> next;
     qint64 cost = 0; ///< In rows of edges and pixels along them.
 };
@@ -684,7 +850,19 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
 {
     const int width = m_window.width();
     const int height = m_window.height();
-    if (m_lines.empty() || width <= 0 || height <= 0)
+    // The edges as they were added, those of the groups after the others.
+    const auto forEachLine = [this](const auto &use) {
+        for (const Line &line : m_lines)
+            use(line);
+        for (size_t piece = 0; piece < m_usedPieces; ++piece) {
+            for (const Line &line : m_pieces[piece])
+                use(line);
+        }
+    };
+    size_t lineCount = m_lines.size();
+    for (size_t piece = 0; piece < m_usedPieces; ++piece)
+        lineCount += m_pieces[piece].size();
+    if (lineCount == 0 || width <= 0 || height <= 0)
         return;
     // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
     thread_local Bands reusedBands;
@@ -694,25 +872,24 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
     bands.cost = 0;
     std::vector<int> &bandStarts = bands.starts;
     bandStarts.assign(size_t(bands.count) + 1, 0);
-    for (const Line &line : m_lines) {
+    forEachLine([&](const Line &line) {
         const int last = (line.endRow - 1) / bandRows;
         for (int band = line.firstRow / bandRows; band <= last; ++band)
             ++bandStarts[size_t(band) + 1];
         // Each row of an edge costs about as much as each pixel along a row that it crosses.
         bands.cost += line.endRow - line.firstRow + qint64(std::min(std::abs(line.x1 - line.x0), double(width)));
-    }
+    });
     for (int band = 0; band < bands.count; ++band)
         bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
-    std::vector<int> &bandLines = bands.lines;
+    std::vector<const Line *> &bandLines = bands.lines;
     bandLines.resize(size_t(bandStarts.back()));
     std::vector<int> &next = bands.next;
     next.assign(bandStarts.begin(), bandStarts.end() - 1);
-    for (int index = 0; index < int(m_lines.size()); ++index) {
-        const Line &line = m_lines[size_t(index)];
+    forEachLine([&](const Line &line) {
         const int last = (line.endRow - 1) / bandRows;
         for (int band = line.firstRow / bandRows; band <= last; ++band)
-            bandLines[size_t(next[size_t(band)]++)] = index;
-    }
+            bandLines[size_t(next[size_t(band)]++)] = &line;
+    });
 
     // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
     // the same.
@@ -762,7 +939,7 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
     for (; band < bands.count; band = nextBand()) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
-        const int *const lines = bands.lines.data();
+        const Line *const *const lines = bands.lines.data();
         accumulateBand(cells, bandTop, bandEnd,
                        std::span(lines + bands.starts[size_t(band)], lines + bands.starts[size_t(band) + 1]));
         handOverBand(cells, bandTop, bandEnd, row);
@@ -772,14 +949,14 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
     return done;
 }
 
-void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const
+void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const Line *const> lines) const
 {
     const int width = band.width;
     const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
     // The first and last word of marks that the band's rows may hold, kept where the first row's are.
     int *const reach = band.words;
-    for (const int index : lines) {
-        const Line &line = m_lines[size_t(index)];
+    for (const Line *const edge : lines) {
+        const Line &line = *edge;
         const int firstRow = std::max(line.firstRow, bandTop);
         const int endRow = std::min(line.endRow, bandEnd);
         // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are wanted with

@@ -66,6 +66,7 @@ private:
     /// Storage for the edges that one rasteriser after another on a thread reuses, so that an outline of many edges
     /// does not grow a new array each time.
     static std::vector<Line> &spareLines();
+    static std::vector<std::vector<Line>> &sparePieces();
 
     void addLine(QPointF from, QPointF to);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
@@ -79,7 +80,7 @@ private:
     template<typename NextBand>
     int sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const;
     /// Sums what the edges `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s cells.
-    void accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const int> lines) const;
+    void accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const Line *const> lines) const;
     /// Hands the rows of the band over as runs, leaving its cells as they were before the edges were summed.
     void handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const;
 
@@ -87,6 +88,9 @@ private:
     QSize m_device;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
+    /// Edges added in groups on several threads, the first `m_usedPieces` of them, besides `m_lines`.
+    std::vector<std::vector<Line>> m_pieces;
+    size_t m_usedPieces = 0;
 };
 
 } // namespace qz
