@@ -461,12 +461,11 @@ public:
     void offer(std::shared_ptr<Offer> offer)
     {
         const int seats = offer->seats.load(std::memory_order_relaxed);
-        if (int(m_threads.size()) < m_count) {
-            // Started all at once, the first time any is wanted.
-            const std::lock_guard lock(m_mutex);
-            while (int(m_threads.size()) < m_count)
+        // Started all at once, the first time any is wanted.
+        std::call_once(m_started, [this] {
+            for (int helper = 0; helper < m_count; ++helper)
                 m_threads.emplace_back([this] { help(); });
-        }
+        });
         {
             const std::lock_guard lock(m_offerLock);
             m_offer = std::move(offer);
@@ -512,7 +511,8 @@ private:
     }
 
     const int m_count;
-    std::vector<std::thread> m_threads; ///< Changed only on the thread that shares work out, under `m_mutex`.
+    std::once_flag m_started;
+    std::vector<std::thread> m_threads;
     BriefLock m_offerLock;
     std::shared_ptr<Offer> m_offer;   ///< The last piece offered.
     std::atomic<quint64> m_offers{0}; ///< How many pieces have been offered, counted once each is in `m_offer`.
