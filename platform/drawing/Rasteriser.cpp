@@ -321,7 +321,7 @@ thread_local Scratch reused;
 constexpr qint64 costPerThread = 1024;
 /// A path is outlined or added on as many threads as it has this many elements, up to what there are.
 constexpr int outlinedElementsPerThread = 256;
-constexpr int addedElementsPerThread = 2048;
+constexpr int addedElementsPerThread = 512;
 constexpr int groupsPerThread = 3;
 
 /// The threads that sweeps share out their bands to, apart from the application's own pool, whose tasks may take
@@ -363,21 +363,50 @@ bool watchWhile(Busy busy, std::chrono::microseconds limit)
     return false;
 }
 
+/// Which of the threads that share work this one is: 0 for one that shares work out, from 1 on for the helpers.
+thread_local int sharingIndex = 0;
+
 /// Parts of a piece of work that threads take one after another, and how many of them are done. A thread that takes
 /// no part touches nothing else, as the work may be over by then.
+///
+/// Each thread takes the parts of a range of its own first, and then those left in the others: the same thread then
+/// mostly works on the same part of the device from one piece of work to the next, whose memory stays in its cache.
 class SharedWork
 {
 public:
-    /// Made once what the parts read is ready, which each thread sees from the first part that it takes.
-    explicit SharedWork(int count)
+    /// Made once what the parts read is ready, which each thread sees from the first part that it takes. The range of
+    /// the thread of each index starts at its part of `rangeStarts`, and the last one ends at `count`; without them,
+    /// each thread's range is about as long as the others.
+    explicit SharedWork(int count, std::span<const int> rangeStarts = {})
         : m_count(count)
+        , m_rangeCount(std::max(sweepHelpers() + 1, 1))
     {
-        m_next.store(0, std::memory_order_release);
+        for (int range = 0; range < m_rangeCount; ++range) {
+            const auto startOf = [&](int index) {
+                if (index >= m_rangeCount)
+                    return count;
+                return rangeStarts.empty() ? int(qint64(count) * index / m_rangeCount)
+                                           : std::clamp(rangeStarts[size_t(index)], 0, count);
+            };
+            m_ranges[size_t(range)].end = std::max(startOf(range + 1), startOf(range));
+            m_ranges[size_t(range)].next.store(startOf(range), std::memory_order_release);
+        }
     }
 
     int count() const { return m_count; }
-    /// The next part that no thread has taken, or `count()` where none is left.
-    int take() { return std::min(m_next.fetch_add(1, std::memory_order_acq_rel), m_count); }
+    /// A part that no thread has taken, or `count()` where none is left.
+    int take()
+    {
+        const int own = sharingIndex % m_rangeCount;
+        for (int range = own, tried = 0; tried < m_rangeCount; ++tried, range = (range + 1) % m_rangeCount) {
+            Range &parts = m_ranges[size_t(range)];
+            if (parts.next.load(std::memory_order_relaxed) >= parts.end)
+                continue;
+            if (const int part = parts.next.fetch_add(1, std::memory_order_acq_rel); part < parts.end)
+                return part;
+        }
+        return m_count;
+    }
     void done(int parts)
     {
         if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
@@ -396,8 +425,16 @@ public:
     }
 
 private:
+    /// The parts of a range from `next` up to `end`, each counter in a line of the cache of its own.
+    struct alignas(64) Range
+    {
+        std::atomic<int> next{0};
+        int end = 0;
+    };
+
     const int m_count;
-    std::atomic<int> m_next{0};
+    const int m_rangeCount;
+    std::array<Range, mostSweepThreads> m_ranges;
     std::atomic<int> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_finished;
@@ -409,8 +446,8 @@ using Parts = std::function<int(int first, SharedWork &work)>;
 /// A piece of work offered to the helpers, of whom up to `seats` take part.
 struct Offer
 {
-    Offer(int count, Parts parts, int seats)
-        : work(count)
+    Offer(int count, std::span<const int> rangeStarts, Parts parts, int seats)
+        : work(count, rangeStarts)
         , parts(std::move(parts))
         , seats(seats)
     {}
@@ -463,8 +500,11 @@ public:
         const int seats = offer->seats.load(std::memory_order_relaxed);
         // Started all at once, the first time any is wanted.
         std::call_once(m_started, [this] {
-            for (int helper = 0; helper < m_count; ++helper)
-                m_threads.emplace_back([this] { help(); });
+            for (int helper = 1; helper <= m_count; ++helper)
+                m_threads.emplace_back([this, helper] {
+                    sharingIndex = helper;
+                    help();
+                });
         });
         {
             const std::lock_guard lock(m_offerLock);
@@ -536,9 +576,9 @@ Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 /// Does `count` parts of a piece of work on this thread and on up to `helpers` others at the same time, and returns
 /// when all are done. `parts` does the part that it is given and then each that it takes, up to the last, and answers
 /// how many it did; it runs only with a part to do, so it may refer to what lies on this thread's stack.
-void shareOut(int count, int helpers, const Parts &parts)
+void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts = {})
 {
-    const auto offer = std::make_shared<Offer>(count, parts, helpers);
+    const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, helpers);
 
     // None once the threads are gone, as the process ends.
     if (Helpers *const threads = sweepThreads(); threads && helpers > 0)
@@ -641,9 +681,16 @@ void Rasteriser::addLine(QPointF from, QPointF to)
 
 void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
 {
-    const double flatness = qtFlatness / largestScale(toDevice);
     QPointF start, current;
-    for (int i = 0; i < path.elementCount(); ++i) {
+    addElements(path, 0, path.elementCount(), start, current, toDevice);
+    addLine(toDevice.map(current), toDevice.map(start));
+}
+
+void Rasteriser::addElements(const QPainterPath &path, int from, int to, QPointF &start, QPointF &current,
+                             const QTransform &toDevice)
+{
+    const double flatness = qtFlatness / largestScale(toDevice);
+    for (int i = from; i < to; ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         if (element.isMoveTo()) {
             addLine(toDevice.map(current), toDevice.map(start));
@@ -658,16 +705,40 @@ void Rasteriser::addPath(const QPainterPath &path, const QTransform &toDevice)
             i += 2;
         }
     }
-    addLine(toDevice.map(current), toDevice.map(start));
+}
+
+template<typename AddPart>
+void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &addPart)
+{
+    // Each part's edges stay where its thread put them, in storage that this thread keeps for the next path.
+    const size_t firstPiece = m_usedPieces;
+    m_usedPieces += size_t(count);
+    if (m_pieces.size() < m_usedPieces)
+        m_pieces.resize(m_usedPieces);
+    shareOut(count, helpers, [&](int first, SharedWork &work) {
+        int done = 0;
+        for (int part = first; part < work.count(); part = work.take(), ++done) {
+            Rasteriser piece(m_window, m_device);
+            std::vector<Line> &lines = m_pieces[firstPiece + size_t(part)];
+            lines.clear();
+            std::swap(piece.m_lines, lines);
+            addPart(piece, part);
+            std::swap(piece.m_lines, lines);
+        }
+        return done;
+    });
 }
 
 void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
 {
+    if (!outlineOf) {
+        addElementsAcrossThreads(path, toDevice);
+        return;
+    }
     // Subpaths are outlined and their edges added apart from each other, so groups of them may be worked out on any
     // thread: the edges come out as from the whole path, and their order changes no sum.
     const int elements = path.elementCount();
-    const int perThread = outlineOf ? outlinedElementsPerThread : addedElementsPerThread;
-    int helpers = std::min(elements / perThread - 1, sweepHelpers());
+    int helpers = std::min(elements / outlinedElementsPerThread - 1, sweepHelpers());
     std::vector<int> starts;
     if (helpers > 0) {
         for (int i = 0; i < elements; ++i) {
@@ -677,7 +748,8 @@ void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform
         helpers = std::min(helpers, int(starts.size()) - 1);
     }
     if (helpers <= 0 || starts.empty() || starts.front() != 0) {
-        addPath(outlineOf ? outlineOf(path) : path, toDevice);
+        // The outline of a single long subpath is at least added a part at a time.
+        addElementsAcrossThreads(outlineOf(path), toDevice);
         return;
     }
     // Groups of subpaths of about the same number of elements, a few for each thread so that they even out.
@@ -688,24 +760,47 @@ void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform
             groups.push_back(start);
     }
     groups.push_back(elements);
-    // Each group's edges stay where its thread put them, in storage that this thread keeps for the next path.
-    const size_t firstPiece = m_usedPieces;
-    m_usedPieces += groups.size() - 1;
-    if (m_pieces.size() < m_usedPieces)
-        m_pieces.resize(m_usedPieces);
-    shareOut(int(groups.size() - 1), helpers, [&](int first, SharedWork &work) {
-        int done = 0;
-        for (int group = first; group < work.count(); group = work.take(), ++done) {
-            const QPainterPath part = subpathsOf(path, groups[size_t(group)], groups[size_t(group) + 1]);
-            Rasteriser piece(m_window, m_device);
-            std::vector<Line> &lines = m_pieces[firstPiece + size_t(group)];
-            lines.clear();
-            std::swap(piece.m_lines, lines);
-            piece.addPath(outlineOf ? outlineOf(part) : part, toDevice);
-            std::swap(piece.m_lines, lines);
-        }
-        return done;
+    addPartsAcrossThreads(int(groups.size() - 1), helpers, [&](Rasteriser &piece, int group) {
+        piece.addPath(outlineOf(subpathsOf(path, groups[size_t(group)], groups[size_t(group) + 1])), toDevice);
     });
+}
+
+void Rasteriser::addElementsAcrossThreads(const QPainterPath &path, const QTransform &toDevice)
+{
+    // Each element's edges depend only on where the one before it ends and on where its subpath starts, so runs of
+    // elements may be added on any thread: the edges come out as from the whole path.
+    const int elements = path.elementCount();
+    const int helpers = std::min(elements / addedElementsPerThread - 1, sweepHelpers());
+    if (helpers <= 0) {
+        addPath(path, toDevice);
+        return;
+    }
+    struct Run
+    {
+        int from;
+        QPointF start, current;
+    };
+    // Runs of about the same number of elements, a few for each thread so that they even out, each starting at an
+    // element rather than within a curve's points.
+    const int runCount = (helpers + 1) * groupsPerThread;
+    std::vector<Run> runs;
+    QPointF start;
+    for (int i = 0; i < elements; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.type == QPainterPath::CurveToDataElement)
+            continue;
+        if (runs.empty() || qint64(i) * runCount >= qint64(elements) * qint64(runs.size()))
+            runs.push_back({i, start, i > 0 ? QPointF(path.elementAt(i - 1)) : QPointF()});
+        if (element.isMoveTo())
+            start = element;
+    }
+    addPartsAcrossThreads(int(runs.size()), helpers, [&](Rasteriser &piece, int run) {
+        Run part = runs[size_t(run)];
+        const int to = size_t(run) + 1 < runs.size() ? runs[size_t(run) + 1].from : elements;
+        piece.addElements(path, part.from, to, part.start, part.current, toDevice);
+    });
+    // The last subpath is closed as `addPath` closes it, from the end of its last element.
+    addLine(toDevice.map(QPointF(path.elementAt(elements - 1))), toDevice.map(start));
 }
 
 void Rasteriser::addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness)
@@ -901,9 +996,18 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
         int band = 0;
         sweepBands(bands, row, band++, [&] { return band++; });
     } else {
-        shareOut(bands.count, helpers, [&](int first, SharedWork &work) {
-            return sweepBands(bands, row, first, [&] { return work.take(); });
-        });
+        // Each thread's range of bands lies in a part of the device's rows of its own, whatever the window.
+        std::array<int, mostSweepThreads> rangeStarts{};
+        const int rangeCount = sweepHelpers() + 1;
+        const qint64 deviceRows = std::max(m_device.height(), m_window.bottom() + 1);
+        for (int range = 0; range < rangeCount; ++range) {
+            const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
+            rangeStarts[size_t(range)] = int(std::max<qint64>(0, (firstRow + bandRows - 1) / bandRows));
+        }
+        shareOut(
+            bands.count, helpers,
+            [&](int first, SharedWork &work) { return sweepBands(bands, row, first, [&] { return work.take(); }); },
+            std::span<const int>(rangeStarts.data(), size_t(rangeCount)));
     }
     reusedBands = std::move(bands);
 }

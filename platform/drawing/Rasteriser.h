@@ -69,6 +69,16 @@ private:
     static std::vector<std::vector<Line>> &sparePieces();
 
     void addLine(QPointF from, QPointF to);
+    /// Adds the elements of `path` from `from` up to `to`, of a subpath that starts at `start`, from `current` on,
+    /// and leaves both where the last of them ends, with its subpath open.
+    void addElements(const QPainterPath &path, int from, int to, QPointF &start, QPointF &current,
+                     const QTransform &toDevice);
+    /// Adds `path` as `addPath` does, runs of its elements on several threads at once.
+    void addElementsAcrossThreads(const QPainterPath &path, const QTransform &toDevice);
+    /// Has `addPart(piece, part)` add each of `count` parts to a rasteriser of its own, on this thread and up to
+    /// `helpers` others at once, whose edges this one then takes as its own.
+    template<typename AddPart>
+    void addPartsAcrossThreads(int count, int helpers, const AddPart &addPart);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void flatten(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
     void accumulate(qint64 *cells, quint64 *blocks, const Line &line, double low, double high, qint64 units) const;

@@ -584,17 +584,17 @@ TEST(DrawingContext, ALargePathSharedOutAmongThreadsShowsWhatItDoesWhole)
     letters.addText(20, 200, font, "Outlined letters,");
     letters.addText(20, 400, font, "as on a slide");
     for (const double ratio : {1.0, 2.0}) {
+        const auto drawn = [&](const std::function<void(DrawingContext &)> &paint) {
+            QImage image(QSize(960, 540) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(ratio, ratio);
+            DrawingContext context(painter);
+            paint(context);
+            return image;
+        };
         for (const double width : {0.7, 3.2}) {
             SCOPED_TRACE(testing::Message() << width << " at " << ratio << "x");
-            const auto drawn = [&](const std::function<void(DrawingContext &)> &paint) {
-                QImage image(QSize(960, 540) * ratio, QImage::Format_ARGB32_Premultiplied);
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                painter.scale(ratio, ratio);
-                DrawingContext context(painter);
-                paint(context);
-                return image;
-            };
             const QColor colour(200, 40, 90, 140);
             EXPECT_EQ(drawn([&](DrawingContext &context) { context.strokePath(letters, colour, width); }),
                       drawn([&](DrawingContext &context) {
@@ -602,6 +602,16 @@ TEST(DrawingContext, ALargePathSharedOutAmongThreadsShowsWhatItDoesWhole)
                           context.fillPath(asOneSubpath(outline), colour);
                       }));
         }
+        // A long open subpath, added a run of its elements at a time, is closed as the same subpath closed is.
+        QPainterPath open(QPointF(20, 500));
+        for (int i = 1; i <= 3000; ++i)
+            open.lineTo(20 + 0.3 * i, 500 - 400 * std::abs(std::sin(i * 0.05)));
+        QPainterPath closed = open;
+        closed.closeSubpath();
+        const QColor colour(30, 200, 90, 100);
+        EXPECT_EQ(drawn([&](DrawingContext &context) { context.fillPath(open, colour); }),
+                  drawn([&](DrawingContext &context) { context.fillPath(closed, colour); }))
+            << "open at " << ratio << "x";
     }
 }
 
