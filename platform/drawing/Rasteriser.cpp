@@ -628,8 +628,8 @@ Rasteriser::~Rasteriser()
     if (m_lines.capacity() <= largestSpareLines && m_lines.capacity() > spareLines().capacity())
         spareLines() = std::move(m_lines);
     size_t pieceLines = 0;
-    for (const std::vector<Line> &piece : m_pieces)
-        pieceLines += piece.capacity();
+    for (const Piece &piece : m_pieces)
+        pieceLines += piece.lines.capacity();
     if (pieceLines <= largestSpareLines)
         sparePieces() = std::move(m_pieces);
 }
@@ -640,9 +640,9 @@ std::vector<Rasteriser::Line> &Rasteriser::spareLines()
     return lines;
 }
 
-std::vector<std::vector<Rasteriser::Line>> &Rasteriser::sparePieces()
+std::vector<Rasteriser::Piece> &Rasteriser::sparePieces()
 {
-    thread_local std::vector<std::vector<Line>> pieces;
+    thread_local std::vector<Piece> pieces;
     return pieces;
 }
 
@@ -711,6 +711,7 @@ template<typename AddPart>
 void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &addPart)
 {
     // Each part's edges stay where its thread put them, in storage that this thread keeps for the next path.
+    const int bandCount = (m_window.height() + bandRows - 1) / bandRows;
     const size_t firstPiece = m_usedPieces;
     m_usedPieces += size_t(count);
     if (m_pieces.size() < m_usedPieces)
@@ -719,11 +720,13 @@ void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &ad
         int done = 0;
         for (int part = first; part < work.count(); part = work.take(), ++done) {
             Rasteriser piece(m_window, m_device);
-            std::vector<Line> &lines = m_pieces[firstPiece + size_t(part)];
-            lines.clear();
-            std::swap(piece.m_lines, lines);
+            Piece &edges = m_pieces[firstPiece + size_t(part)];
+            edges.lines.clear();
+            std::swap(piece.m_lines, edges.lines);
             addPart(piece, part);
-            std::swap(piece.m_lines, lines);
+            std::swap(piece.m_lines, edges.lines);
+            // Ordered while this thread has them at hand, rather than by the one that sweeps.
+            orderIntoBands(edges.lines, bandCount, edges.bands);
         }
         return done;
     });
@@ -921,15 +924,40 @@ struct Rasteriser::Cells
     std::vector<Run> *runs = nullptr;
 };
 
-/// The edges of each band of rows, in the order in which they were added, and what sweeping them costs.
+/// The bands of rows of a sweep and the edges of each, those added on this thread and those of each piece, each in
+/// the order in which they were added.
 struct Rasteriser::Bands
 {
     int count = 0;
-    std::vector<int> starts; ///< Where each band's edges start in `lines`, and where the last band's end.
-    std::vector<const Line *> lines;
-    std::vector<int> next;
-    qint64 cost = 0; ///< In rows of edges and pixels along them.
+    BandOrder own;
+    std::vector<std::pair<const Line *, const BandOrder *>> sources;
 };
+
+void Rasteriser::orderIntoBands(std::span<const Line> lines, int bandCount, BandOrder &order) const
+{
+    const int width = m_window.width();
+    order.cost = 0;
+    std::vector<int> &starts = order.starts;
+    starts.assign(size_t(bandCount) + 1, 0);
+    for (const Line &line : lines) {
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
+            ++starts[size_t(band) + 1];
+        // Each row of an edge costs about as much as each pixel along a row that it crosses.
+        order.cost += line.endRow - line.firstRow + qint64(std::min(std::abs(line.x1 - line.x0), double(width)));
+    }
+    for (int band = 0; band < bandCount; ++band)
+        starts[size_t(band) + 1] += starts[size_t(band)];
+    order.lines.resize(size_t(starts.back()));
+    std::vector<int> &next = order.next;
+    next.assign(starts.begin(), starts.end() - 1);
+    for (int index = 0; index < int(lines.size()); ++index) {
+        const Line &line = lines[size_t(index)];
+        const int last = (line.endRow - 1) / bandRows;
+        for (int band = line.firstRow / bandRows; band <= last; ++band)
+            order.lines[size_t(next[size_t(band)]++)] = index;
+    }
+}
 
 void Rasteriser::sweep(const Row &row)
 {
@@ -945,52 +973,29 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
 {
     const int width = m_window.width();
     const int height = m_window.height();
-    // The edges as they were added, those of the groups after the others.
-    const auto forEachLine = [this](const auto &use) {
-        for (const Line &line : m_lines)
-            use(line);
-        for (size_t piece = 0; piece < m_usedPieces; ++piece) {
-            for (const Line &line : m_pieces[piece])
-                use(line);
-        }
-    };
     size_t lineCount = m_lines.size();
     for (size_t piece = 0; piece < m_usedPieces; ++piece)
-        lineCount += m_pieces[piece].size();
+        lineCount += m_pieces[piece].lines.size();
     if (lineCount == 0 || width <= 0 || height <= 0)
         return;
     // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
     thread_local Bands reusedBands;
     Bands bands = std::exchange(reusedBands, {});
-
     bands.count = (height + bandRows - 1) / bandRows;
-    bands.cost = 0;
-    std::vector<int> &bandStarts = bands.starts;
-    bandStarts.assign(size_t(bands.count) + 1, 0);
-    forEachLine([&](const Line &line) {
-        const int last = (line.endRow - 1) / bandRows;
-        for (int band = line.firstRow / bandRows; band <= last; ++band)
-            ++bandStarts[size_t(band) + 1];
-        // Each row of an edge costs about as much as each pixel along a row that it crosses.
-        bands.cost += line.endRow - line.firstRow + qint64(std::min(std::abs(line.x1 - line.x0), double(width)));
-    });
-    for (int band = 0; band < bands.count; ++band)
-        bandStarts[size_t(band) + 1] += bandStarts[size_t(band)];
-    std::vector<const Line *> &bandLines = bands.lines;
-    bandLines.resize(size_t(bandStarts.back()));
-    std::vector<int> &next = bands.next;
-    next.assign(bandStarts.begin(), bandStarts.end() - 1);
-    forEachLine([&](const Line &line) {
-        const int last = (line.endRow - 1) / bandRows;
-        for (int band = line.firstRow / bandRows; band <= last; ++band)
-            bandLines[size_t(next[size_t(band)]++)] = &line;
-    });
+    // The edges as they were added, those of the pieces after the others.
+    orderIntoBands(m_lines, bands.count, bands.own);
+    bands.sources.assign(1, {m_lines.data(), &bands.own});
+    qint64 cost = bands.own.cost;
+    for (size_t piece = 0; piece < m_usedPieces; ++piece) {
+        bands.sources.emplace_back(m_pieces[piece].lines.data(), &m_pieces[piece].bands);
+        cost += m_pieces[piece].bands.cost;
+    }
 
     // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
     // the same.
     const int helpers =
         acrossThreads
-            ? int(std::min<qint64>({bands.cost / costPerThread - 1, qint64(bands.count) - 1, qint64(sweepHelpers())}))
+            ? int(std::min<qint64>({cost / costPerThread - 1, qint64(bands.count) - 1, qint64(sweepHelpers())}))
             : 0;
     if (helpers <= 0) {
         int band = 0;
@@ -1043,9 +1048,12 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
     for (; band < bands.count; band = nextBand()) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
-        const Line *const *const lines = bands.lines.data();
-        accumulateBand(cells, bandTop, bandEnd,
-                       std::span(lines + bands.starts[size_t(band)], lines + bands.starts[size_t(band) + 1]));
+        for (const auto &[edges, order] : bands.sources) {
+            const int *const lines = order->lines.data();
+            const int *const first = lines + order->starts[size_t(band)];
+            if (const int *const end = lines + order->starts[size_t(band) + 1]; end > first)
+                accumulateBand(cells, bandTop, bandEnd, edges, std::span(first, end));
+        }
         handOverBand(cells, bandTop, bandEnd, row);
         ++done;
     }
@@ -1053,14 +1061,15 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
     return done;
 }
 
-void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const Line *const> lines) const
+void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, const Line *edges,
+                                std::span<const int> lines) const
 {
     const int width = band.width;
     const size_t cellCount = size_t(band.cellCount), blockWords = size_t(band.blockWords);
     // The first and last word of marks that the band's rows may hold, kept where the first row's are.
     int *const reach = band.words;
-    for (const Line *const edge : lines) {
-        const Line &line = *edge;
+    for (const int index : lines) {
+        const Line &line = edges[size_t(index)];
         const int firstRow = std::max(line.firstRow, bandTop);
         const int endRow = std::min(line.endRow, bandEnd);
         // Worked out from the edge's ends for each row, so that a row comes out alike whichever rows are wanted with

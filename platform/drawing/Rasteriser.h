@@ -63,10 +63,27 @@ private:
         int firstRow, endRow; ///< The rows of the window that it crosses, from `firstRow` up to `endRow`.
     };
 
+    /// Where the edges of each band of rows lie in an array of them, and what sweeping them costs.
+    struct BandOrder
+    {
+        std::vector<int> starts; ///< Where each band's edges start in `lines`, and where the last band's end.
+        std::vector<int> lines;  ///< The edges' places in their array, band after band, each band's in their order.
+        std::vector<int> next;
+        qint64 cost = 0; ///< In rows of edges and pixels along them.
+    };
+    /// Edges added on one thread, in the order of the bands that they cross too.
+    struct Piece
+    {
+        std::vector<Line> lines;
+        BandOrder bands;
+    };
+
     /// Storage for the edges that one rasteriser after another on a thread reuses, so that an outline of many edges
     /// does not grow a new array each time.
     static std::vector<Line> &spareLines();
-    static std::vector<std::vector<Line>> &sparePieces();
+    static std::vector<Piece> &sparePieces();
+    /// Puts `lines` in the order of the bands of `bandCount` that they cross.
+    void orderIntoBands(std::span<const Line> lines, int bandCount, BandOrder &order) const;
 
     void addLine(QPointF from, QPointF to);
     /// Adds the elements of `path` from `from` up to `to`, of a subpath that starts at `start`, from `current` on,
@@ -89,8 +106,10 @@ private:
     /// Sweeps the band `band` and then each that `nextBand` answers, up to the last band; answers how many it swept.
     template<typename NextBand>
     int sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const;
-    /// Sums what the edges `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s cells.
-    void accumulateBand(const Cells &band, int bandTop, int bandEnd, std::span<const Line *const> lines) const;
+    /// Sums what the edges of `edges` at `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s
+    /// cells.
+    void accumulateBand(const Cells &band, int bandTop, int bandEnd, const Line *edges,
+                        std::span<const int> lines) const;
     /// Hands the rows of the band over as runs, leaving its cells as they were before the edges were summed.
     void handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const;
 
@@ -99,7 +118,7 @@ private:
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
     /// Edges added in groups on several threads, the first `m_usedPieces` of them, besides `m_lines`.
-    std::vector<std::vector<Line>> m_pieces;
+    std::vector<Piece> m_pieces;
     size_t m_usedPieces = 0;
 };
 
