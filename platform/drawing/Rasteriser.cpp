@@ -11,9 +11,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -375,27 +377,67 @@ class SharedWork
 {
 public:
     /// Made once what the parts read is ready, which each thread sees from the first part that it takes. The range of
-    /// the thread of each index starts at its part of `rangeStarts`, and the last one ends at `count`; without them,
-    /// each thread's range is about as long as the others.
+    /// the thread of each index starts at its part of `rangeStarts`, or where the range before it ends if that lies
+    /// further on, and the last one ends at `count`; without them, each thread's range is about as long as the others.
+    /// The first range starts at the first part, whatever `rangeStarts` says.
     explicit SharedWork(int count, std::span<const int> rangeStarts = {})
         : m_count(count)
         , m_rangeCount(std::max(sweepHelpers() + 1, 1))
     {
+        int start = 0;
         for (int range = 0; range < m_rangeCount; ++range) {
-            const auto startOf = [&](int index) {
-                if (index >= m_rangeCount)
-                    return count;
-                return rangeStarts.empty() ? int(qint64(count) * index / m_rangeCount)
-                                           : std::clamp(rangeStarts[size_t(index)], 0, count);
-            };
-            m_ranges[size_t(range)].end = std::max(startOf(range + 1), startOf(range));
-            m_ranges[size_t(range)].next.store(startOf(range), std::memory_order_release);
+            int end = count;
+            if (range + 1 < m_rangeCount) {
+                end = rangeStarts.empty()
+                          ? int(qint64(count) * (range + 1) / m_rangeCount)
+                          : (size_t(range) + 1 < rangeStarts.size() ? rangeStarts[size_t(range) + 1] : count);
+                end = std::clamp(end, start, count);
+            }
+            m_ranges[size_t(range)].end = end;
+            m_ranges[size_t(range)].next.store(start, std::memory_order_release);
+            start = end;
         }
     }
 
     int count() const { return m_count; }
-    /// A part that no thread has taken, or `count()` where none is left.
+    /// The first part that a thread takes, or `count()` where none is left.
+    int first() { return next(); }
+    /// Finishes the part that this thread holds and answers the next one that it takes, or `count()` where none is
+    /// left. A thread takes parts until none is left, unless a part fails.
     int take()
+    {
+        finish(1);
+        return next();
+    }
+    /// Called where a part that this thread holds throws: finishes that part and the parts that no thread has taken
+    /// yet, and keeps the first exception for `waitForAll` to throw.
+    void fail(std::exception_ptr exception)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_exception)
+                m_exception = std::move(exception);
+        }
+        int abandoned = 1;
+        for (Range &range : m_ranges)
+            abandoned += std::max(range.end - range.next.exchange(range.end, std::memory_order_acq_rel), 0);
+        finish(abandoned);
+    }
+    /// Waits until every part is finished, and throws what one of them threw.
+    void waitForAll()
+    {
+        const auto finished = [this] { return m_done.load(std::memory_order_acquire) == m_count; };
+        if (watchWhile([&] { return !finished(); }, finishWatch)) {
+            std::unique_lock lock(m_mutex);
+            m_finished.wait(lock, finished);
+        }
+        const std::lock_guard lock(m_mutex);
+        if (m_exception)
+            std::rethrow_exception(m_exception);
+    }
+
+private:
+    int next()
     {
         const int own = sharingIndex % m_rangeCount;
         for (int range = own, tried = 0; tried < m_rangeCount; ++tried, range = (range + 1) % m_rangeCount) {
@@ -407,7 +449,7 @@ public:
         }
         return m_count;
     }
-    void done(int parts)
+    void finish(int parts)
     {
         if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
             return;
@@ -415,16 +457,7 @@ public:
         const std::lock_guard lock(m_mutex);
         m_finished.notify_all();
     }
-    void waitForAll()
-    {
-        const auto finished = [this] { return m_done.load(std::memory_order_acquire) == m_count; };
-        if (!watchWhile([&] { return !finished(); }, finishWatch))
-            return;
-        std::unique_lock lock(m_mutex);
-        m_finished.wait(lock, finished);
-    }
 
-private:
     /// The parts of a range from `next` up to `end`, each counter in a line of the cache of its own.
     struct alignas(64) Range
     {
@@ -438,10 +471,23 @@ private:
     std::atomic<int> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_finished;
+    std::exception_ptr m_exception;
 };
 
-/// The part that a thread is given and then each that it takes, up to the last; answers how many it did.
-using Parts = std::function<int(int first, SharedWork &work)>;
+/// Does the part `first` and each that it takes then, up to the last; where the first is there to do.
+using Parts = std::function<void(int first, SharedWork &work)>;
+
+/// Does `first` and the parts that this thread takes after it, and finishes them all, whatever they throw.
+void doParts(SharedWork &work, const Parts &parts, int first)
+{
+    if (first >= work.count())
+        return;
+    try {
+        parts(first, work);
+    } catch (...) {
+        work.fail(std::current_exception());
+    }
+}
 
 /// A piece of work offered to the helpers, of whom up to `seats` take part.
 struct Offer
@@ -500,18 +546,26 @@ public:
         const int seats = offer->seats.load(std::memory_order_relaxed);
         // Started all at once, the first time any is wanted.
         std::call_once(m_started, [this] {
-            for (int helper = 1; helper <= m_count; ++helper)
-                m_threads.emplace_back([this, helper] {
-                    sharingIndex = helper;
-                    help();
-                });
+            for (int helper = 1; helper <= m_count; ++helper) {
+                // Where the system starts no more threads, fewer help.
+                try {
+                    m_threads.emplace_back([this, helper] {
+                        sharingIndex = helper;
+                        help();
+                    });
+                } catch (const std::system_error &) {
+                    break;
+                }
+            }
         });
         {
+            // Together, so that a helper that takes this piece counts it as seen.
             const std::lock_guard lock(m_offerLock);
             m_offer = std::move(offer);
+            m_offers.fetch_add(1);
         }
-        m_offers.fetch_add(1);
-        // A helper counts itself asleep before it looks for a new piece, so one that has not seen this one is counted.
+        // A helper that is about to sleep counts itself asleep before its last look for a new piece, so one that has
+        // not seen this one is counted.
         if (const int asleep = std::min(m_sleeping.load(), seats); asleep > 0) {
             const std::lock_guard lock(m_mutex);
             for (int helper = 0; helper < asleep; ++helper)
@@ -544,9 +598,7 @@ private:
             }
             if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0)
                 continue;
-            SharedWork &work = offer->work;
-            if (const int first = work.take(); first < work.count())
-                work.done(offer->parts(first, work));
+            doParts(offer->work, offer->parts, offer->work.first());
         }
     }
 
@@ -574,8 +626,9 @@ struct SweepThreads : Helpers
 Q_GLOBAL_STATIC(SweepThreads, sweepThreads)
 
 /// Does `count` parts of a piece of work on this thread and on up to `helpers` others at the same time, and returns
-/// when all are done. `parts` does the part that it is given and then each that it takes, up to the last, and answers
-/// how many it did; it runs only with a part to do, so it may refer to what lies on this thread's stack.
+/// when all are done, or throws what one of them threw once all are over. `parts` does the part that it is given and
+/// then each that it takes, up to the last; it runs only with a part to do, so it may refer to what lies on this
+/// thread's stack.
 void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts = {})
 {
     const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, helpers);
@@ -584,8 +637,7 @@ void shareOut(int count, int helpers, const Parts &parts, std::span<const int> r
     if (Helpers *const threads = sweepThreads(); threads && helpers > 0)
         threads->offer(offer);
     SharedWork &work = offer->work;
-    if (const int first = work.take(); first < count)
-        work.done(parts(first, work));
+    doParts(work, parts, work.first());
     work.waitForAll();
 }
 
@@ -712,13 +764,12 @@ void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &ad
 {
     // Each part's edges stay where its thread put them, in storage that this thread keeps for the next path.
     const int bandCount = (m_window.height() + bandRows - 1) / bandRows;
+    // Counted once all have their edges, so that a part that fails leaves none of its own or an earlier path's.
     const size_t firstPiece = m_usedPieces;
-    m_usedPieces += size_t(count);
-    if (m_pieces.size() < m_usedPieces)
-        m_pieces.resize(m_usedPieces);
+    if (m_pieces.size() < firstPiece + size_t(count))
+        m_pieces.resize(firstPiece + size_t(count));
     shareOut(count, helpers, [&](int first, SharedWork &work) {
-        int done = 0;
-        for (int part = first; part < work.count(); part = work.take(), ++done) {
+        for (int part = first; part < work.count(); part = work.take()) {
             Rasteriser piece(m_window, m_device);
             Piece &edges = m_pieces[firstPiece + size_t(part)];
             edges.lines.clear();
@@ -728,18 +779,21 @@ void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &ad
             // Ordered while this thread has them at hand, rather than by the one that sweeps.
             orderIntoBands(edges.lines, bandCount, edges.bands);
         }
-        return done;
     });
+    m_usedPieces = firstPiece + size_t(count);
 }
 
 void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
 {
+    // Worked out here, where Qt keeps what it knows of the transform, so that other threads only read it.
+    (void)toDevice.type();
     if (!outlineOf) {
         addElementsAcrossThreads(path, toDevice);
         return;
     }
     // Subpaths are outlined and their edges added apart from each other, so groups of them may be worked out on any
-    // thread: the edges come out as from the whole path, and their order changes no sum.
+    // thread: the edges come out as from the whole path, as a stroke outlines each subpath on its own, and their order
+    // changes no sum.
     const int elements = path.elementCount();
     int helpers = std::min(elements / outlinedElementsPerThread - 1, sweepHelpers());
     std::vector<int> starts;
@@ -770,6 +824,7 @@ void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform
 
 void Rasteriser::addElementsAcrossThreads(const QPainterPath &path, const QTransform &toDevice)
 {
+    (void)toDevice.type();
     // Each element's edges depend only on where the one before it ends and on where its subpath starts, so runs of
     // elements may be added on any thread: the edges come out as from the whole path.
     const int elements = path.elementCount();
@@ -1011,7 +1066,7 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
         }
         shareOut(
             bands.count, helpers,
-            [&](int first, SharedWork &work) { return sweepBands(bands, row, first, [&] { return work.take(); }); },
+            [&](int first, SharedWork &work) { sweepBands(bands, row, first, [&] { return work.take(); }); },
             std::span<const int>(rangeStarts.data(), size_t(rangeCount)));
     }
     reusedBands = std::move(bands);

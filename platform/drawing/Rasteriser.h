@@ -39,17 +39,20 @@ public:
     /// Adds the outline of `path`, whose every subpath counts as closed, mapped to device pixels by `toDevice`.
     /// Curves become lines as Qt's fill makes them, so that the edges lie where they do in its fill.
     void addPath(const QPainterPath &path, const QTransform &toDevice);
-    /// What a path is filled by, which for each group of its subpaths is what their outline is: a stroke, say.
+    /// What a path is filled by, which outlines each of its subpaths on its own, as a stroke does.
     using Outline = std::function<QPainterPath(const QPainterPath &path)>;
     /// Adds `outlineOf(path)`, or `path` itself where `outlineOf` is empty, as `addPath` does; a large path's
-    /// subpaths are outlined and added in groups on several threads at once, which call `outlineOf` at the same time.
+    /// subpaths are outlined and added in groups on several threads at once, which call `outlineOf` at the same time,
+    /// and a long outline is added a run of its elements at a time. Throws what `outlineOf` throws, once no thread
+    /// works on the path any more.
     void addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf = {});
 
     /// Hands over the rows that have coverage, top to bottom.
     void sweep(const Row &row);
     /// Hands over the rows that have coverage, as `sweep` does, but shares a large outline's rows out among threads
-    /// that hand them over at the same time, in no particular order, while this one waits for them: `row` must be
-    /// safe to call so, for different rows. What each row gets is the same.
+    /// that hand them over at the same time, in no particular order, this one among them, and returns once all are
+    /// handed over: `row` must be safe to call so, for different rows. What each row gets is the same. Throws what
+    /// `row` throws, once no thread works on the rows any more.
     void sweepAcrossThreads(const Row &row);
 
 private:
