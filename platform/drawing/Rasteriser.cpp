@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -257,13 +258,26 @@ void markBlocks(quint64 *blocks, int from, int to)
     blocks[lastWord] |= tail;
 }
 
-/// As `markBlocks`, and without a branch where the blocks lie within 64 of each other: the marks that spill past the
-/// first word then go to the last, and none to the first again where the last is the first.
+/// As `markBlocks`, and without a branch where the blocks lie near each other. The marks of a row may then be reached
+/// a word past their last, which must be there.
 Q_ALWAYS_INLINE void markCells(quint64 *blocks, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The word of marks that starts at the byte of the first, which holds the last too.
+        if (last - first <= 56) {
+            uchar *const bytes = reinterpret_cast<uchar *>(blocks) + (first >> 3);
+            quint64 marks;
+            std::memcpy(&marks, bytes, sizeof marks);
+            marks |= (~quint64(0) >> (63 - (last - first))) << (first & 7);
+            std::memcpy(bytes, &marks, sizeof marks);
+            return;
+        }
+    }
     if (last - first >= 64)
         return markBlocks(blocks, from, to);
+    // The marks that spill past the first word go to the last, and none to the first again where the last is the
+    // first.
     const int firstWord = first >> 6, lastWord = last >> 6;
     const quint64 marks = ~quint64(0) >> (63 - (last - first));
     const int shift = first & 63;
@@ -819,8 +833,9 @@ int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, Ne
     cells.blockWords = ((cells.cellCount + blockCells - 1) / blockCells + 63) / 64;
     if (scratch.cells.size() < size_t(bandRows) * size_t(cells.cellCount))
         scratch.cells.resize(size_t(bandRows) * size_t(cells.cellCount), 0);
-    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords))
-        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords), 0);
+    // And a word past the last row's, which `markCells` may reach.
+    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords) + 1)
+        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords) + 1, 0);
     // Bands start with no word marked.
     std::array<int, 2> words{cells.blockWords, -1};
     if (scratch.levels.size() < size_t(cells.cellCount))
@@ -867,47 +882,55 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, std
         const qint64 step = spread ? nearestUnits(line.cellUnits * shareScale) : 0;
         qint64 *rowCells = band.cells + size_t(firstRow - bandTop) * cellCount;
         quint64 *rowBlocks = band.blocks + size_t(firstRow - bandTop) * blockWords;
-        // What the edge reaches along its rows, so that the rows of the band are looked at there.
-        double leftmost = xTop, rightmost = xTop;
-        const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
-            const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            leftmost = std::min(leftmost, low);
-            rightmost = std::max(rightmost, high);
-            // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
-            // cuts at the window's sides.
-            if (low >= 0 && high <= width) {
-                const int first = int(low);
-                if (high <= double(first) + 1)
-                    addWithin(rowCells, rowBlocks, first, low, high, units);
-                else if (spread)
-                    addAcrossWithin(rowCells, rowBlocks, first, low, high, units, line.cellUnits, step);
-                else
+        const double xFirst = xTop;
+        // Apart for edges whose share is their own, so that their rows do not ask again.
+        const auto addRows = [&](auto isSpread) QZ_INLINE_LAMBDA {
+            const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
+                const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+                // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
+                // cuts at the window's sides.
+                if (low >= 0 && high <= width) {
+                    const int first = int(low);
+                    if (high <= double(first) + 1)
+                        addWithin(rowCells, rowBlocks, first, low, high, units);
+                    else if constexpr (decltype(isSpread)::value)
+                        addAcrossWithin(rowCells, rowBlocks, first, low, high, units, line.cellUnits, step);
+                    else
+                        accumulate(rowCells, rowBlocks, line, low, high, units);
+                } else {
                     accumulate(rowCells, rowBlocks, line, low, high, units);
-            } else {
-                accumulate(rowCells, rowBlocks, line, low, high, units);
+                }
+                xTop = xBottom;
+                rowCells += cellCount;
+                rowBlocks += blockWords;
+            };
+            // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
+            // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
+            const int aboveEnd = std::min(endRow, line.endRow - int(double(line.endRow) >= line.y1));
+            int y = firstRow;
+            if (y < aboveEnd) {
+                const double bottom = double(y + 1);
+                edgeRow(line.x0 + (bottom - line.y0) * line.slope, qint64(line.direction * (bottom - top)));
+                top = bottom;
+                ++y;
             }
-            xTop = xBottom;
-            rowCells += cellCount;
-            rowBlocks += blockWords;
+            const qint64 wholeRow = qint64(line.direction);
+            for (; y < aboveEnd; ++y) {
+                const double bottom = double(y + 1);
+                edgeRow(line.x0 + (bottom - line.y0) * line.slope, wholeRow);
+                top = bottom;
+            }
+            if (y < endRow)
+                edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
         };
-        // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
-        // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
-        const int aboveEnd = std::min(endRow, line.endRow - int(double(line.endRow) >= line.y1));
-        int y = firstRow;
-        if (y < aboveEnd) {
-            const double bottom = double(y + 1);
-            edgeRow(line.x0 + (bottom - line.y0) * line.slope, qint64(line.direction * (bottom - top)));
-            top = bottom;
-            ++y;
-        }
-        const qint64 wholeRow = qint64(line.direction);
-        for (; y < aboveEnd; ++y) {
-            const double bottom = double(y + 1);
-            edgeRow(line.x0 + (bottom - line.y0) * line.slope, wholeRow);
-            top = bottom;
-        }
-        if (y < endRow)
-            edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
+        if (spread)
+            addRows(std::true_type());
+        else
+            addRows(std::false_type());
+        // What the edge reaches along its rows, so that the rows of the band are looked at there: it is straight, so
+        // the x of its rows lie between those of the first and the last, but for a rounding, which a pixel to each
+        // side makes up for.
+        const double leftmost = std::min(xFirst, xTop) - 1, rightmost = std::max(xFirst, xTop) + 1;
         // The cells touched lie from the pixel of the leftmost point, or the first, to the second past the
         // rightmost, or the last.
         const int leftCell = leftmost > 0 ? int(std::min(leftmost, double(width))) : 0;
