@@ -252,11 +252,24 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
 {
     const QRgb rgba = color.rgba();
+    // Those of the last colour, which the strokes of a drawing mostly share, and which cost about as much to work out
+    // as a short stroke takes to draw.
+    struct Shades
+    {
+        bool isKept = false;
+        QRgb rgba = 0;
+        double opacity = 0;
+        std::array<QRgb, 256> shades{};
+    };
+    thread_local Shades last;
+    if (last.isKept && last.rgba == rgba && last.opacity == opacity)
+        return last.shades;
     const double alpha = qAlpha(rgba) * std::clamp(opacity, 0.0, 1.0);
     std::array<QRgb, 256> shades{};
     for (int level = 0; level < 256; ++level)
         shades[size_t(level)] =
             qPremultiply(qRgba(qRed(rgba), qGreen(rgba), qBlue(rgba), int(alpha * level / 255 + 0.5)));
+    last = {true, rgba, opacity, shades};
     return shades;
 }
 
