@@ -222,19 +222,33 @@ Q_ALWAYS_INLINE void blendFour(QRgb *pixels, quint32 levels, const QRgb *shades,
 #endif
 }
 
-/// Blends `count` pixels with one shade, which is what lies between the edges of a large outline mostly takes.
-void blendSpan(QRgb *pixels, int count, QRgb shade)
+/// Blends `count` pixels with one shade, which is what lies between the edges of an outline mostly takes: a few pixels
+/// across a thin stroke, or many inside a large shape.
+Q_ALWAYS_INLINE void blendSpan(QRgb *pixels, int count, QRgb shade)
 {
-    if (qAlpha(shade) == 255) {
-        std::fill_n(pixels, count, shade);
-        return;
-    }
     int i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i shadeOfFour = _mm_set1_epi32(int(shade));
+    if (qAlpha(shade) == 255) {
+        // The last four may overlap those before them, which take the same shade.
+        if (count >= 4) {
+            for (; i + 4 < count; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), shadeOfFour);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + count - 4), shadeOfFour);
+            return;
+        }
+        for (; i < count; ++i)
+            pixels[i] = shade;
+        return;
+    }
     for (; i + 4 <= count; i += 4) {
         __m128i *const four = reinterpret_cast<__m128i *>(pixels + i);
         _mm_storeu_si128(four, blendedShades(shadeOfFour, _mm_loadu_si128(four)));
+    }
+#else
+    if (qAlpha(shade) == 255) {
+        std::fill_n(pixels, count, shade);
+        return;
     }
 #endif
     for (; i < count; ++i)
@@ -1040,17 +1054,23 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
         const uchar *const ahead = deviceRow + prefetchedRows < shading.size.height()
                                        ? shading.pixels + (deviceRow + prefetchedRows) * shading.bytesPerLine
                                        : nullptr;
-        quintptr fetched = 0;
-        const auto fetchAhead = [&](int from, int to) QZ_INLINE_LAMBDA {
-            if (!ahead)
+        // What the pixels blended along the row reach, fetched a piece at a time where they lie apart.
+        int fetchFrom = 0, fetchTo = std::numeric_limits<int>::min() / 2;
+        const auto fetchPending = [&] {
+            if (!ahead || fetchTo < fetchFrom)
                 return;
-            const quintptr end = quintptr(ahead + std::min(left + to + prefetchedMargin, shading.size.width()) * 4);
-            const quintptr start = quintptr(ahead + std::max(left + from - prefetchedMargin, 0) * 4);
-            for (quintptr cached = std::max(fetched, start & ~quintptr(cacheLine - 1)); cached < end;
-                 cached += cacheLine) {
+            const quintptr start = quintptr(ahead + std::max(left + fetchFrom - prefetchedMargin, 0) * 4);
+            const quintptr end =
+                quintptr(ahead + std::min(left + fetchTo + prefetchedMargin, shading.size.width()) * 4);
+            for (quintptr cached = start & ~quintptr(cacheLine - 1); cached < end; cached += cacheLine)
                 prefetch(reinterpret_cast<const uchar *>(cached));
-                fetched = cached + cacheLine;
+        };
+        const auto fetchAhead = [&](int from, int to) QZ_INLINE_LAMBDA {
+            if (from > fetchTo + 2 * prefetchedMargin) {
+                fetchPending();
+                fetchFrom = from;
             }
+            fetchTo = to;
         };
         qint64 coverage = 0;
         int x = 0;
@@ -1105,6 +1125,7 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
         }
         if (x < width)
             coverTo(width);
+        fetchPending();
     }
 }
 
