@@ -1054,23 +1054,17 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
         const uchar *const ahead = deviceRow + prefetchedRows < shading.size.height()
                                        ? shading.pixels + (deviceRow + prefetchedRows) * shading.bytesPerLine
                                        : nullptr;
-        // What the pixels blended along the row reach, fetched a piece at a time where they lie apart.
-        int fetchFrom = 0, fetchTo = std::numeric_limits<int>::min() / 2;
-        const auto fetchPending = [&] {
-            if (!ahead || fetchTo < fetchFrom)
-                return;
-            const quintptr start = quintptr(ahead + std::max(left + fetchFrom - prefetchedMargin, 0) * 4);
-            const quintptr end =
-                quintptr(ahead + std::min(left + fetchTo + prefetchedMargin, shading.size.width()) * 4);
-            for (quintptr cached = start & ~quintptr(cacheLine - 1); cached < end; cached += cacheLine)
-                prefetch(reinterpret_cast<const uchar *>(cached));
-        };
+        quintptr fetched = 0;
         const auto fetchAhead = [&](int from, int to) QZ_INLINE_LAMBDA {
-            if (from > fetchTo + 2 * prefetchedMargin) {
-                fetchPending();
-                fetchFrom = from;
+            if (!ahead)
+                return;
+            const quintptr end = quintptr(ahead + std::min(left + to + prefetchedMargin, shading.size.width()) * 4);
+            const quintptr start = quintptr(ahead + std::max(left + from - prefetchedMargin, 0) * 4);
+            for (quintptr cached = std::max(fetched, start & ~quintptr(cacheLine - 1)); cached < end;
+                 cached += cacheLine) {
+                prefetch(reinterpret_cast<const uchar *>(cached));
+                fetched = cached + cacheLine;
             }
-            fetchTo = to;
         };
         qint64 coverage = 0;
         int x = 0;
@@ -1125,7 +1119,6 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
         }
         if (x < width)
             coverTo(width);
-        fetchPending();
     }
 }
 
