@@ -396,8 +396,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
     else
         rasteriser.addPathAcrossThreads(path, toDevice);
 
-    // On an image that the painter blends into as it comes, the pixels are blended here, a run at a time; anything
-    // else is drawn by the painter in strips of rows, each through an image.
+    // On an image that the painter blends into as it comes, the pixels are blended here, as they are swept or a run
+    // at a time; anything else is drawn by the painter in strips of rows, each through an image.
     QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     const bool isBlendedHere =
         isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
