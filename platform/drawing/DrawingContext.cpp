@@ -4,6 +4,7 @@
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
+#include <platform/drawing/Shading.h>
 
 #include <QHashFunctions>
 #include <QPaintEngine>
@@ -180,17 +181,6 @@ constexpr int coverageStripRows = 16;
 /// rows this long, counted from the left of the outline, whatever part of it is drawn.
 constexpr int gradientBlockInPixels = 32;
 
-/// `x` with each channel times `a` / 255, rounded as Qt rounds when it blends an image, so that a stroke blended here
-/// comes out as the same stroke drawn as an image does.
-QRgb byteMul(QRgb x, uint a)
-{
-    constexpr quint64 channels = 0x00ff00ff00ff00ff;
-    quint64 t = ((quint64(x) | (quint64(x) << 24)) & channels) * a;
-    t = (t + ((t >> 8) & channels) + 0x0080008000800080) >> 8;
-    t &= channels;
-    return QRgb(t) | QRgb(t >> 24);
-}
-
 /// Blends `count` pixels with the shades of their levels of coverage. A shade of no coverage is transparent, and one
 /// of no transparency replaces the pixel, so every pixel is blended alike.
 void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int count, const QRgb *__restrict shades)
@@ -198,26 +188,12 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
     int i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     if (count >= 4) {
-        // Four pixels at a time, each channel in 16 bits, rounded as `byteMul` rounds.
+        // Four pixels at a time.
         const __m128i zero = _mm_setzero_si128();
-        const __m128i full = _mm_set1_epi16(255);
-        const __m128i half = _mm_set1_epi16(0x80);
         const auto blended = [&](int at) {
             const __m128i shade = _mm_set_epi32(int(shades[levels[at + 3]]), int(shades[levels[at + 2]]),
                                                 int(shades[levels[at + 1]]), int(shades[levels[at]]));
-            // The shade's alpha in both halves of each pixel, then widened to the four channels of each pixel.
-            const __m128i alpha = _mm_srli_epi32(shade, 24);
-            const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-            const __m128i lowAlphas = _mm_sub_epi16(full, _mm_unpacklo_epi32(alphas, alphas));
-            const __m128i highAlphas = _mm_sub_epi16(full, _mm_unpackhi_epi32(alphas, alphas));
-            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at));
-            const auto times = [&](__m128i channels, __m128i by) {
-                const __m128i t = _mm_mullo_epi16(channels, by);
-                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
-            };
-            const __m128i low = times(_mm_unpacklo_epi8(under, zero), lowAlphas);
-            const __m128i high = times(_mm_unpackhi_epi8(under, zero), highAlphas);
-            return _mm_add_epi32(shade, _mm_packus_epi16(low, high));
+            return blendedShades(shade, _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at)));
         };
         const auto isCovered = [levels](int at) {
             quint32 four;
@@ -268,9 +244,7 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
         const uchar level = levels[i];
         if (level == 0)
             continue;
-        const QRgb shade = shades[level];
-        const uint alpha = qAlpha(shade);
-        pixels[i] = alpha == 255 ? shade : shade + byteMul(pixels[i], 255 - alpha);
+        pixels[i] = blendedShade(pixels[i], shades[level]);
     }
 }
 
@@ -278,11 +252,24 @@ void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int co
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
 {
     const QRgb rgba = color.rgba();
+    // Those of the last colour, which the strokes of a drawing mostly share, and which cost about as much to work out
+    // as a short stroke takes to draw.
+    struct Shades
+    {
+        bool isKept = false;
+        QRgb rgba = 0;
+        double opacity = 0;
+        std::array<QRgb, 256> shades{};
+    };
+    thread_local Shades last;
+    if (last.isKept && last.rgba == rgba && last.opacity == opacity)
+        return last.shades;
     const double alpha = qAlpha(rgba) * std::clamp(opacity, 0.0, 1.0);
     std::array<QRgb, 256> shades{};
     for (int level = 0; level < 256; ++level)
         shades[size_t(level)] =
             qPremultiply(qRgba(qRed(rgba), qGreen(rgba), qBlue(rgba), int(alpha * level / 255 + 0.5)));
+    last = {true, rgba, opacity, shades};
     return shades;
 }
 
@@ -409,8 +396,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
     else
         rasteriser.addPathAcrossThreads(path, toDevice);
 
-    // On an image that the painter blends into as it comes, the pixels are blended here, a run at a time; anything
-    // else is drawn by the painter in strips of rows, each through an image.
+    // On an image that the painter blends into as it comes, the pixels are blended here, as they are swept or a run
+    // at a time; anything else is drawn by the painter in strips of rows, each through an image.
     QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     const bool isBlendedHere =
         isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
@@ -429,8 +416,11 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         const qsizetype stride = image->bytesPerLine();
         const int imageHeight = image->height();
         const int imageWidth = image->width();
-        // Where nothing cuts the window, the runs lie within it and need no cutting either.
-        const bool isWhole = allowed.size() == 1 && allowed.front() == window;
+        // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
+        if (allowed.size() == 1 && allowed.front() == window) {
+            rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
+            return true;
+        }
         // Rows are blended each by one thread, which reads only what is shared here.
         rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
@@ -449,14 +439,6 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
                     next = cached + cacheLine;
                 }
             };
-            if (isWhole) {
-                for (const Rasteriser::Run &run : runs) {
-                    if (ahead)
-                        fetchAhead(run);
-                    blendShades(line + run.x, run.levels, run.length, shades.data());
-                }
-                return;
-            }
             if (ahead) {
                 for (const Rasteriser::Run &run : runs)
                     fetchAhead(run);

@@ -1,5 +1,6 @@
 #include <platform/Rect.h>
 #include <platform/drawing/Rasteriser.h>
+#include <platform/drawing/Shading.h>
 
 #include <QThread>
 
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -104,12 +106,13 @@ uchar levelOf(qint64 coverage)
     return uchar(std::min<quint64>((magnitude + (levelTolerance >> 8)) >> levelShift, 255));
 }
 
-/// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and puts each pixel's level
-/// in `levels`; answers the coverage after them, and sets `any` to whether some level is above zero.
-qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, bool &any)
+/// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and hands the levels of
+/// each four pixels from the first to `four`, the first in the lowest byte, and then the level of each pixel left to
+/// `one`; answers the coverage after them.
+template<typename Four, typename One>
+Q_ALWAYS_INLINE qint64 sumLevels(qint64 *__restrict cells, int count, qint64 coverage, Four four, One one)
 {
     int cell = 0;
-    uchar seen = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // Four cells at a time, each sum in 64 bits, with the level worked out as `levelOf` works it out.
     if (count >= 4) {
@@ -117,18 +120,17 @@ qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, q
         const __m128i tolerance = _mm_set1_epi64x(qint64(levelTolerance >> 8));
         const __m128i lowByte = _mm_set1_epi32(255);
         __m128i carried = _mm_set1_epi64x(coverage);
-        __m128i seenLevels = zero;
         // The magnitude of each sum with the tolerance added; a whole pixel or more leaves its upper half above zero.
         const auto magnitudes = [&](__m128i sums) {
             const __m128i sign = _mm_srai_epi32(_mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 3, 1, 1)), 31);
             return _mm_castsi128_ps(_mm_add_epi64(_mm_sub_epi64(_mm_xor_si128(sums, sign), sign), tolerance));
         };
         for (; cell + 4 <= count; cell += 4) {
-            __m128i *const four = reinterpret_cast<__m128i *>(cells + cell);
-            __m128i first = _mm_loadu_si128(four);
-            __m128i second = _mm_loadu_si128(four + 1);
-            _mm_storeu_si128(four, zero);
-            _mm_storeu_si128(four + 1, zero);
+            __m128i *const cellsOfFour = reinterpret_cast<__m128i *>(cells + cell);
+            __m128i first = _mm_loadu_si128(cellsOfFour);
+            __m128i second = _mm_loadu_si128(cellsOfFour + 1);
+            _mm_storeu_si128(cellsOfFour, zero);
+            _mm_storeu_si128(cellsOfFour + 1, zero);
             // The sums within the four first, so that only one addition carries from one four to the next.
             first = _mm_add_epi64(first, _mm_slli_si128(first, 8));
             second = _mm_add_epi64(second, _mm_slli_si128(second, 8));
@@ -144,22 +146,35 @@ qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, q
                 _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(high), unitShift - 8)), _MM_SHUFFLE(2, 0, 2, 0)));
             const __m128i whole = _mm_andnot_si128(_mm_cmpeq_epi32(wholes, zero), lowByte);
             const __m128i fourLevels = _mm_and_si128(_mm_or_si128(parts, whole), lowByte);
-            seenLevels = _mm_or_si128(seenLevels, fourLevels);
             const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(fourLevels, zero), zero);
-            const int bytes = _mm_cvtsi128_si32(packed);
-            std::memcpy(levels + cell, &bytes, sizeof bytes);
+            four(cell, quint32(_mm_cvtsi128_si32(packed)));
         }
         _mm_storel_epi64(reinterpret_cast<__m128i *>(&coverage), carried);
-        seen = uchar(_mm_movemask_epi8(_mm_cmpeq_epi32(seenLevels, zero)) != 0xffff);
     }
 #endif
     for (; cell < count; ++cell) {
         coverage += cells[cell];
         cells[cell] = 0;
-        const uchar level = levelOf(coverage);
-        levels[cell] = level;
-        seen |= level;
+        one(cell, levelOf(coverage));
     }
+    return coverage;
+}
+
+/// Sums the changes of coverage in `count` cells onto `coverage`, leaving the cells zero, and puts each pixel's level
+/// in `levels`; answers the coverage after them, and sets `any` to whether some level is above zero.
+qint64 levelsOf(qint64 *__restrict cells, uchar *__restrict levels, int count, qint64 coverage, bool &any)
+{
+    quint32 seen = 0;
+    coverage = sumLevels(
+        cells, count, coverage,
+        [&](int cell, quint32 four) QZ_INLINE_LAMBDA {
+            std::memcpy(levels + cell, &four, sizeof four);
+            seen |= four;
+        },
+        [&](int cell, uchar level) QZ_INLINE_LAMBDA {
+            levels[cell] = level;
+            seen |= level;
+        });
     any = seen != 0;
     return coverage;
 }
@@ -173,6 +188,74 @@ void fillLevels(uchar *levels, int count, uchar level)
     }
     for (int i = 0; i < count; ++i)
         levels[i] = level;
+}
+
+/// How far ahead the pixels that a sweep goes on to blend are fetched, and how far to each side of where a row's lie
+/// now, as a slanted edge moves along from row to row: reading the image is much of what blending costs.
+constexpr int prefetchedRows = 3;
+constexpr int prefetchedMargin = 8;
+constexpr int cacheLine = 64;
+
+void prefetch(const uchar *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+/// Blends four pixels with the shades of their levels, the first in the lowest byte of `levels`.
+Q_ALWAYS_INLINE void blendFour(QRgb *pixels, quint32 levels, const QRgb *shades, bool isOpaque)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i *const four = reinterpret_cast<__m128i *>(pixels);
+    // Inside a run, four pixels wholly covered by an opaque shade take it as it is.
+    if (levels == 0xffffffff && isOpaque) {
+        _mm_storeu_si128(four, _mm_set1_epi32(int(shades[255])));
+        return;
+    }
+    const __m128i shade = _mm_set_epi32(int(shades[levels >> 24]), int(shades[(levels >> 16) & 255]),
+                                        int(shades[(levels >> 8) & 255]), int(shades[levels & 255]));
+    _mm_storeu_si128(four, blendedShades(shade, _mm_loadu_si128(four)));
+#else
+    Q_UNUSED(isOpaque);
+    for (int i = 0; i < 4; ++i, levels >>= 8)
+        pixels[i] = blendedShade(pixels[i], shades[levels & 255]);
+#endif
+}
+
+/// Blends `count` pixels with one shade, which is what lies between the edges of an outline mostly takes: a few pixels
+/// across a thin stroke, or many inside a large shape.
+Q_ALWAYS_INLINE void blendSpan(QRgb *pixels, int count, QRgb shade)
+{
+    int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i shadeOfFour = _mm_set1_epi32(int(shade));
+    if (qAlpha(shade) == 255) {
+        // The last four may overlap those before them, which take the same shade.
+        if (count >= 4) {
+            for (; i + 4 < count; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), shadeOfFour);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + count - 4), shadeOfFour);
+            return;
+        }
+        for (; i < count; ++i)
+            pixels[i] = shade;
+        return;
+    }
+    for (; i + 4 <= count; i += 4) {
+        __m128i *const four = reinterpret_cast<__m128i *>(pixels + i);
+        _mm_storeu_si128(four, blendedShades(shadeOfFour, _mm_loadu_si128(four)));
+    }
+#else
+    if (qAlpha(shade) == 255) {
+        std::fill_n(pixels, count, shade);
+        return;
+    }
+#endif
+    for (; i < count; ++i)
+        pixels[i] = blendedShade(pixels[i], shade);
 }
 
 /// Marks the blocks of the cells from `from` to `to`, both included, a word at a time.
@@ -192,13 +275,26 @@ void markBlocks(quint64 *blocks, int from, int to)
     blocks[lastWord] |= tail;
 }
 
-/// As `markBlocks`, and without a branch where the blocks lie within 64 of each other: the marks that spill past the
-/// first word then go to the last, and none to the first again where the last is the first.
+/// As `markBlocks`, and without a branch where the blocks lie near each other. The marks of a row may then be reached
+/// a word past their last, which must be there.
 Q_ALWAYS_INLINE void markCells(quint64 *blocks, int from, int to)
 {
     const int first = from >> blockShift, last = to >> blockShift;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The word of marks that starts at the byte of the first, which holds the last too.
+        if (last - first <= 56) {
+            uchar *const bytes = reinterpret_cast<uchar *>(blocks) + (first >> 3);
+            quint64 marks;
+            std::memcpy(&marks, bytes, sizeof marks);
+            marks |= (~quint64(0) >> (63 - (last - first))) << (first & 7);
+            std::memcpy(bytes, &marks, sizeof marks);
+            return;
+        }
+    }
     if (last - first >= 64)
         return markBlocks(blocks, from, to);
+    // The marks that spill past the first word go to the last, and none to the first again where the last is the
+    // first.
     const int firstWord = first >> 6, lastWord = last >> 6;
     const quint64 marks = ~quint64(0) >> (63 - (last - first));
     const int shift = first & 63;
@@ -1016,15 +1112,20 @@ void Rasteriser::orderIntoBands(std::span<const Line> lines, int bandCount, Band
 
 void Rasteriser::sweep(const Row &row)
 {
-    sweep(row, false);
+    sweep(HandOver{&row, nullptr}, false);
 }
 
 void Rasteriser::sweepAcrossThreads(const Row &row)
 {
-    sweep(row, true);
+    sweep(HandOver{&row, nullptr}, true);
 }
 
-void Rasteriser::sweep(const Row &row, bool acrossThreads)
+void Rasteriser::blendAcrossThreads(const Shading &shading)
+{
+    sweep(HandOver{nullptr, &shading}, true);
+}
+
+void Rasteriser::sweep(const HandOver &row, bool acrossThreads)
 {
     const int width = m_window.width();
     const int height = m_window.height();
@@ -1073,7 +1174,7 @@ void Rasteriser::sweep(const Row &row, bool acrossThreads)
 }
 
 template<typename NextBand>
-int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const
+int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand) const
 {
     if (band >= bands.count)
         return 0;
@@ -1087,8 +1188,9 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
     cells.blockWords = ((cells.cellCount + blockCells - 1) / blockCells + 63) / 64;
     if (scratch.cells.size() < size_t(bandRows) * size_t(cells.cellCount))
         scratch.cells.resize(size_t(bandRows) * size_t(cells.cellCount), 0);
-    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords))
-        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords), 0);
+    // And a word past the last row's, which `markCells` may reach.
+    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords) + 1)
+        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords) + 1, 0);
     // Bands start with no word marked.
     std::array<int, 2> words{cells.blockWords, -1};
     if (scratch.levels.size() < size_t(cells.cellCount))
@@ -1109,7 +1211,10 @@ int Rasteriser::sweepBands(const Bands &bands, const Row &row, int band, NextBan
             if (const int *const end = lines + order->starts[size_t(band) + 1]; end > first)
                 accumulateBand(cells, bandTop, bandEnd, edges, std::span(first, end));
         }
-        handOverBand(cells, bandTop, bandEnd, row);
+        if (row.shading)
+            blendBand(cells, bandTop, bandEnd, *row.shading);
+        else
+            handOverBand(cells, bandTop, bandEnd, *row.row);
         ++done;
     }
     reused = std::move(scratch);
@@ -1136,47 +1241,55 @@ void Rasteriser::accumulateBand(const Cells &band, int bandTop, int bandEnd, con
         const qint64 step = spread ? nearestUnits(line.cellUnits * shareScale) : 0;
         qint64 *rowCells = band.cells + size_t(firstRow - bandTop) * cellCount;
         quint64 *rowBlocks = band.blocks + size_t(firstRow - bandTop) * blockWords;
-        // What the edge reaches along its rows, so that the rows of the band are looked at there.
-        double leftmost = xTop, rightmost = xTop;
-        const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
-            const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
-            leftmost = std::min(leftmost, low);
-            rightmost = std::max(rightmost, high);
-            // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
-            // cuts at the window's sides.
-            if (low >= 0 && high <= width) {
-                const int first = int(low);
-                if (high <= double(first) + 1)
-                    addWithin(rowCells, rowBlocks, first, low, high, units);
-                else if (spread)
-                    addAcrossWithin(rowCells, rowBlocks, first, low, high, units, line.cellUnits, step);
-                else
+        const double xFirst = xTop;
+        // Apart for edges whose share is their own, so that their rows do not ask again.
+        const auto addRows = [&](auto isSpread) QZ_INLINE_LAMBDA {
+            const auto edgeRow = [&](double xBottom, qint64 units) QZ_INLINE_LAMBDA {
+                const double low = std::min(xTop, xBottom), high = std::max(xTop, xBottom);
+                // Most edges cross a row within the window, which is worked out here as in `accumulate`, without its
+                // cuts at the window's sides.
+                if (low >= 0 && high <= width) {
+                    const int first = int(low);
+                    if (high <= double(first) + 1)
+                        addWithin(rowCells, rowBlocks, first, low, high, units);
+                    else if constexpr (decltype(isSpread)::value)
+                        addAcrossWithin(rowCells, rowBlocks, first, low, high, units, line.cellUnits, step);
+                    else
+                        accumulate(rowCells, rowBlocks, line, low, high, units);
+                } else {
                     accumulate(rowCells, rowBlocks, line, low, high, units);
-            } else {
-                accumulate(rowCells, rowBlocks, line, low, high, units);
+                }
+                xTop = xBottom;
+                rowCells += cellCount;
+                rowBlocks += blockWords;
+            };
+            // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
+            // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
+            const int aboveEnd = std::min(endRow, line.endRow - int(double(line.endRow) >= line.y1));
+            int y = firstRow;
+            if (y < aboveEnd) {
+                const double bottom = double(y + 1);
+                edgeRow(line.x0 + (bottom - line.y0) * line.slope, qint64(line.direction * (bottom - top)));
+                top = bottom;
+                ++y;
             }
-            xTop = xBottom;
-            rowCells += cellCount;
-            rowBlocks += blockWords;
+            const qint64 wholeRow = qint64(line.direction);
+            for (; y < aboveEnd; ++y) {
+                const double bottom = double(y + 1);
+                edgeRow(line.x0 + (bottom - line.y0) * line.slope, wholeRow);
+                top = bottom;
+            }
+            if (y < endRow)
+                edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
         };
-        // Rows whose bottom lies above the edge's lower end take their x there from the edge's upper end, and all
-        // but the first the whole row's height; the row of the lower end, if the window holds it, ends at it.
-        const int aboveEnd = std::min(endRow, line.endRow - int(double(line.endRow) >= line.y1));
-        int y = firstRow;
-        if (y < aboveEnd) {
-            const double bottom = double(y + 1);
-            edgeRow(line.x0 + (bottom - line.y0) * line.slope, qint64(line.direction * (bottom - top)));
-            top = bottom;
-            ++y;
-        }
-        const qint64 wholeRow = qint64(line.direction);
-        for (; y < aboveEnd; ++y) {
-            const double bottom = double(y + 1);
-            edgeRow(line.x0 + (bottom - line.y0) * line.slope, wholeRow);
-            top = bottom;
-        }
-        if (y < endRow)
-            edgeRow(line.x1, qint64(line.direction * (line.y1 - top)));
+        if (spread)
+            addRows(std::true_type());
+        else
+            addRows(std::false_type());
+        // What the edge reaches along its rows, so that the rows of the band are looked at there: it is straight, so
+        // the x of its rows lie between those of the first and the last, but for a rounding, which a pixel to each
+        // side makes up for.
+        const double leftmost = std::min(xFirst, xTop) - 1, rightmost = std::max(xFirst, xTop) + 1;
         // The cells touched lie from the pixel of the leftmost point, or the first, to the second past the
         // rightmost, or the last.
         const int leftCell = leftmost > 0 ? int(std::min(leftmost, double(width))) : 0;
@@ -1261,6 +1374,96 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
         endRun(width);
         if (runCount > 0)
             row(m_window.top() + y, std::span<const Run>(runs, size_t(runCount)));
+    }
+}
+
+void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Shading &shading) const
+{
+    const int width = band.width;
+    const int cellCount = band.cellCount;
+    const int blockWords = band.blockWords;
+    const int left = m_window.left();
+    const QRgb *const shades = shading.shades;
+    const bool isOpaque = qAlpha(shades[255]) == 255;
+    // The words of marks that the band's rows may hold, which the next band starts without.
+    const int firstWord = band.words[0], lastWord = band.words[1];
+    band.words[0] = blockWords;
+    band.words[1] = -1;
+    for (int y = bandTop; y < bandEnd; ++y) {
+        const size_t rowInBand = size_t(y - bandTop);
+        qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
+        quint64 *const rowBlocks = band.blocks + rowInBand * size_t(blockWords);
+        const int deviceRow = m_window.top() + y;
+        QRgb *const line = reinterpret_cast<QRgb *>(shading.pixels + deviceRow * shading.bytesPerLine) + left;
+        // The pixels of a row a few below, near where this one's lie, each line of the cache once from left to right.
+        const uchar *const ahead = deviceRow + prefetchedRows < shading.size.height()
+                                       ? shading.pixels + (deviceRow + prefetchedRows) * shading.bytesPerLine
+                                       : nullptr;
+        quintptr fetched = 0;
+        const auto fetchAhead = [&](int from, int to) QZ_INLINE_LAMBDA {
+            if (!ahead)
+                return;
+            const quintptr end = quintptr(ahead + std::min(left + to + prefetchedMargin, shading.size.width()) * 4);
+            const quintptr start = quintptr(ahead + std::max(left + from - prefetchedMargin, 0) * 4);
+            for (quintptr cached = std::max(fetched, start & ~quintptr(cacheLine - 1)); cached < end;
+                 cached += cacheLine) {
+                prefetch(reinterpret_cast<const uchar *>(cached));
+                fetched = cached + cacheLine;
+            }
+        };
+        qint64 coverage = 0;
+        int x = 0;
+        // What lies from `x` to `end`, past the blocks that edges touch, takes the coverage summed so far.
+        const auto coverTo = [&](int end) QZ_INLINE_LAMBDA {
+            end = std::min(end, width);
+            if (const uchar level = levelOf(coverage); level != 0 && x < end) {
+                fetchAhead(x, end);
+                blendSpan(line + x, end - x, shades[level]);
+            }
+        };
+        for (int word = firstWord; word <= lastWord; ++word) {
+            quint64 bits = rowBlocks[word];
+            if (!bits)
+                continue;
+            rowBlocks[word] = 0;
+            while (bits) {
+                // Blocks next to each other at once, as `handOverBand` takes them.
+                const int firstBit = std::countr_zero(bits);
+                const quint64 carriedPast = bits + (bits & (0 - bits));
+                const int count = std::countr_zero(carriedPast) - firstBit;
+                bits &= carriedPast;
+                const int start = (word * 64 + firstBit) * blockCells;
+                if (x < start)
+                    coverTo(start);
+                const int end = std::min(start + count * blockCells, cellCount);
+                // The last block may reach past the window, whose pixels are summed but not shown.
+                const int shown = std::min(end, width) - start;
+                if (shown > 0)
+                    fetchAhead(start, start + shown);
+                QRgb *const pixels = line + start;
+                coverage = sumLevels(
+                    rowCells + start, end - start, coverage,
+                    [&](int cell, quint32 four) QZ_INLINE_LAMBDA {
+                        if (four == 0)
+                            return;
+                        if (cell + 4 <= shown) {
+                            blendFour(pixels + cell, four, shades, isOpaque);
+                            return;
+                        }
+                        for (int i = cell; i < shown; ++i, four >>= 8) {
+                            if (four & 255)
+                                pixels[i] = blendedShade(pixels[i], shades[four & 255]);
+                        }
+                    },
+                    [&](int cell, uchar level) QZ_INLINE_LAMBDA {
+                        if (level != 0 && cell < shown)
+                            pixels[cell] = blendedShade(pixels[cell], shades[level]);
+                    });
+                x = end;
+            }
+        }
+        if (x < width)
+            coverTo(width);
     }
 }
 

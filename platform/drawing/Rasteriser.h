@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QRect>
+#include <QRgb>
 #include <QTransform>
 
 #include <functional>
@@ -55,6 +56,20 @@ public:
     /// `row` throws, once no thread works on the rows any more.
     void sweepAcrossThreads(const Row &row);
 
+    /// An image of premultiplied 32-bit pixels, which lie where the device's do, and a shade for each level of
+    /// coverage: that of no coverage transparent.
+    struct Shading
+    {
+        uchar *pixels;
+        qsizetype bytesPerLine;
+        QSize size;
+        const QRgb *shades; ///< 256 of them.
+    };
+    /// Blends each pixel of the window with the shade of its level, which must lie within the image, as a `row` that
+    /// blended its runs so would; on several threads as `sweepAcrossThreads` does, but without the levels of a run
+    /// being worked out first and then read again.
+    void blendAcrossThreads(const Shading &shading);
+
 private:
     /// An edge as every band that it crosses reads it, worked out once when it is added.
     struct Line
@@ -105,16 +120,24 @@ private:
 
     struct Cells;
     struct Bands;
-    void sweep(const Row &row, bool acrossThreads);
+    /// Where a sweep's rows go: to `row`, or else blended with `shading`.
+    struct HandOver
+    {
+        const Row *row;
+        const Shading *shading;
+    };
+    void sweep(const HandOver &row, bool acrossThreads);
     /// Sweeps the band `band` and then each that `nextBand` answers, up to the last band; answers how many it swept.
     template<typename NextBand>
-    int sweepBands(const Bands &bands, const Row &row, int band, NextBand nextBand) const;
+    int sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand) const;
     /// Sums what the edges of `edges` at `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s
     /// cells.
     void accumulateBand(const Cells &band, int bandTop, int bandEnd, const Line *edges,
                         std::span<const int> lines) const;
     /// Hands the rows of the band over as runs, leaving its cells as they were before the edges were summed.
     void handOverBand(const Cells &band, int bandTop, int bandEnd, const Row &row) const;
+    /// Blends the rows of the band with `shading`, leaving its cells as `handOverBand` does.
+    void blendBand(const Cells &band, int bandTop, int bandEnd, const Shading &shading) const;
 
     QRect m_window;
     QSize m_device;
