@@ -463,6 +463,8 @@ bool watchWhile(Busy busy, std::chrono::microseconds limit)
 
 /// Which of the threads that share work this one is: 0 for one that shares work out, from 1 on for the helpers.
 thread_local int sharingIndex = 0;
+/// How many parts of the work that this thread does now it has taken.
+thread_local int partsTaken = 0;
 
 /// Parts of a piece of work that threads take one after another, and how many of them are done. A thread that takes
 /// no part touches nothing else, as the work may be over by then.
@@ -498,15 +500,26 @@ public:
     int count() const { return m_count; }
     /// The first part that a thread takes, or `count()` where none is left.
     int first() { return next(); }
-    /// Finishes the part that this thread holds and answers the next one that it takes, or `count()` where none is
-    /// left. A thread takes parts until none is left, unless a part fails.
+    /// The next part that a thread that does parts takes, or `count()` where none is left; counted as one that the
+    /// thread does, which `doParts` finishes.
     int take()
     {
-        finish(1);
-        return next();
+        const int part = next();
+        if (part < m_count)
+            ++partsTaken;
+        return part;
     }
-    /// Called where a part that this thread holds throws: finishes that part and the parts that no thread has taken
-    /// yet, and keeps the first exception for `waitForAll` to throw.
+    /// Finishes `parts` parts.
+    void finish(int parts)
+    {
+        if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
+            return;
+        // Under the lock, so that a thread that has just found the work unfinished is waiting by now.
+        const std::lock_guard lock(m_mutex);
+        m_finished.notify_all();
+    }
+    /// Called where a part throws: finishes the parts that no thread has taken yet, and keeps the first exception for
+    /// `waitForAll` to throw.
     void fail(std::exception_ptr exception)
     {
         {
@@ -514,7 +527,7 @@ public:
             if (!m_exception)
                 m_exception = std::move(exception);
         }
-        int abandoned = 1;
+        int abandoned = 0;
         for (Range &range : m_ranges)
             abandoned += std::max(range.end - range.next.exchange(range.end, std::memory_order_acq_rel), 0);
         finish(abandoned);
@@ -545,14 +558,6 @@ private:
         }
         return m_count;
     }
-    void finish(int parts)
-    {
-        if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
-            return;
-        // Under the lock, so that a thread that has just found the work unfinished is waiting by now.
-        const std::lock_guard lock(m_mutex);
-        m_finished.notify_all();
-    }
 
     /// The parts of a range from `next` up to `end`, each counter in a line of the cache of its own.
     struct alignas(64) Range
@@ -573,16 +578,20 @@ private:
 /// Does the part `first` and each that it takes then, up to the last; where the first is there to do.
 using Parts = std::function<void(int first, SharedWork &work)>;
 
-/// Does `first` and the parts that this thread takes after it, and finishes them all, whatever they throw.
+/// Does `first` and the parts that this thread takes after it, and finishes them all once `parts` is over with them,
+/// whatever they throw: the thread that shared them out may then return.
 void doParts(SharedWork &work, const Parts &parts, int first)
 {
     if (first >= work.count())
         return;
+    // Work shared out within a part counts its own.
+    const int outer = std::exchange(partsTaken, 1);
     try {
         parts(first, work);
     } catch (...) {
         work.fail(std::current_exception());
     }
+    work.finish(std::exchange(partsTaken, outer));
 }
 
 /// A piece of work offered to the helpers, of whom up to `seats` take part.

@@ -617,7 +617,9 @@ TEST(DrawingContext, ALargePathSharedOutAmongThreadsShowsWhatItDoesWhole)
 
 TEST(DrawingContext, ALargeOutlineSharedOutAmongThreadsShowsWhatItsStripsShow)
 {
-    // A star across a screen is swept by several threads at once, and a strip of it by one alone.
+    // A star across a screen is swept by several threads at once, and a strip of it by one alone. So are lines from
+    // side to side, stroked one right after another, opaque and translucent, whose pixels are blended as their levels
+    // are worked out where nothing cuts the screen, and a row at a time where a strip does.
     QPainterPath star;
     for (int i = 0; i < 40; ++i) {
         const double angle = M_PI * i / 20;
@@ -625,6 +627,12 @@ TEST(DrawingContext, ALargeOutlineSharedOutAmongThreadsShowsWhatItsStripsShow)
         i == 0 ? star.moveTo(corner) : star.lineTo(corner);
     }
     star.closeSubpath();
+    std::vector<QPainterPath> lines;
+    for (int i = 0; i < 120; ++i) {
+        QPainterPath line(QPointF(0, (i * 173) % 540 + 0.3));
+        line.lineTo(960, (i * 311) % 540 + 0.7);
+        lines.push_back(line);
+    }
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(testing::Message() << ratio << "x");
         const QSize size = QSize(960, 540) * ratio;
@@ -638,6 +646,8 @@ TEST(DrawingContext, ALargeOutlineSharedOutAmongThreadsShowsWhatItsStripsShow)
             DrawingContext context(painter);
             context.fillPath(star, QColor(30, 200, 90, 100));
             context.strokePath(star, QColor(200, 40, 90, 140), 1.3);
+            for (size_t i = 0; i < lines.size(); ++i)
+                context.strokePath(lines[i], i % 2 ? QColor(20, 60, 200) : QColor(200, 120, 20, 150), 0.5 + i % 4);
             painter.end();
             image.paintEngine()->setSystemClip({});
             return image;
