@@ -418,7 +418,7 @@ thread_local Scratch reused;
 /// up to what there are: fewer would cost more to start than they save.
 constexpr qint64 costPerThread = 1024;
 /// A path is outlined or added on as many threads as it has this many elements, up to what there are.
-constexpr int outlinedElementsPerThread = 256;
+constexpr int outlinedElementsPerThread = 96;
 constexpr int addedElementsPerThread = 512;
 constexpr int groupsPerThread = 3;
 
