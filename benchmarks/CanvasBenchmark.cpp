@@ -202,7 +202,7 @@ showcase::SlideElements strokedOutlines()
         element->stroke()->setEnabled(true);
         element->stroke()->setWidth(widths[random.bounded(6)]);
         element->stroke()->setColor(
-            QColor::fromHsv(int(elements.size()) * 53 % 360, 200, 250, elements.size() % 3 == 1 ? 140 : 255));
+            QColor::fromHsv(int(elements.size()) * 53 % 360, 200, 250, elements.size() / 3 % 3 == 1 ? 140 : 255));
         elements.append(element);
     }
     return elements;
