@@ -159,21 +159,6 @@ bool isIndependentOfOutline(const QBrush &brush)
     return !brush.gradient() || brush.gradient()->coordinateMode() == QGradient::LogicalMode;
 }
 
-/// How far ahead the pixels that a stroke goes on to blend are fetched, and how far to each side of where its runs lie
-/// now, as a slanted edge moves along from row to row.
-constexpr int prefetchedRows = 3;
-constexpr int prefetchedMargin = 8;
-constexpr int cacheLine = 64;
-
-void prefetch(const uchar *address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
 /// Rows of coverage painted together through one image, where the painter has to draw them.
 constexpr int coverageStripRows = 16;
 

@@ -190,19 +190,26 @@ void fillLevels(uchar *levels, int count, uchar level)
         levels[i] = level;
 }
 
-/// How far ahead the pixels that a sweep goes on to blend are fetched, and how far to each side of where a row's lie
-/// now, as a slanted edge moves along from row to row: reading the image is much of what blending costs.
-constexpr int prefetchedRows = 3;
-constexpr int prefetchedMargin = 8;
-constexpr int cacheLine = 64;
-
-void prefetch(const uchar *address)
+/// Hands each run of blocks that a row's words of marks from `firstWord` to `lastWord` mark over to `use(start, end)`,
+/// in cells from left to right, the last cut at `cellCount`, and clears the marks. Blocks next to each other come at
+/// once: adding the lowest mark carries through the blocks marked after it, which clears them.
+template<typename Use>
+Q_ALWAYS_INLINE void forEachMarkedRun(quint64 *rowBlocks, int firstWord, int lastWord, int cellCount, const Use &use)
 {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
+    for (int word = firstWord; word <= lastWord; ++word) {
+        quint64 bits = rowBlocks[word];
+        if (!bits)
+            continue;
+        rowBlocks[word] = 0;
+        while (bits) {
+            const int firstBit = std::countr_zero(bits);
+            const quint64 carriedPast = bits + (bits & (0 - bits));
+            const int count = std::countr_zero(carriedPast) - firstBit;
+            bits &= carriedPast;
+            const int start = (word * 64 + firstBit) * blockCells;
+            use(start, std::min(start + count * blockCells, cellCount));
+        }
+    }
 }
 
 /// Blends four pixels with the shades of their levels, the first in the lowest byte of `levels`.
@@ -1351,32 +1358,18 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
                     runStart = x;
             }
         };
-        for (int word = firstWord; word <= lastWord; ++word) {
-            quint64 bits = rowBlocks[word];
-            if (!bits)
-                continue;
-            rowBlocks[word] = 0;
-            while (bits) {
-                // Blocks next to each other at once.
-                // Adding the lowest mark carries through the blocks marked after it, which clears them.
-                const int firstBit = std::countr_zero(bits);
-                const quint64 carriedPast = bits + (bits & (0 - bits));
-                const int count = std::countr_zero(carriedPast) - firstBit;
-                bits &= carriedPast;
-                const int start = (word * 64 + firstBit) * blockCells;
-                if (x < start)
-                    coverTo(start);
-                const int end = std::min(start + count * blockCells, cellCount);
-                bool any = false;
-                coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
-                // Where edges meet and cancel, the blocks may hold no coverage at all.
-                if (!any)
-                    endRun(start);
-                else if (runStart < 0)
-                    runStart = start;
-                x = end;
-            }
-        }
+        forEachMarkedRun(rowBlocks, firstWord, lastWord, cellCount, [&](int start, int end) QZ_INLINE_LAMBDA {
+            if (x < start)
+                coverTo(start);
+            bool any = false;
+            coverage = levelsOf(rowCells + start, levels + start, end - start, coverage, any);
+            // Where edges meet and cancel, the blocks may hold no coverage at all.
+            if (!any)
+                endRun(start);
+            else if (runStart < 0)
+                runStart = start;
+            x = end;
+        });
         x = std::min(x, width);
         if (x < width)
             coverTo(width);
@@ -1430,47 +1423,34 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
                 blendSpan(line + x, end - x, shades[level]);
             }
         };
-        for (int word = firstWord; word <= lastWord; ++word) {
-            quint64 bits = rowBlocks[word];
-            if (!bits)
-                continue;
-            rowBlocks[word] = 0;
-            while (bits) {
-                // Blocks next to each other at once, as `handOverBand` takes them.
-                const int firstBit = std::countr_zero(bits);
-                const quint64 carriedPast = bits + (bits & (0 - bits));
-                const int count = std::countr_zero(carriedPast) - firstBit;
-                bits &= carriedPast;
-                const int start = (word * 64 + firstBit) * blockCells;
-                if (x < start)
-                    coverTo(start);
-                const int end = std::min(start + count * blockCells, cellCount);
-                // The last block may reach past the window, whose pixels are summed but not shown.
-                const int shown = std::min(end, width) - start;
-                if (shown > 0)
-                    fetchAhead(start, start + shown);
-                QRgb *const pixels = line + start;
-                coverage = sumLevels(
-                    rowCells + start, end - start, coverage,
-                    [&](int cell, quint32 four) QZ_INLINE_LAMBDA {
-                        if (four == 0)
-                            return;
-                        if (cell + 4 <= shown) {
-                            blendFour(pixels + cell, four, shades, isOpaque);
-                            return;
-                        }
-                        for (int i = cell; i < shown; ++i, four >>= 8) {
-                            if (four & 255)
-                                pixels[i] = blendedShade(pixels[i], shades[four & 255]);
-                        }
-                    },
-                    [&](int cell, uchar level) QZ_INLINE_LAMBDA {
-                        if (level != 0 && cell < shown)
-                            pixels[cell] = blendedShade(pixels[cell], shades[level]);
-                    });
-                x = end;
-            }
-        }
+        forEachMarkedRun(rowBlocks, firstWord, lastWord, cellCount, [&](int start, int end) QZ_INLINE_LAMBDA {
+            if (x < start)
+                coverTo(start);
+            // The last block may reach past the window, whose pixels are summed but not shown.
+            const int shown = std::min(end, width) - start;
+            if (shown > 0)
+                fetchAhead(start, start + shown);
+            QRgb *const pixels = line + start;
+            coverage = sumLevels(
+                rowCells + start, end - start, coverage,
+                [&](int cell, quint32 four) QZ_INLINE_LAMBDA {
+                    if (four == 0)
+                        return;
+                    if (cell + 4 <= shown) {
+                        blendFour(pixels + cell, four, shades, isOpaque);
+                        return;
+                    }
+                    for (int i = cell; i < shown; ++i, four >>= 8) {
+                        if (four & 255)
+                            pixels[i] = blendedShade(pixels[i], shades[four & 255]);
+                    }
+                },
+                [&](int cell, uchar level) QZ_INLINE_LAMBDA {
+                    if (level != 0 && cell < shown)
+                        pixels[cell] = blendedShade(pixels[cell], shades[level]);
+                });
+            x = end;
+        });
         if (x < width)
             coverTo(width);
     }

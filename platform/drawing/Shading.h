@@ -8,6 +8,21 @@
 
 namespace qz {
 
+/// How far ahead the pixels that a stroke goes on to blend are fetched, and how far to each side of where a row's lie
+/// now, as a slanted edge moves along from row to row: reading the image is much of what blending costs.
+constexpr int prefetchedRows = 3;
+constexpr int prefetchedMargin = 8;
+constexpr int cacheLine = 64;
+
+inline void prefetch(const uchar *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 /// `x` with each channel times `a` / 255, rounded as Qt rounds when it blends an image, so that a stroke blended here
 /// comes out as the same stroke drawn as an image does.
 inline QRgb byteMul(QRgb x, uint a)
