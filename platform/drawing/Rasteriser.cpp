@@ -1089,6 +1089,14 @@ struct Rasteriser::Cells
     int *words = nullptr;
     uchar *levels = nullptr;
     std::vector<Run> *runs = nullptr;
+
+    /// The first and last word of marks that the band's rows may hold, which the next band starts without.
+    std::pair<int, int> takeMarkedWords() const
+    {
+        return {std::exchange(words[0], blockWords), std::exchange(words[1], -1)};
+    }
+    qint64 *rowCells(int rowInBand) const { return cells + size_t(rowInBand) * size_t(cellCount); }
+    quint64 *rowBlocks(int rowInBand) const { return blocks + size_t(rowInBand) * size_t(blockWords); }
 };
 
 /// The bands of rows of a sweep and the edges of each, those added on this thread and those of each piece, each in
@@ -1319,7 +1327,6 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
 {
     const int width = band.width;
     const int cellCount = band.cellCount;
-    const int blockWords = band.blockWords;
     const int left = m_window.left();
     uchar *const levels = band.levels;
     // Runs hold a pixel at least and do not overlap, so a row has no more of them than pixels.
@@ -1327,14 +1334,10 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
     if (runList.size() < size_t(width))
         runList.resize(size_t(width));
     Run *const runs = runList.data();
-    // The words of marks that the band's rows may hold, which the next band starts without.
-    const int firstWord = band.words[0], lastWord = band.words[1];
-    band.words[0] = blockWords;
-    band.words[1] = -1;
+    const auto [firstWord, lastWord] = band.takeMarkedWords();
     for (int y = bandTop; y < bandEnd; ++y) {
-        const size_t rowInBand = size_t(y - bandTop);
-        qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
-        quint64 *const rowBlocks = band.blocks + rowInBand * size_t(blockWords);
+        qint64 *const rowCells = band.rowCells(y - bandTop);
+        quint64 *const rowBlocks = band.rowBlocks(y - bandTop);
         // A run goes on over the blocks that edges touch, which may hold pixels of no coverage, and over what
         // lies between them while that is covered.
         int runCount = 0;
@@ -1383,18 +1386,13 @@ void Rasteriser::blendBand(const Cells &band, int bandTop, int bandEnd, const Sh
 {
     const int width = band.width;
     const int cellCount = band.cellCount;
-    const int blockWords = band.blockWords;
     const int left = m_window.left();
     const QRgb *const shades = shading.shades;
     const bool isOpaque = qAlpha(shades[255]) == 255;
-    // The words of marks that the band's rows may hold, which the next band starts without.
-    const int firstWord = band.words[0], lastWord = band.words[1];
-    band.words[0] = blockWords;
-    band.words[1] = -1;
+    const auto [firstWord, lastWord] = band.takeMarkedWords();
     for (int y = bandTop; y < bandEnd; ++y) {
-        const size_t rowInBand = size_t(y - bandTop);
-        qint64 *const rowCells = band.cells + rowInBand * size_t(cellCount);
-        quint64 *const rowBlocks = band.blocks + rowInBand * size_t(blockWords);
+        qint64 *const rowCells = band.rowCells(y - bandTop);
+        quint64 *const rowBlocks = band.rowBlocks(y - bandTop);
         const int deviceRow = m_window.top() + y;
         QRgb *const line = reinterpret_cast<QRgb *>(shading.pixels + deviceRow * shading.bytesPerLine) + left;
         // The pixels of a row a few below, near where this one's lie, each line of the cache once from left to right.
