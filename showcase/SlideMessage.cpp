@@ -27,7 +27,7 @@ double finite(double value, const char *property)
 void writeStyle(const TextAttributes &style, stored::TextStyle &message)
 {
     if (style.font)
-        message.set_font(style.font->toString().toStdString());
+        message.set_font(wire::toProtoText(style.font->toString()));
     if (style.foregroundColor)
         *message.mutable_color() = wire::toProto(*style.foregroundColor);
     if (style.kerning)
@@ -39,7 +39,7 @@ void writeStyle(const TextAttributes &style, stored::TextStyle &message)
 TextAttributes readStyle(const stored::TextStyle &message)
 {
     TextAttributes style;
-    if (const QString font = QString::fromStdString(message.font());
+    if (const QString font = wire::fromProtoText(message.font());
         message.has_font() && !style.font.emplace().fromString(font))
         throw ProtobufSerializableError(message, "font", font);
     if (message.has_color())
@@ -57,7 +57,7 @@ void writeText(const QZSlideElementText &box, stored::Text &message)
     const AttributedText text = box.textStorageOriginalCopy();
     for (const auto &[range, style] : text.runs()) {
         stored::Text::Run &run = *message.add_runs();
-        run.set_characters(text.string().mid(range.location, range.length).toStdString());
+        run.set_characters(wire::toProtoText(QStringView(text.string()).mid(range.location, range.length)));
         writeStyle(style, *run.mutable_style());
     }
     writeStyle(box.placeholderTextAttributes(), *message.mutable_placeholder_style());
@@ -71,7 +71,7 @@ void readText(const stored::Text &message, QZSlideElementText &box)
 {
     AttributedText text;
     for (const stored::Text::Run &run : message.runs())
-        text.append(QString::fromStdString(run.characters()), readStyle(run.style()));
+        text.append(wire::fromProtoText(run.characters()), readStyle(run.style()));
     box.setTextStorageContents(text);
     box.setPlaceholderTextAttributes(readStyle(message.placeholder_style()));
     box.setIsAllCaps(message.all_caps());

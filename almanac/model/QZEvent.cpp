@@ -112,9 +112,9 @@ QZEventPtr QZEvent::fromProtoData(const wire::Calendar_Event &message)
     const QUuid uuid = wire::fromProto(message.uuid());
     const Date start = readDate(message.date(), "date");
     QZEventPtr event = create(QZEventAction::fromProtoData(message.action()), start,
-                              QString::fromStdString(message.name()), std::nullopt, uuid);
+                              wire::fromProtoText(message.name()), std::nullopt, uuid);
     if (!message.description().empty())
-        event->m_description = QString::fromStdString(message.description());
+        event->m_description = wire::fromProtoText(message.description());
 
     EventSchedule &schedule = event->m_timing->schedule;
     if (message.has_recurrence_limit_date())
@@ -133,9 +133,9 @@ wire::Calendar_Event QZEvent::protoData() const
 {
     wire::Calendar_Event message;
     *message.mutable_uuid() = wire::toProto(m_uuid);
-    message.set_name(m_name.toStdString());
+    message.set_name(wire::toProtoText(m_name));
     if (m_description)
-        message.set_description(m_description->toStdString());
+        message.set_description(wire::toProtoText(*m_description));
     const EventSchedule &schedule = m_timing->schedule;
     writeDate(schedule.start, message.mutable_date());
     *message.mutable_action() = m_action->protoData();

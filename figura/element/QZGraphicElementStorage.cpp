@@ -42,8 +42,8 @@ double readFinite(const wire::Graphics_Element &message, const char *property, d
                   std::source_location location = std::source_location::current())
 {
     if (!std::isfinite(value)) {
-        throw ProtobufSerializableError(QString::fromStdString(std::string(message.GetTypeName())),
-                                        QString::fromLatin1(property), value, location);
+        throw ProtobufSerializableError(wire::fromProtoText(message.GetTypeName()), QString::fromLatin1(property),
+                                        value, location);
     }
     return value;
 }
@@ -53,7 +53,7 @@ double readFinite(const wire::Graphics_Element &message, const char *property, d
 void QZGraphicElement::read(const wire::Graphics_Element &message)
 {
     m_uuid = wire::fromProto(message.uuid());
-    m_name = QString::fromStdString(message.name());
+    m_name = wire::fromProtoText(message.name());
     m_bounds = readReachableRect(message.bounds());
     m_rotation = readFinite(message, "rotation", message.rotation());
     m_opacity = readFinite(message, "opacity", message.opacity());
@@ -71,7 +71,7 @@ wire::Graphics_Element QZGraphicElement::protoData() const
 {
     wire::Graphics_Element message;
     *message.mutable_uuid() = wire::toProto(uuid());
-    message.set_name(name().toStdString());
+    message.set_name(wire::toProtoText(name()));
     *message.mutable_bounds() = wire::toProto(bounds());
     message.set_rotation(rotation());
     message.set_opacity(opacity());

@@ -14,17 +14,17 @@ QZAudioInputDevice::QZAudioInputDevice(const QString &name, const QString &uniqu
 
 std::shared_ptr<QZAudioInputDevice> QZAudioInputDevice::fromProtoData(const wire::Media_AudioDevice &message)
 {
-    return std::make_shared<QZAudioInputDevice>(QString::fromStdString(message.name()),
-                                                QString::fromStdString(message.unique_id()),
-                                                QString::fromStdString(message.model_id()), message.channel_count());
+    return std::make_shared<QZAudioInputDevice>(wire::fromProtoText(message.name()),
+                                                wire::fromProtoText(message.unique_id()),
+                                                wire::fromProtoText(message.model_id()), message.channel_count());
 }
 
 wire::Media_AudioDevice QZAudioInputDevice::protoData() const
 {
     wire::Media_AudioDevice message;
-    message.set_name(m_name.toStdString());
-    message.set_unique_id(m_uniqueID.toStdString());
-    message.set_model_id(m_modelID.toStdString());
+    message.set_name(wire::toProtoText(m_name));
+    message.set_unique_id(wire::toProtoText(m_uniqueID));
+    message.set_model_id(wire::toProtoText(m_modelID));
     message.set_channel_count(saturatedTo32Bits(m_channelCount));
     return message;
 }

@@ -74,7 +74,7 @@ QZDisplayMode::QZDisplayMode(const QSizeF &size)
 
 QZDisplayModePtr QZDisplayMode::fromProtoData(const wire::DisplayMode &message)
 {
-    return std::make_shared<QZDisplayMode>(QString::fromStdString(message.name()), message.width(), message.height(),
+    return std::make_shared<QZDisplayMode>(wire::fromProtoText(message.name()), message.width(), message.height(),
                                            readFinite(message, "refreshRate", message.refresh_rate()),
                                            message.interlaced());
 }
@@ -82,7 +82,7 @@ QZDisplayModePtr QZDisplayMode::fromProtoData(const wire::DisplayMode &message)
 wire::DisplayMode QZDisplayMode::protoData() const
 {
     wire::DisplayMode message;
-    message.set_name(m_name.toStdString());
+    message.set_name(wire::toProtoText(m_name));
     message.set_width(m_width);
     message.set_height(m_height);
     message.set_refresh_rate(refreshRate());

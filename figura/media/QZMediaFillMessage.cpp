@@ -10,12 +10,12 @@ namespace {
 
 std::optional<QString> noneIfEmpty(const std::string &text)
 {
-    return text.empty() ? std::nullopt : std::optional(QString::fromStdString(text));
+    return text.empty() ? std::nullopt : std::optional(wire::fromProtoText(text));
 }
 
 std::string emptyIfNone(const std::optional<QString> &text)
 {
-    return text.value_or(QString()).toStdString();
+    return wire::toProtoText(text.value_or(QString()));
 }
 
 template<typename Properties>
@@ -40,11 +40,11 @@ wire::Media QZMediaFill::protoData()
     if (!url().isEmpty()) {
         updateRelativeURLs();
         if (const auto path = relativePath(m_address.url, m_address.base))
-            message.mutable_url()->set_relative_path(path->toStdString());
+            message.mutable_url()->set_relative_path(wire::toProtoText(*path));
         else
             *message.mutable_url() = wire::toProto(m_address.url);
     } else if (m_pendingPath) {
-        message.mutable_url()->set_relative_path(m_pendingPath->toStdString());
+        message.mutable_url()->set_relative_path(wire::toProtoText(*m_pendingPath));
     }
 
     wire::Media_Metadata &metadata = *message.mutable_metadata();
@@ -53,7 +53,7 @@ wire::Media QZMediaFill::protoData()
         *metadata.mutable_manufacture_url() = wire::toProto(manufactureURL());
     metadata.set_information(emptyIfNone(information()));
     metadata.set_artist(emptyIfNone(artist()));
-    metadata.set_format(format().toStdString());
+    metadata.set_format(wire::toProtoText(format()));
 
     switch (type()) {
     case QZMediaFillType::none:
@@ -92,7 +92,7 @@ void QZMediaFill::read(const wire::Media &message)
     m_manufactureURL = wire::fromProto(metadata.manufacture_url());
     m_information = noneIfEmpty(metadata.information());
     m_artist = noneIfEmpty(metadata.artist());
-    m_format = QString::fromStdString(metadata.format());
+    m_format = wire::fromProtoText(metadata.format());
 
     switch (message.type_properties_case()) {
     case wire::Media::TYPE_PROPERTIES_NOT_SET:
@@ -127,7 +127,7 @@ void QZMediaFill::read(const wire::Media &message)
     }
 
     if (message.url().has_relative_path())
-        m_pendingPath = QString::fromStdString(message.url().relative_path());
+        m_pendingPath = wire::fromProtoText(message.url().relative_path());
     else if (message.url().has_absolute_string())
         m_address = {wire::fromProto(message.url())};
     else if (message.has_url())

@@ -57,19 +57,19 @@ QZVideoInputDevice::QZVideoInputDevice(QZVideoInputDeviceType type, const QStrin
 
 std::shared_ptr<QZVideoInputDevice> QZVideoInputDevice::fromProtoData(const wire::Media_VideoDevice &message)
 {
-    return std::make_shared<QZVideoInputDevice>(
-        qz::fromProtoData(message.type()), QString::fromStdString(message.name()),
-        QString::fromStdString(message.unique_id()), QString::fromStdString(message.model_id()), QZDisplayModes(),
-        message.format_index());
+    return std::make_shared<QZVideoInputDevice>(qz::fromProtoData(message.type()), wire::fromProtoText(message.name()),
+                                                wire::fromProtoText(message.unique_id()),
+                                                wire::fromProtoText(message.model_id()), QZDisplayModes(),
+                                                message.format_index());
 }
 
 wire::Media_VideoDevice QZVideoInputDevice::protoData() const
 {
     wire::Media_VideoDevice message;
     message.set_type(qz::protoData(m_type));
-    message.set_name(m_name.toStdString());
-    message.set_unique_id(m_uniqueID.toStdString());
-    message.set_model_id(m_modelID.toStdString());
+    message.set_name(wire::toProtoText(m_name));
+    message.set_unique_id(wire::toProtoText(m_uniqueID));
+    message.set_model_id(wire::toProtoText(m_modelID));
     message.set_format_index(saturatedTo32Bits(m_formatIndex));
     return message;
 }

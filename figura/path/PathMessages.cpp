@@ -82,7 +82,7 @@ ProtobufSerializableError rejection(const google::protobuf::Message &message, co
 ProtobufSerializableError shapeRejection(const wire::Graphics_Path &message,
                                          std::source_location location = std::source_location::current())
 {
-    return {QString::fromStdString(std::string(message.GetTypeName())), QStringLiteral("shapeOptions"),
+    return {wire::fromProtoText(message.GetTypeName()), QStringLiteral("shapeOptions"),
             ProtobufSerializableError::describe(message.shape()), location};
 }
 

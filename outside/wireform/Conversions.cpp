@@ -2,6 +2,8 @@
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include <google/protobuf/timestamp.pb.h>
@@ -29,17 +31,33 @@ float colorComponent(const Graphics_Color &message, const char *property, double
 
 } // namespace
 
+QString fromProtoText(std::string_view text)
+{
+    // Without ConvertInitialBom the decoder swallows a leading U+FEFF; Stateless keeps nothing from one call to the
+    // next.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+std::string toProtoText(QStringView text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
 UUID toProto(const QUuid &uuid)
 {
     UUID message;
     if (!uuid.isNull())
-        message.set_text(uuid.toString(QUuid::WithoutBraces).toStdString());
+        message.set_text(toProtoText(uuid.toString(QUuid::WithoutBraces)));
     return message;
 }
 
 QUuid fromProto(const UUID &message)
 {
-    const QString text = QString::fromStdString(message.text());
+    const QString text = fromProtoText(message.text());
     const QUuid uuid = QUuid::fromString(text);
     // QUuid reads malformed text as the null identifier and ignores whatever follows a well-formed one.
     if (!text.isEmpty() && uuid.toString(QUuid::WithoutBraces).compare(text, Qt::CaseInsensitive) != 0)
@@ -53,7 +71,7 @@ URL toProto(const QUrl &url)
     if (url.isEmpty())
         return message;
     if (url.isRelative() && url.authority().isEmpty() && !url.hasQuery() && !url.hasFragment())
-        message.set_relative_path(url.path().toStdString());
+        message.set_relative_path(toProtoText(url.path()));
     else
         message.set_absolute_string(url.toEncoded().toStdString());
     return message;
@@ -64,14 +82,14 @@ QUrl fromProto(const URL &message)
     QUrl url;
     switch (message.storage_case()) {
     case URL::kAbsoluteString: {
-        const QString text = QString::fromStdString(message.absolute_string());
+        const QString text = fromProtoText(message.absolute_string());
         url.setUrl(text, QUrl::StrictMode);
         if (!url.isValid())
             throw ProtobufSerializableError(message, QStringLiteral("absoluteString"), text);
         break;
     }
     case URL::kRelativePath:
-        url.setPath(QString::fromStdString(message.relative_path()));
+        url.setPath(fromProtoText(message.relative_path()));
         break;
     case URL::STORAGE_NOT_SET:
         break;

@@ -9,9 +9,18 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <string>
+#include <string_view>
+
 /// Qt's value types to and from their messages. `fromProto()` gives back what `toProto()` was given, reads a message
 /// that was never written as the empty value, and throws ProtobufSerializableError for malformed or non-finite input.
 namespace qz::wire {
+
+/// A message's text, every character kept. QString::fromUtf8() and fromStdString() take a byte-order mark at the start
+/// for a mark of the encoding and drop it, where in a message it is a character like any other.
+WIREFORM_EXPORT QString fromProtoText(std::string_view text);
+/// `text` as a message holds it, with no mark added.
+WIREFORM_EXPORT std::string toProtoText(QStringView text);
 
 WIREFORM_EXPORT UUID toProto(const QUuid &uuid);
 WIREFORM_EXPORT QUuid fromProto(const UUID &message);

@@ -1,3 +1,4 @@
+#include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 
 #include <google/protobuf/message.h>
@@ -56,7 +57,7 @@ QString ProtobufSerializableError::describe(const google::protobuf::Message &mes
     std::string description(message.GetTypeName());
     if (message.ByteSizeLong() <= largestDescribedMessage)
         description += " {" + message.ShortDebugString() + '}';
-    return QString::fromStdString(description);
+    return wire::fromProtoText(description);
 }
 
 } // namespace qz

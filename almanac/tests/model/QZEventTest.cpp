@@ -3,6 +3,7 @@
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/calendar.pb.h>
 #include <platform/UndoManager.h>
+#include <testing/MessageTexts.h>
 
 #include <QSignalSpy>
 
@@ -179,6 +180,22 @@ TEST_F(Event, AMessageIsReadWithoutRoundingClampingOrRotating)
 
     event->action()->setType(-1);
     EXPECT_THROW(event->protoData(), ProtobufSerializableError);
+}
+
+TEST_F(Event, NameAndDescriptionKeepEveryCharacter)
+{
+    for (const auto &[what, text] : messageTexts()) {
+        SCOPED_TRACE(what);
+        wire::Calendar_Event message = QZEvent::create(QZEventAction::create(0), {1000}, "")->protoData();
+        const QByteArray bytes = text.toUtf8();
+        message.set_name(bytes.toStdString());
+        message.set_description(bytes.toStdString());
+
+        const auto event = QZEvent::fromProtoData(message);
+        EXPECT_EQ(event->name(), text);
+        EXPECT_EQ(event->eventDescription(), text);
+        EXPECT_EQ(event->protoData().SerializeAsString(), message.SerializeAsString());
+    }
 }
 
 // Occurrences fall on whole seconds, so another program's milliseconds must neither drop the first one nor keep an

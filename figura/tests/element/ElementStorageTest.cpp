@@ -3,6 +3,7 @@
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/Rect.h>
+#include <testing/MessageTexts.h>
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -122,6 +123,18 @@ TEST_F(ElementStorage, AnElementComesBackFromTheClipboardAsItWent)
     EXPECT_TRUE(star->protoData().aspect_ratio_locked());
     EXPECT_TRUE(element->isAspectRatioLocked());
     EXPECT_FALSE(element->protoData().aspect_ratio_locked());
+}
+
+TEST_F(ElementStorage, ANameKeepsEveryCharacter)
+{
+    for (const auto &[what, text] : messageTexts()) {
+        SCOPED_TRACE(what);
+        element->setName(text);
+        const ElementPtr pasted = QZGraphicElement::fromMimeData(element->mimeData().get());
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(pasted->name(), text);
+        EXPECT_EQ(pasted->protoData().SerializeAsString(), element->protoData().SerializeAsString());
+    }
 }
 
 TEST_F(ElementStorage, OtherTypesAndPayloadsGiveNothing)

@@ -4,6 +4,7 @@
 #include <outside/wireform/ProtobufSerializable.h>
 #include <outside/wireform/graphics.pb.h>
 #include <outside/wireform/media.pb.h>
+#include <testing/MessageTexts.h>
 
 #include <google/protobuf/unknown_field_set.h>
 
@@ -281,6 +282,47 @@ TEST_F(MediaFillTest, ADuplicateAndAReloadLoseNothing)
     EXPECT_EQ(stored.transport().ShortDebugString(),
               "play_rate: 2 in_point: 3 out_point: 4 start_ramp_time: 5 end_ramp_time: 6 fade_start_position: 7 "
               "fade_in_duration: 8 fade_out_duration: 9 should_fade_out: true end_point: 60");
+}
+
+TEST_F(MediaFillTest, FactsAddressesAndDeviceNamesKeepEveryCharacter)
+{
+    base = QUrl::fromLocalFile("/show/");
+    for (const auto &[what, text] : messageTexts()) {
+        SCOPED_TRACE(what);
+        const std::string bytes = text.toUtf8().toStdString();
+        wire::Media message = QZMediaFill::create(Type::liveVideo)->protoData();
+        wire::Media_Metadata &metadata = *message.mutable_metadata();
+        for (std::string *fact : {metadata.mutable_manufacture_name(), metadata.mutable_information(),
+                                  metadata.mutable_artist(), metadata.mutable_format()})
+            *fact = bytes;
+        message.mutable_url()->set_relative_path(bytes);
+        wire::Media_LiveVideoProperties &live = *message.mutable_live_video()->mutable_live_video();
+        for (std::string *name :
+             {live.mutable_video_device()->mutable_name(), live.mutable_video_device()->mutable_unique_id(),
+              live.mutable_video_device()->mutable_model_id(), live.mutable_audio_device()->mutable_name(),
+              live.mutable_audio_device()->mutable_unique_id(), live.mutable_audio_device()->mutable_model_id()})
+            *name = bytes;
+
+        const auto fill = QZMediaFill::fromProtoData(message);
+        EXPECT_EQ(fill->protoData().SerializeAsString(), message.SerializeAsString());
+        EXPECT_EQ(fill->manufactureName(), text);
+        EXPECT_EQ(fill->information(), text);
+        EXPECT_EQ(fill->artist(), text);
+        EXPECT_EQ(fill->format(), text);
+        const auto devices = fill->liveVideoProperties();
+        EXPECT_EQ(devices->videoInputDevice()->name(), text);
+        EXPECT_EQ(devices->videoInputDevice()->uniqueID(), text);
+        EXPECT_EQ(devices->audioInputDevice()->modelID(), text);
+
+        owned(fill);
+        EXPECT_EQ(fill->url().toLocalFile(), "/show/" + text);
+        EXPECT_EQ(fill->protoData().url().relative_path(), bytes);
+
+        wire::DisplayMode mode;
+        mode.set_name(bytes);
+        EXPECT_EQ(QZDisplayMode::fromProtoData(mode)->name(), text);
+        EXPECT_EQ(QZDisplayMode::fromProtoData(mode)->protoData().name(), bytes);
+    }
 }
 
 TEST_F(MediaFillTest, MissingPropertiesAreWrittenAsDefaultsButReadersSubstituteNone)

@@ -1,6 +1,7 @@
 #include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
+#include <testing/MessageTexts.h>
 
 #include <QTimeZone>
 
@@ -59,6 +60,30 @@ TEST(Conversions, AddressesKeepReservedCharacters)
     relative.setPath(name);
     EXPECT_EQ(wire::toProto(relative).relative_path(), name.toStdString());
     EXPECT_TRUE(throughBytes(relative) == relative);
+}
+
+TEST(Conversions, TextKeepsEveryCharacter)
+{
+    for (const auto &[what, text] : test::messageTexts()) {
+        SCOPED_TRACE(what);
+        const std::string bytes = wire::toProtoText(text);
+        EXPECT_EQ(QByteArray::fromStdString(bytes), text.toUtf8()) << "no mark is added or dropped";
+        EXPECT_EQ(wire::fromProtoText(bytes), text);
+
+        QUrl relative;
+        relative.setPath(text);
+        EXPECT_EQ(wire::toProto(relative).relative_path(), bytes);
+        EXPECT_EQ(throughBytes(relative).path(), text);
+        const QUrl absolute = QUrl::fromLocalFile(u'/' + text);
+        EXPECT_EQ(throughBytes(absolute).toLocalFile(), u'/' + text);
+    }
+}
+
+TEST(Conversions, AnIdentifierAfterAByteOrderMarkIsMalformed)
+{
+    wire::UUID uuid;
+    uuid.set_text("\xEF\xBB\xBF" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    EXPECT_EQ(rejectedProperty(uuid), "uuid");
 }
 
 TEST(Conversions, UnwrittenMessagesReadAsEmpty)
