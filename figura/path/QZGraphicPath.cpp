@@ -147,6 +147,23 @@ void QZGraphicPath::restoreShapeState(const ShapeState &state)
     Q_EMIT shapeChanged();
 }
 
+std::shared_ptr<const QZGraphicPath::ShapeState> QZGraphicPath::shapeDragState() const
+{
+    return std::make_shared<const ShapeState>(
+        ShapeState{m_shape->copy(), frame(), m_isClosed, m_points, outlines().outline(), nullptr});
+}
+
+void QZGraphicPath::undoShapeDrag(const std::shared_ptr<const ShapeState> &start)
+{
+    if (!start)
+        return;
+    ShapeState state = *start;
+    // The start keeps its own copy, for an end of the drag that is registered again.
+    state.shape = start->shape->copy();
+    state.history = m_history;
+    restoreShapeState(state);
+}
+
 void QZGraphicPath::setIsClosed(bool closed)
 {
     recordUndo(this, &QZGraphicPath::setIsClosed, m_isClosed, pathUndoNames::closePath);

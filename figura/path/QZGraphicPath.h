@@ -154,12 +154,16 @@ private:
     friend class PathInternals;
 
     struct ShapeState;
+    /// What a drag of a shape's handles starts from, and its undo puts back: the points too, which need not be those
+    /// that the shape makes.
     struct ShapeDragStart
     {
-        std::shared_ptr<QZShape> shape;
+        std::shared_ptr<const ShapeState> state;
         QRectF frame;
     };
     struct ListEdit;
+    struct ExactState;
+    struct ExactStep;
 
     QRectF frame() const;
     void setFrame(const QRectF &frame);
@@ -181,6 +185,7 @@ private:
     void performInsertion(const ListEdit &edit);
     void performRemoval(const ListEdit &edit);
     void performToggle(const ParkedPoint &point);
+    EaselControlPoint insertAtMidPoint(const std::shared_ptr<QZBezierMidPoint> &segment);
     /// New mid points, one for each segment; that of the closing segment comes first. Reached through PathInternals.
     virtual QList<std::shared_ptr<QZBezierMidPoint>> pathMidPoints() const;
 
@@ -190,7 +195,18 @@ private:
     /// double a frame may have come back otherwise than it was, and the points would then leave the canvas: there
     /// they stay where they are.
     QList<ParkedPoint> restoreOnCanvas(const QList<ParkedPoint> &points);
-    void undoShapeDrag(const ShapeDragStart &start);
+    std::shared_ptr<const ShapeState> shapeDragState() const;
+    void undoShapeDrag(const std::shared_ptr<const ShapeState> &start);
+
+    /// Makes the undo of `edit`, which registers steps of its own, give back the state before it exactly, and its
+    /// redo the state after it, unless something that registered nothing has changed the path in between. The own
+    /// steps, which find points again through refits, still play and keep the places of other steps up to date.
+    void exactly(const std::function<void()> &edit);
+    ExactState exactState() const;
+    std::shared_ptr<ExactStep> beginExactStep(const ExactState &before);
+    void endExactStep(const std::shared_ptr<ExactStep> &step);
+    void checkExactStep(const std::shared_ptr<ExactStep> &step);
+    void applyExactStep(const std::shared_ptr<ExactStep> &step);
 
     Weak<QZGraphicPathParent> m_owner;
     std::shared_ptr<QZShape> m_shape;
@@ -200,6 +216,7 @@ private:
     std::shared_ptr<PathHistory> m_history;
 
     std::shared_ptr<PointDrag> m_pointDrag;
+    std::shared_ptr<const ExactState> m_pointDragStart;
     QList<EaselControlPoint> m_draggedShapeHandles;
     ShapeDragStart m_shapeDragStart;
 

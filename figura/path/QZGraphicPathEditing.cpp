@@ -8,6 +8,7 @@
 #include <figura/path/QZGraphicPath.h>
 #include <figura/shapes/QZShape.h>
 #include <outside/sundry/Collections.h>
+#include <platform/Rect.h>
 #include <platform/UndoManager.h>
 
 namespace qz {
@@ -23,6 +24,112 @@ struct QZGraphicPath::ListEdit
     /// That of the edit, which its undo and redo keep.
     LocalizedText name;
 };
+
+/// Everything of a free path that an edit and its undo change.
+struct QZGraphicPath::ExactState
+{
+    QRectF frame;
+    std::shared_ptr<QZShape> shape;
+    QZBezierPointList points;
+    Outline geometry;
+    QList<bool> curved;
+    bool isClosed;
+
+    /// Bit for bit, but for the sign of a zero.
+    bool operator==(const ExactState &other) const
+    {
+        return exactlyEqual(frame, other.frame) && shape == other.shape && points == other.points
+               && geometry == other.geometry && curved == other.curved && isClosed == other.isClosed;
+    }
+};
+
+/// One direction of an exact undo: its check plays before the edit's own steps, and its restoring after them.
+struct QZGraphicPath::ExactStep
+{
+    /// The state that the step restores.
+    ExactState target;
+    /// The state that must hold when the step begins to play, or the own steps' result is left as it is.
+    ExactState expected;
+    bool matched = false;
+    /// The step of the other direction, made by the check and completed by the restoring.
+    std::shared_ptr<ExactStep> reverse;
+};
+
+namespace {
+
+/// From unit coordinates of `from` to those of `to`; on an axis where either has no extent, nothing moves.
+Refit refitBetween(const QRectF &from, const QRectF &to)
+{
+    const auto axis = [](double fromStart, double fromExtent, double toStart, double toExtent) {
+        if (fromExtent == 0 || toExtent == 0 || (fromStart == toStart && fromExtent == toExtent))
+            return Refit::Axis{};
+        return Refit::Axis{(toStart - fromStart) / fromExtent, toExtent / fromExtent};
+    };
+    return {to, axis(from.x(), from.width(), to.x(), to.width()), axis(from.y(), from.height(), to.y(), to.height())};
+}
+
+} // namespace
+
+QZGraphicPath::ExactState QZGraphicPath::exactState() const
+{
+    ExactState state{frame(), m_shape, m_points, {}, {}, m_isClosed};
+    state.geometry.reserve(m_points.size());
+    for (const QZBezierPointPtr &point : m_points) {
+        state.geometry.push_back(point->geometry());
+        state.curved.append(point->isCurved());
+    }
+    return state;
+}
+
+std::shared_ptr<QZGraphicPath::ExactStep> QZGraphicPath::beginExactStep(const ExactState &before)
+{
+    auto step = std::make_shared<ExactStep>();
+    step->target = before;
+    recordUndo(this, &QZGraphicPath::applyExactStep, step);
+    return step;
+}
+
+void QZGraphicPath::endExactStep(const std::shared_ptr<ExactStep> &step)
+{
+    step->expected = exactState();
+    recordUndo(this, &QZGraphicPath::checkExactStep, step);
+}
+
+void QZGraphicPath::exactly(const std::function<void()> &edit)
+{
+    // A drag in progress is a step of its own, before this one.
+    finishPointDrag();
+    const std::shared_ptr<ExactStep> step = beginExactStep(exactState());
+    edit();
+    endExactStep(step);
+}
+
+void QZGraphicPath::checkExactStep(const std::shared_ptr<ExactStep> &step)
+{
+    finishPointDrag();
+    step->matched = exactState() == step->expected;
+    step->reverse = beginExactStep(step->expected);
+}
+
+void QZGraphicPath::applyExactStep(const std::shared_ptr<ExactStep> &step)
+{
+    finishPointDrag();
+    const ExactState &target = step->target;
+    if (step->matched && m_shape == target.shape && m_points == target.points) {
+        m_history->carry(refitBetween(frame(), target.frame));
+        setFrame(target.frame);
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            m_points[i]->setGeometry(target.geometry[i]);
+            m_points[i]->setIsCurved(target.curved[i]);
+        }
+        if (m_isClosed != target.isClosed)
+            storeIsClosed(target.isClosed);
+        Q_EMIT pointsMoved();
+    }
+    // Both halves play in the same group, the check first.
+    if (const std::shared_ptr<ExactStep> reverse = std::exchange(step->reverse, nullptr))
+        endExactStep(reverse);
+}
 
 EaselControlPoint QZGraphicPath::controlPoint(const QUuid &uuid, QPointF unitPoint, EaselControlPointType type) const
 {
@@ -96,7 +203,7 @@ void QZGraphicPath::widenFlatFrame()
 
 void QZGraphicPath::closePath()
 {
-    setClosedAndRefit(true);
+    exactly([&] { setClosedAndRefit(true); });
 }
 
 void QZGraphicPath::setClosedAndRefit(bool closed)
@@ -115,7 +222,14 @@ std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtMidPoint(const Eas
     if (found == midPoints.end())
         return std::nullopt;
 
+    std::optional<EaselControlPoint> added;
     const std::shared_ptr<QZBezierMidPoint> segment = *found;
+    exactly([&] { added = insertAtMidPoint(segment); });
+    return added;
+}
+
+EaselControlPoint QZGraphicPath::insertAtMidPoint(const std::shared_ptr<QZBezierMidPoint> &segment)
+{
     BezierGeometry leading = segment->leading()->geometry();
     BezierGeometry trailing = segment->trailing()->geometry();
     segment->setPoint(segmentMiddle(leading, trailing));
@@ -137,19 +251,22 @@ std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtMidPoint(const Eas
 
 std::optional<EaselControlPoint> QZGraphicPath::addPathPointAtPoint(const EaselControlPoint &point)
 {
-    finishPointDrag();
-    widenFlatFrame();
-    const auto corner = std::make_shared<QZBezierPoint>(toUnit(point.point(), frame()));
-    const EaselControlPoint added =
-        controlPoint(corner->pointUUID(), corner->point(), EaselControlPointType::pathPoint);
-    performInsertion({m_history->park(corner, corner->geometry()), int(m_points.size()), {}, pathUndoNames::addPoint});
+    std::optional<EaselControlPoint> added;
+    exactly([&] {
+        widenFlatFrame();
+        const auto corner = std::make_shared<QZBezierPoint>(toUnit(point.point(), frame()));
+        added = controlPoint(corner->pointUUID(), corner->point(), EaselControlPointType::pathPoint);
+        performInsertion(
+            {m_history->park(corner, corner->geometry()), int(m_points.size()), {}, pathUndoNames::addPoint});
+    });
     return added;
 }
 
 void QZGraphicPath::removePathPoint(const QUuid &uuid)
 {
-    if (const std::optional<int> index = m_index->indexOfAnchor(uuid))
-        performRemoval({{m_points.at(*index), nullptr}, *index, {}, pathUndoNames::removePoint});
+    if (const std::optional<int> index = m_index->indexOfAnchor(uuid)) {
+        exactly([&] { performRemoval({{m_points.at(*index), nullptr}, *index, {}, pathUndoNames::removePoint}); });
+    }
 }
 
 void QZGraphicPath::performInsertion(const ListEdit &edit)
@@ -190,12 +307,13 @@ void QZGraphicPath::togglePathPointAtIndex(int index)
 {
     if (!isValidIndex(m_points, index))
         return;
-    finishPointDrag();
-    const QZBezierPointPtr point = m_points.at(index);
-    const BezierGeometry toggled =
-        point->isCurved() ? BezierGeometry::corner(point->point())
-                          : smoothed(previousPathPoint(index)->point(), point->point(), nextPathPoint(index)->point());
-    performToggle(m_history->park(point, toggled));
+    exactly([&] {
+        const QZBezierPointPtr point = m_points.at(index);
+        const BezierGeometry toggled = point->isCurved() ? BezierGeometry::corner(point->point())
+                                                         : smoothed(previousPathPoint(index)->point(), point->point(),
+                                                                    nextPathPoint(index)->point());
+        performToggle(m_history->park(point, toggled));
+    });
 }
 
 void QZGraphicPath::performToggle(const ParkedPoint &point)
@@ -212,7 +330,7 @@ void QZGraphicPath::startControlPointDrag(const QList<EaselControlPoint> &points
     finishPointDrag();
     if (m_shape) {
         m_draggedShapeHandles = points;
-        m_shapeDragStart = {m_shape->copy(), frame()};
+        m_shapeDragStart = {shapeDragState(), frame()};
         return;
     }
 
@@ -225,6 +343,7 @@ void QZGraphicPath::startControlPointDrag(const QList<EaselControlPoint> &points
     if (points.size() == 1 && points.first().isCurveHandle())
         handle = points.first().type();
 
+    m_pointDragStart = std::make_shared<const ExactState>(exactState());
     widenFlatFrame();
     m_pointDrag = std::make_shared<PointDrag>(m_points, m_isClosed, frame(), sortedIndexes(dragged), handle);
 }
@@ -250,7 +369,7 @@ void QZGraphicPath::continueControlPointDrag(QPointF from, QPointF to, Qt::Keybo
 void QZGraphicPath::endControlPointDrag()
 {
     if (m_shape)
-        recordUndo(this, &QZGraphicPath::undoShapeDrag, m_shapeDragStart, pathUndoNames::changeShape);
+        recordUndo(this, &QZGraphicPath::undoShapeDrag, m_shapeDragStart.state, pathUndoNames::changeShape);
     else
         finishPointDrag();
 }
@@ -258,8 +377,10 @@ void QZGraphicPath::endControlPointDrag()
 void QZGraphicPath::finishPointDrag()
 {
     const std::shared_ptr<PointDrag> drag = std::exchange(m_pointDrag, nullptr);
+    const std::shared_ptr<const ExactState> start = std::exchange(m_pointDragStart, nullptr);
     if (!drag)
         return;
+    const std::shared_ptr<ExactStep> exact = drag->hasChanged() ? beginExactStep(*start) : nullptr;
     if (drag->hasChanged() && !drag->startedFitted())
         recordLooseFrame();
     m_history->carry(drag->refit());
@@ -269,6 +390,7 @@ void QZGraphicPath::finishPointDrag()
     for (const auto &[point, geometry] : drag->origins())
         origins.append(m_history->park(point, geometry));
     recordUndo(this, &QZGraphicPath::undoPointDrag, origins, pathUndoNames::moveShape);
+    endExactStep(exact);
 }
 
 void QZGraphicPath::undoPointDrag(const QList<ParkedPoint> &points)
@@ -294,16 +416,6 @@ QList<ParkedPoint> QZGraphicPath::restoreOnCanvas(const QList<ParkedPoint> &poin
     for (const ParkedPoint &parked : points)
         kept.append(m_history->park(parked.point, parked.point->geometry()));
     return kept;
-}
-
-void QZGraphicPath::undoShapeDrag(const ShapeDragStart &start)
-{
-    if (!start.shape)
-        return;
-    recordShapeState();
-    m_shape = start.shape->copy();
-    setAll(m_shape->points(start.frame));
-    Q_EMIT shapeChanged();
 }
 
 } // namespace qz
