@@ -69,7 +69,13 @@ void QZGraphicFeather::setRadius(double radius)
     // A value that is not finite is left unstored.
     if (!std::isfinite(radius))
         return;
-    recordUndo(this, &QZGraphicFeather::setRadius, std::exchange(m_radius, std::clamp(radius, 0.0, 1.0)));
+    recordUndo(this, &QZGraphicFeather::restoreRadius, std::exchange(m_radius, std::clamp(radius, 0.0, 1.0)));
+    Q_EMIT radiusChanged();
+}
+
+void QZGraphicFeather::restoreRadius(double radius)
+{
+    recordUndo(this, &QZGraphicFeather::restoreRadius, std::exchange(m_radius, radius));
     Q_EMIT radiusChanged();
 }
 

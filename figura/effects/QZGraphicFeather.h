@@ -68,6 +68,9 @@ Q_SIGNALS:
     void typeChanged();
 
 private:
+    /// Puts back a radius as it was stored, which may lie beyond the setter's range where a message held it.
+    void restoreRadius(double radius);
+
     Weak<QZGraphicFeatherParent> m_owner;
     double m_radius = 0.05;
     QZGraphicFeatherType m_type = QZGraphicFeatherType::none;

@@ -82,31 +82,38 @@ void QZGraphicShadow::setEnabled(bool enabled)
     setType(enabled ? QZGraphicShadowType::drop : QZGraphicShadowType::none);
 }
 
-void QZGraphicShadow::store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange)
+void QZGraphicShadow::store(double Values::*field, void (QZGraphicShadow::*changed)(), double value, double inRange)
 {
     // A value that is not finite is left unstored.
     if (!std::isfinite(value))
         return;
-    const double oldValue = std::exchange(field, inRange);
+    const double oldValue = std::exchange(m_values.*field, inRange);
     if (value == inRange)
-        recordUndo(this, setter, oldValue);
+        recordUndo(this, &QZGraphicShadow::restore, StoredNumber{field, changed, oldValue});
+}
+
+void QZGraphicShadow::restore(const StoredNumber &stored)
+{
+    recordUndo(this, &QZGraphicShadow::restore,
+               StoredNumber{stored.field, stored.changed, std::exchange(m_values.*stored.field, stored.value)});
+    Q_EMIT(this->*stored.changed)();
 }
 
 void QZGraphicShadow::setAngle(double angle)
 {
-    store(m_values.angle, &QZGraphicShadow::setAngle, angle, angle == 360 ? angle : normalizedDegrees(angle));
+    store(&Values::angle, &QZGraphicShadow::angleChanged, angle, angle == 360 ? angle : normalizedDegrees(angle));
     Q_EMIT angleChanged();
 }
 
 void QZGraphicShadow::setOffset(double offset)
 {
-    store(m_values.offset, &QZGraphicShadow::setOffset, offset, std::max(offset, 0.0));
+    store(&Values::offset, &QZGraphicShadow::offsetChanged, offset, std::max(offset, 0.0));
     Q_EMIT offsetChanged();
 }
 
 void QZGraphicShadow::setRadius(double radius)
 {
-    store(m_values.radius, &QZGraphicShadow::setRadius, radius, std::max(radius, 0.0));
+    store(&Values::radius, &QZGraphicShadow::radiusChanged, radius, std::max(radius, 0.0));
     Q_EMIT radiusChanged();
 }
 
@@ -118,7 +125,7 @@ void QZGraphicShadow::setColor(const QColor &color)
 
 void QZGraphicShadow::setOpacity(double opacity)
 {
-    store(m_values.opacity, &QZGraphicShadow::setOpacity, opacity, std::clamp(opacity, 0.0, 1.0));
+    store(&Values::opacity, &QZGraphicShadow::opacityChanged, opacity, std::clamp(opacity, 0.0, 1.0));
     Q_EMIT opacityChanged();
 }
 

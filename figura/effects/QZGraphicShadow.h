@@ -105,7 +105,17 @@ private:
         double opacity = 0.5;
     };
 
-    void store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange);
+    /// A number as it was stored, which undo puts back as it is: a message may hold one that the setter would bring
+    /// into range.
+    struct StoredNumber
+    {
+        double Values::*field;
+        void (QZGraphicShadow::*changed)();
+        double value;
+    };
+
+    void store(double Values::*field, void (QZGraphicShadow::*changed)(), double value, double inRange);
+    void restore(const StoredNumber &stored);
     QPointF displacement(double rotationOffset) const;
 
     Weak<QZGraphicShadowParent> m_owner;

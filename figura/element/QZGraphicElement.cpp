@@ -428,6 +428,14 @@ double QZGraphicElement::sourceRotation() const
     return rotation() + (source ? source->customImageRotation() : 0);
 }
 
+/// The media's own angle as it was stored, and the element's at the time. Added to the element's and taken off again,
+/// the media's could come back a hair off.
+struct QZGraphicElement::StoredSourceRotation
+{
+    double rotation;
+    double mediaRotation;
+};
+
 void QZGraphicElement::setSourceRotation(double rotation)
 {
     // A value that is not finite is left unstored.
@@ -435,9 +443,24 @@ void QZGraphicElement::setSourceRotation(double rotation)
         return;
     // The media's own angle is what is stored, and may overflow where the two do not.
     if (QZMediaFillImageProperties *source = mediaSource(); source && std::isfinite(rotation - this->rotation())) {
-        recordUndo(this, &QZGraphicElement::setSourceRotation, sourceRotation(), undoNames::sourceRotation);
+        recordUndo(this, &QZGraphicElement::restoreSourceRotation,
+                   StoredSourceRotation{this->rotation(), source->customImageRotation()}, undoNames::sourceRotation);
         source->setCustomImageRotation(rotation - this->rotation());
     }
+    Q_EMIT sourceRotationChanged();
+}
+
+void QZGraphicElement::restoreSourceRotation(const StoredSourceRotation &stored)
+{
+    QZMediaFillImageProperties *source = mediaSource();
+    // Where the element has turned since, the media takes back the angle that it had on the canvas.
+    if (!source || rotation() != stored.rotation) {
+        setSourceRotation(stored.rotation + stored.mediaRotation);
+        return;
+    }
+    recordUndo(this, &QZGraphicElement::restoreSourceRotation,
+               StoredSourceRotation{rotation(), source->customImageRotation()}, undoNames::sourceRotation);
+    source->setCustomImageRotation(stored.mediaRotation);
     Q_EMIT sourceRotationChanged();
 }
 

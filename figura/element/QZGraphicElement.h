@@ -339,6 +339,8 @@ private:
     void moveTo(QPointF origin);
     void resizeAnchored(const QSizeF &size);
     QZMediaFillImageProperties *mediaSource() const;
+    struct StoredSourceRotation;
+    void restoreSourceRotation(const StoredSourceRotation &stored);
     struct ScaleEditingStart;
     bool hasFrameAsSource() const;
     /// Whether an undo step aimed at `target` (an UndoManager identity) edits this element.

@@ -1,0 +1,137 @@
+#include <figura/tests/element/ElementFixture.h>
+#include <outside/wireform/Conversions.h>
+
+namespace qz::test {
+namespace {
+
+using ElementUndo = ElementFixture;
+using Message = wire::Graphics_Element;
+
+void setPoint(wire::Graphics_Point &message, QPointF point)
+{
+    message.set_x(point.x());
+    message.set_y(point.y());
+}
+
+/// A pen path of a curve whose last point lies below its frame, as another program may leave it.
+Message penPathBeyondItsFrame(const QZGraphicElement &template_)
+{
+    Message message = template_.protoData();
+    *message.mutable_bounds() = wire::toProto(QRectF(10, 20, 200, 300));
+    wire::Graphics_Path &path = *message.mutable_path();
+    path.clear_points();
+    path.mutable_shape()->Clear();
+    path.mutable_shape()->set_type(wire::Graphics_Path_Shape::TYPE_CUSTOM);
+    const struct
+    {
+        QPointF point, q0, q1;
+        bool curved;
+    } points[] = {
+        {{0, 0}, {0, 0}, {0, 0}, false},
+        {{1, 0.5}, {0.9, 0.2}, {1.1, 0.8}, true},
+        {{0.5, 1.3}, {0.2, 1.3}, {0.5, 1.3}, true},
+    };
+    for (const auto &[point, q0, q1, curved] : points) {
+        wire::Graphics_Path_BezierPoint &stored = *path.add_points();
+        setPoint(*stored.mutable_point(), point);
+        setPoint(*stored.mutable_q0(), q0);
+        setPoint(*stored.mutable_q1(), q1);
+        stored.set_curved(curved);
+    }
+    return message;
+}
+
+void dragFirst(QZGraphicElement &target, Qt::KeyboardModifiers modifiers = {})
+{
+    const EaselControlPoint point = target.controlPoints().front();
+    target.startControlPointDrag({point});
+    target.continueControlPointDrag(point.point(), point.point() + QPointF(5, 7), modifiers);
+    target.endControlPointDrag();
+}
+
+/// Each message is read, edited once and undone: what it writes then must be what it wrote before, byte for byte.
+/// Redo must give back the edit likewise.
+TEST_F(ElementUndo, UndoGivesBackTheMessageThatWasRead)
+{
+    Message star = QZGraphicElement::create(QZShapeType::star, {80, 60, 160, 140}, this)->protoData();
+    star.mutable_path()->mutable_shape()->mutable_star()->set_inner_radius(1e308);
+    Message arrow = QZGraphicElement::create(QZShapeType::rightArrow, {80, 60, 160, 140}, this)->protoData();
+    arrow.mutable_path()->mutable_points(2)->mutable_point()->set_y(0.1234);
+    Message effects = decoratedStar()->protoData();
+    effects.mutable_feather()->set_radius(15.2);
+    effects.mutable_shadow()->set_offset(-48.4);
+    effects.mutable_shadow()->set_radius(-1368);
+    effects.mutable_shadow()->set_angle(500);
+    effects.mutable_shadow()->set_opacity(1.7);
+    const Message pen = penPathBeyondItsFrame(*element);
+    fillWithPicture(*element).setCustomImageRotation(0.1);
+    element->fill()->imageProperties()->setCustomImageBounds({90.1, 80.3, 250.7, 130.9});
+    element->setRotation(20);
+    const Message media = element->protoData();
+
+    const struct
+    {
+        const char *what;
+        const Message &message;
+        std::function<void(QZGraphicElement &)> edit;
+    } cases[] = {
+        {"a star's handle dragged", star, [](QZGraphicElement &e) { dragFirst(e); }},
+        {"an arrow's corner dragged", arrow, [](QZGraphicElement &e) { dragFirst(e); }},
+        {"a feather's radius", effects, [](QZGraphicElement &e) { e.feather()->setRadius(0.5); }},
+        {"a shadow's offset", effects, [](QZGraphicElement &e) { e.shadow()->setOffset(5); }},
+        {"a shadow's radius", effects, [](QZGraphicElement &e) { e.shadow()->setRadius(3); }},
+        {"a shadow's angle", effects, [](QZGraphicElement &e) { e.shadow()->setAngle(45); }},
+        {"a shadow's opacity", effects, [](QZGraphicElement &e) { e.shadow()->setOpacity(0.5); }},
+        {"a point dragged", pen, [](QZGraphicElement &e) { dragFirst(e); }},
+        {"a handle dragged", pen,
+         [](QZGraphicElement &e) {
+             const QList<EaselControlPoint> handles = e.relatedPoints(e.controlPoints().at(1));
+             e.startControlPointDrag({handles.front()});
+             e.continueControlPointDrag(handles.front().point(), handles.front().point() + QPointF(3, -9),
+                                        Qt::AltModifier);
+             e.endControlPointDrag();
+         }},
+        {"a point removed", pen, [](QZGraphicElement &e) { e.removePathPoint(e.controlPoints().at(1).uuid()); }},
+        {"a point toggled", pen, [](QZGraphicElement &e) { e.togglePathPoint(e.controlPoints().at(2).uuid()); }},
+        {"a point added on a segment", pen, [](QZGraphicElement &e) { e.addPathPoint(e.controlPoints().at(3)); }},
+        {"a point added with the pen", pen,
+         [](QZGraphicElement &e) {
+             e.addPathPoint({QUuid::createUuid(), {400, 500}, EaselControlPointType::pathPoint, &e});
+         }},
+        {"the path closed", pen, [](QZGraphicElement &e) { e.closePath(); }},
+        {"the shape changed", star, [](QZGraphicElement &e) { e.path()->setShapeType(QZShapeType::custom); }},
+        {"a resize", pen, [](QZGraphicElement &e) { e.setBoundsSizeWidth(333.3); }},
+        {"a turn", pen, [](QZGraphicElement &e) { e.setRotation(31.7); }},
+        {"a turn with media", media, [](QZGraphicElement &e) { e.setRotation(31.7); }},
+        {"the media turned", media, [](QZGraphicElement &e) { e.setSourceRotation(45); }},
+        {"the media placed", media,
+         [](QZGraphicElement &e) {
+             e.undoSourceBounds({1, 2, 30, 40});
+         }},
+        {"the media cropped", media,
+         [](QZGraphicElement &e) { e.fill()->imageProperties()->setCustomImageBoundsLeft(3); }},
+    };
+    for (const auto &[what, message, edit] : cases) {
+        SCOPED_TRACE(what);
+        const ElementPtr target = QZGraphicElement::fromProtoData(message);
+        target->setOwner(this);
+        history.removeAllActions();
+        const Message before = target->protoData();
+        edit(*target);
+        settle();
+        const Message after = target->protoData();
+        ASSERT_TRUE(history.canUndo());
+        for (int round = 0; round < 2; ++round) {
+            history.undo();
+            EXPECT_EQ(target->protoData().SerializeAsString(), before.SerializeAsString())
+                << "undo " << round << "\n"
+                << target->protoData().ShortDebugString() << "\nnot\n"
+                << before.ShortDebugString();
+            history.redo();
+            EXPECT_EQ(target->protoData().SerializeAsString(), after.SerializeAsString()) << "redo " << round;
+        }
+    }
+}
+
+} // namespace
+} // namespace qz::test
