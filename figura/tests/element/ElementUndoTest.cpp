@@ -108,6 +108,13 @@ TEST_F(ElementUndo, UndoGivesBackTheMessageThatWasRead)
          [](QZGraphicElement &e) {
              e.undoSourceBounds({1, 2, 30, 40});
          }},
+        {"a resize with media", media, [](QZGraphicElement &e) { e.setBoundsSizeHeight(77.7); }},
+        {"a move with media", media, [](QZGraphicElement &e) { e.setBoundsOriginX(-13.3); }},
+        {"the media's scaling", media,
+         [](QZGraphicElement &e) { e.fill()->imageProperties()->setScaleBehavior(QZScaleBehavior::stretchToFill); }},
+        {"the fill's kind", effects, [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::color); }},
+        {"the gradient's angle", effects, [](QZGraphicElement &e) { e.fill()->gradientData()->setAngle(12.5); }},
+        {"the stroke's width", effects, [](QZGraphicElement &e) { e.stroke()->setWidth(7.5); }},
         {"the media cropped", media,
          [](QZGraphicElement &e) { e.fill()->imageProperties()->setCustomImageBoundsLeft(3); }},
     };
