@@ -26,7 +26,8 @@ FIGURA_EXPORT wire::Graphics_Feather_TypeEnum protoData(QZGraphicFeatherType typ
 /// Throws ProtobufSerializableError for "featherType".
 FIGURA_EXPORT QZGraphicFeatherType fromProtoData(wire::Graphics_Feather_TypeEnum type);
 
-/// Fades the edge of a closed element out. Setters register an undo step without a name.
+/// Fades the edge of a closed element out. Setters register an undo step without a name, which puts back the value as
+/// it was stored, in range or not.
 class FIGURA_EXPORT QZGraphicFeather : public QObject, public virtual Trackable
 {
     Q_OBJECT

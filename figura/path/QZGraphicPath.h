@@ -203,6 +203,7 @@ private:
     /// steps, which find points again through refits, still play and keep the places of other steps up to date.
     void exactly(const std::function<void()> &edit);
     ExactState exactState() const;
+    quint64 exactFingerprint() const;
     std::shared_ptr<ExactStep> beginExactStep(const ExactState &before);
     void endExactStep(const std::shared_ptr<ExactStep> &step);
     void checkExactStep(const std::shared_ptr<ExactStep> &step);

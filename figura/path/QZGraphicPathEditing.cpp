@@ -8,8 +8,9 @@
 #include <figura/path/QZGraphicPath.h>
 #include <figura/shapes/QZShape.h>
 #include <outside/sundry/Collections.h>
-#include <platform/Rect.h>
 #include <platform/UndoManager.h>
+
+#include <bit>
 
 namespace qz {
 
@@ -34,13 +35,6 @@ struct QZGraphicPath::ExactState
     Outline geometry;
     QList<bool> curved;
     bool isClosed;
-
-    /// Bit for bit, but for the sign of a zero.
-    bool operator==(const ExactState &other) const
-    {
-        return exactlyEqual(frame, other.frame) && shape == other.shape && points == other.points
-               && geometry == other.geometry && curved == other.curved && isClosed == other.isClosed;
-    }
 };
 
 /// One direction of an exact undo: its check plays before the edit's own steps, and its restoring after them.
@@ -48,14 +42,40 @@ struct QZGraphicPath::ExactStep
 {
     /// The state that the step restores.
     ExactState target;
-    /// The state that must hold when the step begins to play, or the own steps' result is left as it is.
-    ExactState expected;
+    /// Of the state that must hold when the step begins to play, or the own steps' result is left as it is. A long
+    /// outline is kept once, not twice, for each step.
+    quint64 expected = 0;
     bool matched = false;
     /// The step of the other direction, made by the check and completed by the restoring.
     std::shared_ptr<ExactStep> reverse;
 };
 
 namespace {
+
+/// Bit for bit, objects by identity. Two states that differ have the same fingerprint by a chance of one in 2^64.
+quint64 fingerprint(const QRectF &frame, const void *shape, const QZBezierPointList &points, bool isClosed)
+{
+    constexpr quint64 prime = 0x100000001b3;
+    quint64 hash = 0xcbf29ce484222325;
+    const auto add = [&](quint64 value) { hash = (hash ^ value) * prime; };
+    const auto addPoint = [&](QPointF point) {
+        add(std::bit_cast<quint64>(point.x()));
+        add(std::bit_cast<quint64>(point.y()));
+    };
+    addPoint(frame.topLeft());
+    addPoint({frame.width(), frame.height()});
+    add(quint64(quintptr(shape)));
+    add(isClosed);
+    for (const QZBezierPointPtr &point : points) {
+        add(quint64(quintptr(point.get())));
+        const BezierGeometry &geometry = point->geometry();
+        addPoint(geometry.point);
+        addPoint(geometry.q0);
+        addPoint(geometry.q1);
+        add(point->isCurved());
+    }
+    return hash;
+}
 
 /// From unit coordinates of `from` to those of `to`; on an axis where either has no extent, nothing moves.
 Refit refitBetween(const QRectF &from, const QRectF &to)
@@ -89,9 +109,14 @@ std::shared_ptr<QZGraphicPath::ExactStep> QZGraphicPath::beginExactStep(const Ex
     return step;
 }
 
+quint64 QZGraphicPath::exactFingerprint() const
+{
+    return fingerprint(frame(), m_shape.get(), m_points, m_isClosed);
+}
+
 void QZGraphicPath::endExactStep(const std::shared_ptr<ExactStep> &step)
 {
-    step->expected = exactState();
+    step->expected = exactFingerprint();
     recordUndo(this, &QZGraphicPath::checkExactStep, step);
 }
 
@@ -107,8 +132,8 @@ void QZGraphicPath::exactly(const std::function<void()> &edit)
 void QZGraphicPath::checkExactStep(const std::shared_ptr<ExactStep> &step)
 {
     finishPointDrag();
-    step->matched = exactState() == step->expected;
-    step->reverse = beginExactStep(step->expected);
+    step->matched = exactFingerprint() == step->expected;
+    step->reverse = beginExactStep(exactState());
 }
 
 void QZGraphicPath::applyExactStep(const std::shared_ptr<ExactStep> &step)
