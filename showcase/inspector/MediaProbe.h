@@ -2,7 +2,6 @@
 
 #include <figura/media/QZMediaFill.h>
 
-#include <atomic>
 #include <functional>
 
 namespace qz::showcase {
@@ -42,12 +41,6 @@ struct FilmThumbnail
     QImage picture() const;
     /// What makeThumbnail() gives for the fill.
     QImage read() const;
-
-    /// How many frames have been read for thumbnails, on any thread, since the process started.
-    static quint64 reads() { return s_reads; }
-
-private:
-    static inline std::atomic<quint64> s_reads = 0;
 };
 
 /// None but for a video file.
