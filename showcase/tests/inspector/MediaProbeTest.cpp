@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +93,26 @@ TEST(MediaProbe, AVideoGetsItsThumbnailWhateverSizeItIsSaidToHave)
         ASSERT_EQ(shown.size(), thumbnail);
         EXPECT_TRUE(isNear(shown.pixelColor(0, 0), Qt::red, 0.05));
         EXPECT_TRUE(isNear(shown.pixelColor(thumbnail.width() - 1, 0), Qt::blue, 0.05));
+    }
+}
+
+TEST(MediaProbe, ACutRecordingLastsOnlyAsLongAsWhatItHolds)
+{
+    QTemporaryDir folder;
+    const std::pair<QString, AVCodecID> recordings[] = {
+        {"tone.mp3", AV_CODEC_ID_MP3},
+        {"tone.flac", AV_CODEC_ID_FLAC},
+        {"tone.opus", AV_CODEC_ID_OPUS},
+    };
+    for (const auto &[name, codec] : recordings) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(test::written::sound(path, codec, 3));
+        QFile::resize(path, QFileInfo(path).size() / 2);
+        const std::optional<QZMediaFill::Metadata> metadata = probe(*QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
+        ASSERT_TRUE(metadata);
+        EXPECT_GT(metadata->duration, 0.5);
+        EXPECT_LT(metadata->duration, 1.6);
     }
 }
 
