@@ -364,13 +364,14 @@ TEST(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
         QMenu *menu = openMenu();
         const int width = menu->sizeHint().width();
         const int limit = 40 * menu->fontMetrics().averageCharWidth() + 100;
-        const QList<QAction *> actions = menu->actions();
+        QStringList titles;
+        for (const QAction *action : menu->actions())
+            titles.append(action->text());
         menu->close();
         settle();
         EXPECT_LE(width, limit);
-        EXPECT_TRUE(
-            std::ranges::none_of(actions, [](QAction *action) { return hasControlCharacters(action->text()); }));
-        return known.size() > 40 || std::ranges::find(actions, known, &QAction::text) != actions.end();
+        EXPECT_TRUE(std::ranges::none_of(titles, hasControlCharacters));
+        return known.size() > 40 || titles.contains(known);
     };
     store->controller->observedEffectsReceiver()->setAllEffects(store->controller->availableEffects());
 
