@@ -48,7 +48,7 @@ QUrl sampleMediaUrl(SampleMedia sample)
     if (contentsOf(path) != contents) {
         folder.mkpath(".");
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
             qWarning("Cannot unpack %s: %s", qPrintable(path), qPrintable(file.errorString()));
     }
     return QUrl::fromLocalFile(path);

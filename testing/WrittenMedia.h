@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -366,6 +367,96 @@ inline bool driftingVideo(const QString &path, QSize size, int frames, AVCodecID
         }
     };
     return video(path, size, frames, codec, paint, keyFrameInterval);
+}
+
+/// `seconds` of a stereo tone at 48 kHz (44.1 kHz for MP3) in `codec`, in a container that the file's extension names,
+/// with the duration that its muxer states in its header. False if FFmpeg could not write it.
+inline bool sound(const QString &path, AVCodecID codecId, double seconds)
+{
+    const QByteArray name = path.toUtf8();
+    AVFormatContext *container = nullptr;
+    const AVCodec *codec = avcodec_find_encoder(codecId);
+    if (!codec || avformat_alloc_output_context2(&container, nullptr, nullptr, name.constData()) < 0)
+        return false;
+    AVCodecContext *encoder = avcodec_alloc_context3(codec);
+    AVStream *stream = avformat_new_stream(container, nullptr);
+    AVFrame *frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    bool written = false;
+    const auto finish = [&] {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&encoder);
+        avio_closep(&container->pb);
+        avformat_free_context(container);
+        return written;
+    };
+    if (!encoder || !stream || !frame || !packet)
+        return finish();
+
+    encoder->sample_rate = codecId == AV_CODEC_ID_MP3 ? 44100 : 48000;
+    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    encoder->time_base = {1, encoder->sample_rate};
+    encoder->bit_rate = 128000;
+    av_channel_layout_default(&encoder->ch_layout, 2);
+    if (container->oformat->flags & AVFMT_GLOBALHEADER)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(encoder, codec, nullptr) < 0 || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
+        || avio_open(&container->pb, name.constData(), AVIO_FLAG_WRITE) < 0)
+        return finish();
+    stream->time_base = encoder->time_base;
+    if (avformat_write_header(container, nullptr) < 0)
+        return finish();
+
+    const int frameSamples = encoder->frame_size > 0 ? encoder->frame_size : 1024;
+    frame->format = encoder->sample_fmt;
+    frame->sample_rate = encoder->sample_rate;
+    frame->nb_samples = frameSamples;
+    if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0)
+        return finish();
+
+    const auto drain = [&] {
+        while (avcodec_receive_packet(encoder, packet) == 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(container, packet) < 0)
+                return false;
+        }
+        return true;
+    };
+    const auto format = static_cast<AVSampleFormat>(encoder->sample_fmt);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int64_t total = qRound64(seconds * encoder->sample_rate);
+    for (int64_t start = 0; start < total; start += frameSamples) {
+        if (av_frame_make_writable(frame) < 0)
+            return finish();
+        frame->nb_samples = int(std::min<int64_t>(frameSamples, total - start));
+        for (int index = 0; index < frame->nb_samples; ++index) {
+            const double level = 0.3 * std::sin(2 * M_PI * 440 * double(start + index) / encoder->sample_rate);
+            for (int channel = 0; channel < 2; ++channel) {
+                uint8_t *at = planar ? frame->data[channel] : frame->data[0];
+                const int slot = planar ? index : 2 * index + channel;
+                switch (av_get_packed_sample_fmt(format)) {
+                case AV_SAMPLE_FMT_S16:
+                    reinterpret_cast<int16_t *>(at)[slot] = int16_t(level * 32767);
+                    break;
+                case AV_SAMPLE_FMT_S32:
+                    reinterpret_cast<int32_t *>(at)[slot] = int32_t(level * 2147483647.0);
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    reinterpret_cast<float *>(at)[slot] = float(level);
+                    break;
+                default:
+                    return finish();
+                }
+            }
+        }
+        frame->pts = start;
+        if (avcodec_send_frame(encoder, frame) < 0 || !drain())
+            return finish();
+    }
+    written = avcodec_send_frame(encoder, nullptr) >= 0 && drain() && av_write_trailer(container) == 0;
+    return finish();
 }
 
 } // namespace written

@@ -9,6 +9,27 @@
 
 namespace qz {
 
+/// Counts, while it exists, how many times the picture or frame of one file is decoded to be shown: by a
+/// MediaPictureReader or for a film's thumbnail, on any thread. Reads of other files do not count, so a caller that
+/// must know how often its file is read is not misled by work elsewhere.
+class MediaReadCounter
+{
+public:
+    explicit MediaReadCounter(QUrl url);
+    ~MediaReadCounter();
+    MediaReadCounter(const MediaReadCounter &) = delete;
+    MediaReadCounter &operator=(const MediaReadCounter &) = delete;
+
+    quint64 reads() const { return m_reads; }
+
+    /// Tells every counter of `url` of one more read.
+    static void countRead(const QUrl &url);
+
+private:
+    const QUrl m_url;
+    std::atomic<quint64> m_reads = 0;
+};
+
 /// Reads the picture of one media fill from a local file, and spares it repeated work: a file that did not read is
 /// tried again, at any size, only once its size or time stamp has changed.
 class MediaPictureReader
@@ -42,10 +63,6 @@ public:
     /// `size` cut down to whole pixels; empty where either extent is below one or beyond what an int holds.
     static QSize wholePixels(const QSizeF &size);
 
-    /// How many times a file has been decoded, by any reader on any thread, since the process started. Stands still
-    /// while a failure is remembered.
-    static quint64 fileReads() { return s_fileReads; }
-
     void reset() { *this = {}; }
 
 private:
@@ -62,8 +79,6 @@ private:
     static std::optional<File> readableFile(const QUrl &url);
     static QSize reducedSize(QSize full, QSize wanted);
     static QImage readWhole(const QUrl &url, QSize stored, QSize decoded);
-
-    static inline std::atomic<quint64> s_fileReads = 0;
 
     /// Only a file that gave nothing at a size within the limits, so another size would give nothing either.
     std::optional<File> m_failure;

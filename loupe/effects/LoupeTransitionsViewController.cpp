@@ -5,6 +5,7 @@
 #include <loupe/panels/LoupeForm.h>
 #include <outside/flourish/QZTransitionDetailViewController.h>
 #include <outside/flourish/QZTransitionPreviewViewController.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/controls/Controls.h>
 
 #include <QEvent>
@@ -111,10 +112,11 @@ void LoupeTransitionsViewController::removedFavoriteTransition(const std::shared
     m_popUp->collectionViewController()->selectTransition(transition, true);
 }
 
-void LoupeTransitionsViewController::validate(const QString &name, QZDialogWindowController &dialog)
+void LoupeTransitionsViewController::validate(const QString &typed, QZDialogWindowController &dialog)
 {
-    // A blank name would list as an empty row and title the pop-up with nothing.
-    if (name.trimmed().isEmpty())
+    // Compared as it will be kept. A blank name would list as an empty row and title the pop-up with nothing.
+    const QString name = cleanedName(typed);
+    if (name.isEmpty())
         throw QZDialogWindowControllerError::invalidName;
     if (const auto controller = transitionController()) {
         const auto transition = ItemTransition(representedObject()).valid();

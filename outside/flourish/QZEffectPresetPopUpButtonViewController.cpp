@@ -2,6 +2,7 @@
 #include <outside/flourish/QZEffectPreset.h>
 #include <outside/flourish/QZEffectPresetPopUpButtonViewController.h>
 #include <outside/flourish/QZEffectsController.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/Identity.h>
 #include <platform/controls/Controls.h>
 
@@ -39,9 +40,10 @@ void QZEffectPresetPopUpButtonViewController::updatePopUpButton()
     setButtonTitle(preset->name() + (preset->matches(effects) ? "" : "*"));
 }
 
-void QZEffectPresetPopUpButtonViewController::validate(const QString &name, QZDialogWindowController &dialog)
+void QZEffectPresetPopUpButtonViewController::validate(const QString &typed, QZDialogWindowController &dialog)
 {
-    if (name.trimmed().isEmpty())
+    const QString name = cleanedName(typed);
+    if (name.isEmpty())
         throw QZDialogWindowControllerError::invalidName;
     if (m_data && std::ranges::count(m_data->effectPresets(), name, &QZPreset::name) > 0)
         throw QZDialogWindowControllerError::duplicateName;
@@ -63,7 +65,8 @@ QMenu *QZEffectPresetPopUpButtonViewController::popUpMenu()
     auto *menu = new QMenu(this);
     auto *choices = new QActionGroup(menu);
     const auto addChoice = [&](const QString &title, const std::shared_ptr<QZEffectPreset> &preset) {
-        QAction *action = menu->addAction(withoutMnemonic(title), this, [this, preset] { choose(preset); });
+        QAction *action = menu->addAction(withoutMnemonic(elidedName(title, menu->fontMetrics())), this,
+                                          [this, preset] { choose(preset); });
         choices->addAction(action);
         action->setCheckable(true);
         action->setChecked(preset ? preset->uuid() == selected : !selected);

@@ -2,6 +2,7 @@
 #include <outside/flourish/QZEffectContainerViewController.h>
 #include <outside/flourish/QZEffectsController.h>
 #include <outside/flourish/QZEffectsStackViewController.h>
+#include <outside/sundry/ShownNames.h>
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -103,10 +104,10 @@ void QZEffectsStackViewController::showAddMenu()
             categories.append(effect->category());
     }
     for (const QString &category : categories) {
-        menu->addSection(withoutMnemonic(category));
+        menu->addSection(withoutMnemonic(elidedName(category, menu->fontMetrics())));
         for (const auto &effect : controller->availableEffects()) {
             if (effect->category() == category)
-                menu->addAction(withoutMnemonic(effect->name()), controller.get(),
+                menu->addAction(withoutMnemonic(elidedName(effect->name(), menu->fontMetrics())), controller.get(),
                                 [target = controller.get(), effect] { target->addEffect(*effect); });
         }
     }

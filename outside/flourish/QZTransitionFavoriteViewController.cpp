@@ -2,6 +2,7 @@
 #include <outside/flourish/QZTransitionFavoriteViewController.h>
 #include <outside/sundry/Collections.h>
 #include <outside/sundry/QZDialogWindowController.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/Identity.h>
 
 #include <QBoxLayout>
@@ -101,8 +102,10 @@ void QZTransitionFavoriteViewController::save()
         saveAs(name);
 }
 
-void QZTransitionFavoriteViewController::saveAs(const QString &name)
+void QZTransitionFavoriteViewController::saveAs(const QString &given)
 {
+    // Compared as it will be kept.
+    const QString name = cleanedName(given);
     if (const auto preset = currentPreset(); preset && preset->name() == name)
         return overwrite();
     const auto controller = transitionController();

@@ -25,6 +25,14 @@ constexpr int packetLimit = 2000;
 constexpr int seekingThreads = 4;
 /// How many key frames a still may step back from where a seek landed.
 constexpr int keyFrameSteps = 4;
+/// Bounds the packets read to find where a recording's data ends.
+constexpr int packetsToTheEnd = 100'000;
+/// How far short of its stated end a recording may end and still count as whole: by as much, or by its longest packet.
+constexpr int64_t endSlack = AV_TIME_BASE / 10;
+/// Halvings of the time in which a cut recording ends, enough for tenths of a second of a day.
+constexpr int searchSteps = 20;
+/// The most that finding where a recording's data ends reads of it.
+constexpr int64_t endSearchBytes = 64 << 20;
 
 template<auto release>
 struct Release
@@ -39,6 +47,35 @@ using Container = Owned<AVFormatContext, avformat_close_input>;
 using Frame = Owned<AVFrame, av_frame_free>;
 
 thread_local QSize decodedFrameSize;
+/// Past this count of bytes read from the file of a container that this thread works on, its reads are refused.
+thread_local int64_t readLimit = std::numeric_limits<int64_t>::max();
+
+int refusesFurtherReads(void *opened)
+{
+    const AVIOContext *io = static_cast<AVFormatContext *>(opened)->pb;
+    return io && io->bytes_read > readLimit;
+}
+
+/// Refuses the container's reads, while it exists, once `bytes` more have been read; tells whether it has.
+class ReadBudget
+{
+public:
+    ReadBudget(const AVFormatContext &container, int64_t bytes)
+        : m_container(container)
+        , m_limit(av_sat_add64(container.pb ? container.pb->bytes_read : 0, bytes))
+        , m_enclosing(std::exchange(readLimit, m_limit))
+    {}
+    ~ReadBudget() { readLimit = m_enclosing; }
+    ReadBudget(const ReadBudget &) = delete;
+    ReadBudget &operator=(const ReadBudget &) = delete;
+
+    bool isSpent() const { return m_container.pb && m_container.pb->bytes_read > m_limit; }
+
+private:
+    const AVFormatContext &m_container;
+    const int64_t m_limit;
+    const int64_t m_enclosing;
+};
 
 bool isAllocatable(QSize size)
 {
@@ -62,7 +99,10 @@ Container openContainer(const QString &path)
                 "aac,ac3,aiff,asf,avi,caf,dv,flac,flv,gif,h264,hevc,m4v,matroska,mov,mp3,mpeg,mpegts,mpegvideo,mxf,"
                 "ogg,wav",
                 0);
-    AVFormatContext *opened = nullptr;
+    AVFormatContext *opened = avformat_alloc_context();
+    if (opened)
+        opened->interrupt_callback = {refusesFurtherReads, opened};
+    // Frees the context where it fails.
     avformat_open_input(&opened, ("file:" + path.toUtf8()).constData(), nullptr, &options);
     av_dict_free(&options);
 
@@ -237,6 +277,90 @@ int64_t durationOf(const AVFormatContext &container, std::initializer_list<const
     return longest;
 }
 
+/// The span of the main streams that packets cover from a point on, in AV_TIME_BASE units from their start.
+struct PacketReach
+{
+    /// Where the last packet read ends; none if no packet was read.
+    std::optional<int64_t> end;
+    /// The longest that one of the packets read lasts.
+    int64_t longestPacket = 0;
+};
+
+/// Reads packets from a seek to `time` (AV_TIME_BASE units from the start) on, to the file's end, or only until one
+/// reaches `time` with `untilReached`. None where the container cannot seek there.
+std::optional<PacketReach> reachFrom(AVFormatContext &container, const AVStream &seeking,
+                                     std::initializer_list<const AVStream *> streams, int64_t time, bool untilReached)
+{
+    const auto startOf = [](const AVStream &stream) {
+        return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    };
+    const int64_t target = av_sat_add64(startOf(seeking), av_rescale_q(time, AV_TIME_BASE_Q, seeking.time_base));
+    if (av_seek_frame(&container, seeking.index, target, AVSEEK_FLAG_BACKWARD) < 0)
+        return std::nullopt;
+    const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
+    if (!packet)
+        return std::nullopt;
+    PacketReach reach;
+    for (int count = 0; count < packetsToTheEnd && av_read_frame(&container, packet.get()) >= 0; ++count) {
+        const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        for (const AVStream *stream : streams) {
+            if (!stream || packet->stream_index != stream->index || stamp == AV_NOPTS_VALUE)
+                continue;
+            const int64_t ends =
+                av_rescale_q(stamp - startOf(*stream) + packet->duration, stream->time_base, AV_TIME_BASE_Q);
+            reach.end = std::max(reach.end.value_or(ends), ends);
+            reach.longestPacket =
+                std::max(reach.longestPacket, av_rescale_q(packet->duration, stream->time_base, AV_TIME_BASE_Q));
+        }
+        av_packet_unref(packet.get());
+        if (untilReached && reach.end >= time)
+            break;
+    }
+    return reach;
+}
+
+/// dataEnd() without a bound on what it reads.
+std::optional<int64_t> dataEndWithin(AVFormatContext &container, std::initializer_list<const AVStream *> streams,
+                                     int64_t stated)
+{
+    const AVStream *seeking = nullptr;
+    for (const AVStream *stream : streams)
+        seeking = seeking ? seeking : stream;
+    if (!seeking || stated <= 0 || !reachFrom(container, *seeking, streams, 0, true))
+        return std::nullopt;
+
+    // The header is right where the packets reach its end, give or take the last packet's span.
+    const int64_t nearEnd = std::max<int64_t>(0, stated - AV_TIME_BASE);
+    if (const std::optional<PacketReach> last = reachFrom(container, *seeking, streams, nearEnd, false);
+        last && last->end >= nearEnd)
+        return *last->end + std::max(last->longestPacket, endSlack) >= stated ? stated : *last->end;
+
+    // The data ends before the last second: halve the span in which it ends, then read to the end from where it
+    // still held packets.
+    int64_t held = 0;
+    int64_t gone = nearEnd;
+    for (int step = 0; step < searchSteps && gone - held > AV_TIME_BASE / 10; ++step) {
+        const int64_t middle = held + (gone - held) / 2;
+        const std::optional<PacketReach> reach = reachFrom(container, *seeking, streams, middle, true);
+        (reach && reach->end >= middle ? held : gone) = middle;
+    }
+    const std::optional<PacketReach> last = reachFrom(container, *seeking, streams, held, false);
+    return last && last->end ? std::min(*last->end, stated) : 0;
+}
+
+/// Where the data of the main streams really ends, in AV_TIME_BASE units, for a header that states `stated`: a file
+/// cut short keeps a header that states the whole. Only packets are read, none decoded: those of the last second the
+/// header states, and where the file ends before that, a few at each step of a search for the last that it holds.
+/// None where the container cannot seek, or where the search would read more than `endSearchBytes`, which leaves the
+/// header's word: a container without an index finds a time by reading every packet before it.
+std::optional<int64_t> dataEnd(AVFormatContext &container, std::initializer_list<const AVStream *> streams,
+                               int64_t stated)
+{
+    const ReadBudget budget(container, endSearchBytes);
+    const std::optional<int64_t> end = dataEndWithin(container, streams, stated);
+    return budget.isSpent() ? std::nullopt : end;
+}
+
 /// Whether the header states every fact of the main streams, so that no packet need be read.
 bool headerTellsAll(AVFormatContext &container, AVStream *video, AVStream *audio)
 {
@@ -365,7 +489,6 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
         return std::nullopt;
 
     RecordingFacts facts;
-    facts.duration = double(std::max<int64_t>(0, durationOf(*container, {video, audio}))) / AV_TIME_BASE;
     for (const AVStream *stream : {video, audio}) {
         if (stream)
             facts.codecs << QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id)).toUpper();
@@ -381,6 +504,9 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     }
     if (audio)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;
+    // Last, since it moves through the file.
+    const int64_t stated = std::max<int64_t>(0, durationOf(*container, {video, audio}));
+    facts.duration = double(dataEnd(*container, {video, audio}, stated).value_or(stated)) / AV_TIME_BASE;
     return facts;
 }
 

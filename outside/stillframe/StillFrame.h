@@ -34,7 +34,8 @@ struct RecordingFacts
     QString artist;
     QSize frameSize{0, 0};
     double frameRate = 0;
-    /// In seconds.
+    /// In seconds: as the header states it, unless the file's packets end sooner, as those of a file cut short do; zero
+    /// where none of them is left.
     double duration = 0;
     int channelCount = 0;
 };

@@ -1,4 +1,5 @@
 #include <outside/sundry/QZDialogWindowController.h>
+#include <outside/sundry/ShownNames.h>
 #include <outside/sundry/SundryBundle.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/WindowFrame.h>
@@ -45,7 +46,7 @@ void QZDialogWindowController::askForName(const QString &title, const QString &n
 
 QString QZDialogWindowController::name() const
 {
-    return m_nameField->text();
+    return cleanedName(m_nameField->text());
 }
 
 void QZDialogWindowController::accept()

@@ -37,6 +37,7 @@ public:
     static void askForName(const QString &title, const QString &name, Weak<QZDialogWindowControllerDelegate> delegate,
                            QWidget *parent, std::function<void(const QString &)> named);
 
+    /// The name typed or pasted, as cleanedName() gives it: what the delegate validates and `named` gets.
     QString name() const;
     void setDelegate(Weak<QZDialogWindowControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 

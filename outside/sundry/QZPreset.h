@@ -7,7 +7,7 @@
 
 namespace qz {
 
-/// Settings that the user saved under a name.
+/// Settings that the user saved under a name, kept as cleanedName() gives it, however it was given or read back.
 class SUNDRY_EXPORT QZPreset : public QObject
 {
     Q_OBJECT

@@ -149,8 +149,8 @@ void Cue::fileDidChange()
     m_earlierTrims[previous] = {transport ? transport->inPoint() : 0, transport ? transport->outPoint() : 0,
                                 picture ? picture->customImageBounds() : QRectF()};
 
-    // Only the header is read here, which takes no time; whether what the fill shows decodes is told on another
-    // thread, once for each version of a file.
+    // Only the header, and the packets where a recording ends, are read here, which takes little time; whether what the
+    // fill shows decodes is told on another thread, once for each version of a file.
     auto metadata = probeHeader(*m_fill);
     const FileStamp stamp = stampOf(m_fill->url());
     const auto checked = m_checked.constFind(stamp.url);

@@ -69,7 +69,7 @@ QImage fitted(const QImage &picture)
 
 QImage FilmThumbnail::picture() const
 {
-    ++s_reads;
+    MediaReadCounter::countRead(url);
     return stillFrame(url, decodedSize, seconds);
 }
 

@@ -2,7 +2,6 @@
 
 #include <figura/media/QZMediaFill.h>
 
-#include <atomic>
 #include <functional>
 
 namespace qz::showcase {
@@ -11,8 +10,8 @@ namespace qz::showcase {
 /// picture that does not decode, a film that gives no frame, a recording that gives no samples. Only the start of a
 /// film or a recording is decoded, and a picture at no more than the thumbnail's size where its decoder can reduce.
 std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill);
-/// The same facts from the file's header alone, which takes no time whatever the file's size; what the fill shows may
-/// still not decode.
+/// The same facts from the file's header, and for a recording from the packets where its data ends, which take little
+/// time whatever the file's size; what the fill shows may still not decode.
 std::optional<QZMediaFill::Metadata> probeHeader(const QZMediaFill &fill);
 
 /// Whether what a fill shows decodes from its file, taken apart from the fill so that it can be told on any thread:
@@ -42,12 +41,6 @@ struct FilmThumbnail
     QImage picture() const;
     /// What makeThumbnail() gives for the fill.
     QImage read() const;
-
-    /// How many frames have been read for thumbnails, on any thread, since the process started.
-    static quint64 reads() { return s_reads; }
-
-private:
-    static inline std::atomic<quint64> s_reads = 0;
 };
 
 /// None but for a video file.

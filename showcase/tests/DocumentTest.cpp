@@ -3,7 +3,13 @@
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
 
 namespace qz::test {
 namespace {
@@ -149,6 +155,117 @@ TEST_F(DocumentTest, FailedSaveIsReportedAndKeepsTheEditsUnsaved)
 
     const Replacement firstButton(alertRunner(), [](const Alert &, QWidget *) { return AlertResponse{0}; });
     EXPECT_FALSE(window.close());
+}
+
+/// Files written while it exists end at `bytes`, and a write beyond fails with EFBIG rather than a signal.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        const rlimit limit{bytes, m_limit.rlim_max};
+        m_applied = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool applied() const { return m_applied; }
+
+private:
+    rlimit m_limit{};
+    void (*m_handler)(int);
+    bool m_applied = false;
+};
+
+TEST_F(DocumentTest, ASaveCutShortFailsWithTheReasonAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(window.saveFile(path));
+    const QByteArray saved = contentsOf(path);
+    edit();
+    const qsizetype whole = fileOf(message()).size();
+    ASSERT_GT(whole, 2 * 4096);
+
+    // Cut at the first block, within the last, and one byte short of the whole.
+    for (const qsizetype room : {qsizetype(4096), whole - 4096, whole - 1}) {
+        SCOPED_TRACE(room);
+        {
+            const FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.applied());
+            EXPECT_FALSE(window.saveFile(path));
+        }
+        ASSERT_EQ(alerts.size(), 1);
+        const Alert alert = alerts.takeFirst();
+        EXPECT_EQ(alert.message, "“Show.qzshow” could not be saved.");
+        EXPECT_EQ(alert.informativeText, QString::fromLocal8Bit(std::strerror(EFBIG)))
+            << alert.informativeText.toStdString();
+        EXPECT_TRUE(contentsOf(path) == saved);
+        EXPECT_TRUE(window.isWindowModified());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Show.qzshow"});
+    }
+    EXPECT_TRUE(window.saveFile(path));
+    EXPECT_TRUE(contentsOf(path) == fileOf(message()));
+}
+
+/// The bytes that this process has read from files so far; none where the system does not say.
+std::optional<qint64> bytesReadSoFar()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.sliced(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+TEST_F(DocumentTest, WhatCannotBeADocumentIsRefusedBeforeItIsRead)
+{
+    const QByteArray sound = fileOf(message());
+    const QByteArray header = sound.first(40);
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    // One field that claims three gigabytes, more than a message can hold, and has them.
+    const QByteArray hugeField = header + QByteArray::fromHex("0a808080800c");
+    const std::pair<QByteArray, qint64> cases[] = {
+        // A sound header, then nothing.
+        {header, 2 * gigabyte},
+        {header, 40 * gigabyte},
+        // A sound document, then nothing.
+        {sound, gigabyte},
+        {hugeField, hugeField.size() + 3 * gigabyte},
+    };
+    for (const auto &[start, size] : cases) {
+        SCOPED_TRACE(size);
+        {
+            // Sparse: the file takes no room.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(start);
+            ASSERT_TRUE(file.resize(size));
+        }
+        const std::optional<qint64> before = bytesReadSoFar();
+        EXPECT_FALSE(window.openFile(path));
+        if (const std::optional<qint64> after = bytesReadSoFar(); before && after) {
+            EXPECT_LT(*after - *before, 1 << 20);
+        }
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.takeFirst().informativeText, "The file is damaged or incomplete.");
+    }
+    EXPECT_TRUE(window.document().path().isEmpty());
+
+    write(path, sound);
+    EXPECT_TRUE(window.openFile(path));
+}
+
+TEST_F(DocumentTest, AFolderIsRefusedInASentence)
+{
+    EXPECT_FALSE(window.openFile(folder.path()));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().informativeText, "It is a folder, not a Showcase document.");
 }
 
 TEST_F(DocumentTest, ClosingAsksOnlyAboutUnsavedEdits)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <thread>
+
 namespace qz {
 namespace {
 
@@ -283,13 +285,13 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
         if (fill->type() == QZMediaFillType::video)
             fill->silentlyUpdateMetadata({.naturalSize = {8192, 4320}});
-        const quint64 reads = MediaPictureReader::fileReads();
+        const MediaReadCounter reads(QUrl::fromLocalFile(path));
         testing::internal::CaptureStdout();
         for (const double zoom : {1.0, 1.5, 2.0, 3.0, 4.0, 1.0})
             render({}, 0, zoom);
         const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
         EXPECT_EQ(printed.count("because image failed to load"), reports);
-        EXPECT_EQ(MediaPictureReader::fileReads(), reads + 1);
+        EXPECT_EQ(reads.reads(), 1u);
 
         QFile touched(path);
         ASSERT_TRUE(touched.open(QIODevice::Append));
@@ -298,8 +300,28 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         testing::internal::CaptureStdout();
         render({}, 0, 8);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(MediaPictureReader::fileReads(), reads + 2);
+        EXPECT_EQ(reads.reads(), 2u);
     }
+}
+
+TEST_F(MediaDrawingTest, AReadCounterCountsOnlyItsOwnFileWhileItLasts)
+{
+    const QUrl counted = saved(halves({8, 8}, Qt::red, Qt::blue), "counted.png");
+    const QUrl other = saved(halves({8, 8}, Qt::blue, Qt::red), "other.png");
+    const auto readEach = [](const QUrl &url, int times) {
+        for (int time = 0; time < times; ++time)
+            EXPECT_FALSE(MediaPictureReader().readImage(url).isNull());
+    };
+    {
+        const MediaReadCounter reads(counted);
+        std::thread elsewhere(readEach, other, 50);
+        readEach(counted, 3);
+        elsewhere.join();
+        EXPECT_EQ(reads.reads(), 3u);
+    }
+    const MediaReadCounter later(counted);
+    readEach(counted, 1);
+    EXPECT_EQ(later.reads(), 1u);
 }
 
 TEST_F(MediaDrawingTest, AHugeDeclaredSizeIsReadWithinTheBudget)

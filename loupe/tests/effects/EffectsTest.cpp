@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,38 @@ bool answerName(const QString &name)
     typeInto(QApplication::activeModalWidget()->findChild<QLineEdit *>(), name);
     settle();
     return !QApplication::activeModalWidget();
+}
+
+/// Answers the open naming dialog with text pasted whole, as from another program, and tells whether that closed it.
+bool pasteName(const QString &name)
+{
+    auto *field = QApplication::activeModalWidget()->findChild<QLineEdit *>();
+    QApplication::clipboard()->setText(name);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    return !QApplication::activeModalWidget();
+}
+
+/// Names as a user may paste them or a store give them back, and the one line that each is known by.
+const std::pair<QString, QString> awkwardNames[] = {
+    {"Fade\nOut", "Fade Out"},
+    {"Fade\tOut", "Fade Out"},
+    {"\r\n Fade\u2028\u0085 Out\t", "Fade Out"},
+    {QString::fromUtf16(u"F\u0001a\u001bd\u007fe\u009f"), "Fade"},
+    {QString(10'000, u'x'), QString(10'000, u'x')},
+    {"Slow Fade", "Slow Fade"},
+    {"Überblendung «渐变» 🎞️ 👩\u200D👩\u200D👧",
+     "Überblendung «渐变» 🎞️ 👩\u200D👩\u200D👧"},
+};
+
+bool hasControlCharacters(const QString &text)
+{
+    return std::ranges::any_of(text, [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
 }
 
 struct Transitions : testing::Test
@@ -185,6 +218,50 @@ TEST_F(Transitions, AFavouriteIsNeverSavedOrRenamedWithoutAName)
     }
 }
 
+TEST_F(Transitions, AFavouriteIsKnownByOneLineOfItsName)
+{
+    const auto grid = [&] {
+        QTest::mouseClick(popUp->customPopUpButton(), Qt::LeftButton);
+        auto *shown = QApplication::activePopupWidget()->findChild<QListWidget *>();
+        QStringList cells;
+        for (int row = 0; row < shown->count(); ++row)
+            cells.append(shown->item(row)->text());
+        QApplication::activePopupWidget()->close();
+        settle();
+        return cells;
+    };
+    const auto &presets = controller->transitionPresetController().presets();
+    for (const auto &[typed, known] : awkwardNames) {
+        SCOPED_TRACE(typed.left(40).toStdString());
+        pick("Wipe");
+        click(panel, "Save as Favorite");
+        ASSERT_TRUE(pasteName(typed));
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets.front()->name(), known);
+        EXPECT_EQ(popUp->buttonTitle(), known);
+        EXPECT_EQ(grid().at(1), known);
+
+        showAndActivate(panel);
+        click(panel, "Rename Favorite");
+        ASSERT_TRUE(answerName("Plain"));
+        click(panel, "Rename Favorite");
+        ASSERT_TRUE(pasteName(typed));
+        EXPECT_EQ(presets.front()->name(), known);
+        click(panel, "Delete Favorite");
+        ASSERT_TRUE(presets.empty());
+    }
+
+    // A name that differs from a favourite's only in what is cleaned is that favourite's name.
+    controller->transitionPresetController().append(
+        std::make_shared<QZTransitionPreset>(QUuid::createUuid(), "Fade\nOut", *make("Fade")));
+    EXPECT_EQ(presets.front()->name(), "Fade Out");
+    pick("Wipe");
+    click(panel, "Save as Favorite");
+    ASSERT_FALSE(pasteName("Fade\tOut"));
+    ASSERT_FALSE(pasteName("\n\t\u0001"));
+    EXPECT_TRUE(answerName("Fade In"));
+}
+
 TEST_F(Transitions, ItemWithoutAKeyPathShowsNothingOfThePreviousOne)
 {
     pick("Fade");
@@ -259,6 +336,61 @@ TEST(EffectsTab, EditsTheReceiversEffectsAndSavesAndRestoresAPreset)
     chooseEntry(popUp->customPopUpButton(), "Soft");
     ASSERT_EQ(item->effects().size(), 1U);
     EXPECT_TRUE(item->effects().front()->isEnabled());
+}
+
+TEST(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
+{
+    const auto item = makeImageItem();
+    const auto store = std::make_shared<PresetStore>();
+    store->controller->setObservedEffectsReceiver(item.get());
+    LoupeEffectsViewController tab;
+    tab.setEffectsController(store->controller);
+    tab.setEffectsPresetDataController(store);
+    showAndActivate(tab);
+    auto *popUp = tab.findChild<QZEffectPresetPopUpButtonViewController *>();
+    const auto openMenu = [&] {
+        QTest::mouseClick(popUp->customPopUpButton(), Qt::LeftButton);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    const auto chooseEntry = [&](const QString &title) {
+        QMenu *menu = openMenu();
+        const QList<QAction *> actions = menu->actions();
+        menu->setActiveAction(*std::ranges::find(actions, title, &QAction::text));
+        QTest::keyClick(menu, Qt::Key_Return);
+        settle();
+    };
+    // Narrow, in one line a choice, and a short name whole.
+    const auto menuShows = [&](const QString &known) {
+        QMenu *menu = openMenu();
+        const int width = menu->sizeHint().width();
+        const int limit = 40 * menu->fontMetrics().averageCharWidth() + 100;
+        QStringList titles;
+        for (const QAction *action : menu->actions())
+            titles.append(action->text());
+        menu->close();
+        settle();
+        EXPECT_LE(width, limit);
+        EXPECT_TRUE(std::ranges::none_of(titles, hasControlCharacters));
+        return known.size() > 40 || titles.contains(known);
+    };
+    store->controller->observedEffectsReceiver()->setAllEffects(store->controller->availableEffects());
+
+    for (const auto &[typed, known] : awkwardNames) {
+        SCOPED_TRACE(typed.left(40).toStdString());
+        // Named in the dialog.
+        chooseEntry("Save as Preset…");
+        ASSERT_TRUE(pasteName(typed));
+        EXPECT_EQ(store->presets.back()->name(), known);
+        EXPECT_EQ(popUp->buttonTitle(), known);
+        EXPECT_TRUE(menuShows(known));
+        store->presets.clear();
+
+        // Given back by a store.
+        store->presets = {std::make_shared<QZEffectPreset>(QUuid::createUuid(), typed, item->effects())};
+        EXPECT_EQ(store->presets.back()->name(), known);
+        EXPECT_TRUE(menuShows(known));
+        store->presets.clear();
+    }
 }
 
 } // namespace

@@ -45,6 +45,73 @@ TEST(RecordingFacts, ComeFromTheHeaderOrFromTheFramesAndNotFromACutFile)
     }
 }
 
+/// The end of the last packet of the main stream, read to the file's end: what the file really holds.
+double lastPacketEnd(const QString &path)
+{
+    AVFormatContext *container = nullptr;
+    if (avformat_open_input(&container, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return -1;
+    avformat_find_stream_info(container, nullptr);
+    const int video = av_find_best_stream(container, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index = video >= 0 ? video : av_find_best_stream(container, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVStream *stream = index >= 0 ? container->streams[index] : nullptr;
+    const int64_t start = stream && stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    int64_t end = 0;
+    AVPacket *packet = av_packet_alloc();
+    while (stream && av_read_frame(container, packet) >= 0) {
+        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE)
+            end = std::max(end, packet->pts + packet->duration - start);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    const double seconds = stream ? end * av_q2d(stream->time_base) : -1;
+    avformat_close_input(&container);
+    return seconds;
+}
+
+TEST(RecordingFacts, ACutRecordingLastsAsLongAsTheSoundThatItHolds)
+{
+    QTemporaryDir folder;
+    using test::written::sound;
+    // Each three seconds long.
+    const std::pair<QString, std::function<bool(const QString &)>> recordings[] = {
+        {"tone.mp3", [](const QString &path) { return sound(path, AV_CODEC_ID_MP3, 3); }},
+        {"tone.flac", [](const QString &path) { return sound(path, AV_CODEC_ID_FLAC, 3); }},
+        {"tone.webm", [](const QString &path) { return sound(path, AV_CODEC_ID_OPUS, 3); }},
+        {"tone.opus", [](const QString &path) { return sound(path, AV_CODEC_ID_OPUS, 3); }},
+        {"tone.wav", [](const QString &path) { return sound(path, AV_CODEC_ID_PCM_S16LE, 3); }},
+        {"film.mkv",
+         [](const QString &path) {
+             return test::written::halvesVideo(path, {64, 32}, 75);
+         }},
+    };
+    for (const auto &[name, write] : recordings) {
+        const QString whole = folder.filePath(name);
+        ASSERT_TRUE(write(whole)) << qPrintable(name);
+        const QByteArray bytes = contentsOf(whole);
+        for (const double fraction : {1.0, 0.9, 0.5, 1.0 / 3, 0.3, 0.2, 0.02}) {
+            SCOPED_TRACE(qPrintable(name + " at " + QString::number(fraction)));
+            const QString path = folder.filePath(QString::number(fraction) + " " + name);
+            const QUrl url = test::written::file(path, bytes.left(qsizetype(bytes.size() * fraction)));
+            ASSERT_FALSE(url.isEmpty());
+            const double held = lastPacketEnd(path);
+            const std::optional<RecordingFacts> facts = recordingFacts(url);
+            // A file cut within its header is no recording.
+            if (held <= 0) {
+                EXPECT_FALSE(facts && facts->duration > 0);
+                continue;
+            }
+            ASSERT_TRUE(facts);
+            EXPECT_NEAR(facts->duration, held, 0.05);
+            // Headers come first and indexes last, so a cut keeps about its share of the recording, or less.
+            EXPECT_LE(facts->duration, 3 * fraction + 0.2);
+            const bool isFilm = !facts->frameSize.isEmpty();
+            EXPECT_EQ(facts->channelCount, isFilm ? 0 : 2);
+            EXPECT_TRUE(streamDecodes(url, isFilm ? RecordingStream::picture : RecordingStream::sound));
+        }
+    }
+}
+
 TEST(RecordingFacts, AStreamDecodesOnlyWhereItsFirstPacketsGiveFramesOrSamples)
 {
     using enum RecordingStream;

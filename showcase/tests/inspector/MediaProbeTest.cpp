@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,26 @@ TEST(MediaProbe, AVideoGetsItsThumbnailWhateverSizeItIsSaidToHave)
     }
 }
 
+TEST(MediaProbe, ACutRecordingLastsOnlyAsLongAsWhatItHolds)
+{
+    QTemporaryDir folder;
+    const std::pair<QString, AVCodecID> recordings[] = {
+        {"tone.mp3", AV_CODEC_ID_MP3},
+        {"tone.flac", AV_CODEC_ID_FLAC},
+        {"tone.opus", AV_CODEC_ID_OPUS},
+    };
+    for (const auto &[name, codec] : recordings) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(test::written::sound(path, codec, 3));
+        QFile::resize(path, QFileInfo(path).size() / 2);
+        const std::optional<QZMediaFill::Metadata> metadata = probe(*QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
+        ASSERT_TRUE(metadata);
+        EXPECT_GT(metadata->duration, 0.5);
+        EXPECT_LT(metadata->duration, 1.6);
+    }
+}
+
 TEST(MediaProbe, AFileIsTakenOnlyIfWhatItsFillShowsDecodes)
 {
     using namespace test::written;
@@ -145,14 +166,14 @@ TEST(MediaProbe, ACuePicturesItsFileOffTheGuiThreadAndDecodesAPictureOnce)
     const QUrl url = test::written::file(folder.filePath("photo.png"), test::written::blackPng({8000, 6000}));
     ASSERT_FALSE(url.isEmpty());
 
-    const quint64 reads = MediaPictureReader::fileReads();
+    const MediaReadCounter reads(url);
     Cue cue("Photo", Qt::black, QZMediaFill::mediaFill(url));
     EXPECT_TRUE(cue.isUsable());
     EXPECT_TRUE(cue.isCheckingFile());
     EXPECT_EQ(cue.fill()->imageProperties()->naturalSize(), QSizeF(8000, 6000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cue.isCheckingFile() && !cue.isReadingThumbnail(); }, 30'000));
     EXPECT_TRUE(cue.isUsable());
-    EXPECT_EQ(MediaPictureReader::fileReads() - reads, 1u);
+    EXPECT_EQ(reads.reads(), 1u);
     EXPECT_EQ(cue.thumbnail().size(), QSize(360, 270));
     EXPECT_EQ(cue.thumbnail().pixel(180, 135), qRgb(0, 0, 0));
 }
