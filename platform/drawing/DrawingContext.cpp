@@ -326,6 +326,161 @@ QRectF DrawingContext::visibleRect() const
     return m_painter.deviceTransform().inverted().mapRect(QRectF(visibleDeviceRect()));
 }
 
+namespace {
+
+/// How a fill's coverage reaches the device.
+enum class CoverageRoute {
+    /// None: Qt draws the outline. The device keeps outlines (a PDF, an SVG image, a printer, a recording, any engine
+    /// but the one that paints pixels), or the transform is projective, which Qt cuts at the horizon, or the painter
+    /// composes otherwise than over what is there, which would not leave the pixels that the coverage's images leave
+    /// out as they are.
+    qts,
+    /// Blended here, as the rows are swept, into the pixels of an image that the raster engine paints on.
+    blendedHere,
+    /// Painted by the raster engine in strips of rows, each through an image.
+    strips,
+};
+
+CoverageRoute coverageRoute(const QPainter &painter, const QBrush &brush)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (engine->type() != QPaintEngine::Raster || painter.deviceTransform().type() == QTransform::TxProject
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || !isCoverable(brush))
+        return CoverageRoute::qts;
+    const QPaintDevice *device = engine->paintDevice();
+    const QImage *image = device->devType() == QInternal::Image ? static_cast<const QImage *>(device) : nullptr;
+    const bool isBlendedHere =
+        brush.style() == Qt::SolidPattern && image && !painter.hasClipping()
+        && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32);
+    return isBlendedHere ? CoverageRoute::blendedHere : CoverageRoute::strips;
+}
+
+/// Blends the pixels of `image` in `window`, where the region being repainted allows, with the shades of their
+/// coverage: as they are swept or a run at a time.
+void blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &repainted, const QRect &window,
+                  const std::array<QRgb, 256> &shades)
+{
+    std::vector<QRect> allowed;
+    if (repainted.isEmpty()) {
+        allowed.push_back(window);
+    } else {
+        for (const QRect &part : repainted &window)
+            allowed.push_back(part);
+    }
+    // The painter draws into these very pixels, however many copies of the image share them.
+    uchar *const pixels = const_cast<uchar *>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const int imageHeight = image.height();
+    const int imageWidth = image.width();
+    // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
+    if (allowed.size() == 1 && allowed.front() == window) {
+        rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
+        return;
+    }
+    // Rows are blended each by one thread, which reads only what is shared here.
+    rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
+        QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
+        // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
+        // Each line of the cache once, from left to right.
+        const uchar *const ahead = y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
+        quintptr next = 0;
+        const auto fetchAhead = [&](const Rasteriser::Run &run) {
+            const int from = std::max(run.x - prefetchedMargin, 0);
+            const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
+            const quintptr end = quintptr(ahead + to * 4);
+            for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1)); cached < end;
+                 cached += cacheLine) {
+                prefetch(reinterpret_cast<const uchar *>(cached));
+                next = cached + cacheLine;
+            }
+        };
+        if (ahead) {
+            for (const Rasteriser::Run &run : runs)
+                fetchAhead(run);
+        }
+        for (const QRect &part : allowed) {
+            if (y < part.top() || y > part.bottom())
+                continue;
+            for (const Rasteriser::Run &run : runs) {
+                const int from = std::max(run.x, part.left());
+                const int to = std::min(run.x + run.length, part.right() + 1);
+                if (from < to)
+                    blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
+            }
+        }
+    });
+}
+
+/// Has the painter draw the coverage of `window` in `brush`, in strips of rows, each through an image. A gradient's
+/// rows are laid out from `gradientLeft`, the left of the outline.
+void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &window, const QBrush &brush,
+                        int gradientLeft)
+{
+    const QTransform &toDevice = painter.deviceTransform();
+    const bool isSolid = brush.style() == Qt::SolidPattern;
+    painter.save();
+    resetToDevicePixels(painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    std::array<QRgb, 256> shades{};
+    if (isSolid) {
+        // Taken into the shades, as where they are blended here, so that both give the same pixels.
+        shades = shadesOf(brush.color(), painter.opacity());
+        painter.setOpacity(1);
+    }
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(
+        brush.transform() * QTransform::fromTranslate(painter.brushOrigin().x(), painter.brushOrigin().y()) * toDevice);
+    QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    // A gradient is painted first into an image of its own, whose rows start on the outline's grid.
+    QImage colours;
+    int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
+    const auto drawStrip = [&] {
+        if (left > right)
+            return;
+        const QRect used(left - window.left(), 0, right - left + 1, lastRow - stripTop + 1);
+        if (!isSolid) {
+            const int from = gradientLeft + (left - gradientLeft) / gradientBlockInPixels * gradientBlockInPixels;
+            if (colours.isNull())
+                colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
+            {
+                QPainter onColours(&colours);
+                onColours.setCompositionMode(QPainter::CompositionMode_Source);
+                QBrush shifted = deviceBrush;
+                shifted.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-from, -stripTop));
+                for (int x = 0; x <= right - from; x += gradientBlockInPixels)
+                    onColours.fillRect(QRect(x, 0, gradientBlockInPixels, used.height()), shifted);
+            }
+            QPainter onStrip(&strip);
+            onStrip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            onStrip.drawImage(used, colours, used.translated(window.left() - from, 0));
+        }
+        painter.drawImage(QPoint(left, stripTop), strip, used);
+        for (int y = 0; y < used.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(strip.scanLine(y)) + used.left(), used.width(), 0);
+        left = window.right() + 1;
+        right = window.left() - 1;
+    };
+    rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+        if (lastRow < 0 || y >= stripTop + coverageStripRows) {
+            drawStrip();
+            stripTop = y;
+        }
+        lastRow = y;
+        QRgb *const line = reinterpret_cast<QRgb *>(strip.scanLine(y - stripTop)) - window.left();
+        for (const Rasteriser::Run &run : runs) {
+            for (int i = 0; i < run.length; ++i)
+                line[run.x + i] = isSolid ? shades[run.levels[i]] : coverageOf(run.levels[i]);
+        }
+        left = std::min(left, runs.front().x);
+        right = std::max(right, runs.back().x + runs.back().length - 1);
+    });
+    drawStrip();
+    painter.restore();
+}
+
+} // namespace
+
 bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
 {
     // A recording may be played back anywhere.
@@ -355,10 +510,8 @@ bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, 
 
 bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, double strokeWidth)
 {
-    // Pixels that a stroke does not cover are left out of the images that it is drawn through, and only blending over
-    // leaves the pixels under them as they are.
-    QPaintEngine *engine = m_painter.paintEngine();
-    if (engine->type() == QPaintEngine::Picture || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    const CoverageRoute route = coverageRoute(m_painter, brush);
+    if (route == CoverageRoute::qts)
         return false;
     const QTransform &toDevice = m_painter.deviceTransform();
     // A stroke's outline lies within its reach of the path.
@@ -370,9 +523,9 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         return false;
     const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
     const double opacity = m_painter.opacity();
-    const bool isSolid = brush.style() == Qt::SolidPattern;
-    if (window.isEmpty() || !(opacity > 0) || (isSolid && brush.color().alpha() == 0))
+    if (window.isEmpty() || !(opacity > 0) || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 0))
         return true;
+    QPaintEngine *engine = m_painter.paintEngine();
     QPaintDevice *device = engine->paintDevice();
     Rasteriser rasteriser(window, QSize(device->width(), device->height()));
     if (strokeWidth > 0)
@@ -380,129 +533,11 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
             path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
     else
         rasteriser.addPathAcrossThreads(path, toDevice);
-
-    // On an image that the painter blends into as it comes, the pixels are blended here, as they are swept or a run
-    // at a time; anything else is drawn by the painter in strips of rows, each through an image.
-    QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    const bool isBlendedHere =
-        isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
-        && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32);
-    if (isBlendedHere) {
-        const std::array<QRgb, 256> shades = shadesOf(brush.color(), opacity);
-        std::vector<QRect> allowed;
-        if (const QRegion repainted = engine->systemClip(); repainted.isEmpty()) {
-            allowed.push_back(window);
-        } else {
-            for (const QRect &part : repainted &window)
-                allowed.push_back(part);
-        }
-        // The painter draws into these very pixels, however many copies of the image share them.
-        uchar *const pixels = const_cast<uchar *>(image->constBits());
-        const qsizetype stride = image->bytesPerLine();
-        const int imageHeight = image->height();
-        const int imageWidth = image->width();
-        // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
-        if (allowed.size() == 1 && allowed.front() == window) {
-            rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
-            return true;
-        }
-        // Rows are blended each by one thread, which reads only what is shared here.
-        rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
-            QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
-            // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            // Each line of the cache once, from left to right.
-            const uchar *const ahead =
-                y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
-            quintptr next = 0;
-            const auto fetchAhead = [&](const Rasteriser::Run &run) {
-                const int from = std::max(run.x - prefetchedMargin, 0);
-                const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
-                const quintptr end = quintptr(ahead + to * 4);
-                for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
-                     cached < end; cached += cacheLine) {
-                    prefetch(reinterpret_cast<const uchar *>(cached));
-                    next = cached + cacheLine;
-                }
-            };
-            if (ahead) {
-                for (const Rasteriser::Run &run : runs)
-                    fetchAhead(run);
-            }
-            for (const QRect &part : allowed) {
-                if (y < part.top() || y > part.bottom())
-                    continue;
-                for (const Rasteriser::Run &run : runs) {
-                    const int from = std::max(run.x, part.left());
-                    const int to = std::min(run.x + run.length, part.right() + 1);
-                    if (from < to)
-                        blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
-                }
-            }
-        });
-        return true;
-    }
-
-    m_painter.save();
-    resetToDevicePixels(m_painter);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    std::array<QRgb, 256> shades{};
-    if (isSolid) {
-        // Taken into the shades, as where they are blended here, so that both give the same pixels.
-        shades = shadesOf(brush.color(), opacity);
-        m_painter.setOpacity(1);
-    }
-    QBrush deviceBrush = brush;
-    deviceBrush.setTransform(brush.transform()
-                             * QTransform::fromTranslate(m_painter.brushOrigin().x(), m_painter.brushOrigin().y())
-                             * toDevice);
-    QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
-    // A gradient is painted first into an image of its own, whose rows start on the outline's grid.
-    QImage colours;
-    const int gradientLeft = int(std::floor(reach.left()));
-    int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
-    const auto drawStrip = [&] {
-        if (left > right)
-            return;
-        const QRect used(left - window.left(), 0, right - left + 1, lastRow - stripTop + 1);
-        if (!isSolid) {
-            const int from = gradientLeft + (left - gradientLeft) / gradientBlockInPixels * gradientBlockInPixels;
-            if (colours.isNull())
-                colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
-            {
-                QPainter painter(&colours);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                QBrush onColours = deviceBrush;
-                onColours.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-from, -stripTop));
-                for (int x = 0; x <= right - from; x += gradientBlockInPixels)
-                    painter.fillRect(QRect(x, 0, gradientBlockInPixels, used.height()), onColours);
-            }
-            QPainter painter(&strip);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.drawImage(used, colours, used.translated(window.left() - from, 0));
-        }
-        m_painter.drawImage(QPoint(left, stripTop), strip, used);
-        for (int y = 0; y < used.height(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(strip.scanLine(y)) + used.left(), used.width(), 0);
-        left = window.right() + 1;
-        right = window.left() - 1;
-    };
-    rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
-        if (lastRow < 0 || y >= stripTop + coverageStripRows) {
-            drawStrip();
-            stripTop = y;
-        }
-        lastRow = y;
-        QRgb *const line = reinterpret_cast<QRgb *>(strip.scanLine(y - stripTop)) - window.left();
-        for (const Rasteriser::Run &run : runs) {
-            for (int i = 0; i < run.length; ++i)
-                line[run.x + i] = isSolid ? shades[run.levels[i]] : coverageOf(run.levels[i]);
-        }
-        left = std::min(left, runs.front().x);
-        right = std::max(right, runs.back().x + runs.back().length - 1);
-    });
-    drawStrip();
-    m_painter.restore();
+    if (route == CoverageRoute::blendedHere)
+        blendCovered(rasteriser, *static_cast<const QImage *>(device), engine->systemClip(), window,
+                     shadesOf(brush.color(), opacity));
+    else
+        paintCoveredStrips(m_painter, rasteriser, window, brush, int(std::floor(reach.left())));
     return true;
 }
 
@@ -511,7 +546,7 @@ void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
     // A rectangle of one colour Qt fills fastest itself, and alike however it is cut. A gradient it works out along
     // each row from where the cut row starts.
     const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
-    if (!(isRectangle && brush.style() == Qt::SolidPattern) && isCoverable(brush) && fillCovered(path, brush))
+    if (!(isRectangle && brush.style() == Qt::SolidPattern) && fillCovered(path, brush))
         return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;
@@ -543,10 +578,10 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
     // A stroke of one colour is outlined as it is filled, where a gradient is laid on the outline's own bounds.
-    if (brush.style() == Qt::SolidPattern && isCoverable(brush) && fillCovered(path, brush, width))
+    if (brush.style() == Qt::SolidPattern && fillCovered(path, brush, width))
         return;
     const QPainterPath outline = strokedCopy(path, width);
-    if (!(isCoverable(brush) && fillCovered(outline, brush)) && !fillClipped(outline, brush, Qt::WindingFill))
+    if (!fillCovered(outline, brush) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);
 }
 

@@ -1,0 +1,302 @@
+#include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/PathGeometry.h>
+
+#include <QBuffer>
+#include <QFont>
+#include <QPaintEngine>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QSvgGenerator>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace qz {
+namespace {
+
+/// What a paint engine was asked to draw: outlines, and images of any kind.
+struct Drawn
+{
+    int paths = 0;
+    int images = 0;
+};
+
+/// A device that keeps nothing but counts what it is asked to draw, as an engine of its own kind does.
+class CountingDevice : public QPaintDevice
+{
+public:
+    explicit CountingDevice(const QSize &size)
+        : m_engine(this)
+        , m_size(size)
+    {}
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const Drawn &drawn() const { return m_engine.drawn; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        explicit Engine(CountingDevice *device)
+            : QPaintEngine(AllFeatures)
+            , device(device)
+        {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        Type type() const override { return User; }
+        void drawPath(const QPainterPath &) override { ++drawn.paths; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++drawn.paths; }
+        void drawRects(const QRectF *, int count) override { drawn.paths += count; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++drawn.images; }
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+        {
+            ++drawn.images;
+        }
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override { ++drawn.images; }
+
+        CountingDevice *device;
+        Drawn drawn;
+    };
+
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+/// Stars, outlined letters and curves, filled and stroked in colours and gradients, as a slide of 960 × 540 points
+/// shows them.
+void drawSlide(DrawingContext &context)
+{
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = M_PI * i / 5;
+        const QPointF corner = QPointF(200, 200) + (i % 2 ? 60.3 : 150.7) * QPointF(std::sin(angle), -std::cos(angle));
+        i == 0 ? star.moveTo(corner) : star.lineTo(corner);
+    }
+    star.closeSubpath();
+    QFont font("DejaVu Sans");
+    font.setPixelSize(90);
+    QPainterPath letters;
+    letters.addText(380, 200, font, "Outlined");
+    QPainterPath wave(QPointF(40, 450));
+    for (int i = 0; i < 8; ++i)
+        wave.cubicTo(40 + 110 * i + 30, i % 2 ? 520 : 380, 40 + 110 * i + 80, i % 2 ? 520 : 380, 40 + 110 * (i + 1),
+                     450);
+    QLinearGradient ramp(0, 0, 960, 540);
+    ramp.setColorAt(0, QColor(200, 30, 30));
+    ramp.setColorAt(1, QColor(30, 40, 220, 150));
+
+    context.fillPath(star, QColor(30, 200, 90));
+    context.strokePath(star, QColor(20, 60, 200), 6);
+    context.fillPath(letters, ramp);
+    context.strokePath(letters, QColor(200, 40, 90, 140), 1.5);
+    context.strokePath(wave, ramp, 12);
+    context.strokePath(wave, QColor(250, 250, 250), 0.8);
+    // An opaque layer without a shadow is painted straight on the device.
+    context.drawLayer({}, [&](DrawingContext &layer) { layer.fillPath(star.translated(500, 150), Qt::black); });
+}
+
+/// Paints the slide through a drawing context, scaled onto `device`.
+void paintSlide(QPaintDevice &device)
+{
+    QPainter painter(&device);
+    const double scale = std::min(device.width() / 960.0, device.height() / 540.0);
+    painter.scale(scale, scale);
+    DrawingContext context(painter);
+    drawSlide(context);
+}
+
+/// The streams of a PDF file, inflated where they are compressed.
+QList<QByteArray> pdfStreams(const QByteArray &pdf)
+{
+    QList<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+        at += qsizetype(sizeof "stream\n") - 1;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        QByteArray content = pdf.mid(at, end - at);
+        if (pdf.mid(dictionary, at - dictionary).contains("/FlateDecode")) {
+            // qUncompress wants the length up front, and grows its buffer past one that is too short.
+            content.prepend(QByteArray("\x00\x00\x10\x00", 4));
+            content = qUncompress(content);
+        }
+        streams.push_back(content);
+        at = end + qsizetype(sizeof "endstream") - 1;
+    }
+    return streams;
+}
+
+Drawn drawnOnPdf()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        paintSlide(writer);
+    }
+    Drawn drawn;
+    // Object dictionaries are never compressed; drawing operators are, in content streams.
+    drawn.images = int(bytes.count("/Subtype /Image"));
+    for (const QByteArray &stream : pdfStreams(bytes)) {
+        for (const QByteArray &line : stream.split('\n')) {
+            if (line.endsWith(" m"))
+                ++drawn.paths;
+        }
+    }
+    return drawn;
+}
+
+Drawn drawnOnSvg()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize({960, 540});
+        paintSlide(generator);
+    }
+    return {int(bytes.count("<path")), int(bytes.count("<image"))};
+}
+
+Drawn drawnOnPicture()
+{
+    QPicture picture;
+    paintSlide(picture);
+    CountingDevice device({960, 540});
+    QPainter painter(&device);
+    picture.play(&painter);
+    painter.end();
+    return device.drawn();
+}
+
+Drawn drawnOnAnotherEngine()
+{
+    CountingDevice device({960, 540});
+    paintSlide(device);
+    return device.drawn();
+}
+
+TEST(DrawingRoute, VectorDevicesGetOutlinesAndNoImages)
+{
+    const struct
+    {
+        const char *device;
+        std::function<Drawn()> drawn;
+    } devices[] = {
+        {"a PDF", drawnOnPdf},
+        {"an SVG image", drawnOnSvg},
+        {"a recording", drawnOnPicture},
+        {"an engine of another kind", drawnOnAnotherEngine},
+    };
+    for (const auto &[device, drawn] : devices) {
+        SCOPED_TRACE(device);
+        const Drawn ours = drawn();
+        EXPECT_EQ(ours.images, 0);
+        EXPECT_GT(ours.paths, 0);
+    }
+}
+
+/// The most that any channel of a pixel differs by, and how many pixels differ from white in `a`.
+struct Comparison
+{
+    int largestDifference = 0;
+    int changed = 0;
+};
+
+Comparison compared(const QImage &a, const QImage &b)
+{
+    Comparison comparison;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            comparison.largestDifference =
+                std::max({comparison.largestDifference, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            comparison.changed += p != qRgb(255, 255, 255);
+        }
+    }
+    return comparison;
+}
+
+QImage drawn(const QTransform &transform, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform);
+    paint(painter);
+    return image;
+}
+
+TEST(DrawingRoute, APerspectiveWhoseHorizonCrossesThePathDrawsAsQtDoes)
+{
+    // Everything left of x = -100 lies behind the eye.
+    const QTransform perspective(1, 0, 0.01, 0, 1, 0, 0, 0, 1);
+    QPainterPath rectangle;
+    rectangle.addRect(QRectF(-150, 20, 230, 60));
+    QPainterPath star(QPointF(-120, 50));
+    star.lineTo(70, 10);
+    star.lineTo(20, 90);
+    star.lineTo(-20, 5);
+    star.lineTo(60, 70);
+    star.closeSubpath();
+    const QColor dark(20, 30, 90);
+    const struct
+    {
+        const char *what;
+        QPainterPath path;
+        double width; ///< No stroke where 0.
+    } cases[] = {
+        {"a filled rectangle", rectangle, 0},
+        {"a stroked rectangle", rectangle, 3},
+        {"a wide stroke", star, 40},
+    };
+    for (const auto &[what, path, width] : cases) {
+        SCOPED_TRACE(what);
+        const QImage ours = drawn(perspective, [&](QPainter &painter) {
+            DrawingContext context(painter);
+            width > 0 ? context.strokePath(path, dark, width) : context.fillPath(path, dark);
+        });
+        const QImage qts = drawn(perspective, [&](QPainter &painter) {
+            width > 0 ? painter.strokePath(path, solidPen(dark, width)) : painter.fillPath(path, dark);
+        });
+        const Comparison comparison = compared(ours, qts);
+        EXPECT_LE(comparison.largestDifference, 3);
+        EXPECT_NEAR(comparison.changed, compared(qts, ours).changed, 2);
+    }
+}
+
+} // namespace
+} // namespace qz
