@@ -479,6 +479,33 @@ void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &
     painter.restore();
 }
 
+/// At least the most that `transform` stretches a length by; not for a projective one, which stretches lengths by
+/// more the nearer they lie to the horizon.
+double largestStretch(const QTransform &transform)
+{
+    return std::sqrt(transform.m11() * transform.m11() + transform.m12() * transform.m12()
+                     + transform.m21() * transform.m21() + transform.m22() * transform.m22());
+}
+
+/// What of `path` a stroke of `width` can show on the painter's device: the path itself, unless the stroke reaches
+/// beyond what can be drawn there. Then, as a fill is, it is cut a margin beyond the device, which the ends of its
+/// cut parts lie further out than.
+QPainterPath shownPart(const QPainter &painter, const QPainterPath &path, double width)
+{
+    // Under a projective transform, the outline is cut at the horizon as Qt cuts it, worked out before it is mapped.
+    // A recording may be played back anywhere.
+    const QPaintEngine *engine = painter.paintEngine();
+    const QTransform &toDevice = painter.deviceTransform();
+    if (engine->type() == QPaintEngine::Picture || toDevice.type() == QTransform::TxProject)
+        return path;
+    const double reach = strokeReach(width) * largestStretch(toDevice);
+    if (isDrawable(outset(toDevice.mapRect(path.controlPointRect()), reach + 1)))
+        return path;
+    const QPaintDevice *device = engine->paintDevice();
+    return partWithin(path, toDevice,
+                      outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels + reach));
+}
+
 } // namespace
 
 bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
@@ -518,8 +545,8 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
     const QRectF bounds =
         strokeWidth > 0 ? outset(path.controlPointRect(), strokeReach(strokeWidth)) : path.controlPointRect();
     const QRectF reach = outset(toDevice.mapRect(bounds), 1);
-    // What lies beyond Qt's own limits is left to Qt, which cuts it down first.
-    if (!isDrawable(bounds) || !isDrawable(reach))
+    // What lies beyond Qt's own limits on the device is left to Qt, which cuts it down first.
+    if (!isDrawable(reach))
         return false;
     const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
     const double opacity = m_painter.opacity();
@@ -566,7 +593,10 @@ void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, double width)
 {
     const QPen pen = solidPen(brush, width);
-    if (pen.style() == Qt::NoPen)
+    const QTransform &toDevice = m_painter.deviceTransform();
+    // How wide a stroke can be is a matter of the device, not of the units that it is given in.
+    if (pen.style() == Qt::NoPen
+        || (toDevice.type() != QTransform::TxProject && !isDrawable(width * largestStretch(toDevice))))
         return;
     if (!isIndependentOfOutline(brush)) {
         m_painter.strokePath(path, pen);
@@ -577,10 +607,11 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // Its outline, filled, does not depend on the device. Qt's own fill of it goes over a long outline again and
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
+    const QPainterPath shown = shownPart(m_painter, path, width);
     // A stroke of one colour is outlined as it is filled, where a gradient is laid on the outline's own bounds.
-    if (brush.style() == Qt::SolidPattern && fillCovered(path, brush, width))
+    if (brush.style() == Qt::SolidPattern && fillCovered(shown, brush, width))
         return;
-    const QPainterPath outline = strokedCopy(path, width);
+    const QPainterPath outline = strokedCopy(shown, width);
     if (!fillCovered(outline, brush) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);
 }

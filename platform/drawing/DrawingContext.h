@@ -75,7 +75,8 @@ public:
 
     /// Fills by the non-zero winding rule, whatever the path's own.
     void fillPath(const QPainterPath &path, const QBrush &brush);
-    /// Strokes with `solidPen()`; nothing unless `width` is positive.
+    /// Strokes with `solidPen()`; nothing unless `width` is positive and the stroke no wider on the device than can be
+    /// drawn there. Of a path that reaches beyond what can be drawn, it draws what shows.
     void strokePath(const QPainterPath &path, const QBrush &brush, double width);
 
     /// Draws what `paint` puts inside `path`, by the path's own fill rule. Unlike a clip, this has a smooth edge.

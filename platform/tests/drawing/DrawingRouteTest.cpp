@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QPaintEngine>
+#include <QPainterPathStroker>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QSvgGenerator>
@@ -295,6 +296,90 @@ TEST(DrawingRoute, APerspectiveWhoseHorizonCrossesThePathDrawsAsQtDoes)
         const Comparison comparison = compared(ours, qts);
         EXPECT_LE(comparison.largestDifference, 3);
         EXPECT_NEAR(comparison.changed, compared(qts, ours).changed, 2);
+    }
+}
+
+TEST(DrawingRoute, AStrokeReachingFarBeyondTheDeviceDrawsWhatShows)
+{
+    QPainterPath line(QPointF(10, 50));
+    line.lineTo(90, 50);
+    line.lineTo(1.01e8, 60);
+    // Its corner where it starts and ends shows.
+    QPainterPath triangle(QPointF(30, 30));
+    triangle.lineTo(70, 40);
+    triangle.lineTo(1e9, 2e9);
+    triangle.closeSubpath();
+    // It crosses the view three times, each time along a level line to within 10^-3 of a pixel, which Qt's own
+    // stroke of the curve strays far from.
+    QPainterPath curve(QPointF(10, 20));
+    curve.cubicTo(3e8, 20, -3e8, 80, 90, 80);
+    QPainterPath alongCurve(QPointF(10, 20));
+    alongCurve.lineTo(3000, 20);
+    alongCurve.moveTo(3000, 50);
+    alongCurve.lineTo(-3000, 50);
+    alongCurve.moveTo(-3000, 80);
+    alongCurve.lineTo(90, 80);
+    const struct
+    {
+        const char *what;
+        QPainterPath path;
+        QPainterPath shown; ///< What Qt's stroke of it shows.
+        int changed;
+    } cases[] = {
+        {"a line", line, line, 360},
+        {"a closed triangle", triangle, triangle, 989},
+        {"a curve", curve, alongCurve, 1120},
+    };
+    for (const auto &[what, path, shown, changed] : cases) {
+        SCOPED_TRACE(what);
+        const QImage ours =
+            drawn({}, [&](QPainter &painter) { DrawingContext(painter).strokePath(path, Qt::black, 4); });
+        const QImage qts = drawn({}, [&](QPainter &painter) { painter.strokePath(shown, solidPen(Qt::black, 4)); });
+        const Comparison comparison = compared(ours, qts);
+        EXPECT_LE(comparison.largestDifference, 3);
+        EXPECT_NEAR(comparison.changed, changed, changed / 50);
+    }
+}
+
+TEST(DrawingRoute, AShapeInLargeUnitsScaledDownDrawsAsInSmallUnits)
+{
+    // Within 100 units, or within 10^9 units scaled by 10^-7 onto the same pixels, turned a little.
+    QPainterPath shape(QPointF(10.3, 80.2));
+    for (int i = 1; i <= 5; ++i) {
+        const double angle = M_PI * 0.8 * i;
+        shape.lineTo(50 + 35 * std::sin(angle), 50 - 35 * std::cos(angle));
+    }
+    shape.closeSubpath();
+    shape.moveTo(5, 90);
+    shape.cubicTo(30, 60, 60, 120, 95, 85);
+    shape.cubicTo(60, 20, 40, 70, 5, 90);
+    constexpr double unitsToPixels = 1e-7;
+    const QPainterPath large = QTransform::fromScale(1 / unitsToPixels, 1 / unitsToPixels).map(shape);
+    const QTransform turn = QTransform().translate(50, 50).rotate(3).translate(-50, -50);
+    const QColor colour(200, 40, 90, 200);
+    const auto paint = [&](double scale, const std::function<void(QPainter &)> &draw) {
+        return drawn(turn, [&](QPainter &painter) {
+            painter.scale(scale, scale);
+            draw(painter);
+        });
+    };
+    const QImage filled =
+        paint(unitsToPixels, [&](QPainter &painter) { DrawingContext(painter).fillPath(large, colour); });
+    EXPECT_EQ(filled, paint(1, [&](QPainter &painter) { DrawingContext(painter).fillPath(shape, colour); }));
+    EXPECT_GT(compared(filled, filled).changed, 1000);
+    // Qt's stroker lays a curve's outline closer to it the larger the units are, so a stroke is held against that
+    // outline in the same units.
+    for (const double width : {0.7, 3.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << "stroked " << width << " px");
+        const double largeWidth = width / unitsToPixels;
+        const QImage stroked = paint(
+            unitsToPixels, [&](QPainter &painter) { DrawingContext(painter).strokePath(large, colour, largeWidth); });
+        const QImage outline = paint(unitsToPixels, [&](QPainter &painter) {
+            painter.fillPath(QPainterPathStroker(solidPen(colour, largeWidth)).createStroke(large), colour);
+        });
+        const Comparison comparison = compared(stroked, outline);
+        EXPECT_GT(comparison.changed, 300);
+        EXPECT_LE(comparison.largestDifference, 3);
     }
 }
 
