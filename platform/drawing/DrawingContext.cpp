@@ -8,12 +8,14 @@
 
 #include <QHashFunctions>
 #include <QPaintEngine>
+#include <QSvgGenerator>
 #include <QtMath>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -328,6 +330,20 @@ QRectF DrawingContext::visibleRect() const
 
 namespace {
 
+/// The rectangle of the device that drawing shows in, in the device's own coordinates, where it has one: a recording
+/// has none, as it may be played back anywhere. An SVG image shows its view box, whatever size it is given.
+std::optional<QRect> deviceArea(const QPaintEngine &engine)
+{
+    const QPaintDevice *device = engine.paintDevice();
+    if (engine.type() == QPaintEngine::SVG) {
+        if (const QRectF viewBox = static_cast<const QSvgGenerator *>(device)->viewBoxF(); viewBox.isValid())
+            return viewBox.toAlignedRect();
+    }
+    if (engine.type() == QPaintEngine::Picture || device->width() <= 0 || device->height() <= 0)
+        return std::nullopt;
+    return QRect(0, 0, device->width(), device->height());
+}
+
 /// How a fill's coverage reaches the device.
 enum class CoverageRoute {
     /// None: Qt draws the outline. The device keeps outlines (a PDF, an SVG image, a printer, a recording, any engine
@@ -493,30 +509,25 @@ double largestStretch(const QTransform &transform)
 QPainterPath shownPart(const QPainter &painter, const QPainterPath &path, double width)
 {
     // Under a projective transform, the outline is cut at the horizon as Qt cuts it, worked out before it is mapped.
-    // A recording may be played back anywhere.
-    const QPaintEngine *engine = painter.paintEngine();
     const QTransform &toDevice = painter.deviceTransform();
-    if (engine->type() == QPaintEngine::Picture || toDevice.type() == QTransform::TxProject)
+    const std::optional<QRect> area = deviceArea(*painter.paintEngine());
+    if (!area || toDevice.type() == QTransform::TxProject)
         return path;
     const double reach = strokeReach(width) * largestStretch(toDevice);
     if (isDrawable(outset(toDevice.mapRect(path.controlPointRect()), reach + 1)))
         return path;
-    const QPaintDevice *device = engine->paintDevice();
-    return partWithin(path, toDevice,
-                      outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels + reach));
+    return partWithin(path, toDevice, outset(QRectF(*area), clipMarginInPixels + reach));
 }
 
 } // namespace
 
 bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
 {
-    // A recording may be played back anywhere.
-    const QPaintEngine *engine = m_painter.paintEngine();
-    if (engine->type() == QPaintEngine::Picture)
-        return false;
     // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
-    const QPaintDevice *device = engine->paintDevice();
-    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
+    const std::optional<QRect> area = deviceArea(*m_painter.paintEngine());
+    if (!area)
+        return false;
+    const QRectF visible = outset(QRectF(*area), clipMarginInPixels);
     const QTransform &toDevice = m_painter.deviceTransform();
     if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
         return false;
@@ -701,9 +712,7 @@ QRect DrawingContext::visibleDeviceRect() const
 {
     // The engine knows the real device, where the painter only knows the widget that is redirected to it.
     const QPaintEngine *engine = m_painter.paintEngine();
-    const QPaintDevice *device = engine->paintDevice();
-    QRect visible =
-        engine->type() == QPaintEngine::Picture ? sizelessDeviceRect : QRect(0, 0, device->width(), device->height());
+    QRect visible = deviceArea(*engine).value_or(sizelessDeviceRect);
     if (const QRegion repainted = engine->systemClip(); !repainted.isEmpty())
         visible &= repainted.boundingRect();
     if (m_painter.hasClipping()) {

@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 
@@ -8,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QSvgGenerator>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ struct Drawn
 {
     int paths = 0;
     int images = 0;
+    QRectF extent = {}; ///< Of the outlines on the device.
 };
 
 /// A device that keeps nothing but counts what it is asked to draw, as an engine of its own kind does.
@@ -69,9 +72,17 @@ private:
         {}
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
         Type type() const override { return User; }
-        void drawPath(const QPainterPath &) override { ++drawn.paths; }
+        void drawPath(const QPainterPath &path) override
+        {
+            const QRectF onDevice = transform.mapRect(path.controlPointRect());
+            drawn.extent = drawn.paths++ == 0 ? onDevice : united(drawn.extent, onDevice);
+        }
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++drawn.paths; }
         void drawRects(const QRectF *, int count) override { drawn.paths += count; }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++drawn.images; }
@@ -82,6 +93,7 @@ private:
         void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override { ++drawn.images; }
 
         CountingDevice *device;
+        QTransform transform;
         Drawn drawn;
     };
 
@@ -224,6 +236,58 @@ TEST(DrawingRoute, VectorDevicesGetOutlinesAndNoImages)
         const Drawn ours = drawn();
         EXPECT_EQ(ours.images, 0);
         EXPECT_GT(ours.paths, 0);
+    }
+}
+
+TEST(DrawingRoute, WhatADeviceShowsBeyondItsSizeIsKept)
+{
+    // Drawn in the device's own coordinates, up to 9,000 of them.
+    const auto drawShape = [](QPaintDevice &device) {
+        QPainter painter(&device);
+        DrawingContext context(painter);
+        QPainterPath triangle(QPointF(10, 10));
+        triangle.lineTo(9000, 100);
+        triangle.lineTo(100, 5000);
+        triangle.closeSubpath();
+        context.fillPath(triangle, QColor(30, 200, 90));
+        context.strokePath(triangle, QColor(20, 60, 200), 20);
+    };
+    const struct
+    {
+        const char *device;
+        std::function<Drawn()> drawn;
+        double right; ///< Where the outlines reach on the device that they end up on.
+    } devices[] = {
+        {"an SVG image whose view box holds ten times its size",
+         [&] {
+             QByteArray bytes;
+             {
+                 QBuffer buffer(&bytes);
+                 QSvgGenerator generator;
+                 generator.setOutputDevice(&buffer);
+                 generator.setSize({960, 540});
+                 generator.setViewBox(QRect(0, 0, 9600, 5400));
+                 drawShape(generator);
+             }
+             QSvgRenderer renderer(bytes);
+             CountingDevice device({960, 540});
+             QPainter painter(&device);
+             renderer.render(&painter);
+             painter.end();
+             return device.drawn();
+         },
+         900},
+        {"a device of no size",
+         [&] {
+             CountingDevice device({0, 0});
+             drawShape(device);
+             return device.drawn();
+         },
+         9000},
+    };
+    for (const auto &[device, drawn, right] : devices) {
+        SCOPED_TRACE(device);
+        EXPECT_GE(drawn().extent.right(), right);
     }
 }
 
