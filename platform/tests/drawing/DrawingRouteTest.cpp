@@ -32,8 +32,7 @@ class CountingDevice : public QPaintDevice
 {
 public:
     explicit CountingDevice(const QSize &size)
-        : m_engine(this)
-        , m_size(size)
+        : m_size(size)
     {}
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
@@ -66,9 +65,8 @@ protected:
 private:
     struct Engine : QPaintEngine
     {
-        explicit Engine(CountingDevice *device)
+        Engine()
             : QPaintEngine(AllFeatures)
-            , device(device)
         {}
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
@@ -92,7 +90,6 @@ private:
         }
         void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override { ++drawn.images; }
 
-        CountingDevice *device;
         QTransform transform;
         Drawn drawn;
     };
@@ -235,7 +232,8 @@ TEST(DrawingRoute, VectorDevicesGetOutlinesAndNoImages)
         SCOPED_TRACE(device);
         const Drawn ours = drawn();
         EXPECT_EQ(ours.images, 0);
-        EXPECT_GT(ours.paths, 0);
+        // One at least for each fill and stroke.
+        EXPECT_GE(ours.paths, 7);
     }
 }
 
