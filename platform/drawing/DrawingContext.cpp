@@ -8,12 +8,14 @@
 
 #include <QHashFunctions>
 #include <QPaintEngine>
+#include <QSvgGenerator>
 #include <QtMath>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -326,140 +328,128 @@ QRectF DrawingContext::visibleRect() const
     return m_painter.deviceTransform().inverted().mapRect(QRectF(visibleDeviceRect()));
 }
 
-bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
-{
-    // A recording may be played back anywhere.
-    const QPaintEngine *engine = m_painter.paintEngine();
-    if (engine->type() == QPaintEngine::Picture)
-        return false;
-    // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
-    const QPaintDevice *device = engine->paintDevice();
-    const QRectF visible = outset(QRectF(0, 0, device->width(), device->height()), clipMarginInPixels);
-    const QTransform &toDevice = m_painter.deviceTransform();
-    if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
-        return false;
+namespace {
 
-    // Cut by a margin, so that the cut edges and their antialiasing lie well outside what shows.
-    QPainterPath window;
-    window.addRect(visible);
-    QPainterPath devicePath = reducedTo(toDevice.map(path), visible);
-    devicePath.setFillRule(rule);
-    QBrush deviceBrush = brush;
-    deviceBrush.setTransform(brush.transform() * toDevice);
-    m_painter.save();
-    resetToDevicePixels(m_painter);
-    m_painter.fillPath(devicePath.intersected(window), deviceBrush);
-    m_painter.restore();
-    return true;
+/// The rectangle of the device that drawing shows in, in the device's own coordinates, where it has one: a recording
+/// has none, as it may be played back anywhere. An SVG image shows its view box, whatever size it is given.
+std::optional<QRect> deviceArea(const QPaintEngine &engine)
+{
+    const QPaintDevice *device = engine.paintDevice();
+    if (engine.type() == QPaintEngine::SVG) {
+        if (const QRectF viewBox = static_cast<const QSvgGenerator *>(device)->viewBoxF(); viewBox.isValid())
+            return viewBox.toAlignedRect();
+    }
+    if (engine.type() == QPaintEngine::Picture || device->width() <= 0 || device->height() <= 0)
+        return std::nullopt;
+    return QRect(0, 0, device->width(), device->height());
 }
 
-bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, double strokeWidth)
+/// How a fill's coverage reaches the device.
+enum class CoverageRoute {
+    /// None: Qt draws the outline. The device keeps outlines (a PDF, an SVG image, a printer, a recording, any engine
+    /// but the one that paints pixels), or the transform is projective, which Qt cuts at the horizon, or the painter
+    /// composes otherwise than over what is there, which would not leave the pixels that the coverage's images leave
+    /// out as they are.
+    qts,
+    /// Blended here, as the rows are swept, into the pixels of an image that the raster engine paints on.
+    blendedHere,
+    /// Painted by the raster engine in strips of rows, each through an image.
+    strips,
+};
+
+CoverageRoute coverageRoute(const QPainter &painter, const QBrush &brush)
 {
-    // Pixels that a stroke does not cover are left out of the images that it is drawn through, and only blending over
-    // leaves the pixels under them as they are.
-    QPaintEngine *engine = m_painter.paintEngine();
-    if (engine->type() == QPaintEngine::Picture || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QTransform &toDevice = m_painter.deviceTransform();
-    // A stroke's outline lies within its reach of the path.
-    const QRectF bounds =
-        strokeWidth > 0 ? outset(path.controlPointRect(), strokeReach(strokeWidth)) : path.controlPointRect();
-    const QRectF reach = outset(toDevice.mapRect(bounds), 1);
-    // What lies beyond Qt's own limits is left to Qt, which cuts it down first.
-    if (!isDrawable(bounds) || !isDrawable(reach))
-        return false;
-    const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
-    const double opacity = m_painter.opacity();
-    const bool isSolid = brush.style() == Qt::SolidPattern;
-    if (window.isEmpty() || !(opacity > 0) || (isSolid && brush.color().alpha() == 0))
-        return true;
-    QPaintDevice *device = engine->paintDevice();
-    Rasteriser rasteriser(window, QSize(device->width(), device->height()));
-    if (strokeWidth > 0)
-        rasteriser.addPathAcrossThreads(
-            path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
-    else
-        rasteriser.addPathAcrossThreads(path, toDevice);
-
-    // On an image that the painter blends into as it comes, the pixels are blended here, as they are swept or a run
-    // at a time; anything else is drawn by the painter in strips of rows, each through an image.
-    QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const QPaintEngine *engine = painter.paintEngine();
+    if (engine->type() != QPaintEngine::Raster || painter.deviceTransform().type() == QTransform::TxProject
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || !isCoverable(brush))
+        return CoverageRoute::qts;
+    const QPaintDevice *device = engine->paintDevice();
+    const QImage *image = device->devType() == QInternal::Image ? static_cast<const QImage *>(device) : nullptr;
     const bool isBlendedHere =
-        isSolid && image && engine->type() == QPaintEngine::Raster && !m_painter.hasClipping()
+        brush.style() == Qt::SolidPattern && image && !painter.hasClipping()
         && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32);
-    if (isBlendedHere) {
-        const std::array<QRgb, 256> shades = shadesOf(brush.color(), opacity);
-        std::vector<QRect> allowed;
-        if (const QRegion repainted = engine->systemClip(); repainted.isEmpty()) {
-            allowed.push_back(window);
-        } else {
-            for (const QRect &part : repainted &window)
-                allowed.push_back(part);
-        }
-        // The painter draws into these very pixels, however many copies of the image share them.
-        uchar *const pixels = const_cast<uchar *>(image->constBits());
-        const qsizetype stride = image->bytesPerLine();
-        const int imageHeight = image->height();
-        const int imageWidth = image->width();
-        // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
-        if (allowed.size() == 1 && allowed.front() == window) {
-            rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
-            return true;
-        }
-        // Rows are blended each by one thread, which reads only what is shared here.
-        rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
-            QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
-            // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            // Each line of the cache once, from left to right.
-            const uchar *const ahead =
-                y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
-            quintptr next = 0;
-            const auto fetchAhead = [&](const Rasteriser::Run &run) {
-                const int from = std::max(run.x - prefetchedMargin, 0);
-                const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
-                const quintptr end = quintptr(ahead + to * 4);
-                for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
-                     cached < end; cached += cacheLine) {
-                    prefetch(reinterpret_cast<const uchar *>(cached));
-                    next = cached + cacheLine;
-                }
-            };
-            if (ahead) {
-                for (const Rasteriser::Run &run : runs)
-                    fetchAhead(run);
-            }
-            for (const QRect &part : allowed) {
-                if (y < part.top() || y > part.bottom())
-                    continue;
-                for (const Rasteriser::Run &run : runs) {
-                    const int from = std::max(run.x, part.left());
-                    const int to = std::min(run.x + run.length, part.right() + 1);
-                    if (from < to)
-                        blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
-                }
-            }
-        });
-        return true;
-    }
+    return isBlendedHere ? CoverageRoute::blendedHere : CoverageRoute::strips;
+}
 
-    m_painter.save();
-    resetToDevicePixels(m_painter);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+/// Blends the pixels of `image` in `window`, where the region being repainted allows, with the shades of their
+/// coverage: as they are swept or a run at a time.
+void blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &repainted, const QRect &window,
+                  const std::array<QRgb, 256> &shades)
+{
+    std::vector<QRect> allowed;
+    if (repainted.isEmpty()) {
+        allowed.push_back(window);
+    } else {
+        for (const QRect &part : repainted &window)
+            allowed.push_back(part);
+    }
+    // The painter draws into these very pixels, however many copies of the image share them.
+    uchar *const pixels = const_cast<uchar *>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const int imageHeight = image.height();
+    const int imageWidth = image.width();
+    // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
+    if (allowed.size() == 1 && allowed.front() == window) {
+        rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
+        return;
+    }
+    // Rows are blended each by one thread, which reads only what is shared here.
+    rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
+        QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
+        // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
+        // Each line of the cache once, from left to right.
+        const uchar *const ahead = y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
+        quintptr next = 0;
+        const auto fetchAhead = [&](const Rasteriser::Run &run) {
+            const int from = std::max(run.x - prefetchedMargin, 0);
+            const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
+            const quintptr end = quintptr(ahead + to * 4);
+            for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1)); cached < end;
+                 cached += cacheLine) {
+                prefetch(reinterpret_cast<const uchar *>(cached));
+                next = cached + cacheLine;
+            }
+        };
+        if (ahead) {
+            for (const Rasteriser::Run &run : runs)
+                fetchAhead(run);
+        }
+        for (const QRect &part : allowed) {
+            if (y < part.top() || y > part.bottom())
+                continue;
+            for (const Rasteriser::Run &run : runs) {
+                const int from = std::max(run.x, part.left());
+                const int to = std::min(run.x + run.length, part.right() + 1);
+                if (from < to)
+                    blendShades(line + from, run.levels + (from - run.x), to - from, shades.data());
+            }
+        }
+    });
+}
+
+/// Has the painter draw the coverage of `window` in `brush`, in strips of rows, each through an image. A gradient's
+/// rows are laid out from `gradientLeft`, the left of the outline.
+void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &window, const QBrush &brush,
+                        int gradientLeft)
+{
+    const QTransform &toDevice = painter.deviceTransform();
+    const bool isSolid = brush.style() == Qt::SolidPattern;
+    painter.save();
+    resetToDevicePixels(painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     std::array<QRgb, 256> shades{};
     if (isSolid) {
         // Taken into the shades, as where they are blended here, so that both give the same pixels.
-        shades = shadesOf(brush.color(), opacity);
-        m_painter.setOpacity(1);
+        shades = shadesOf(brush.color(), painter.opacity());
+        painter.setOpacity(1);
     }
     QBrush deviceBrush = brush;
-    deviceBrush.setTransform(brush.transform()
-                             * QTransform::fromTranslate(m_painter.brushOrigin().x(), m_painter.brushOrigin().y())
-                             * toDevice);
+    deviceBrush.setTransform(
+        brush.transform() * QTransform::fromTranslate(painter.brushOrigin().x(), painter.brushOrigin().y()) * toDevice);
     QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
     // A gradient is painted first into an image of its own, whose rows start on the outline's grid.
     QImage colours;
-    const int gradientLeft = int(std::floor(reach.left()));
     int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
     const auto drawStrip = [&] {
         if (left > right)
@@ -470,18 +460,18 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
             if (colours.isNull())
                 colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
             {
-                QPainter painter(&colours);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                QBrush onColours = deviceBrush;
-                onColours.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-from, -stripTop));
+                QPainter onColours(&colours);
+                onColours.setCompositionMode(QPainter::CompositionMode_Source);
+                QBrush shifted = deviceBrush;
+                shifted.setTransform(deviceBrush.transform() * QTransform::fromTranslate(-from, -stripTop));
                 for (int x = 0; x <= right - from; x += gradientBlockInPixels)
-                    painter.fillRect(QRect(x, 0, gradientBlockInPixels, used.height()), onColours);
+                    onColours.fillRect(QRect(x, 0, gradientBlockInPixels, used.height()), shifted);
             }
-            QPainter painter(&strip);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.drawImage(used, colours, used.translated(window.left() - from, 0));
+            QPainter onStrip(&strip);
+            onStrip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            onStrip.drawImage(used, colours, used.translated(window.left() - from, 0));
         }
-        m_painter.drawImage(QPoint(left, stripTop), strip, used);
+        painter.drawImage(QPoint(left, stripTop), strip, used);
         for (int y = 0; y < used.height(); ++y)
             std::fill_n(reinterpret_cast<QRgb *>(strip.scanLine(y)) + used.left(), used.width(), 0);
         left = window.right() + 1;
@@ -502,7 +492,90 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         right = std::max(right, runs.back().x + runs.back().length - 1);
     });
     drawStrip();
+    painter.restore();
+}
+
+/// At least the most that `transform` stretches a length by; not for a projective one, which stretches lengths by
+/// more the nearer they lie to the horizon.
+double largestStretch(const QTransform &transform)
+{
+    return std::sqrt(transform.m11() * transform.m11() + transform.m12() * transform.m12()
+                     + transform.m21() * transform.m21() + transform.m22() * transform.m22());
+}
+
+/// What of `path` a stroke of `width` can show on the painter's device: the path itself, unless the stroke reaches
+/// beyond what can be drawn there. Then, as a fill is, it is cut a margin beyond the device, which the ends of its
+/// cut parts lie further out than.
+QPainterPath shownPart(const QPainter &painter, const QPainterPath &path, double width)
+{
+    // Under a projective transform, the outline is cut at the horizon as Qt cuts it, worked out before it is mapped.
+    const QTransform &toDevice = painter.deviceTransform();
+    const std::optional<QRect> area = deviceArea(*painter.paintEngine());
+    if (!area || toDevice.type() == QTransform::TxProject)
+        return path;
+    const double reach = strokeReach(width) * largestStretch(toDevice);
+    if (isDrawable(outset(toDevice.mapRect(path.controlPointRect()), reach + 1)))
+        return path;
+    return partWithin(path, toDevice, outset(QRectF(*area), clipMarginInPixels + reach));
+}
+
+} // namespace
+
+bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
+{
+    // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
+    const std::optional<QRect> area = deviceArea(*m_painter.paintEngine());
+    if (!area)
+        return false;
+    const QRectF visible = outset(QRectF(*area), clipMarginInPixels);
+    const QTransform &toDevice = m_painter.deviceTransform();
+    if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
+        return false;
+
+    // Cut by a margin, so that the cut edges and their antialiasing lie well outside what shows.
+    QPainterPath window;
+    window.addRect(visible);
+    QPainterPath devicePath = reducedTo(toDevice.map(path), visible);
+    devicePath.setFillRule(rule);
+    QBrush deviceBrush = brush;
+    deviceBrush.setTransform(brush.transform() * toDevice);
+    m_painter.save();
+    resetToDevicePixels(m_painter);
+    m_painter.fillPath(devicePath.intersected(window), deviceBrush);
     m_painter.restore();
+    return true;
+}
+
+bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, double strokeWidth)
+{
+    const CoverageRoute route = coverageRoute(m_painter, brush);
+    if (route == CoverageRoute::qts)
+        return false;
+    const QTransform &toDevice = m_painter.deviceTransform();
+    // A stroke's outline lies within its reach of the path.
+    const QRectF bounds =
+        strokeWidth > 0 ? outset(path.controlPointRect(), strokeReach(strokeWidth)) : path.controlPointRect();
+    const QRectF reach = outset(toDevice.mapRect(bounds), 1);
+    // What lies beyond Qt's own limits on the device is left to Qt, which cuts it down first.
+    if (!isDrawable(reach))
+        return false;
+    const QRect window = (QRectF(visibleDeviceRect()) & reach).toAlignedRect();
+    const double opacity = m_painter.opacity();
+    if (window.isEmpty() || !(opacity > 0) || (brush.style() == Qt::SolidPattern && brush.color().alpha() == 0))
+        return true;
+    QPaintEngine *engine = m_painter.paintEngine();
+    QPaintDevice *device = engine->paintDevice();
+    Rasteriser rasteriser(window, QSize(device->width(), device->height()));
+    if (strokeWidth > 0)
+        rasteriser.addPathAcrossThreads(
+            path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
+    else
+        rasteriser.addPathAcrossThreads(path, toDevice);
+    if (route == CoverageRoute::blendedHere)
+        blendCovered(rasteriser, *static_cast<const QImage *>(device), engine->systemClip(), window,
+                     shadesOf(brush.color(), opacity));
+    else
+        paintCoveredStrips(m_painter, rasteriser, window, brush, int(std::floor(reach.left())));
     return true;
 }
 
@@ -511,7 +584,7 @@ void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
     // A rectangle of one colour Qt fills fastest itself, and alike however it is cut. A gradient it works out along
     // each row from where the cut row starts.
     const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
-    if (!(isRectangle && brush.style() == Qt::SolidPattern) && isCoverable(brush) && fillCovered(path, brush))
+    if (!(isRectangle && brush.style() == Qt::SolidPattern) && fillCovered(path, brush))
         return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;
@@ -531,7 +604,10 @@ void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, double width)
 {
     const QPen pen = solidPen(brush, width);
-    if (pen.style() == Qt::NoPen)
+    const QTransform &toDevice = m_painter.deviceTransform();
+    // How wide a stroke can be is a matter of the device, not of the units that it is given in.
+    if (pen.style() == Qt::NoPen
+        || (toDevice.type() != QTransform::TxProject && !isDrawable(width * largestStretch(toDevice))))
         return;
     if (!isIndependentOfOutline(brush)) {
         m_painter.strokePath(path, pen);
@@ -542,11 +618,12 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // Its outline, filled, does not depend on the device. Qt's own fill of it goes over a long outline again and
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
+    const QPainterPath shown = shownPart(m_painter, path, width);
     // A stroke of one colour is outlined as it is filled, where a gradient is laid on the outline's own bounds.
-    if (brush.style() == Qt::SolidPattern && isCoverable(brush) && fillCovered(path, brush, width))
+    if (brush.style() == Qt::SolidPattern && fillCovered(shown, brush, width))
         return;
-    const QPainterPath outline = strokedCopy(path, width);
-    if (!(isCoverable(brush) && fillCovered(outline, brush)) && !fillClipped(outline, brush, Qt::WindingFill))
+    const QPainterPath outline = strokedCopy(shown, width);
+    if (!fillCovered(outline, brush) && !fillClipped(outline, brush, Qt::WindingFill))
         m_painter.fillPath(outline, brush);
 }
 
@@ -635,9 +712,7 @@ QRect DrawingContext::visibleDeviceRect() const
 {
     // The engine knows the real device, where the painter only knows the widget that is redirected to it.
     const QPaintEngine *engine = m_painter.paintEngine();
-    const QPaintDevice *device = engine->paintDevice();
-    QRect visible =
-        engine->type() == QPaintEngine::Picture ? sizelessDeviceRect : QRect(0, 0, device->width(), device->height());
+    QRect visible = deviceArea(*engine).value_or(sizelessDeviceRect);
     if (const QRegion repainted = engine->systemClip(); !repainted.isEmpty())
         visible &= repainted.boundingRect();
     if (m_painter.hasClipping()) {

@@ -75,7 +75,8 @@ public:
 
     /// Fills by the non-zero winding rule, whatever the path's own.
     void fillPath(const QPainterPath &path, const QBrush &brush);
-    /// Strokes with `solidPen()`; nothing unless `width` is positive.
+    /// Strokes with `solidPen()`; nothing unless `width` is positive and the stroke no wider on the device than can be
+    /// drawn there. Of a path that reaches beyond what can be drawn, it draws what shows.
     void strokePath(const QPainterPath &path, const QBrush &brush, double width);
 
     /// Draws what `paint` puts inside `path`, by the path's own fill rule. Unlike a clip, this has a smooth edge.
@@ -110,9 +111,10 @@ private:
     /// Fills only what is near the visible pixels, if the path reaches far beyond them; otherwise answers false.
     bool fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule);
     /// Fills by the non-zero rule through a rasteriser whose pixels depend on the device's pixel grid alone, and whose
-    /// cost follows what the path covers. Answers false where it does not serve: on a recording, which may be played
-    /// back on another grid. With a `strokeWidth`, fills the outline of a stroke of that width along `path`, which a
-    /// large path's is worked out for on several threads at once; the brush must then be solid.
+    /// cost follows what the path covers. Answers false where it does not serve: where the device keeps outlines or
+    /// Qt's raster engine does not paint its pixels, under a projective transform, and where the path reaches beyond
+    /// what can be drawn on the device. With a `strokeWidth`, fills the outline of a stroke of that width along `path`,
+    /// which a large path's is worked out for on several threads at once; the brush must then be solid.
     bool fillCovered(const QPainterPath &path, const QBrush &brush, double strokeWidth = 0);
     QRect deviceRect(const std::optional<QRectF> &bounds) const;
     /// What an image for `area` covers: `area` cut on its far sides at the visible pixels, and on its near sides in
