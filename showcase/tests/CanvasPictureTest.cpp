@@ -458,13 +458,11 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
         view().setKeepsPicture(keepsPicture);
         const Difference alone = difference(repaintedAlone(rect), afresh, levelTolerance);
         view().setKeepsPicture(true);
-        repaintedAlone(rect).save("/tmp/pe/alone.png");
-        afresh.save("/tmp/pe/afresh.png");
+        EXPECT_EQ(alone.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                                   << rect.height()
+                                   << (keepsPicture ? " repainted from the picture " : " repainted alone ") << when
+                                   << ": " << alone << under(alone);
     }
-    EXPECT_EQ(alone.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
-                               << rect.height() << (keepsPicture ? " repainted from the picture " : " repainted alone ")
-                               << when << ": " << alone << under(alone);
-}
 }
 
 // The names begin alike, so that one filter runs all the picture's tests at another device scale.
