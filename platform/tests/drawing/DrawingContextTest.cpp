@@ -548,6 +548,46 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
     }
 }
 
+TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhole)
+{
+    // Edges that fall within the first or the last column or row of the part repainted, at whole and fractional
+    // scales, in a repaint cut by its region, by a clip on the device's pixels and by one in points.
+    const QRect points(257, 40, 123, 41);
+    const QRectF rectangles[] = {{379.7, 20.25, 80.1, 60.6}, {300.4, 20.75, 79.5, 59.9}, {330.3, 40.6, 60.35, 39.5}};
+    for (const QColor &colour : {QColor(30, 120, 200), QColor(30, 120, 200, 170)}) {
+        for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+            for (const QRectF &rectangle : rectangles) {
+                SCOPED_TRACE(testing::Message() << rectangle.x() << ", " << rectangle.y() << " in alpha "
+                                                << colour.alpha() << " at " << ratio << "x");
+                // The device pixels that lie wholly inside the points.
+                const QRect part(QPoint(int(std::ceil(points.left() * ratio)), int(std::ceil(points.top() * ratio))),
+                                 QPoint(int(std::floor((points.right() + 1) * ratio)) - 1,
+                                        int(std::floor((points.bottom() + 1) * ratio)) - 1));
+                const auto drawn = [&](const QRegion &repainted, const std::optional<QRectF> &clip) {
+                    QImage image(QSize(500, 120) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    if (!repainted.isEmpty())
+                        image.paintEngine()->setSystemClip(repainted);
+                    QPainter painter(&image);
+                    painter.scale(ratio, ratio);
+                    if (clip)
+                        painter.setClipRect(*clip);
+                    DrawingContext context(painter);
+                    context.fillPath(pathOf(rectangle), colour);
+                    painter.end();
+                    image.paintEngine()->setSystemClip({});
+                    return image.copy(part);
+                };
+                const QImage whole = drawn({}, {});
+                EXPECT_EQ(drawn(part, {}), whole) << "repainted in part";
+                EXPECT_EQ(drawn({}, QRectF(QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio)), whole)
+                    << "clipped on the device's pixels";
+                EXPECT_EQ(drawn({}, QRectF(points)), whole) << "clipped in points";
+            }
+        }
+    }
+}
+
 /// The subpaths of `path` closed and joined into one by lines from the start of each to the next and back, which
 /// cancel: a path that no thread can share out.
 QPainterPath asOneSubpath(const QPainterPath &path)
