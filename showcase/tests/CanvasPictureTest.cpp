@@ -54,8 +54,10 @@ protected:
         settle();
         const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
         const double ratio = store.devicePixelRatio();
-        const QPointF corner = QPointF(view().mapTo(&window, QPoint())) * ratio;
-        return store.copy(QRect(corner.toPoint(), (QSizeF(view().size()) * ratio).toSize()));
+        // At a fractional scale the pixels at the view's edges are shared with its neighbours.
+        const QRectF onDevice(QPointF(view().mapTo(&window, QPoint())) * ratio, QSizeF(view().size()) * ratio);
+        return store.copy(QRect(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                                QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1)));
     }
     QImage paintedAfresh()
     {
@@ -212,6 +214,30 @@ protected:
         return shown();
     }
 };
+
+// Off until the repaint of part of the page at a fractional scale is mended: at 1.5 one row of the first rectangle
+// stays as it was.
+TEST_F(RandomCanvasEditsTest, DISABLED_ThePagesShadowShowsInARectangleRepaintedAlone)
+{
+    // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.3);
+    const QRectF page = QRectF(
+        canvas.scrollView()->mapFromDocument({0, 0}),
+        canvas.scrollView()->mapFromDocument(QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
+    const QImage afresh = paintedAfresh();
+    for (int k = 0; k < 8; ++k) {
+        const QPoint corners[] = {page.bottomLeft().toPoint() + QPoint(20 + k * 7, -9 - k),
+                                  page.topRight().toPoint() + QPoint(-9 - k, 15 + k * 5),
+                                  page.bottomRight().toPoint() + QPoint(-13 - k, -11 - k)};
+        for (const QPoint corner : corners) {
+            const QRect rect(corner, QSize(31 + k * 3, 23 + k));
+            const Difference found = difference(repaintedAlone(rect), afresh, 0);
+            EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                       << " x " << rect.height() << ": " << found;
+        }
+    }
+}
 
 SlideElements randomDocument(QRandomGenerator &random)
 {
