@@ -42,6 +42,9 @@ QRect differingArea(const QImage &first, const QImage &second)
     return area;
 }
 
+/// Opaque, as the window's pixels are.
+constexpr QRgb spoilColor = qRgb(1, 254, 3);
+
 /// The canvas keeps a picture of its elements. What it shows from it must be what it would paint afresh.
 class CanvasPictureTest : public WindowFixture
 {
@@ -65,6 +68,22 @@ protected:
         const QImage image = shown();
         view().setKeepsPicture(true);
         return image;
+    }
+    /// Fills a rectangle of the window's pixels, in view points, with a colour that no drawing makes, and repaints it
+    /// alone. Only pixels that lie wholly inside it are spoilt, so that none is left to a neighbouring repaint.
+    QImage repaintedAlone(const QRect &rect)
+    {
+        settle();
+        QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
+        const double ratio = store.devicePixelRatio();
+        const QRectF inWindow = QRectF(rect.intersected(view().rect()).translated(view().mapTo(&window, QPoint())));
+        const QRect spoilt(
+            QPoint(int(std::ceil(inWindow.left() * ratio)), int(std::ceil(inWindow.top() * ratio))),
+            QPoint(int(std::floor(inWindow.right() * ratio)) - 1, int(std::floor(inWindow.bottom() * ratio)) - 1));
+        for (int y = spoilt.top(); y <= spoilt.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(store.scanLine(y)) + spoilt.left(), spoilt.width(), spoilColor);
+        view().repaint(rect);
+        return shown();
     }
     /// A redraw of everything, which copies all from the picture, against one that paints all anew. Edits made
     /// straight on the model tell the canvas nothing, as a host may do before it calls update().
@@ -189,35 +208,14 @@ std::ostream &operator<<(std::ostream &stream, const Difference &found)
 
 /// Levels that a drawing may differ by from another of the same state.
 constexpr int levelTolerance = 2;
-/// Opaque, as the window's pixels are.
-constexpr QRgb spoilColor = qRgb(1, 254, 3);
 
 /// Random documents of every kind of element and effect, edited at random. After each edit the kept picture, and a
 /// random rectangle repainted alone, must show what a full repaint without the picture does.
 class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
-protected:
-    /// Fills a rectangle of the window's pixels, in view points, with a colour that no drawing makes, and repaints it
-    /// alone. Only pixels that lie wholly inside it are spoilt, so that none is left to a neighbouring repaint.
-    QImage repaintedAlone(const QRect &rect)
-    {
-        settle();
-        QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
-        const double ratio = store.devicePixelRatio();
-        const QRectF inWindow = QRectF(rect.intersected(view().rect()).translated(view().mapTo(&window, QPoint())));
-        const QRect spoilt(
-            QPoint(int(std::ceil(inWindow.left() * ratio)), int(std::ceil(inWindow.top() * ratio))),
-            QPoint(int(std::floor(inWindow.right() * ratio)) - 1, int(std::floor(inWindow.bottom() * ratio)) - 1));
-        for (int y = spoilt.top(); y <= spoilt.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(store.scanLine(y)) + spoilt.left(), spoilt.width(), spoilColor);
-        view().repaint(rect);
-        return shown();
-    }
 };
 
-// Off until the repaint of part of the page at a fractional scale is mended: at 1.5 one row of the first rectangle
-// stays as it was.
-TEST_F(RandomCanvasEditsTest, DISABLED_ThePagesShadowShowsInARectangleRepaintedAlone)
+TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
     slide.reset({});
