@@ -220,16 +220,21 @@ TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
     slide.reset({});
     canvas.setMagnificationFactor(0.3);
+    // On a light ground, where the shadow shows.
+    canvas.setIsDarkAppearance(false);
     const QRectF page = QRectF(
         canvas.scrollView()->mapFromDocument({0, 0}),
         canvas.scrollView()->mapFromDocument(QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
     const QImage afresh = paintedAfresh();
-    for (int k = 0; k < 8; ++k) {
-        const QPoint corners[] = {page.bottomLeft().toPoint() + QPoint(20 + k * 7, -9 - k),
-                                  page.topRight().toPoint() + QPoint(-9 - k, 15 + k * 5),
-                                  page.bottomRight().toPoint() + QPoint(-13 - k, -11 - k)};
+    for (int k = 0; k < 12; ++k) {
+        const QPoint corners[] = {page.bottomLeft().toPoint() + QPoint(20 + k * 7, k - 9),
+                                  page.topRight().toPoint() + QPoint(k - 9, 15 + k * 5),
+                                  page.bottomRight().toPoint() + QPoint(k - 13, k - 11),
+                                  page.bottomLeft().toPoint() + QPoint(k - 12, 2 - k)};
         for (const QPoint corner : corners) {
             const QRect rect(corner, QSize(31 + k * 3, 23 + k));
+            // From a whole repaint, so that each rectangle shows only what it leaves.
+            view().update();
             const Difference found = difference(repaintedAlone(rect), afresh, 0);
             EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
                                        << " x " << rect.height() << ": " << found;
