@@ -241,6 +241,57 @@ TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
     }
 }
 
+TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
+{
+    // A blur is reused at a rounded position after the content moves by a fraction of a pixel, so a repaint of part of
+    // the view, whose blur would not be whole, must take the kept one too. The content reaches far beyond that part.
+    const QRectF wide(-900.3, 40.6, 2400.2, 220.7);
+    QPainterPath ellipse;
+    ellipse.addEllipse(wide);
+    for (const double blur : {4.0, 30.0, 150.0}) {
+        const struct
+        {
+            const char *what;
+            std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
+        } cases[] = {
+            {"a shadow",
+             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                 const QRectF box = wide.translated(moved);
+                 context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 200)});
+                 context.drawLayer({.bounds = box, .shadowReuse = {&cache, 1}}, filling(box));
+             }},
+            {"a mask",
+             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                 const QRectF box = outset(wide, blur).translated(moved);
+                 context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
+                     layer.fillPath(pathOf(box), QColor(200, 40, 90));
+                     layer.mask(ellipse.translated(moved), blur, {&cache, 2});
+                 });
+             }},
+        };
+        for (const auto &[what, draw] : cases) {
+            SCOPED_TRACE(testing::Message() << what << " blurred by " << blur);
+            ImageCache cache;
+            const QSize size(600, 420);
+            const auto drawn = [&](const QRect &clip, QPointF moved) {
+                QImage image(size, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setClipRect(clip);
+                DrawingContext context(painter);
+                draw(context, cache, moved);
+                painter.end();
+                return image;
+            };
+            drawn(QRect(QPoint(), size), {});
+            const QPointF moved(0.37, 0.21);
+            const QImage whole = drawn(QRect(QPoint(), size), moved);
+            const QRect part(313, 0, 60, 420);
+            EXPECT_EQ(drawn(part, moved).copy(part), whole.copy(part));
+        }
+    }
+}
+
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
 {
     const QImage image = painted([](DrawingContext &context) {
