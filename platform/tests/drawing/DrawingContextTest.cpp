@@ -241,57 +241,6 @@ TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
     }
 }
 
-TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
-{
-    // A blur is reused at a rounded position after the content moves by a fraction of a pixel, so a repaint of part of
-    // the view, whose blur would not be whole, must take the kept one too. The content reaches far beyond that part.
-    const QRectF wide(-900.3, 40.6, 2400.2, 220.7);
-    QPainterPath ellipse;
-    ellipse.addEllipse(wide);
-    for (const double blur : {4.0, 30.0, 150.0}) {
-        const struct
-        {
-            const char *what;
-            std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
-        } cases[] = {
-            {"a shadow",
-             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                 const QRectF box = wide.translated(moved);
-                 context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 200)});
-                 context.drawLayer({.bounds = box, .shadowReuse = {&cache, 1}}, filling(box));
-             }},
-            {"a mask",
-             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                 const QRectF box = outset(wide, blur).translated(moved);
-                 context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
-                     layer.fillPath(pathOf(box), QColor(200, 40, 90));
-                     layer.mask(ellipse.translated(moved), blur, {&cache, 2});
-                 });
-             }},
-        };
-        for (const auto &[what, draw] : cases) {
-            SCOPED_TRACE(testing::Message() << what << " blurred by " << blur);
-            ImageCache cache;
-            const QSize size(600, 420);
-            const auto drawn = [&](const QRect &clip, QPointF moved) {
-                QImage image(size, QImage::Format_RGB32);
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                painter.setClipRect(clip);
-                DrawingContext context(painter);
-                draw(context, cache, moved);
-                painter.end();
-                return image;
-            };
-            drawn(QRect(QPoint(), size), {});
-            const QPointF moved(0.37, 0.21);
-            const QImage whole = drawn(QRect(QPoint(), size), moved);
-            const QRect part(313, 0, 60, 420);
-            EXPECT_EQ(drawn(part, moved).copy(part), whole.copy(part));
-        }
-    }
-}
-
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
 {
     const QImage image = painted([](DrawingContext &context) {
@@ -354,6 +303,60 @@ int largestDifference(const QImage &a, const QImage &b)
         }
     }
     return largest;
+}
+
+TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
+{
+    // A blur is reused at a rounded position after the content moves by a fraction of a pixel, so a repaint of part of
+    // the view, whose blur would not be whole, must take the kept one too. Content that reaches beyond the margin that
+    // fills are cut at is never blurred whole, and its blur in part comes out a level or two apart.
+    const std::pair<QRectF, int> contents[] = {{{-900.3, 40.6, 2400.2, 220.7}, 0}, {{-3000.3, 40.6, 7000.2, 220.7}, 2}};
+    for (const auto &[wide, tolerance] : contents) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(wide);
+        for (const double blur : {4.0, 30.0, 150.0}) {
+            const struct
+            {
+                const char *what;
+                std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
+            } cases[] = {
+                {"a shadow",
+                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                     const QRectF box = wide.translated(moved);
+                     context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 200)});
+                     context.drawLayer({.bounds = box, .shadowReuse = {&cache, 1}}, filling(box));
+                 }},
+                {"a mask",
+                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                     const QRectF box = outset(wide, blur).translated(moved);
+                     context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
+                         layer.fillPath(pathOf(box), QColor(200, 40, 90));
+                         layer.mask(ellipse.translated(moved), blur, {&cache, 2});
+                     });
+                 }},
+            };
+            for (const auto &[what, draw] : cases) {
+                SCOPED_TRACE(testing::Message() << what << " blurred by " << blur << ", " << wide.width() << " wide");
+                ImageCache cache;
+                const QSize size(600, 420);
+                const auto drawn = [&](const QRect &clip, QPointF moved) {
+                    QImage image(size, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setClipRect(clip);
+                    DrawingContext context(painter);
+                    draw(context, cache, moved);
+                    painter.end();
+                    return image;
+                };
+                drawn(QRect(QPoint(), size), {});
+                const QPointF moved(0.37, 0.21);
+                const QImage whole = drawn(QRect(QPoint(), size), moved);
+                const QRect part(313, 0, 60, 420);
+                EXPECT_LE(largestDifference(drawn(part, moved).copy(part), whole.copy(part)), tolerance);
+            }
+        }
+    }
 }
 
 TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
