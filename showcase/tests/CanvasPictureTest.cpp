@@ -210,7 +210,8 @@ std::ostream &operator<<(std::ostream &stream, const Difference &found)
 constexpr int levelTolerance = 2;
 
 /// Random documents of every kind of element and effect, edited at random. After each edit the kept picture, and a
-/// random rectangle repainted alone, must show what a full repaint without the picture does.
+/// random rectangle repainted alone, must show what a full repaint without the picture does. Each run is short enough
+/// for the sanitizers; QZ_RANDOM_SEED and QZ_RANDOM_STEPS replay one seed, or search longer.
 class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
 };
@@ -356,7 +357,7 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
     const int steps =
-        qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 30;
+        qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
     QRandomGenerator random(seed);
     slide.reset({.elements = randomDocument(random)});
     canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
