@@ -14,8 +14,10 @@ namespace {
 const QColor veilColor = QColor::fromRgbF(0.5, 0.5, 0.5, 0.5);
 constexpr double outlineBandWidth = 5;
 /// Qt samples a turned picture step by step along each row from where the row's run starts, so a turned picture is
-/// drawn in tiles of this many device pixels square, counted from the device's corner, whatever part of it is drawn.
-constexpr int turnedTilePixels = 64;
+/// drawn in tiles of this many device pixels square, counted from the corner of the device. A layer's image, which the
+/// picture is drawn into inside its outline, begins a whole number of them from where that of a repaint of all of it
+/// would.
+constexpr int turnedTilePixels = 256;
 
 /// Halves `pixels` for as long as at least `needed` remain: smooth scaling drops pixels beyond a factor of two.
 int halvedTowards(int pixels, double needed)
