@@ -70,7 +70,8 @@ void MediaPainter::drawWhole(DrawingContext &context, const QImage &bitmap, cons
         return;
     const QImage image = reduced(bitmap, rect.size() * context.deviceScale());
     const QTransform toDevice = painter.deviceTransform();
-    if (!toDevice.isRotating()) {
+    // A tile's transparent pixels leave those under them as they are only when blended over them.
+    if (!toDevice.isRotating() || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         painter.drawImage(rect, image);
         return;
     }
