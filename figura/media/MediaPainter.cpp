@@ -5,12 +5,19 @@
 
 #include <QHashFunctions>
 
+#include <cmath>
+
 namespace qz {
 
 namespace {
 
 const QColor veilColor = QColor::fromRgbF(0.5, 0.5, 0.5, 0.5);
 constexpr double outlineBandWidth = 5;
+/// Qt samples a turned picture step by step along each row from where the row's run starts, so a turned picture is
+/// drawn in tiles of this many device pixels square, counted from the corner of the device. A layer's image, which the
+/// picture is drawn into inside its outline, begins a whole number of them from where that of a repaint of all of it
+/// would.
+constexpr int turnedTilePixels = 256;
 
 /// Halves `pixels` for as long as at least `needed` remain: smooth scaling drops pixels beyond a factor of two.
 int halvedTowards(int pixels, double needed)
@@ -56,9 +63,44 @@ void MediaPainter::drawWhole(DrawingContext &context, const QImage &bitmap, cons
     if (!isDrawable(rect) || rect.isEmpty())
         return;
     const DrawingContext::SavedState saved(context);
-    context.painter().setTransform(placement.rotation, true);
-    if (intersects(rect, context.visibleRect()))
-        context.painter().drawImage(rect, reduced(bitmap, rect.size() * context.deviceScale()));
+    QPainter &painter = context.painter();
+    painter.setTransform(placement.rotation, true);
+    const QRectF visible = context.visibleRect();
+    if (!intersects(rect, visible))
+        return;
+    const QImage image = reduced(bitmap, rect.size() * context.deviceScale());
+    const QTransform toDevice = painter.deviceTransform();
+    // A tile's transparent pixels leave those under them as they are only when blended over them.
+    if (!toDevice.isRotating() || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.drawImage(rect, image);
+        return;
+    }
+    // Each tile is drawn whole on an image of its own: how Qt rasterises and samples a run depends on where it
+    // starts and ends.
+    const QRect shown = (toDevice.mapRect(rect) & toDevice.mapRect(visible)).toAlignedRect();
+    QImage tile(turnedTilePixels, turnedTilePixels, QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull() || shown.isEmpty())
+        return;
+    const QPolygonF outline = toDevice.map(QPolygonF(rect));
+    painter.setWorldTransform({});
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const auto onGrid = [](int pixel) { return int(std::floor(double(pixel) / turnedTilePixels)) * turnedTilePixels; };
+    for (int top = onGrid(shown.top()); top <= shown.bottom(); top += turnedTilePixels) {
+        for (int left = onGrid(shown.left()); left <= shown.right(); left += turnedTilePixels) {
+            QPolygonF square(QRectF(left, top, turnedTilePixels, turnedTilePixels));
+            if (square.intersected(outline).isEmpty())
+                continue;
+            tile.fill(Qt::transparent);
+            {
+                QPainter onTile(&tile);
+                onTile.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                onTile.setTransform(toDevice * QTransform::fromTranslate(-left, -top));
+                onTile.drawImage(rect, image);
+            }
+            painter.drawImage(QPoint(left, top), tile);
+        }
+    }
 }
 
 QImage MediaPainter::reduced(const QImage &bitmap, const QSizeF &devicePixels)

@@ -96,10 +96,12 @@ std::optional<QPainterPath> QZAutosizingDocumentView::overlayClippingPath() cons
     return std::nullopt;
 }
 
-void QZAutosizingDocumentView::drawBackground(QPainter &painter, const QRectF &dirtyRect)
+void QZAutosizingDocumentView::drawBackground(QPainter &painter, const QRectF &)
 {
+    // The whole rectangle, which the repaint cuts: an edge worked out from a part of it may land on the other side of
+    // a pixel's centre.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(backgroundRect().intersected(dirtyRect), backgroundColor());
+    painter.fillRect(backgroundRect(), backgroundColor());
 }
 
 void QZAutosizingDocumentView::drawContent(QPainter &, const QRectF &) {}

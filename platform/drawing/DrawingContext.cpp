@@ -790,8 +790,9 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
     // Qt's rasteriser takes time that grows faster than the extent of what it fills, even in a thin shape of small
     // area, so the whole is made only when it lies near the wanted pixels too.
     const bool isWhole = reductionForArea <= reduction && containsRect(outset(reaching, wholeMarginInPixels), reach);
-    // Part of the content would not serve another clip, so only the whole is kept.
-    ImageCache *const cache = isWhole ? reuse.cache : nullptr;
+    // Part of the content would not serve another clip, so only the whole is kept; but a whole that is kept serves a
+    // repaint of any part, which then shows what the repaint of all of it does.
+    ImageCache *const cache = reuse.cache;
 
     const QTransform &toDevice = m_painter.deviceTransform();
     const QPointF phase = blur < sharpBlurInPixels ? fraction(content.topLeft()) : QPointF();
@@ -820,7 +821,7 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
         blurAlpha(alpha, blur / reduction);
         origin = silhouette.origin;
         if (const QPointF anchor = (content.topLeft() - origin) * anchorSteps;
-            cache && isDrawable(anchor.manhattanLength())) {
+            cache && isWhole && isDrawable(anchor.manhattanLength())) {
             alpha.setOffset(anchor.toPoint());
             cache->insert(key, alpha);
         }

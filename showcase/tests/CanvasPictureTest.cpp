@@ -5,7 +5,13 @@
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/fill/QZGraphicFillDataGradient.h>
+#include <figura/fill/QZGraphicFillDataMedia.h>
+#include <figura/media/QZMediaFill.h>
+#include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
+#include <platform/Rect.h>
+#include <showcase/ElementStyles.h>
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QBackingStore>
@@ -36,6 +42,9 @@ QRect differingArea(const QImage &first, const QImage &second)
     return area;
 }
 
+/// Opaque, as the window's pixels are.
+constexpr QRgb spoilColor = qRgb(1, 254, 3);
+
 /// The canvas keeps a picture of its elements. What it shows from it must be what it would paint afresh.
 class CanvasPictureTest : public WindowFixture
 {
@@ -48,8 +57,10 @@ protected:
         settle();
         const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
         const double ratio = store.devicePixelRatio();
-        const QPointF corner = QPointF(view().mapTo(&window, QPoint())) * ratio;
-        return store.copy(QRect(corner.toPoint(), (QSizeF(view().size()) * ratio).toSize()));
+        // At a fractional scale the pixels at the view's edges are shared with its neighbours.
+        const QRectF onDevice(QPointF(view().mapTo(&window, QPoint())) * ratio, QSizeF(view().size()) * ratio);
+        return store.copy(QRect(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                                QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1)));
     }
     QImage paintedAfresh()
     {
@@ -57,6 +68,22 @@ protected:
         const QImage image = shown();
         view().setKeepsPicture(true);
         return image;
+    }
+    /// Fills a rectangle of the window's pixels, in view points, with a colour that no drawing makes, and repaints it
+    /// alone. Only pixels that lie wholly inside it are spoilt, so that none is left to a neighbouring repaint.
+    QImage repaintedAlone(const QRect &rect)
+    {
+        settle();
+        QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
+        const double ratio = store.devicePixelRatio();
+        const QRectF inWindow = QRectF(rect.intersected(view().rect()).translated(view().mapTo(&window, QPoint())));
+        const QRect spoilt(
+            QPoint(int(std::ceil(inWindow.left() * ratio)), int(std::ceil(inWindow.top() * ratio))),
+            QPoint(int(std::floor(inWindow.right() * ratio)) - 1, int(std::floor(inWindow.bottom() * ratio)) - 1));
+        for (int y = spoilt.top(); y <= spoilt.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(store.scanLine(y)) + spoilt.left(), spoilt.width(), spoilColor);
+        view().repaint(rect);
+        return shown();
     }
     /// A redraw of everything, which copies all from the picture, against one that paints all anew. Edits made
     /// straight on the model tell the canvas nothing, as a host may do before it calls update().
@@ -135,77 +162,273 @@ TEST_F(CanvasPictureTest, EditsThatKeepTheBoundsStillShow)
     }
 }
 
-/// Each seed is one that found a level's difference between the picture and a fresh paint at some device scale.
+/// How far two images of the same size lie apart: the largest difference of a channel, and where it is.
+struct Difference
+{
+    int worst = 0;
+    QPoint at;
+    int pixels = 0; ///< Pixels that differ by more than the tolerance.
+    QRect area;     ///< Around them.
+};
+
+Difference difference(const QImage &first, const QImage &second, int tolerance)
+{
+    Difference found;
+    if (first.size() != second.size() || first.format() != second.format()) {
+        found.worst = 255;
+        found.area = first.rect() | second.rect();
+        return found;
+    }
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            const int level = std::max({std::abs(qAlpha(a[x]) - qAlpha(b[x])), std::abs(qRed(a[x]) - qRed(b[x])),
+                                        std::abs(qGreen(a[x]) - qGreen(b[x])), std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            if (level > found.worst)
+                found = {level, QPoint(x, y), found.pixels, found.area};
+            if (level > tolerance) {
+                ++found.pixels;
+                found.area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return found;
+}
+
+std::ostream &operator<<(std::ostream &stream, const Difference &found)
+{
+    const QRect &area = found.area;
+    return stream << found.pixels << " pixels differ by more than the tolerance, within " << area.x() << ", "
+                  << area.y() << ", " << area.width() << " x " << area.height() << "; the worst by " << found.worst
+                  << " levels at " << found.at.x() << ", " << found.at.y();
+}
+
+/// Levels that a drawing may differ by from another of the same state.
+constexpr int levelTolerance = 2;
+
+/// Random documents of every kind of element and effect, edited at random. After each edit the kept picture, and a
+/// random rectangle repainted alone, must show what a full repaint without the picture does. Each run is short enough
+/// for the sanitizers; QZ_RANDOM_SEED and QZ_RANDOM_STEPS replay one seed, or search longer.
 class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
 };
+
+TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
+{
+    // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.3);
+    // On a light ground, where the shadow shows.
+    canvas.setIsDarkAppearance(false);
+    const QRectF page = QRectF(
+        canvas.scrollView()->mapFromDocument({0, 0}),
+        canvas.scrollView()->mapFromDocument(QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
+    const QImage afresh = paintedAfresh();
+    for (int k = 0; k < 12; ++k) {
+        const QPoint corners[] = {page.bottomLeft().toPoint() + QPoint(20 + k * 7, k - 9),
+                                  page.topRight().toPoint() + QPoint(k - 9, 15 + k * 5),
+                                  page.bottomRight().toPoint() + QPoint(k - 13, k - 11),
+                                  page.bottomLeft().toPoint() + QPoint(k - 12, 2 - k)};
+        for (const QPoint corner : corners) {
+            const QRect rect(corner, QSize(31 + k * 3, 23 + k));
+            // From a whole repaint, so that each rectangle shows only what it leaves.
+            view().update();
+            const Difference found = difference(repaintedAlone(rect), afresh, 0);
+            EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                       << " x " << rect.height() << ": " << found;
+        }
+    }
+}
+
+SlideElements randomDocument(QRandomGenerator &random)
+{
+    using namespace showcase;
+    const auto anyColor = [&] { return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128)); };
+    const auto anyRect = [&] {
+        const double width = 8 + random.bounded(600.0), height = 8 + random.bounded(400.0);
+        return QRectF(random.bounded(1920.0 - width / 2) - width / 4, random.bounded(1080.0 - height / 2) - height / 4,
+                      width, height);
+    };
+    SlideElements elements;
+    const int count = 20 + random.bounded(21);
+    int pictures = 0;
+    for (int i = 0; i < count; ++i) {
+        SlideElementPtr element;
+        switch (random.bounded(6)) {
+        case 0:
+            element = makeText(anyRect(), QStringLiteral("Words %1 and more words").arg(random.generate()),
+                               textStyle(8 + random.bounded(60), QFont::Normal, anyColor(), Qt::AlignLeft));
+            break;
+        case 1: {
+            element = makePath(QPointF());
+            element->setBounds(anyRect());
+            const auto curve = [&](double x, double y) {
+                return std::make_shared<QZBezierPoint>(QPointF(x, y), QPointF(x - 0.2, y), QPointF(x + 0.2, y));
+            };
+            element->path()->setAll({curve(0, 1), curve(0.3, 0), curve(0.6, 1), curve(1, random.bounded(1.0))});
+            element->path()->setIsClosed(random.bounded(2));
+            break;
+        }
+        default: {
+            const QList<QZShapeType> types(allShapeTypes.begin(), allShapeTypes.end() - 1);
+            element = makeShape(types.at(random.bounded(int(types.size()))), anyRect());
+            element->stroke()->setEnabled(random.bounded(2));
+            break;
+        }
+        }
+        switch (random.bounded(5)) {
+        case 0:
+            fillWithGradient(*element, anyColor(), anyColor());
+            break;
+        case 1:
+            if (pictures < 3) {
+                ++pictures;
+                fillWithMedia(*element, SampleMedia::picture);
+            }
+            break;
+        default:
+            break;
+        }
+        if (random.bounded(3) == 0)
+            element->stroke()->setEnabled(true);
+        element->stroke()->setWidth(0.25 + random.bounded(random.bounded(2) ? 4.0 : 40.0));
+        if (random.bounded(3) == 0) {
+            element->shadow()->setEnabled(true);
+            element->shadow()->setRadius(random.bounded(4) == 0 ? 100 + random.bounded(200.0) : random.bounded(40.0));
+            element->shadow()->setOffset(random.bounded(40.0));
+        }
+        if (random.bounded(4) == 0) {
+            element->feather()->setType(QZGraphicFeatherType(1 + random.bounded(3)));
+            element->feather()->setRadius(random.bounded(1.0));
+        }
+        if (random.bounded(3) == 0)
+            element->setRotation(random.bounded(360.0));
+        if (random.bounded(5) == 0)
+            element->setOpacity(random.bounded(1.0));
+        element->setName(QString::number(i));
+        elements.append(element);
+    }
+    return elements;
+}
+
+/// Mirrors the outline within the frame, as a resize past the opposite edge does.
+void flip(QZSlideElement &element, bool horizontally)
+{
+    const auto mirrored = [horizontally](QPointF point) {
+        return horizontally ? QPointF(1 - point.x(), point.y()) : QPointF(point.x(), 1 - point.y());
+    };
+    QZBezierPointList points;
+    for (const QZBezierPointPtr &point : element.path()->pathPoints())
+        points.append(
+            std::make_shared<QZBezierPoint>(mirrored(point->point()), mirrored(point->q0()), mirrored(point->q1())));
+    element.path()->setShape(nullptr);
+    element.path()->setAll(points);
+}
+
+/// What draws at a pixel of the view, front to back, for a failure's message.
+std::string elementsAt(const SlideElements &elements, QPointF inDocument)
+{
+    std::string found =
+        QString("; at %1, %2 in the document lie").arg(inDocument.x()).arg(inDocument.y()).toStdString();
+    for (const SlideElementPtr &element : elements) {
+        if (!containsPoint(element->drawingBounds(true), inDocument))
+            continue;
+        const QZGraphicShadow &shadow = *element->shadow();
+        found += QString("\n  element %1: fill %2, stroke %3, shadow %4, feather %5 of %6, rotation %7, opacity %8%9")
+                     .arg(element->name())
+                     .arg(int(element->fill()->type()))
+                     .arg(element->stroke()->enabled() ? element->stroke()->width() : 0)
+                     .arg(shadow.enabled() ? shadow.radius() : -1)
+                     .arg(int(element->feather()->type()))
+                     .arg(element->feather()->radius())
+                     .arg(element->rotation())
+                     .arg(element->opacity())
+                     .arg(element->text()->textStorage().length() == 0 ? "" : ", text")
+                     .toStdString();
+    }
+    return found;
+}
 
 TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
 {
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
-    std::cout << "Seed " << seed << " (QZ_RANDOM_SEED replays it)" << std::endl;
+    const int steps =
+        qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
     QRandomGenerator random(seed);
-    // A shape that takes a feather offers no drawing revision until the feather goes, and stays a shape to edit.
-    SlideElements pool = shapes();
-    const auto presentShapes = [&] {
-        SlideElements present;
-        for (const SlideElementPtr &element : elements()) {
-            if (pool.contains(element))
-                present.append(element);
-        }
-        return present;
+    slide.reset({.elements = randomDocument(random)});
+    canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
+
+    const auto anyElement = [&]() -> SlideElementPtr {
+        return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
-    const auto anyShape = [&]() -> SlideElementPtr {
-        const SlideElements found = presentShapes();
-        return found.isEmpty() ? nullptr : found.at(random.bounded(int(found.size())));
-    };
-    const auto anyElement = [&] { return elements().at(random.bounded(int(elements().size()))); };
     const auto anyColor = [&] { return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128)); };
+    const auto withAny = [&](const std::function<void(QZSlideElement &)> &change) {
+        return [&, change] {
+            if (const SlideElementPtr element = anyElement())
+                change(*element);
+        };
+    };
 
     const std::vector<std::pair<QString, std::function<void()>>> edits = {
-        {"a move",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->setBounds(shape->bounds().translated(random.bounded(200.0) - 100, random.bounded(200.0) - 100));
-         }},
-        {"a fill colour",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->fill()->colorData()->setColor(anyColor());
-         }},
-        {"a stroke",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->stroke()->setWidth(random.bounded(12.0));
-         }},
-        {"a shadow",
-         [&] {
-             if (const SlideElementPtr shape = anyShape()) {
-                 shape->shadow()->setEnabled(!shape->shadow()->enabled());
-                 shape->shadow()->setRadius(random.bounded(30.0));
+        {"a move", withAny([&](QZSlideElement &element) {
+             element.setBounds(element.bounds().translated(random.bounded(200.0) - 100, random.bounded(200.0) - 100));
+         })},
+        {"a move by less than a point", withAny([&](QZSlideElement &element) {
+             element.setBounds(element.bounds().translated(random.bounded(1.0) - 0.5, random.bounded(1.0) - 0.5));
+         })},
+        {"a resize", withAny([&](QZSlideElement &element) {
+             const QRectF bounds = element.bounds();
+             element.setBounds(bounds.adjusted(0, 0, random.bounded(bounds.width()) - bounds.width() / 2,
+                                               random.bounded(bounds.height()) - bounds.height() / 2));
+         })},
+        {"a fill colour", withAny([&](QZSlideElement &element) { showcase::fillWithColor(element, anyColor()); })},
+        {"a gradient", withAny([&](QZSlideElement &element) {
+             showcase::fillWithGradient(element, anyColor(), anyColor());
+             element.fill()->gradientData()->setAngle(random.bounded(360.0));
+         })},
+        {"a picture fill", withAny([&](QZSlideElement &element) {
+             if (element.fill()->type() != QZGraphicFillType::media)
+                 showcase::fillWithMedia(element, showcase::SampleMedia::picture);
+             const auto properties = element.fill()->mediaData()->mediaFill()->imageProperties();
+             properties->setScaleBehavior(allScaleBehaviors.at(random.bounded(int(allScaleBehaviors.size()))));
+             if (properties->scaleBehavior() == QZScaleBehavior::customScale) {
+                 const QRectF bounds = element.bounds();
+                 properties->setCustomImageBounds(
+                     bounds.adjusted(-random.bounded(bounds.width() / 2), -random.bounded(bounds.height() / 2),
+                                     random.bounded(bounds.width() / 2), random.bounded(bounds.height() / 2)));
+                 properties->setCustomImageRotation(random.bounded(2) ? random.bounded(360.0) : 0);
              }
-         }},
-        {"a feather",
+         })},
+        {"no fill", withAny([&](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); })},
+        {"a stroke", withAny([&](QZSlideElement &element) {
+             element.stroke()->setEnabled(random.bounded(4) != 0);
+             element.stroke()->setWidth(0.25 + random.bounded(random.bounded(2) ? 4.0 : 40.0));
+             element.stroke()->setColor(anyColor());
+         })},
+        {"a shadow", withAny([&](QZSlideElement &element) {
+             element.shadow()->setEnabled(!element.shadow()->enabled());
+             element.shadow()->setRadius(random.bounded(4) == 0 ? 100 + random.bounded(200.0) : random.bounded(40.0));
+             element.shadow()->setOffset(random.bounded(40.0));
+             element.shadow()->setAngle(random.bounded(360.0));
+         })},
+        {"a feather", withAny([&](QZSlideElement &element) {
+             element.feather()->setType(QZGraphicFeatherType(random.bounded(4)));
+             element.feather()->setRadius(random.bounded(1.0));
+         })},
+        {"an opacity", withAny([&](QZSlideElement &element) { element.setOpacity(random.bounded(1.0)); })},
+        {"a rotation", withAny([&](QZSlideElement &element) { element.setRotation(random.bounded(360.0)); })},
+        {"a flip", withAny([&](QZSlideElement &element) { flip(element, random.bounded(2)); })},
+        {"a shape", withAny([&](QZSlideElement &element) {
+             element.path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
+         })},
+        {"a text",
          [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->feather()->setType(random.bounded(2) ? QZGraphicFeatherType::outside
-                                                             : QZGraphicFeatherType::none);
-         }},
-        {"an opacity",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->setOpacity(random.bounded(1.0));
-         }},
-        {"a rotation",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->setRotation(random.bounded(360.0));
-         }},
-        {"a shape",
-         [&] {
-             if (const SlideElementPtr shape = anyShape())
-                 shape->path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
+             if (const SlideElementPtr element = anyElement())
+                 slide.setText(element, AttributedText(QString::number(random.generate())));
          }},
         {"an undo", [&] { slide.undoManager()->undo(); }},
         {"a redo", [&] { slide.undoManager()->redo(); }},
@@ -225,19 +448,12 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
         {"an element sent to the back", [&] { slide.putAtBack({anyElement()}); }},
         {"an element removed",
          [&] {
-             if (presentShapes().size() > 1)
-                 slide.remove({anyShape()});
+             if (elements().size() > 1)
+                 slide.remove({anyElement()});
          }},
-        {"an element added",
-         [&] {
-             if (const SlideElementPtr shape = anyShape()) {
-                 const SlideElements copies = showcase::copiesOf({shape});
-                 pool += copies;
-                 slide.setElements(elements() + copies);
-             }
-         }},
-        {"a text", [&] { slide.setText(element("Hint"), AttributedText(QString::number(random.generate()))); }},
-        {"a resize", [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
+        {"an element added", [&] { slide.setElements(elements() + showcase::copiesOf({anyElement()})); }},
+        {"a window resize",
+         [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover",
          [&] {
              const QPoint inView(random.bounded(view().width()), random.bounded(view().height()));
@@ -245,16 +461,42 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
          }},
     };
 
-    constexpr int steps = 60;
     for (int step = 0; step < steps && !HasFailure(); ++step) {
         const auto &[what, edit] = edits.at(random.bounded(int(edits.size())));
         edit();
-        expectFresh(QString("%1 (step %2)").arg(what).arg(step));
+        const std::string when = QString("after %1, at step %2 of seed %3 (QZ_RANDOM_SEED replays it)")
+                                     .arg(what)
+                                     .arg(step)
+                                     .arg(seed)
+                                     .toStdString();
+        // Edits made straight on the model tell the canvas nothing, as a host may do before it calls update().
+        shown();
+        view().update();
+        const QImage fromPicture = shown();
+        const QImage afresh = paintedAfresh();
+        const Difference picture = difference(fromPicture, afresh, levelTolerance);
+        const double ratio = afresh.devicePixelRatio();
+        const auto under = [&](const Difference &found) {
+            return elementsAt(elements(), canvas.scrollView()->mapToDocument(QPointF(found.at) / ratio));
+        };
+        EXPECT_EQ(picture.pixels, 0) << "The kept picture " << when << ": " << picture << under(picture);
+
+        const int width = 1 + random.bounded(view().width()), height = 1 + random.bounded(view().height());
+        const QRect rect(random.bounded(view().width() - width + 1), random.bounded(view().height() - height + 1),
+                         width, height);
+        const bool keepsPicture = random.bounded(2);
+        view().setKeepsPicture(keepsPicture);
+        const Difference alone = difference(repaintedAlone(rect), afresh, levelTolerance);
+        view().setKeepsPicture(true);
+        EXPECT_EQ(alone.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                                   << rect.height()
+                                   << (keepsPicture ? " repainted from the picture " : " repainted alone ") << when
+                                   << ": " << alone << under(alone);
     }
 }
 
 // The names begin alike, so that one filter runs all the picture's tests at another device scale.
-INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(870773575u, 1082u));
+INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(1u, 2u));
 
 } // namespace
 } // namespace qz::test

@@ -1,6 +1,8 @@
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/Rect.h>
 
+#include <QPaintEngine>
+
 #include <functional>
 
 namespace qz::test {
@@ -179,6 +181,41 @@ TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
         edit();
         const auto fresh = std::dynamic_pointer_cast<QZGraphicElement>(element->copy());
         EXPECT_LE(largestDifference(painted(*element), painted(*fresh)), 2) << "edit " << &edit - edits;
+    }
+}
+
+TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
+{
+    // The second drawing finds the blurred mask and shadow kept from the first.
+    for (const QZGraphicFeatherType type :
+         {QZGraphicFeatherType::inside, QZGraphicFeatherType::center, QZGraphicFeatherType::outside}) {
+        for (const double ratio : {1.0, 2.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << int(type) << " at " << ratio << "x");
+            const ElementPtr star = decoratedStar();
+            star->feather()->setType(type);
+            star->setFeatherRadius(0.4);
+            star->stroke()->setWidth(6);
+            star->setOpacity(1);
+            const QImage first = painted(*star, {}, 1, ratio);
+            EXPECT_EQ(largestDifference(painted(*star, {}, 1, ratio), first), 0);
+            // As a kept picture of the canvas is mended: only around the element.
+            const QRect around =
+                QTransform::fromScale(ratio, ratio).mapRect(outset(star->drawingBounds(true), 2)).toAlignedRect()
+                & first.rect();
+            for (const QRect &cut : {around, around.adjusted(around.width() / 3, 0, 0, 0)}) {
+                QImage mended(first.size(), first.format());
+                mended.setDevicePixelRatio(ratio);
+                mended.fill(Qt::transparent);
+                mended.paintEngine()->setSystemClip(cut);
+                {
+                    QPainter painter(&mended);
+                    DrawingContext context(painter);
+                    star->draw(context, true, {});
+                }
+                mended.paintEngine()->setSystemClip({});
+                EXPECT_EQ(largestDifference(mended.copy(cut), first.copy(cut)), 0) << cut.x();
+            }
+        }
     }
 }
 

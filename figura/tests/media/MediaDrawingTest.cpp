@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPaintEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -124,6 +125,46 @@ TEST_F(MediaDrawingTest, APartialRepaintOfAChildWidgetLeavesThePictureInPlace)
         const QRect dirty(80, 60, 40, 40);
         window.render(&shown, dirty.topLeft(), dirty.translated(canvas.pos()));
         EXPECT_EQ(sample(shown, {{79, 80}, {80, 74}, {80, 75}, {119, 99}}), "?wrb");
+    }
+}
+
+TEST_F(MediaDrawingTest, ATurnedPictureShowsInPartOfARepaintWhatItShowsInTheWhole)
+{
+    // Fine stripes, where the smallest shift of a sample shows. Qt steps along each row of a turned picture from
+    // where the row starts, so where that is must not depend on the cut.
+    QImage stripes(700, 300, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y) {
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 2 + y / 3) % 2 ? qRgb(250, 240, 20) : qRgb(10, 20, 200));
+    }
+    use(stripes);
+    fill->imageProperties()->setScaleBehavior(QZScaleBehavior::stretchToFill);
+    const QRectF wide(15.3, 40.6, 1000.4, 260.2);
+    QPainterPath ellipse;
+    ellipse.addEllipse(wide);
+    for (const double ratio : {1.0, 1.25, 2.0}) {
+        for (const double rotation : {3.7, 160.0}) {
+            SCOPED_TRACE(testing::Message() << rotation << " degrees at " << ratio << "x");
+            const auto drawn = [&](const QRegion &repainted) {
+                QImage canvas(QSize(1040, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(Qt::white);
+                if (!repainted.isEmpty())
+                    canvas.paintEngine()->setSystemClip(repainted);
+                QPainter painter(&canvas);
+                painter.scale(ratio, ratio);
+                painter.translate(wide.center());
+                painter.rotate(-rotation);
+                painter.translate(-wide.center());
+                DrawingContext context(painter);
+                fill->draw(context, ellipse, {}, wide.size(), rotation, wide);
+                painter.end();
+                canvas.paintEngine()->setSystemClip({});
+                return canvas;
+            };
+            const QImage whole = drawn({});
+            const QRect part(QPoint(613, 60) * ratio, QSize(190, 200) * ratio);
+            EXPECT_EQ(drawn(part).copy(part), whole.copy(part));
+        }
     }
 }
 

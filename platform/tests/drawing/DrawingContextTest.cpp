@@ -305,6 +305,60 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
+{
+    // A blur is reused at a rounded position after the content moves by a fraction of a pixel, so a repaint of part of
+    // the view, whose blur would not be whole, must take the kept one too. Content that reaches beyond the margin that
+    // fills are cut at is never blurred whole, and its blur in part comes out a level or two apart.
+    const std::pair<QRectF, int> contents[] = {{{-900.3, 40.6, 2400.2, 220.7}, 0}, {{-3000.3, 40.6, 7000.2, 220.7}, 2}};
+    for (const auto &[wide, tolerance] : contents) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(wide);
+        for (const double blur : {4.0, 30.0, 150.0}) {
+            const struct
+            {
+                const char *what;
+                std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
+            } cases[] = {
+                {"a shadow",
+                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                     const QRectF box = wide.translated(moved);
+                     context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 200)});
+                     context.drawLayer({.bounds = box, .shadowReuse = {&cache, 1}}, filling(box));
+                 }},
+                {"a mask",
+                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                     const QRectF box = outset(wide, blur).translated(moved);
+                     context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
+                         layer.fillPath(pathOf(box), QColor(200, 40, 90));
+                         layer.mask(ellipse.translated(moved), blur, {&cache, 2});
+                     });
+                 }},
+            };
+            for (const auto &[what, draw] : cases) {
+                SCOPED_TRACE(testing::Message() << what << " blurred by " << blur << ", " << wide.width() << " wide");
+                ImageCache cache;
+                const QSize size(600, 420);
+                const auto drawn = [&](const QRect &clip, QPointF moved) {
+                    QImage image(size, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setClipRect(clip);
+                    DrawingContext context(painter);
+                    draw(context, cache, moved);
+                    painter.end();
+                    return image;
+                };
+                drawn(QRect(QPoint(), size), {});
+                const QPointF moved(0.37, 0.21);
+                const QImage whole = drawn(QRect(QPoint(), size), moved);
+                const QRect part(313, 0, 60, 420);
+                EXPECT_LE(largestDifference(drawn(part, moved).copy(part), whole.copy(part)), tolerance);
+            }
+        }
+    }
+}
+
 TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
 {
     QPainterPath star;
@@ -543,6 +597,46 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
                     const QPoint origin(17, -23);
                     EXPECT_EQ(drawn({}, {}, origin).copy(part.translated(-origin)), whole.copy(part)) << "moved";
                 }
+            }
+        }
+    }
+}
+
+TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhole)
+{
+    // Edges that fall within the first or the last column or row of the part repainted, at whole and fractional
+    // scales, in a repaint cut by its region, by a clip on the device's pixels and by one in points.
+    const QRect points(257, 40, 123, 41);
+    const QRectF rectangles[] = {{379.7, 20.25, 80.1, 60.6}, {300.4, 20.75, 79.5, 59.9}, {330.3, 40.6, 60.35, 39.5}};
+    for (const QColor &colour : {QColor(30, 120, 200), QColor(30, 120, 200, 170)}) {
+        for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+            for (const QRectF &rectangle : rectangles) {
+                SCOPED_TRACE(testing::Message() << rectangle.x() << ", " << rectangle.y() << " in alpha "
+                                                << colour.alpha() << " at " << ratio << "x");
+                // The device pixels that lie wholly inside the points.
+                const QRect part(QPoint(int(std::ceil(points.left() * ratio)), int(std::ceil(points.top() * ratio))),
+                                 QPoint(int(std::floor((points.right() + 1) * ratio)) - 1,
+                                        int(std::floor((points.bottom() + 1) * ratio)) - 1));
+                const auto drawn = [&](const QRegion &repainted, const std::optional<QRectF> &clip) {
+                    QImage image(QSize(500, 120) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    if (!repainted.isEmpty())
+                        image.paintEngine()->setSystemClip(repainted);
+                    QPainter painter(&image);
+                    painter.scale(ratio, ratio);
+                    if (clip)
+                        painter.setClipRect(*clip);
+                    DrawingContext context(painter);
+                    context.fillPath(pathOf(rectangle), colour);
+                    painter.end();
+                    image.paintEngine()->setSystemClip({});
+                    return image.copy(part);
+                };
+                const QImage whole = drawn({}, {});
+                EXPECT_EQ(drawn(part, {}), whole) << "repainted in part";
+                EXPECT_EQ(drawn({}, QRectF(QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio)), whole)
+                    << "clipped on the device's pixels";
+                EXPECT_EQ(drawn({}, QRectF(points)), whole) << "clipped in points";
             }
         }
     }
