@@ -85,6 +85,8 @@ public:
     /// Makes this the shadow of the context's next layer, which is expected to be turned by the owner's rotation.
     /// Paints nothing. The context accounts for zoom and device pixel ratio.
     void draw(DrawingContext &context) const;
+    /// Differs whenever draw() would set another shadow.
+    size_t drawingKey() const;
 
 Q_SIGNALS:
     void typeChanged();
@@ -107,6 +109,8 @@ private:
 
     void store(double &field, void (QZGraphicShadow::*setter)(double), double value, double inRange);
     QPointF displacement(double rotationOffset) const;
+    /// The colour that draw() gives the shadow.
+    QColor shade() const;
 
     Weak<QZGraphicShadowParent> m_owner;
     Values m_values;
