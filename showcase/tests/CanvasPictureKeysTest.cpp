@@ -260,6 +260,7 @@ TEST_F(CanvasPictureKeysTest, EveryInputOfWhatIsDrawnRepaints)
             const QImage before = painted(scale, true);
             change();
             const QImage after = painted(scale, true);
+            ASSERT_TRUE(view().holdsPicture()) << input << " at " << scale;
             EXPECT_FALSE(difference(before, after, after.rect()).area.isEmpty()) << input << " shows at " << scale;
             const Difference found = difference(after, painted(scale, false), pixelsInside(view().rect(), scale));
             EXPECT_TRUE(found.area.isEmpty()) << input << " at " << scale << ": " << found;
