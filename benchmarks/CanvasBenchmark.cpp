@@ -1,21 +1,28 @@
-// The canvas on a thousand shapes, against QGraphicsView on the same ones.
+// The canvas on a thousand shapes, and on a slide of text, photographs and shapes, against QGraphicsView on the same.
 
 #include <benchmarks/Comparison.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
+#include <figura/effects/QZGraphicFeather.h>
 #include <figura/effects/QZGraphicStroke.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <figura/fill/QZGraphicFillDataMedia.h>
+#include <figura/media/QZMediaFill.h>
 #include <figura/path/BezierGeometry.h>
 #include <figura/path/QZBezierPoint.h>
 #include <figura/path/QZGraphicPath.h>
 #include <showcase/CanvasHost.h>
+#include <showcase/ElementStyles.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsTextItem>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -208,16 +215,36 @@ showcase::SlideElements strokedOutlines()
     return elements;
 }
 
+/// The offscreen screen of that device pixel ratio, which the benchmarks' main() sets up.
+QScreen *screenAt(double devicePixelRatio)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() == devicePixelRatio)
+            return screen;
+    }
+    return nullptr;
+}
+
+/// Puts a window that is yet to be shown on the screen of that ratio.
+void placeOnScreen(QWidget &window, double devicePixelRatio)
+{
+    if (QScreen *screen = screenAt(devicePixelRatio)) {
+        window.setScreen(screen);
+        window.move(screen->geometry().topLeft());
+    }
+}
+
 /// The showcase's host and a canvas whose viewport shows exactly the slide, with every kind of guide on.
 struct Ours
 {
-    explicit Ours(const showcase::SlideElements &elements)
+    explicit Ours(const showcase::SlideElements &elements, double devicePixelRatio = 1)
     {
         slide.reset({.elements = elements});
         host.createRulerGuideline(QZRulerGuidelineOrientation::vertical, 300);
         host.createRulerGuideline(QZRulerGuidelineOrientation::horizontal, 300);
         host.setSafeAreaVisible(true);
         canvas.setAnyGuideEnabled(true);
+        placeOnScreen(canvas, devicePixelRatio);
         canvas.show();
         canvas.resize(canvas.size() + viewSize - view->size());
         QApplication::processEvents();
@@ -339,10 +366,20 @@ void hitTest(benchmark::State &state, Test test)
     }
 }
 
-/// Drags the first `count` elements to and fro by the first. A step lasts from the mouse event to the finished repaint.
-void drag(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach)
+/// Where the `step`th step of a drag lies from its start: to and fro, further than the snapping distance.
+QPoint dragOffset(int step, int verticalReach)
 {
-    Ours ours(elements);
+    const double phase = 0.1 * step;
+    return QPoint(int(150 * std::asin(std::sin(phase))), int(verticalReach * std::cos(phase)));
+}
+
+/// Drags the first `count` elements to and fro by the first. A step lasts from the mouse event to the finished repaint.
+void drag(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach,
+          double devicePixelRatio = 1)
+{
+    Ours ours(elements, devicePixelRatio);
+    if (ours.view->devicePixelRatio() != devicePixelRatio)
+        state.SkipWithError("The canvas is not on a screen of that device pixel ratio.");
     ours.host.select(elements.first(count));
     QWindow *window = ours.canvas.windowHandle();
     const QRectF frame = elements.first()->bounds();
@@ -353,12 +390,9 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
     const QPoint start = ours.view->mapTo(&ours.canvas, grip);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
 
-    // Each step is longer than the snapping distance, so that it really moves something.
-    double phase = 0;
+    int step = 0;
     for (auto _ : state) {
-        phase += 0.1;
-        const double sweep = std::asin(std::sin(phase));
-        QTest::mouseMove(window, start + QPoint(int(150 * sweep), int(verticalReach * std::cos(phase))));
+        QTest::mouseMove(window, start + dragOffset(++step, verticalReach));
         QApplication::processEvents();
     }
 
@@ -366,6 +400,140 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
     if (elements.first()->bounds() == frame || ours.canvas.selectedIndexes().size() != count)
         state.SkipWithError("The drag did not move the selection.");
+}
+
+/// What a presenter puts on a slide: a title, a body of twelve lines, two photographs, a feathered shape and twenty
+/// stroked shapes, front to back. The first of the shapes lies in the middle, among the others, and is dragged.
+showcase::SlideElements presentation()
+{
+    using namespace showcase::colors;
+    const auto left = [](double size, QFont::Weight weight, const QColor &color) {
+        return showcase::textStyle(size, weight, color, Qt::AlignLeft);
+    };
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.append(QString("Point %1: what the quarter brought, in a line").arg(i));
+
+    QRandomGenerator random(5);
+    showcase::SlideElements elements;
+    while (elements.size() < 20) {
+        const QRectF frame = elements.isEmpty() ? QRectF(925, 505, 70, 70)
+                                                : QRectF(random.bounded(1800.0), random.bounded(960.0),
+                                                         40 + random.bounded(80.0), 40 + random.bounded(80.0));
+        const QZShapeType types[] = {QZShapeType::roundedRectangle, QZShapeType::ellipse, QZShapeType::star};
+        const showcase::SlideElementPtr shape = showcase::makeShape(types[elements.size() % 3], frame);
+        showcase::fillWithColor(*shape, QColor::fromHsv(int(elements.size()) * 37 % 360, 160, 230));
+        shape->stroke()->setEnabled(true);
+        shape->stroke()->setWidth(strokeWidth);
+        shape->stroke()->setColor(Qt::white);
+        elements.append(shape);
+    }
+    elements.append(showcase::makeText({120, 60, 1300, 130}, "The quarter in review", left(96, QFont::Bold, cream)));
+    elements.append(showcase::makeText({120, 240, 820, 780}, lines.join('\n'), left(36, QFont::Normal, mist)));
+    for (const QRectF &frame : {QRectF(1000, 200, 400, 300), QRectF(1440, 200, 400, 300)}) {
+        const showcase::SlideElementPtr photo = showcase::makeShape(QZShapeType::rectangle, frame);
+        showcase::fillWithMedia(*photo, showcase::SampleMedia::picture);
+        elements.append(photo);
+    }
+    const showcase::SlideElementPtr glow = showcase::makeShape(QZShapeType::ellipse, {1100, 580, 560, 380});
+    showcase::fillWithColor(*glow, violet);
+    glow->feather()->setType(QZGraphicFeatherType::outside);
+    glow->feather()->setRadius(0.5);
+    elements.append(glow);
+    return elements;
+}
+
+/// QGraphicsView on the same slide, with the text in text items, the photographs in pixmap items and the shapes in
+/// path items, in the same pens and brushes. The feathered shape fades out in a radial gradient. It repaints only what
+/// a move exposes.
+struct PresentationPeer
+{
+    explicit PresentationPeer(double devicePixelRatio)
+        : scene(QRect({}, viewSize))
+        , view(&scene)
+    {
+        const showcase::SlideElements elements = presentation();
+        for (const showcase::SlideElementPtr &element : elements | std::views::reverse) {
+            const QRectF frame = element->bounds();
+            QGraphicsItem *item = nullptr;
+            if (!element->text()->textStorage().isEmpty()) {
+                const AttributedText &text = element->text()->textStorage();
+                const TextAttributes style = text.attributesAt(0);
+                auto *textItem = scene.addText(text.string(), style.effectiveFont());
+                textItem->setDefaultTextColor(style.effectiveColor());
+                textItem->setTextWidth(frame.width());
+                textItem->setPos(frame.topLeft());
+                item = textItem;
+            } else if (element->fill()->type() == QZGraphicFillType::media) {
+                const QImage photo(element->fill()->mediaData()->mediaFill()->url().toLocalFile());
+                const QImage filled = photo.scaled(frame.size().toSize() * devicePixelRatio,
+                                                   Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+                QPixmap pixmap =
+                    QPixmap::fromImage(filled.copy(QRect(QPoint(), frame.size().toSize() * devicePixelRatio)));
+                pixmap.setDevicePixelRatio(devicePixelRatio);
+                auto *pixmapItem = scene.addPixmap(pixmap);
+                pixmapItem->setTransformationMode(Qt::SmoothTransformation);
+                pixmapItem->setPos(frame.topLeft());
+                item = pixmapItem;
+            } else if (element->feather()->fades(frame)) {
+                QRadialGradient fade(0.5, 0.5, 0.5);
+                fade.setCoordinateMode(QGradient::ObjectMode);
+                const QColor color = element->fill()->colorData()->color();
+                fade.setStops({{0.7, color}, {1, Qt::transparent}});
+                item = scene.addPath(*element->pathFor(frame.adjusted(-40, -40, 40, 40)), Qt::NoPen, fade);
+            } else {
+                QPen pen(element->stroke()->color(), element->stroke()->width(), Qt::SolidLine, Qt::FlatCap,
+                         Qt::SvgMiterJoin);
+                pen.setMiterLimit(10);
+                item = scene.addPath(*element->pathFor(frame), pen, element->fill()->colorData()->color());
+            }
+            if (element == elements.first()) {
+                dragged = item;
+                dragged->setFlag(QGraphicsItem::ItemIsMovable);
+            }
+        }
+        scene.setBackgroundBrush(Qt::black);
+        view.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(viewSize);
+        placeOnScreen(view, devicePixelRatio);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    QGraphicsScene scene;
+    QGraphicsView view;
+    QGraphicsItem *dragged = nullptr;
+};
+
+template<int tenths>
+void dragSlideOurs(benchmark::State &state)
+{
+    drag(state, presentation(), 1, 100, tenths / 10.0);
+}
+
+/// The same drag of the same shape, by the mouse, as the view moves a movable item.
+template<int tenths>
+void dragSlidePeer(benchmark::State &state)
+{
+    PresentationPeer peer(tenths / 10.0);
+    if (peer.view.devicePixelRatio() != tenths / 10.0)
+        state.SkipWithError("The view is not on a screen of that device pixel ratio.");
+    QWindow *window = peer.view.windowHandle();
+    const QPointF frame = peer.dragged->sceneBoundingRect().center();
+    const QPoint start = peer.view.mapFromScene(frame);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    int step = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(window, start + dragOffset(++step, 100));
+        QApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, 100));
+    if (peer.dragged->sceneBoundingRect().center() == frame)
+        state.SkipWithError("The drag did not move the item.");
 }
 
 const Comparison cases[] = {
@@ -412,6 +580,9 @@ const Comparison cases[] = {
      [](benchmark::State &state) { repaintPeerOf(state, scattered(Shadows::off, 5000)); }},
     {"drag-grid", [](benchmark::State &state) { drag(state, grid(), 1, 100); },
      [](benchmark::State &state) { repaintPeerOf(state, grid()); }},
+    {"drag-slide", dragSlideOurs<10>, dragSlidePeer<10>},
+    {"drag-slide-1.5x", dragSlideOurs<15>, dragSlidePeer<15>},
+    {"drag-slide-2x", dragSlideOurs<20>, dragSlidePeer<20>},
 };
 
 } // namespace

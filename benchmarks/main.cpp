@@ -1,6 +1,7 @@
 #include <benchmarks/Comparison.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -70,7 +71,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     const QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The first screen is the offscreen platform's own; cases at another device pixel ratio show on the others, which
+    // lie far enough away that no window at the first one reaches them.
+    QFile screens(home.filePath("screens.json"));
+    screens.open(QIODevice::WriteOnly);
+    screens.write(R"({"screens": [
+        {"name": "1x", "x": 0, "y": 0, "width": 800, "height": 600, "dpr": 1},
+        {"name": "1.5x", "x": 10000, "y": 0, "width": 2880, "height": 1620, "dpr": 1.5},
+        {"name": "2x", "x": 20000, "y": 0, "width": 3840, "height": 2160, "dpr": 2}]})");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());

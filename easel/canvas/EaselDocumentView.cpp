@@ -27,6 +27,19 @@ constexpr double overlayBleed = 5.0;
 /// How far the handles of the smallest, turned element reach beyond its frame, in screen points.
 constexpr double handleReach = 14.0;
 
+/// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a
+/// device of `scale` pixels to a point.
+QRegion devicePixels(const QRegion &region, double scale, QPoint offset)
+{
+    QRegion pixels;
+    for (const QRect &part : region) {
+        const QRectF onDevice(QPointF(part.topLeft() + offset) * scale, QSizeF(part.size()) * scale);
+        pixels += QRect(QPoint(int(std::floor(onDevice.left())), int(std::floor(onDevice.top()))),
+                        QPoint(int(std::ceil(onDevice.right())) - 1, int(std::ceil(onDevice.bottom())) - 1));
+    }
+    return pixels;
+}
+
 } // namespace
 
 EaselDocumentView::EaselDocumentView(EaselViewController &controller)
@@ -215,9 +228,17 @@ void EaselDocumentView::forgetPicture()
     m_pictureElements.clear();
 }
 
+void EaselDocumentView::paintAnew(QPainter &painter, const QRegion &region)
+{
+    forgetPicture();
+    m_repaintedArea = region;
+    QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+}
+
 void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &region)
 {
     if (!m_keepsPicture) {
+        m_repaintedArea = region;
         QZAutosizingDocumentView::paintBelowOverlay(painter, region);
         return;
     }
@@ -229,32 +250,30 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     bool anyRevision = false;
     for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
         const EaselElementPtr &element = *next;
-        // What such an element draws follows the pointer.
-        const bool isInteractive = asInteractive(element.get());
-        const std::optional<size_t> revision = isInteractive ? std::nullopt : element->drawingRevision();
+        const EaselElementDrawingHints hints = hintsFor(element.get(), screen, textEditingElement);
+        // What an interactive element draws follows the pointer, and the text in place changes at every key.
+        const bool isKept = !asInteractive(element.get()) && !hints.testFlag(EaselElementDrawingHint::isBeingEdited);
+        const std::optional<size_t> revision = isKept ? element->drawingRevision() : std::nullopt;
         anyRevision = anyRevision || revision;
-        now.push_back({element.get(), element, revision, hintsFor(element.get(), screen, textEditingElement),
-                       element->drawingBounds(true)});
+        now.push_back({element.get(), element, revision, hints, element->drawingBounds(true)});
     }
 
-    // The picture is of the view's own pixels, so it serves only a device that it can be copied to unchanged. At a
-    // fractional scale a device pixel holds parts of points, and what lies at an edge there may come out otherwise.
+    // The picture is of the device's own pixels, with the view placed on it as on the device, so that what is cut at
+    // the device's edges and what a device pixel holds of points come out alike. The device may be scaled by any
+    // factor, but the view must lie on it a whole number of points from its corner, as a widget does.
     QPaintDevice *device = painter.paintEngine()->paintDevice();
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
-    const bool isPixelAligned = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale >= 1
-                                && scale == std::round(scale) && toDevice.dx() == std::round(toDevice.dx())
-                                && toDevice.dy() == std::round(toDevice.dy());
-    if (!anyRevision || !isPixelAligned || !device || device->devType() != QInternal::Image) {
-        forgetPicture();
-        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+    const QPoint offset(qRound(toDevice.dx() / scale), qRound(toDevice.dy() / scale));
+    const bool isPlaceable = toDevice.type() <= QTransform::TxScale && scale == toDevice.m22() && scale > 0
+                             && std::isfinite(scale) && toDevice.dx() == offset.x() * scale
+                             && toDevice.dy() == offset.y() * scale;
+    if (!anyRevision || !isPlaceable || !device || device->devType() != QInternal::Image) {
+        paintAnew(painter, region);
         return;
     }
 
-    // The picture has the device's size, and the view lies on it as it does on the device, so that what is cut at
-    // the device's edges is cut alike.
     const QImage &deviceImage = *static_cast<QImage *>(device);
-    const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
     const size_t key =
         qHashMulti(pictureKey(deviceImage, scale), deviceImage.width(), deviceImage.height(), offset.x(), offset.y());
     const QTransform sample = m_controller.scrollView()->documentToView();
@@ -269,27 +288,29 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         // Only a redraw of the whole view, which paints everything anyway, makes a new picture, and only one that the
         // budget can keep; any other paints just what it asks.
         if (!(QRegion(rect()) - region).isEmpty() || deviceImage.sizeInBytes() > ImageCache::budgetInBytes) {
-            forgetPicture();
-            QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+            paintAnew(painter, region);
             return;
         }
         m_picture.clear();
         picture = QImage(deviceImage.size(), deviceImage.format());
         picture.setDevicePixelRatio(deviceImage.devicePixelRatio());
+        picture.fill(Qt::transparent);
         stale = rect();
     } else {
         stale = changedArea(now);
     }
     bool isPlacedAlike = true;
     if (!stale.isEmpty()) {
-        // Confined as a repaint of the view is, so that the same pixels come out.
+        // Confined as a repaint of the view is, to the device pixels whose middles lie in the region, so that the same
+        // pixels come out: what the passes fill without antialiasing covers those, and the area leaves a margin wide
+        // enough for the pixels that it cuts.
         QPaintEngine *engine = picture.paintEngine();
-        engine->setSystemClip(QTransform::fromScale(scale, scale).map(stale).translated(offset));
+        engine->setSystemClip(QTransform::fromScale(scale, scale).map(stale.translated(offset)));
         {
             QPainter picturePainter(&picture);
             const QRect whole(QPoint(), picture.deviceIndependentSize().toSize());
             picturePainter.setWindow(whole);
-            picturePainter.setViewport(whole.translated((QPointF(offset) / scale).toPoint()));
+            picturePainter.setViewport(whole.translated(offset));
             isPlacedAlike = picturePainter.deviceTransform() == toDevice;
             picturePainter.setWorldTransform(sample);
             isPlacedAlike = isPlacedAlike && picturePainter.deviceTransform() == sampleOnDevice;
@@ -300,19 +321,21 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         engine->setSystemClip({});
     }
     if (!isPlacedAlike) {
-        forgetPicture();
-        QZAutosizingDocumentView::paintBelowOverlay(painter, region);
+        paintAnew(painter, region);
         return;
     }
     m_pictureKey = key;
     m_pictureElements = std::move(now);
+    m_repaintedArea = stale;
 
+    // Copied pixel for pixel: at a fractional scale the region's edges fall inside device pixels, and only the device's
+    // clip knows which of those the repaint covers.
     painter.save();
+    painter.resetTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &part : region) {
-        const QRectF source(QPointF(part.topLeft()) * scale + QPointF(offset), QSizeF(part.size()) * scale);
-        painter.drawImage(part, picture, source);
-    }
+    for (const QRect &pixels : devicePixels(region, scale, offset))
+        painter.drawImage(QRectF(pixels), picture, QRectF(pixels));
     painter.restore();
     m_picture.insert(0, picture);
 }

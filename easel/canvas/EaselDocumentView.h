@@ -35,6 +35,11 @@ public:
     /// or paint it all anew. The picture stays as it was while it is not used.
     bool keepsPicture() const { return m_keepsPicture; }
     void setKeepsPicture(bool keeps);
+    /// Whether it holds a picture from the latest redraw.
+    bool holdsPicture() const { return m_pictureKey.has_value(); }
+    /// What the latest redraw painted anew below the overlay, in the view's coordinates: the part of its region that
+    /// the picture could not serve, or all of it.
+    const QRegion &repaintedArea() const { return m_repaintedArea; }
 
     /// The shadow is left out for the length of a pinch.
     void setScrollViewIsMagnifying(bool magnifying);
@@ -45,9 +50,11 @@ public:
 protected:
     bool event(QEvent *event) override;
     /// Keeps a picture of what lies below the overlay, and repaints in it only where an element or the view has
-    /// changed since. Every element that offers no drawing revision is repainted at every redraw; when none offers one,
-    /// the view keeps no picture, nor at a fractional device scale. Without a picture to mend, only a redraw of the
-    /// whole view makes one, if the shared image budget can keep it; any other redraw paints just its region.
+    /// changed since. Every element that offers no drawing revision, follows the pointer or has its text edited in
+    /// place is repainted at every redraw; when none offers one, the view keeps no picture. The picture serves image
+    /// devices at any scale, on which the view lies a whole number of points from the corner. Without a picture to
+    /// mend, only a redraw of the whole view makes one, if the shared image budget can keep it; any other redraw paints
+    /// just its region.
     void paintBelowOverlay(QPainter &painter, const QRegion &region) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
@@ -79,6 +86,8 @@ private:
     /// Where the picture must be repainted for it to show the elements as they are now.
     QRegion changedArea(const std::vector<DrawnElement> &now) const;
     void forgetPicture();
+    /// Paints `region` straight on the device, without a picture.
+    void paintAnew(QPainter &painter, const QRegion &region);
     /// The element as one that draws what follows the pointer, or null.
     QZInteractiveElement *asInteractive(EaselElement *element) const;
     void drawElements(QPainter &painter);
@@ -92,6 +101,7 @@ private:
     /// redraw of the whole view makes a new picture.
     ImageCache m_picture{1};
     std::optional<size_t> m_pictureKey;
+    QRegion m_repaintedArea;
     std::vector<DrawnElement> m_pictureElements;
     /// Whether each class of element met so far is interactive. A class cannot change that, and the cast that tells it
     /// searches the class's whole hierarchy, which for thousands of elements at every redraw is not cheap.

@@ -154,9 +154,22 @@ void QZGraphicShadow::draw(DrawingContext &context) const
 {
     if (!enabled() || !m_owner)
         return;
+    context.setShadow({displacement(-flippedDegreeAngle(m_owner->rotation())), radius(), shade()});
+}
+
+size_t QZGraphicShadow::drawingKey() const
+{
+    if (!enabled() || !m_owner)
+        return 0;
+    const QPointF shift = displacement(-flippedDegreeAngle(m_owner->rotation()));
+    return qHashMulti(1, shift.x(), shift.y(), radius(), quint64(shade().rgba64()));
+}
+
+QColor QZGraphicShadow::shade() const
+{
     QColor shade = color();
     shade.setAlphaF(opacity() > 0 ? shade.alphaF() * float(std::min(opacity(), 1.0)) : 0);
-    context.setShadow({displacement(-flippedDegreeAngle(m_owner->rotation())), radius(), shade});
+    return shade;
 }
 
 } // namespace qz

@@ -86,6 +86,8 @@ public:
     /// Makes this the shadow of the context's next layer, which is expected to be turned by the owner's rotation.
     /// Paints nothing. The context accounts for zoom and device pixel ratio.
     void draw(DrawingContext &context) const;
+    /// Differs whenever draw() would set another shadow.
+    size_t drawingKey() const;
 
 Q_SIGNALS:
     void typeChanged();
@@ -118,6 +120,8 @@ private:
     void store(double Values::*field, void (QZGraphicShadow::*changed)(), double value, double inRange);
     void restore(const StoredNumber &stored);
     QPointF displacement(double rotationOffset) const;
+    /// The colour that draw() gives the shadow.
+    QColor shade() const;
 
     Weak<QZGraphicShadowParent> m_owner;
     Values m_values;

@@ -268,9 +268,9 @@ public:
     using EaselElement::draw;
     void draw(DrawingContext &context, bool withRotation, EaselElementDrawingHints hints,
               double magnificationFactor) override;
-    /// None for any class but this one, which cannot know what a subclass draws, for a fill of media or a gradient, and
-    /// for a feather.
-    /// A subclass that draws what drawingKey() takes in, or extends it, may answer drawingKey() in turn.
+    /// None for any class but this one, which cannot know what a subclass draws, and for a fill of media whose bitmap
+    /// is not at hand. A subclass that draws what drawingKey() takes in, or extends it, may answer drawingKey() in
+    /// turn.
     std::optional<size_t> drawingRevision() const override;
     /// Runs the four steps below; `view` may be null and is only handed to them. Under the hint `forRenderer` the
     /// context is first translated so that the frame's origin falls on its own, so steps always see canvas points.

@@ -204,8 +204,7 @@ std::optional<size_t> QZGraphicElement::drawingKey() const
 {
     const QRectF frame = bounds();
     const std::optional<size_t> fill = m_fill->drawingKey({});
-    // The first drawing of a feather, which makes its mask, differs from the later ones by a level here and there.
-    if (!fill || (isClosed() && m_feather->fades(frame)))
+    if (!fill)
         return std::nullopt;
     const QTransform turn = m_path->rotationTransformForBounds(frame);
     const QSizeF shadowOffset = m_shadow->offsetSize();

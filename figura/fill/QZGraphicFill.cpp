@@ -203,10 +203,13 @@ std::optional<size_t> QZGraphicFill::drawingKey(EaselElementDrawingHints hints) 
     case Type::color:
         return qHashMulti(seed, quint64(m_colorData->color().rgba64()),
                           hints.testFlag(EaselElementDrawingHint::forRenderMask));
-    // A gradient comes out a level apart here and there when it is painted from another origin, as into a layer cut
-    // to another part of the view.
     case Type::gradient:
+        return qHashMulti(seed, m_gradientData->gradient()->stops().isEmpty(),
+                          quint64(m_gradientData->firstColor().rgba64()),
+                          quint64(m_gradientData->secondColor().rgba64()), m_gradientData->angle());
     case Type::media:
+        if (const std::optional<size_t> media = m_mediaData->mediaFill()->drawingKey())
+            return qHashMulti(seed, *media);
         return std::nullopt;
     case Type::none:
         break;

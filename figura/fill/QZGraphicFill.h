@@ -75,8 +75,8 @@ public:
     /// The context is already turned by `rotation`. `pathBounds` is the tight box of `path`.
     void draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints, double rotation,
               const QRectF &bounds, const QRectF &pathBounds) const;
-    /// Differs whenever draw() would paint a given outline differently. None for media, whose picture may change as it
-    /// is decoded, and for a gradient, whose pixels depend a little on where the painting starts.
+    /// Differs whenever draw() would paint a given outline differently, given the element's rotation. None for media
+    /// whose bitmap is not at hand.
     std::optional<size_t> drawingKey(EaselElementDrawingHints hints) const;
     /// Differs whenever draw() would cover a given outline differently, colours aside; a move leaves it alone.
     size_t coverageKey(EaselElementDrawingHints hints, double rotation, const QRectF &bounds) const;

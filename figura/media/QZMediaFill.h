@@ -181,6 +181,10 @@ public:
     /// properties' customImageBounds(). `size` plays no part.
     virtual void draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints,
                       const QSizeF &size, double rotation, const QRectF &pathBounds);
+    /// Differs whenever draw() would paint otherwise, given the same outline, rotation, hints and painter: it takes in
+    /// the bitmap at hand and how it is placed. None without a bitmap at hand, or for a subclass, which may draw from
+    /// more.
+    std::optional<size_t> drawingKey() const;
     /// The same with a bitmap of the caller's.
     virtual void drawCachedImage(DrawingContext &context, const QImage &cachedImage, const QPainterPath &path,
                                  EaselElementDrawingHints hints, const QSizeF &size, double rotation,

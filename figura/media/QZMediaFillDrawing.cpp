@@ -225,6 +225,29 @@ void QZMediaFill::drawCachedImage(DrawingContext &context, const QImage &cachedI
         m_painter->draw(context, cachedImage, placement, path);
 }
 
+std::optional<size_t> QZMediaFill::drawingKey() const
+{
+    if (typeid(*this) != typeid(QZMediaFill) || url().isEmpty())
+        return std::nullopt;
+    // Drawing makes the bitmap when there is none, and may make it again at a higher resolution, whose key differs.
+    const QImage bitmap = m_pictures->find(filteredBitmap);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const auto properties = imageProperties();
+    if (!properties)
+        return qHashMulti(0, bitmap.cacheKey());
+    const size_t placement =
+        qHashMulti(bitmap.cacheKey(), int(properties->scaleBehavior()), int(properties->scaleAlignment()),
+                   properties->isFlippedHorizontally(), properties->isFlippedVertically(),
+                   int(properties->nativeRotation()), properties->alphaInverted());
+    // Other behaviours store where they place the picture at every drawing, from what the key already holds.
+    if (properties->scaleBehavior() != QZScaleBehavior::customScale)
+        return placement;
+    const QRectF custom = properties->customImageBounds();
+    return qHashMulti(placement, custom.x(), custom.y(), custom.width(), custom.height(),
+                      properties->customImageRotation());
+}
+
 QTransform QZMediaFill::contextRotation(const QRectF &rect) const
 {
     const double degrees = m_imageProperties ? flippedDegreeAngle(m_imageProperties->customImageRotation()) : 0;

@@ -143,8 +143,15 @@ QRectF QZSlideElement::drawingBoundsNoShadow(bool rotated) const
 
 std::optional<size_t> QZSlideElement::drawingRevision() const
 {
-    const bool drawsText = isTextElement() || !m_text->textStorage().isEmpty();
-    return typeid(*this) == typeid(QZSlideElement) && !drawsText ? drawingKey() : std::nullopt;
+    // A subclass, or a text box of another class, may draw from more.
+    const std::optional<size_t> shape = typeid(*this) == typeid(QZSlideElement) ? drawingKey() : std::nullopt;
+    if (!shape || typeid(*m_text) != typeid(QZSlideElementText))
+        return std::nullopt;
+    if (!isTextElement() && m_text->textStorage().isEmpty())
+        return shape;
+    // Held, since a fit calls the host, which may replace it.
+    const auto text = m_text;
+    return qHashMulti(*shape, text->drawingKey({}));
 }
 
 QRectF QZSlideElement::renderBounds() const

@@ -114,7 +114,8 @@ public:
     QRectF drawingBounds(bool rotated) const override;
     /// The outline counts only with a fill or a stroke, so this may be the zero rectangle.
     QRectF drawingBoundsNoShadow(bool rotated) const override;
-    /// None for a subclass and while there is text or a prompt to draw, which the text box lays out as it is drawn.
+    /// Takes in the text or prompt that is drawn, laid out as drawing lays it out. None for a subclass, or for a text
+    /// box of a subclass.
     std::optional<size_t> drawingRevision() const override;
     /// Holds all that render() draws.
     virtual QRectF renderBounds() const;

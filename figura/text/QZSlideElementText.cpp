@@ -430,6 +430,20 @@ void QZSlideElementText::draw(DrawingContext &context, EaselElementDrawingHints 
     });
 }
 
+size_t QZSlideElementText::drawingKey(EaselElementDrawingHints hints)
+{
+    AttributedText &text = textToDraw(hints);
+    if (text.isEmpty())
+        return 0;
+    const QRectF box = this->box();
+    const Placement placement = layOut(box, true, text, false, false);
+    // A layout stays the same object for as long as its text, width and capitals do.
+    const TextLayout layout = placement.layout.withHeight(box.height());
+    if (layout.isEmpty())
+        return 0;
+    return qHashMulti(layout.contentKey(), box.left(), placement.usedRect.top(), m_shadow->drawingKey());
+}
+
 QRectF QZSlideElementText::drawingBoundsNoShadow(bool rotated) const
 {
     return rotated && m_owner ? m_owner->rotationTransform().mapRect(m_bounds) : m_bounds;

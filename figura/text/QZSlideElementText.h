@@ -154,6 +154,10 @@ public:
     ///@{
     /// Lays out and draws, in the owner's unrotated coordinates. An empty text element shows a prompt on the canvas.
     virtual void draw(DrawingContext &context, EaselElementDrawingHints hints);
+    /// Differs whenever draw() would paint otherwise with the same hints, for the owner's outline and rotation as they
+    /// are: it takes in the text, its attributes and everything its layout follows. Lays the text out as drawing does,
+    /// but leaves the owner's frame and the stored bounds as they are.
+    size_t drawingKey(EaselElementDrawingHints hints);
 
     /// What the laid-out glyphs cover.
     QRectF bounds() const override { return m_bounds; }
