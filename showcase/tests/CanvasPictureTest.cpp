@@ -110,8 +110,8 @@ protected:
 TEST_F(CanvasPictureTest, ServesTheDeviceThatItPaintsAndChangesWithEachKindOfElement)
 {
     ASSERT_FALSE(shapes().isEmpty());
-    EXPECT_FALSE(element("Hint")->drawingRevision()) << "text";
-    EXPECT_FALSE(element("Picture")->drawingRevision()) << "media";
+    EXPECT_TRUE(element("Hint")->drawingRevision()) << "text";
+    EXPECT_TRUE(element("Picture")->drawingRevision()) << "media";
 
     const SlideElements candidates = shapes();
     const SlideElementPtr shape = *std::ranges::find(
