@@ -15,8 +15,15 @@ class QPainter;
 
 namespace qz {
 
+/// A glyph's outline, in the font's units, and the box of its control points; both empty for a blank.
+struct GlyphOutline
+{
+    QPainterPath path;
+    QRectF bounds;
+};
+
 /// Outlines by font and glyph index. Loading one is slow, so the spans of a layout share them.
-using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, QPainterPath>;
+using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, GlyphOutline>;
 
 /// The glyphs of one line that share their attributes. Internal to the text classes; all geometry is in points.
 class GlyphSpan
@@ -32,8 +39,10 @@ public:
     double strokeWidthInPoints() const;
     /// What the glyphs and the underline cover, without the stroke.
     QRectF inkBounds() const { return ink().bounds; }
-    /// Leaves out glyphs that lie outside @p visible.
+    /// Leaves out glyph runs, and large glyphs, that lie outside @p visible.
     void draw(QPainter &painter, const QRectF &visible, bool withStroke) const;
+    /// Moves everything down by @p distance points.
+    void moveDown(double distance);
 
 private:
     /// In layout units.
@@ -45,12 +54,15 @@ private:
     };
     struct Ink
     {
-        std::vector<std::vector<Glyph>>
-            runs; ///< One list for each glyph run; empty for blanks, or pictures such as emoji.
+        std::vector<QRectF> runs; ///< What each glyph run covers, in layout units.
         QRectF bounds;
     };
 
+    /// Each glyph's box comes from the outlines that the layout shares: only large glyphs and strokes need glyphs().
     const Ink &ink() const;
+    /// One list for each glyph run; empty for blanks, or pictures such as emoji.
+    const std::vector<std::vector<Glyph>> &glyphs() const;
+    const GlyphOutline &outline(const QRawFont &font, quint32 index) const;
     void fill(QPainter &painter, const QRectF &visible) const;
     void stroke(QPainter &painter, const QRectF &visible) const;
 
@@ -60,6 +72,7 @@ private:
     QTransform m_toPoints;
     QRectF m_underline;
     mutable std::optional<Ink> m_ink; // Made on demand: most layouts are only measured.
+    mutable std::optional<std::vector<std::vector<Glyph>>> m_glyphs;
 };
 
 struct TextLine
@@ -71,5 +84,20 @@ struct TextLine
 
 /// The leading lines that lie wholly above @p height.
 std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height);
+
+/// Finds the lines that may show in a band of heights without visiting the others, whatever order their rects come in
+/// (a negative line spacing makes lines overlap).
+class LineIndex
+{
+public:
+    /// The rects of @p lines, outset vertically by whatever their drawing may reach beyond them.
+    void rebuild(std::span<const QRectF> rects);
+    /// The indexes [first, last) beyond which no rect meets the heights from @p top to @p bottom.
+    std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
+
+private:
+    std::vector<double> m_greatestBottom; ///< Among the rects up to each one.
+    std::vector<double> m_leastTop;       ///< Among the rects from each one on.
+};
 
 } // namespace qz

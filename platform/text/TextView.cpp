@@ -90,6 +90,7 @@ TextView::TextView(QWidget *parent)
 
     auto *document = new QTextDocument(m_item);
     m_layout = new TextDocumentLayout(document, {.size = {0, TextContainer::unlimited}});
+    m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
