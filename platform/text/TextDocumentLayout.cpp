@@ -252,6 +252,8 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
     cursor.setPosition(start);
     cursor.setPosition(previousEnd, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    // Where a paragraph break went, the paragraph that is left may note where the second of the two began.
+    cursor.block().setUserState(cursor.block().position());
     if (start == 0 || endsParagraph(string[start - 1]))
         cursor.setBlockCharFormat(formatAt(start));
     for (const AttributedText::Run &run : text.runs()) {
