@@ -1,3 +1,4 @@
+#include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/text/TextDocumentLayout.h>
 
@@ -395,6 +396,7 @@ void TextDocumentLayout::layOut()
     }
     m_blockLines.push_back(int(m_lines.size()));
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
+    m_blockCovered.assign(m_blockBottoms.size(), {});
     finishLayout();
 }
 
@@ -438,6 +440,12 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         *index += lineShift;
     for (auto bottom = m_blockBottoms.begin() + previousLast + 1; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += shift;
+    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
+        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted}) {
+            if (*rect)
+                (*rect)->translate(0, shift / m_unitsPerPoint);
+        }
+    }
 
     const auto replace = [first, previousLast](auto &kept, auto &&laidOut) {
         kept.erase(kept.begin() + first, kept.begin() + previousLast + 1);
@@ -447,6 +455,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     replace(m_blockLines, blockLines);
     replace(m_blockBottoms, bottoms);
     replace(m_markers, markers);
+    replace(m_blockCovered, std::vector<Covered>(bottoms.size()));
     m_hasSpans.erase(m_hasSpans.begin() + lineStart, m_hasSpans.begin() + previousLineEnd);
     m_hasSpans.insert(m_hasSpans.begin() + lineStart, lines.size(), false);
     m_lines.erase(m_lines.begin() + lineStart, m_lines.begin() + previousLineEnd);
@@ -627,6 +636,41 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
         addSpans(m_lines[i], document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
         m_hasSpans[i] = true;
     }
+}
+
+QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
+{
+    lineCount = std::min(lineCount, m_lines.size());
+    makeSpans(0, lineCount);
+    const auto cover = [](std::optional<QRectF> &covered, const TextLine &line, Reach reach) {
+        for (const GlyphSpan &span : line.spans) {
+            if (!span.inkBounds().isNull())
+                unite(covered, reach == Reach::glyphs ? span.inkBounds() : span.paintedBounds());
+        }
+    };
+    const auto add = [&rect](const std::optional<QRectF> &covered) {
+        if (covered)
+            rect = united(rect, *covered);
+    };
+    std::size_t block = 0;
+    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
+        Covered &covered = m_blockCovered[block];
+        if (!covered.isKnown) {
+            for (int line = m_blockLines[block]; line < m_blockLines[block + 1]; ++line) {
+                cover(covered.glyphs, m_lines[line], Reach::glyphs);
+                cover(covered.painted, m_lines[line], Reach::painted);
+            }
+            covered.isKnown = true;
+        }
+        add(reach == Reach::glyphs ? covered.glyphs : covered.painted);
+    }
+    if (block < m_blockCovered.size()) {
+        std::optional<QRectF> partial;
+        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+            cover(partial, m_lines[line], reach);
+        add(partial);
+    }
+    return rect;
 }
 
 void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)

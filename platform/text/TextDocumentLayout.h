@@ -39,6 +39,11 @@ public:
     /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
     /// shows, and an edit lays out again only the paragraphs that it touched.
     void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
+    enum class Reach { glyphs, painted };
+    /// @p rect united with what the spans of the leading @p lineCount lines cover: their glyphs and underlines, or all
+    /// that drawing them touches. What a paragraph covers is kept until it is laid out again.
+    QRectF enclose(QRectF rect, std::size_t lineCount, Reach reach);
+
     /// Gives the lines from @p first up to @p last their spans, where they have none yet.
     void makeSpans(std::size_t first, std::size_t last);
     /// The indexes [first, last) of the lines outside which nothing that they draw, shadows aside, reaches the
@@ -94,6 +99,13 @@ private:
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
     std::vector<Marker> m_markers;      ///< One for each block.
     std::vector<bool> m_hasSpans;       ///< For each line.
+    struct Covered
+    {
+        std::optional<QRectF> glyphs;
+        std::optional<QRectF> painted;
+        bool isKnown = false;
+    };
+    std::vector<Covered> m_blockCovered; ///< What the spans of each paragraph cover, once asked for.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_isSettingText = false;

@@ -7,24 +7,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace qz {
-namespace {
-
-QRectF strokedBounds(const GlyphSpan &span)
-{
-    return outset(span.inkBounds(), span.strokeWidthInPoints() / 2);
-}
-
-QRectF paintedBounds(const GlyphSpan &span)
-{
-    const QRectF bounds = strokedBounds(span);
-    const auto &shadow = span.attributes().shadow;
-    return shadow ? united(bounds, outset(bounds.translated(shadow->offset), shadow->blurRadius)) : bounds;
-}
-
-} // namespace
-
 struct TextLayout::Data
 {
     static constexpr int cachedShadowLimit = 256;
@@ -56,18 +41,6 @@ struct TextLayout::Data
         return std::span(lines()).first(lineCount);
     }
 
-    template<typename Measure>
-    QRectF enclose(QRectF rect, int lineCount, Measure measure) const
-    {
-        for (const TextLine &line : first(lineCount)) {
-            for (const GlyphSpan &span : line.spans) {
-                if (!span.inkBounds().isNull())
-                    rect = united(rect, std::invoke(measure, span));
-            }
-        }
-        return rect;
-    }
-
     /// Those of the leading @p lineCount lines, worked out once.
     Measures &measures(int lineCount)
     {
@@ -84,6 +57,22 @@ struct TextLayout::Data
         return measured.emplace_back(Measures{lineCount, used.value_or(QRectF()), {}, {}});
     }
 
+    /// As many as linesWithin() gives, found by halving: the first line that does not fit is the first whose
+    /// bottom is lower than those of all before it.
+    int lineCountWithin(double height)
+    {
+        const std::vector<TextLine> &lines = this->lines();
+        if (lowestBottoms.size() != lines.size()) {
+            lowestBottoms.resize(lines.size());
+            double lowest = -std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                lowestBottoms[i] = lowest = std::max(lowest, lines[i].rect.bottom());
+        }
+        const auto firstOver = std::ranges::partition_point(
+            lowestBottoms, [height](double bottom) { return bottom <= height + lineFitSlack; });
+        return int(firstOver - lowestBottoms.begin());
+    }
+
     std::unique_ptr<QTextDocument> document;
     TextDocumentLayout *layout; ///< Owned by the document.
     TextContainer container;
@@ -92,6 +81,7 @@ struct TextLayout::Data
     size_t serial = ++lastSerial;
     ImageCache shadows{cachedShadowLimit};
     std::vector<Measures> measured;
+    std::vector<double> lowestBottoms; ///< The lowest bottom among the lines up to each one.
 };
 
 TextLayout::TextLayout(const AttributedText &text, const TextContainer &container, bool allCaps)
@@ -121,6 +111,7 @@ TextLayout TextLayout::revised(TextLayout &&previous, const AttributedText &text
     data->serial = ++Data::lastSerial;
     data->shadows.clear();
     data->measured.clear();
+    data->lowestBottoms.clear();
     TextLayout result;
     result.m_data = std::move(data);
     return result.withHeight(container.size.height());
@@ -130,7 +121,7 @@ TextLayout TextLayout::withHeight(double height) const
 {
     TextLayout result = *this;
     if (m_data)
-        result.m_lineCount = int(linesWithin(m_data->lines(), height).size());
+        result.m_lineCount = m_data->lineCountWithin(height);
     return result;
 }
 
@@ -153,7 +144,7 @@ QRectF TextLayout::glyphBoundingRect() const
         return {};
     Data::Measures &measures = m_data->measures(m_lineCount);
     if (!measures.glyphs)
-        measures.glyphs = m_data->enclose(measures.used, m_lineCount, &GlyphSpan::inkBounds);
+        measures.glyphs = m_data->layout->enclose(measures.used, m_lineCount, TextDocumentLayout::Reach::glyphs);
     return *measures.glyphs;
 }
 
@@ -163,7 +154,7 @@ QRectF TextLayout::paintedRect() const
         return {};
     Data::Measures &measures = m_data->measures(m_lineCount);
     if (!measures.painted)
-        measures.painted = m_data->enclose(measures.used, m_lineCount, paintedBounds);
+        measures.painted = m_data->layout->enclose(measures.used, m_lineCount, TextDocumentLayout::Reach::painted);
     return *measures.painted;
 }
 
@@ -185,7 +176,7 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
     m_data->layout->makeSpans(first, last);
     for (const TextLine &line : std::span(m_data->lines()).subspan(first, last - first)) {
         for (const GlyphSpan &span : line.spans) {
-            if (!intersects(paintedBounds(span), visible))
+            if (!intersects(span.paintedBounds(), visible))
                 continue;
             const auto paint = [&](DrawingContext &target) {
                 span.draw(target.painter(), target.visibleRect(), strokes == Strokes::drawn);
@@ -193,7 +184,7 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
             if (const auto &shadow = span.attributes().shadow) {
                 context.setShadow({shadow->offset, shadow->blurRadius, shadow->color});
                 const DrawingContext::Reuse reuse{&m_data->shadows, qHashMulti(0, &span, int(strokes))};
-                context.drawLayer({.bounds = strokedBounds(span), .shadowReuse = reuse}, paint);
+                context.drawLayer({.bounds = span.strokedBounds(), .shadowReuse = reuse}, paint);
             } else {
                 paint(context);
             }

@@ -86,6 +86,18 @@ const std::vector<std::vector<GlyphSpan::Glyph>> &GlyphSpan::glyphs() const
     return runs;
 }
 
+QRectF GlyphSpan::strokedBounds() const
+{
+    return outset(inkBounds(), strokeWidthInPoints() / 2);
+}
+
+QRectF GlyphSpan::paintedBounds() const
+{
+    const QRectF bounds = strokedBounds();
+    const auto &shadow = m_attributes.shadow;
+    return shadow ? united(bounds, outset(bounds.translated(shadow->offset), shadow->blurRadius)) : bounds;
+}
+
 void GlyphSpan::moveDown(double distance)
 {
     const double inUnits = distance / m_toPoints.m22();
@@ -157,9 +169,7 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
 
 std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height)
 {
-    // A box that was sized to its text must hold it whatever rounding its height went through.
-    constexpr double slack = 1e-4;
-    const auto fits = [height](const TextLine &line) { return line.rect.bottom() <= height + slack; };
+    const auto fits = [height](const TextLine &line) { return line.rect.bottom() <= height + lineFitSlack; };
     return {lines.begin(), std::find_if_not(lines.begin(), lines.end(), fits)};
 }
 

@@ -39,6 +39,10 @@ public:
     double strokeWidthInPoints() const;
     /// What the glyphs and the underline cover, without the stroke.
     QRectF inkBounds() const { return ink().bounds; }
+    /// The same with the stroke.
+    QRectF strokedBounds() const;
+    /// All that drawing the span can touch: the stroke and the shadow among its attributes too.
+    QRectF paintedBounds() const;
     /// Leaves out glyph runs, and large glyphs, that lie outside @p visible.
     void draw(QPainter &painter, const QRectF &visible, bool withStroke) const;
     /// Moves everything down by @p distance points.
@@ -81,6 +85,10 @@ struct TextLine
     QRectF rect;   ///< As wide as the text and as high as the line.
     std::vector<GlyphSpan> spans;
 };
+
+/// How far below a height the bottom of a line may lie and still count as above it: a box that was sized to its text
+/// must hold it whatever rounding its height went through.
+inline constexpr double lineFitSlack = 1e-4;
 
 /// The leading lines that lie wholly above @p height.
 std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height);
