@@ -290,14 +290,25 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
 
 AttributedText TextDocumentLayout::text() const
 {
+    return text({0, document()->characterCount()});
+}
+
+AttributedText TextDocumentLayout::text(TextRange range) const
+{
+    range = range.intersected({0, document()->characterCount() - 1});
     AttributedText result;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->findBlock(range.location); block.isValid() && block.position() < range.end();
+         block = block.next()) {
         TextAttributes attributes = attributesOf(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            attributes = attributesOf(it.fragment().charFormat());
-            result.append(it.fragment().text(), attributes);
+            const QTextFragment fragment = it.fragment();
+            attributes = attributesOf(fragment.charFormat());
+            const TextRange part = range.intersected({fragment.position(), fragment.length()});
+            if (!part.isEmpty())
+                result.append(fragment.text().mid(part.location - fragment.position(), part.length), attributes);
         }
-        if (block.next().isValid())
+        const int breakPosition = block.position() + block.length() - 1;
+        if (block.next().isValid() && breakPosition >= range.location && breakPosition < range.end())
             result.append(QStringLiteral("\n"), attributes);
     }
     return result;

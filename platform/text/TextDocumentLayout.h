@@ -30,6 +30,8 @@ public:
     /// for texts that are not empty and that take the same resolution.
     bool revise(const AttributedText &previous, const AttributedText &text, bool allCaps);
     AttributedText text() const;
+    /// The characters of the document in @p range, a paragraph break standing for each break between blocks.
+    AttributedText text(TextRange range) const;
 
     void setWidth(double width);
     double unitsPerPoint() const { return m_unitsPerPoint; }

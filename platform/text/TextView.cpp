@@ -106,10 +106,28 @@ TextView::TextView(QWidget *parent)
     m_item->setFocus();
 
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
+    // Only what an edit touched is read back from the document, which matters for a long text.
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
+        if (m_isLoading)
+            return;
+        AttributedText text = m_editedText ? m_editedText->first : m_text;
+        const TextRange replaced = TextRange{from, charsRemoved}.intersected(text.fullRange());
+        const AttributedText inserted = m_layout->text({from, charsAdded});
+        const bool isChanged = (m_editedText && m_editedText->second) || inserted != text.slice(replaced);
+        text.splice(replaced, inserted);
+        m_editedText.emplace(std::move(text), isChanged);
+    });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
         if (m_isLoading)
             return;
+        const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
         // The document also reports each step of an input method's composing, which is no text yet.
+        if (edited && edited->first.length() == m_item->document()->characterCount() - 1) {
+            m_text = edited->first;
+            if (edited->second)
+                Q_EMIT textChanged();
+            return;
+        }
         const AttributedText previous = std::exchange(m_text, m_layout->text());
         if (m_text != previous)
             Q_EMIT textChanged();
@@ -188,6 +206,7 @@ void TextView::load(const AttributedText &text)
     const TextRange selection = selectedRange();
     m_layout->setText(text, m_typingAttributes, m_isAllCaps);
     m_text = m_layout->text();
+    m_editedText.reset();
     m_item->document()->clearUndoRedoStacks();
     setSelectedRange(selection);
 }

@@ -467,6 +467,7 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
     fresh.setText(view.text());
     fresh.setSelectedRange({0, 0});
     fresh.clearFocus();
+    EXPECT_EQ(fresh.text(), view.text()) << "what the view read back from its edits is what it holds";
     EXPECT_EQ(fresh.geometry(), view.geometry());
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(fresh.grab().toImage(), shown);
