@@ -280,7 +280,7 @@ TEST(TextLayout, ARevisedLayoutIsTheOneThatTheNewTextWouldHave)
     }
 }
 
-TEST(TextLayout, AShapedLayoutIsNotChangedByARevision)
+TEST(TextLayout, ASharedLayoutIsNotChangedByARevision)
 {
     const TextContainer container{{260, unlimited}};
     const AttributedText original = longText(20);
@@ -475,6 +475,24 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
     // A window of it, repainted alone, as the whole of it shows that window.
     const QRect window(30, 300, 200, 120);
     EXPECT_EQ(view.grab(window).toImage(), shown.copy(window));
+}
+
+TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
+{
+    // Long enough in large letters for its lines to run past what Qt can place at the finest resolution.
+    view.setTypingAttributes(styled({}, 100));
+    QString pasted;
+    for (int i = 0; pasted.size() < 6000; ++i)
+        pasted += QStringLiteral("word%1 ").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&view, QKeySequence::Paste);
+    ASSERT_EQ(view.text().string(), pasted);
+
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    EXPECT_EQ(fresh.geometry(), view.geometry());
 }
 
 } // namespace
