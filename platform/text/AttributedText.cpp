@@ -60,6 +60,7 @@ void AttributedText::splice(TextRange range, const AttributedText &replacement)
 {
     range = range.intersected(fullRange());
     AttributedText result;
+    result.m_string.reserve(length() - range.length + replacement.length());
     result.appendSlice(*this, {0, range.location});
     result.appendSlice(replacement, replacement.fullRange());
     result.appendSlice(*this, {range.end(), length()});

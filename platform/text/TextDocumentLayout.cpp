@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace qz {
 namespace {
@@ -56,6 +58,20 @@ double lineHeight(double naturalHeight, const ParagraphStyle &style, double unit
     double height = style.lineHeightMultiple > 0 ? naturalHeight * style.lineHeightMultiple : naturalHeight;
     height = std::max(height, style.minimumLineHeight * unitsPerPoint);
     return style.maximumLineHeight > 0 ? std::min(height, style.maximumLineHeight * unitsPerPoint) : height;
+}
+
+/// For each block, the rects of its lines united, given where each block's lines start among @p lines.
+std::vector<std::optional<QRectF>> blockRects(const std::vector<TextLine> &lines, const std::vector<int> &starts,
+                                              int first)
+{
+    std::vector<std::optional<QRectF>> rects;
+    rects.reserve(starts.size());
+    for (std::size_t block = 0; block + 1 < starts.size(); ++block) {
+        std::optional<QRectF> &rect = rects.emplace_back();
+        for (int line = starts[block] - first; line < starts[block + 1] - first; ++line)
+            unite(rect, lines[line].rect);
+    }
+    return rects;
 }
 
 } // namespace
@@ -194,12 +210,34 @@ void TextDocumentLayout::setText(const AttributedText &text, const TextAttribute
 
 namespace {
 
+/// How many of the leading (or, with @p fromEnd, trailing) @p length characters of two strings are the same: compared
+/// in blocks first, which the library does at the memory's speed.
+qsizetype sameCharacters(const QChar *a, const QChar *b, qsizetype length, bool fromEnd)
+{
+    constexpr qsizetype blockLength = 4096;
+    qsizetype same = 0;
+    while (length - same >= blockLength) {
+        const qsizetype offset = fromEnd ? length - same - blockLength : same;
+        if (std::memcmp(a + offset, b + offset, blockLength * sizeof(QChar)) != 0)
+            break;
+        same += blockLength;
+    }
+    if (fromEnd) {
+        while (same < length && a[length - same - 1] == b[length - same - 1])
+            ++same;
+    } else {
+        while (same < length && a[same] == b[same])
+            ++same;
+    }
+    return same;
+}
+
 /// How many characters, from the start, two texts share with the same attributes.
 int sharedPrefix(const AttributedText &first, const AttributedText &second)
 {
     const QString &a = first.string(), &b = second.string();
     const auto length = std::min(a.size(), b.size());
-    int shared = int(std::mismatch(a.begin(), a.begin() + length, b.begin()).first - a.begin());
+    int shared = int(sameCharacters(a.constData(), b.constData(), length, false));
     auto run = first.runs().begin(), other = second.runs().begin();
     for (int position = 0; position < shared;) {
         if (run->attributes != other->attributes)
@@ -218,7 +256,8 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 {
     const QString &a = first.string(), &b = second.string();
     const auto length = std::min(a.size(), b.size()) - kept;
-    int shared = int(std::mismatch(a.rbegin(), a.rbegin() + length, b.rbegin()).first - a.rbegin());
+    int shared =
+        int(sameCharacters(a.constData() + a.size() - length, b.constData() + b.size() - length, length, true));
     auto run = first.runs().rbegin(), other = second.runs().rbegin();
     for (int distance = 0; distance < shared;) {
         if (run->attributes != other->attributes)
@@ -406,6 +445,7 @@ void TextDocumentLayout::layOut()
         m_blockBottoms.push_back(y);
     }
     m_blockLines.push_back(int(m_lines.size()));
+    m_blockRects = blockRects(m_lines, m_blockLines, 0);
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
     finishLayout();
@@ -451,6 +491,10 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         *index += lineShift;
     for (auto bottom = m_blockBottoms.begin() + previousLast + 1; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += shift;
+    for (auto rect = m_blockRects.begin() + previousLast + 1; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, shift / m_unitsPerPoint);
+    }
     for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
         for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted}) {
             if (*rect)
@@ -467,6 +511,13 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     replace(m_blockBottoms, bottoms);
     replace(m_markers, markers);
     replace(m_blockCovered, std::vector<Covered>(bottoms.size()));
+    {
+        std::vector<int> starts = blockLines;
+        starts.push_back(lineStart + int(lines.size()));
+        for (int &start : starts)
+            start -= lineStart;
+        replace(m_blockRects, blockRects(lines, starts, 0));
+    }
     m_hasSpans.erase(m_hasSpans.begin() + lineStart, m_hasSpans.begin() + previousLineEnd);
     m_hasSpans.insert(m_hasSpans.begin() + lineStart, lines.size(), false);
     m_lines.erase(m_lines.begin() + lineStart, m_lines.begin() + previousLineEnd);
@@ -483,6 +534,10 @@ void TextDocumentLayout::finishLayout()
     for (const TextLine &line : m_lines)
         reaches.push_back(line.rect.adjusted(0, -reach, 0, reach));
     m_lineIndex.rebuild(reaches);
+    m_lowestBottoms.resize(m_lines.size());
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_lowestBottoms[i] = lowest = std::max(lowest, m_lines[i].rect.bottom());
 
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
@@ -647,6 +702,30 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
         addSpans(m_lines[i], document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
         m_hasSpans[i] = true;
     }
+}
+
+std::size_t TextDocumentLayout::lineCountWithin(double height) const
+{
+    // The first line that does not fit is the first whose bottom is lower than those of all before it.
+    const auto firstOver = std::ranges::partition_point(
+        m_lowestBottoms, [height](double bottom) { return bottom <= height + lineFitSlack; });
+    return std::size_t(firstOver - m_lowestBottoms.begin());
+}
+
+std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
+{
+    lineCount = std::min(lineCount, m_lines.size());
+    std::optional<QRectF> rect;
+    std::size_t block = 0;
+    for (; block < m_blockRects.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
+        if (m_blockRects[block])
+            unite(rect, *m_blockRects[block]);
+    }
+    if (block < m_blockRects.size()) {
+        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+            unite(rect, m_lines[line].rect);
+    }
+    return rect;
 }
 
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)

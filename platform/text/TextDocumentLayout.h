@@ -41,6 +41,11 @@ public:
     /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
     /// shows, and an edit lays out again only the paragraphs that it touched.
     void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
+    /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
+    std::size_t lineCountWithin(double height) const;
+    /// The rects of the leading @p lineCount lines united; none for none.
+    std::optional<QRectF> linesRect(std::size_t lineCount) const;
+
     enum class Reach { glyphs, painted };
     /// @p rect united with what the spans of the leading @p lineCount lines cover: their glyphs and underlines, or all
     /// that drawing them touches. What a paragraph covers is kept until it is laid out again.
@@ -107,7 +112,9 @@ private:
         std::optional<QRectF> painted;
         bool isKnown = false;
     };
-    std::vector<Covered> m_blockCovered; ///< What the spans of each paragraph cover, once asked for.
+    std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
+    std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
+    std::vector<double> m_lowestBottoms;             ///< The lowest bottom among the lines up to each one.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_isSettingText = false;

@@ -47,30 +47,12 @@ struct TextLayout::Data
         const auto found = std::ranges::find(measured, lineCount, &Measures::lineCount);
         if (found != measured.end())
             return *found;
-        std::optional<QRectF> used;
-        for (const TextLine &line : std::span(lines()).first(lineCount))
-            unite(used, line.rect);
+        const std::optional<QRectF> used = layout->linesRect(lineCount);
         // Layouts are mostly asked about one or two heights: the box's and the unlimited one.
         constexpr std::size_t keptCount = 4;
         if (measured.size() == keptCount)
             measured.erase(measured.begin());
         return measured.emplace_back(Measures{lineCount, used.value_or(QRectF()), {}, {}});
-    }
-
-    /// As many as linesWithin() gives, found by halving: the first line that does not fit is the first whose
-    /// bottom is lower than those of all before it.
-    int lineCountWithin(double height)
-    {
-        const std::vector<TextLine> &lines = this->lines();
-        if (lowestBottoms.size() != lines.size()) {
-            lowestBottoms.resize(lines.size());
-            double lowest = -std::numeric_limits<double>::infinity();
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                lowestBottoms[i] = lowest = std::max(lowest, lines[i].rect.bottom());
-        }
-        const auto firstOver = std::ranges::partition_point(
-            lowestBottoms, [height](double bottom) { return bottom <= height + lineFitSlack; });
-        return int(firstOver - lowestBottoms.begin());
     }
 
     std::unique_ptr<QTextDocument> document;
@@ -81,7 +63,6 @@ struct TextLayout::Data
     size_t serial = ++lastSerial;
     ImageCache shadows{cachedShadowLimit};
     std::vector<Measures> measured;
-    std::vector<double> lowestBottoms; ///< The lowest bottom among the lines up to each one.
 };
 
 TextLayout::TextLayout(const AttributedText &text, const TextContainer &container, bool allCaps)
@@ -111,7 +92,6 @@ TextLayout TextLayout::revised(TextLayout &&previous, const AttributedText &text
     data->serial = ++Data::lastSerial;
     data->shadows.clear();
     data->measured.clear();
-    data->lowestBottoms.clear();
     TextLayout result;
     result.m_data = std::move(data);
     return result.withHeight(container.size.height());
@@ -121,7 +101,7 @@ TextLayout TextLayout::withHeight(double height) const
 {
     TextLayout result = *this;
     if (m_data)
-        result.m_lineCount = m_data->lineCountWithin(height);
+        result.m_lineCount = int(m_data->layout->lineCountWithin(height));
     return result;
 }
 

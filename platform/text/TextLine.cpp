@@ -167,12 +167,6 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
     }
 }
 
-std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height)
-{
-    const auto fits = [height](const TextLine &line) { return line.rect.bottom() <= height + lineFitSlack; };
-    return {lines.begin(), std::find_if_not(lines.begin(), lines.end(), fits)};
-}
-
 void LineIndex::rebuild(std::span<const QRectF> rects)
 {
     m_greatestBottom.resize(rects.size());

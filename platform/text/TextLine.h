@@ -90,9 +90,6 @@ struct TextLine
 /// must hold it whatever rounding its height went through.
 inline constexpr double lineFitSlack = 1e-4;
 
-/// The leading lines that lie wholly above @p height.
-std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height);
-
 /// Finds the lines that may show in a band of heights without visiting the others, whatever order their rects come in
 /// (a negative line spacing makes lines overlap).
 class LineIndex

@@ -214,7 +214,7 @@ void TextView::load(const AttributedText &text)
 void TextView::place()
 {
     const std::span<const TextLine> lines = m_layout->lines();
-    const auto fitting = linesWithin(lines, m_frame.height());
+    const auto fitting = lines.first(m_layout->lineCountWithin(m_frame.height()));
     const double spare = m_frame.height() - (fitting.empty() ? lines.front() : fitting.back()).rect.bottom();
     QPointF origin = m_frame.topLeft();
     if (m_verticalAlignment.testFlag(Qt::AlignVCenter))
