@@ -176,6 +176,7 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
 {
     chooseResolution(text, emptyAttributes);
+    m_hasTwoCharacterBreaks = text.string().contains(u'\r');
     m_outlines = std::make_shared<GlyphOutlines>();
     const QString &string = text.string();
     const auto formatAt = [&](int index) {
@@ -275,14 +276,17 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 
 bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps)
 {
-    if (!m_spansOnDemand || previous.isEmpty() || text.isEmpty() || resolutionFor(text, {}) != m_unitsPerPoint
-        || previous.string().contains(u'\r') || text.string().contains(u'\r'))
+    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
+        || resolutionFor(text, {}) != m_unitsPerPoint)
         return false;
     const int start = sharedPrefix(previous, text);
     const int end = text.length() - sharedSuffix(previous, text, start);
     const int previousEnd = end + previous.length() - text.length();
     if (start == end && start == previousEnd)
         return true;
+    // The text around the change is the one that was set, which had none.
+    if (QStringView(text.string()).sliced(start, end - start).contains(u'\r'))
+        return false;
 
     const QString &string = text.string();
     const auto formatAt = [&](int index) { return charFormat(text.attributesAt(index), allCaps); };
@@ -502,11 +506,17 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         }
     }
 
-    const auto replace = [first, previousLast](auto &kept, auto &&laidOut) {
-        kept.erase(kept.begin() + first, kept.begin() + previousLast + 1);
-        kept.insert(kept.begin() + first, std::make_move_iterator(laidOut.begin()),
+    // Moving everything below only where the count changed, which a keystroke seldom does.
+    const auto splice = [](auto &kept, std::size_t at, std::size_t count, auto &&laidOut) {
+        if (count == laidOut.size()) {
+            std::move(laidOut.begin(), laidOut.end(), kept.begin() + at);
+            return;
+        }
+        kept.erase(kept.begin() + at, kept.begin() + at + count);
+        kept.insert(kept.begin() + at, std::make_move_iterator(laidOut.begin()),
                     std::make_move_iterator(laidOut.end()));
     };
+    const auto replace = [&](auto &kept, auto &&laidOut) { splice(kept, first, previousLast + 1 - first, laidOut); };
     replace(m_blockLines, blockLines);
     replace(m_blockBottoms, bottoms);
     replace(m_markers, markers);
@@ -518,26 +528,14 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
             start -= lineStart;
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
-    m_hasSpans.erase(m_hasSpans.begin() + lineStart, m_hasSpans.begin() + previousLineEnd);
-    m_hasSpans.insert(m_hasSpans.begin() + lineStart, lines.size(), false);
-    m_lines.erase(m_lines.begin() + lineStart, m_lines.begin() + previousLineEnd);
-    m_lines.insert(m_lines.begin() + lineStart, std::make_move_iterator(lines.begin()),
-                   std::make_move_iterator(lines.end()));
+    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(lines.size(), false));
+    splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
     finishLayout();
 }
 
 void TextDocumentLayout::finishLayout()
 {
-    const double reach = inkReach();
-    std::vector<QRectF> reaches;
-    reaches.reserve(m_lines.size());
-    for (const TextLine &line : m_lines)
-        reaches.push_back(line.rect.adjusted(0, -reach, 0, reach));
-    m_lineIndex.rebuild(reaches);
-    m_lowestBottoms.resize(m_lines.size());
-    double lowest = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lowestBottoms[i] = lowest = std::max(lowest, m_lines[i].rect.bottom());
+    m_lineIndex.rebuild(m_lines, inkReach());
 
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
@@ -702,14 +700,6 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
         addSpans(m_lines[i], document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
         m_hasSpans[i] = true;
     }
-}
-
-std::size_t TextDocumentLayout::lineCountWithin(double height) const
-{
-    // The first line that does not fit is the first whose bottom is lower than those of all before it.
-    const auto firstOver = std::ranges::partition_point(
-        m_lowestBottoms, [height](double bottom) { return bottom <= height + lineFitSlack; });
-    return std::size_t(firstOver - m_lowestBottoms.begin());
 }
 
 std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const

@@ -42,7 +42,7 @@ public:
     /// shows, and an edit lays out again only the paragraphs that it touched.
     void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
-    std::size_t lineCountWithin(double height) const;
+    std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
     /// The rects of the leading @p lineCount lines united; none for none.
     std::optional<QRectF> linesRect(std::size_t lineCount) const;
 
@@ -114,10 +114,11 @@ private:
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
-    std::vector<double> m_lowestBottoms;             ///< The lowest bottom among the lines up to each one.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_isSettingText = false;
+    /// Whether the text set last holds a carriage return, which may begin a break of two characters.
+    bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;
     QSizeF m_size;
 };

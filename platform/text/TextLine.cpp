@@ -167,16 +167,28 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
     }
 }
 
-void LineIndex::rebuild(std::span<const QRectF> rects)
+void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
 {
-    m_greatestBottom.resize(rects.size());
-    m_leastTop.resize(rects.size());
-    double bottom = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        m_greatestBottom[i] = bottom = std::max(bottom, rects[i].bottom());
+    m_greatestBottom.resize(lines.size());
+    m_leastTop.resize(lines.size());
+    m_lowestBottom.resize(lines.size());
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lowest = std::max(lowest, lines[i].rect.bottom());
+        m_lowestBottom[i] = lowest;
+        m_greatestBottom[i] = lowest + reach;
+    }
     double top = std::numeric_limits<double>::infinity();
-    for (std::size_t i = rects.size(); i-- > 0;)
-        m_leastTop[i] = top = std::min(top, rects[i].top());
+    for (std::size_t i = lines.size(); i-- > 0;)
+        m_leastTop[i] = top = std::min(top, lines[i].rect.top() - reach);
+}
+
+std::size_t LineIndex::countWithin(double height) const
+{
+    // The first line that does not fit is the first whose bottom is lower than those of all before it.
+    const auto firstOver = std::ranges::partition_point(
+        m_lowestBottom, [height](double bottom) { return bottom <= height + lineFitSlack; });
+    return std::size_t(firstOver - m_lowestBottom.begin());
 }
 
 std::pair<std::size_t, std::size_t> LineIndex::within(double top, double bottom) const

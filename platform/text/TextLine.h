@@ -90,19 +90,22 @@ struct TextLine
 /// must hold it whatever rounding its height went through.
 inline constexpr double lineFitSlack = 1e-4;
 
-/// Finds the lines that may show in a band of heights without visiting the others, whatever order their rects come in
-/// (a negative line spacing makes lines overlap).
+/// Finds the lines that may show in a band of heights, or that fit a height, without visiting the others, whatever
+/// order their rects come in (a negative line spacing makes lines overlap).
 class LineIndex
 {
 public:
-    /// The rects of @p lines, outset vertically by whatever their drawing may reach beyond them.
-    void rebuild(std::span<const QRectF> rects);
-    /// The indexes [first, last) beyond which no rect meets the heights from @p top to @p bottom.
+    /// @p reach is how far the drawing of a line may reach above and below its rect.
+    void rebuild(std::span<const TextLine> lines, double reach);
+    /// The indexes [first, last) beyond which no line reaches the heights from @p top to @p bottom.
     std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
+    /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
+    std::size_t countWithin(double height) const;
 
 private:
-    std::vector<double> m_greatestBottom; ///< Among the rects up to each one.
-    std::vector<double> m_leastTop;       ///< Among the rects from each one on.
+    std::vector<double> m_greatestBottom; ///< Among the lines up to each one, reach included.
+    std::vector<double> m_leastTop;       ///< Among the lines from each one on, reach included.
+    std::vector<double> m_lowestBottom;   ///< Among the lines up to each one.
 };
 
 } // namespace qz
