@@ -10,6 +10,7 @@
 #include <limits>
 
 namespace qz {
+
 struct TextLayout::Data
 {
     static constexpr int cachedShadowLimit = 256;
@@ -34,12 +35,6 @@ struct TextLayout::Data
     }
 
     const std::vector<TextLine> &lines() const { return layout->lines(); }
-
-    std::span<const TextLine> first(int lineCount) const
-    {
-        layout->makeSpans(0, lineCount);
-        return std::span(lines()).first(lineCount);
-    }
 
     /// Those of the leading @p lineCount lines, worked out once.
     Measures &measures(int lineCount)
