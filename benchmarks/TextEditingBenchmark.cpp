@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QTest>
@@ -247,11 +248,17 @@ void pressAfterOurs(benchmark::State &state)
 {
     After after(size);
     QWidget *view = after.ours.view;
+    // The first press after the editing is the one that the user waits for; it is shown apart too.
+    bool isFirst = true;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         QTest::mouseClick(view, Qt::LeftButton, {}, after.otherOnView());
         QApplication::processEvents();
         view->repaint();
         state.PauseTiming();
+        if (std::exchange(isFirst, false))
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
         after.ours.host.select({});
         QApplication::processEvents();
         state.ResumeTiming();
