@@ -4,6 +4,8 @@
 #include <platform/drawing/PathGeometry.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace qz {
 
@@ -85,7 +87,154 @@ QPointF leftBisector(QPointF previous, QPointF anchor, QPointF next)
     return QPointF::dotProduct(sum, sum) > 0 ? normalized(sum) : normalized(previous - anchor);
 }
 
+/// Where the winding count stops splitting a curve: at a control box this small in both directions, or this deep.
+constexpr double tinyCurveExtent = 0.001;
+constexpr int deepestCurveSplit = 32;
+/// Beyond this magnitude the sum of two coordinates may overflow.
+constexpr double leastHalvable = 1e307;
+
+/// A piece of a path as the winding count sees it: a line (its first two points) or a cubic curve, and the band of
+/// heights [low, high) in which a level ray through a point may cross it.
+struct WindingSegment
+{
+    std::array<QPointF, 4> points;
+    bool curve = false;
+    double low = 0;
+    double high = 0;
+};
+
+/// The lowest and highest of four values, each taken only where it is beyond the ones before.
+std::pair<double, double> extremes(double first, double second, double third, double fourth)
+{
+    double least = first, most = first;
+    for (const double value : {second, third, fourth}) {
+        if (value < least)
+            least = value;
+        else if (value > most)
+            most = value;
+    }
+    return {least, most};
+}
+
+/// The crossings of a curve with the ray to the left of `point`, counted by direction.
+int curveWinding(const std::array<QPointF, 4> &curve, QPointF point, int depth = 0)
+{
+    const auto [left, right] = extremes(curve[0].x(), curve[1].x(), curve[2].x(), curve[3].x());
+    const auto [top, bottom] = extremes(curve[0].y(), curve[1].y(), curve[2].y(), curve[3].y());
+    // The band is [top, top + height): the far edge exactly as a rectangle of that box gives it.
+    if (!(point.y() >= top && point.y() < top + (bottom - top)))
+        return 0;
+    // Every piece that splitting makes starts at or right of the box's left side, so none of them counts. (Halving
+    // sums of coordinates this far from overflowing keeps them within the box.)
+    if (point.x() < left && left > -leastHalvable)
+        return 0;
+    if (depth == deepestCurveSplit || (right - left < tinyCurveExtent && bottom - top < tinyCurveExtent)) {
+        // Small enough for its start to stand for where it crosses.
+        if (curve[0].x() <= point.x())
+            return curve[3].y() > curve[0].y() ? 1 : -1;
+        return 0;
+    }
+    const auto middle = [](QPointF a, QPointF b) { return (a + b) * .5; };
+    const QPointF m01 = middle(curve[0], curve[1]), m12 = middle(curve[1], curve[2]), m23 = middle(curve[2], curve[3]);
+    const QPointF m012 = middle(m01, m12), m123 = middle(m12, m23);
+    const QPointF half = middle(m012, m123);
+    return curveWinding({curve[0], m01, m012, half}, point, depth + 1)
+           + curveWinding({half, m123, m23, curve[3]}, point, depth + 1);
+}
+
+/// The crossing of a line with the ray to the left of `point`, counted by direction. Level lines never cross.
+int lineWinding(QPointF from, QPointF to, QPointF point)
+{
+    int direction = 1;
+    if (qFuzzyCompare(from.y(), to.y()))
+        return 0;
+    if (to.y() < from.y()) {
+        std::swap(from, to);
+        direction = -1;
+    }
+    if (!(point.y() >= from.y() && point.y() < to.y()))
+        return 0;
+    const double x = from.x() + ((to.x() - from.x()) / (to.y() - from.y())) * (point.y() - from.y());
+    return x <= point.x() ? direction : 0;
+}
+
+/// The path's lines and curves, each open subpath closed by a line, in order of the bottom of their bands. Pieces that
+/// no ray can cross (level lines, or a band that is not a number) are left out.
+std::vector<WindingSegment> windingSegments(const QPainterPath &path)
+{
+    std::vector<WindingSegment> segments;
+    const auto addLine = [&segments](QPointF from, QPointF to) {
+        if (!qFuzzyCompare(from.y(), to.y()))
+            segments.push_back({{from, to}, false, std::min(from.y(), to.y()), std::max(from.y(), to.y())});
+    };
+    QPointF last, start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element &element = path.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            if (i > 0)
+                addLine(last, start);
+            start = last = element;
+            break;
+        case QPainterPath::LineToElement:
+            addLine(last, element);
+            last = element;
+            break;
+        case QPainterPath::CurveToElement: {
+            const std::array<QPointF, 4> curve{last, element, path.elementAt(i + 1), path.elementAt(i + 2)};
+            i += 2;
+            const auto [top, bottom] = extremes(curve[0].y(), curve[1].y(), curve[2].y(), curve[3].y());
+            segments.push_back({curve, true, top, top + (bottom - top)});
+            last = curve[3];
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    if (last != start)
+        addLine(last, start);
+    std::erase_if(segments,
+                  [](const WindingSegment &segment) { return std::isnan(segment.low) || std::isnan(segment.high); });
+    std::ranges::sort(segments, {}, &WindingSegment::low);
+    return segments;
+}
+
 } // namespace
+
+std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF> points)
+{
+    std::vector<bool> inside(points.size(), false);
+    if (path.isEmpty())
+        return inside;
+    const QRectF reach = path.controlPointRect();
+    std::vector<std::size_t> order;
+    order.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // No ray at a height that is not a number crosses anything.
+        if (reach.contains(points[i]) && !std::isnan(points[i].y()))
+            order.push_back(i);
+    }
+    std::ranges::sort(order, {}, [&points](std::size_t i) { return points[i].y(); });
+
+    // Upward through the points, keeping the pieces whose band holds the current height.
+    const std::vector<WindingSegment> segments = windingSegments(path);
+    std::vector<const WindingSegment *> level;
+    auto pending = segments.begin();
+    for (const std::size_t i : order) {
+        const QPointF point = points[i];
+        for (; pending != segments.end() && pending->low <= point.y(); ++pending)
+            level.push_back(&*pending);
+        std::erase_if(level, [&point](const WindingSegment *segment) { return !(point.y() < segment->high); });
+        int winding = 0;
+        for (const WindingSegment *segment : level) {
+            winding += segment->curve ? curveWinding(segment->points, point)
+                                      : lineWinding(segment->points[0], segment->points[1], point);
+        }
+        inside[i] = path.fillRule() == Qt::WindingFill ? winding != 0 : winding % 2 != 0;
+    }
+    return inside;
+}
 
 QPointF fromUnit(QPointF point, const QRectF &frame)
 {
@@ -151,6 +300,8 @@ Outline inset(const Outline &outline, bool closed, double inset)
     };
     std::vector<Corner> corners;
     corners.reserve(outline.size());
+    std::vector<QPointF> probes;
+    std::vector<std::size_t> probed;
     for (std::size_t i = 0; i < outline.size(); ++i) {
         Corner corner{distinctNeighbour(outline, closed, i, -1), distinctNeighbour(outline, closed, i, +1)};
         if (corner.previous)
@@ -162,12 +313,16 @@ Outline inset(const Outline &outline, bool closed, double inset)
             const double reach =
                 probeRatio
                 * std::min(distance(anchor(*corner.previous), anchor(i)), distance(anchor(i), anchor(*corner.next)));
-            const QPointF probe =
-                anchor(i) - leftBisector(anchor(*corner.previous), anchor(i), anchor(*corner.next)) * reach;
-            corner.side = plain.contains(probe) ? -1 : 1;
+            probes.push_back(anchor(i)
+                             - leftBisector(anchor(*corner.previous), anchor(i), anchor(*corner.next)) * reach);
+            probed.push_back(i);
         }
         corners.push_back(corner);
     }
+    // All corners at once: one at a time, each would walk the whole outline.
+    const std::vector<bool> inside = containsEach(plain, probes);
+    for (std::size_t k = 0; k < probed.size(); ++k)
+        corners[probed[k]].side = inside[k] ? -1 : 1;
 
     Outline result;
     result.reserve(outline.size());

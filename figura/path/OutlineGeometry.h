@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 // The geometry of an outline as functions of values. A frame's width and height count as magnitudes throughout.
@@ -25,6 +26,11 @@ QPointF centreOf(const QRectF &frame);
 
 /// Fills by the non-zero winding rule. `outline` must not be empty.
 QPainterPath painterPath(const Outline &outline, bool closed);
+
+/// Whether `path` holds each of `points` by its own fill rule, decided exactly as `QPainterPath::contains` decides it
+/// (open subpaths closed by a line, curves split until they are tiny), but with one sweep over the path for all of
+/// them instead of a walk of the whole path for each: a segment is visited only by the points level with it.
+std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF> points);
 
 /// Every anchor moved with its handles to where both of its edges are `inset` further inward; outward if negative.
 /// Edges are the chords between anchors. A corner too sharp for a mitre join of a stroke is bevelled as that join is:

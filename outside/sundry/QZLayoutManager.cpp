@@ -22,9 +22,15 @@ void QZLayoutManager::setUseAllCaps(bool useAllCaps)
 
 TextLayout QZLayoutManager::layout(const AttributedText &text, const TextContainer &container)
 {
-    if (!m_cached || !isSameWidth(m_cached->container.size.width(), container.size.width())
-        || m_cached->container.wrapMode != container.wrapMode || m_cached->text != text)
+    const bool isSameContainer = m_cached && isSameWidth(m_cached->container.size.width(), container.size.width())
+                                 && m_cached->container.wrapMode == container.wrapMode;
+    if (isSameContainer && m_cached->text != text) {
+        // An edit: the paragraphs that it left alone keep their layout.
+        TextLayout revised = TextLayout::revised(std::move(m_cached->layout), text, m_cached->container, m_useAllCaps);
+        m_cached = Cached{text, m_cached->container, std::move(revised)};
+    } else if (!isSameContainer) {
         m_cached = Cached{text, container, TextLayout(text, container, m_useAllCaps)};
+    }
     return m_cached->layout.withHeight(container.size.height());
 }
 

@@ -56,6 +56,24 @@ void AttributedText::replace(TextRange range, const QString &string)
     *this = std::move(result);
 }
 
+void AttributedText::splice(TextRange range, const AttributedText &replacement)
+{
+    range = range.intersected(fullRange());
+    AttributedText result;
+    result.m_string.reserve(length() - range.length + replacement.length());
+    result.appendSlice(*this, {0, range.location});
+    result.appendSlice(replacement, replacement.fullRange());
+    result.appendSlice(*this, {range.end(), length()});
+    *this = std::move(result);
+}
+
+AttributedText AttributedText::slice(TextRange range) const
+{
+    AttributedText result;
+    result.appendSlice(*this, range.intersected(fullRange()));
+    return result;
+}
+
 void AttributedText::addAttributes(const TextAttributes &attributes, TextRange range)
 {
     modifyAttributes(range, [&](TextAttributes &present) { present.add(attributes); });

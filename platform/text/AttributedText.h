@@ -53,6 +53,10 @@ public:
     void append(const QString &string, const TextAttributes &attributes);
     /// The new characters take the attributes of the first character replaced, or of the one before an insertion.
     void replace(TextRange range, const QString &string);
+    /// Replaces the characters in @p range with @p replacement, whose characters keep their own attributes.
+    void splice(TextRange range, const AttributedText &replacement);
+    /// The characters in @p range, with their attributes.
+    AttributedText slice(TextRange range) const;
 
     void addAttributes(const TextAttributes &attributes, TextRange range);
     void removeAttributes(TextAttributeKeys keys, TextRange range);

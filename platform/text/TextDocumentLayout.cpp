@@ -1,8 +1,10 @@
+#include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/text/TextDocumentLayout.h>
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace qz {
 namespace {
@@ -56,6 +60,20 @@ double lineHeight(double naturalHeight, const ParagraphStyle &style, double unit
     return style.maximumLineHeight > 0 ? std::min(height, style.maximumLineHeight * unitsPerPoint) : height;
 }
 
+/// For each block, the rects of its lines united, given where each block's lines start among @p lines.
+std::vector<std::optional<QRectF>> blockRects(const std::vector<TextLine> &lines, const std::vector<int> &starts,
+                                              int first)
+{
+    std::vector<std::optional<QRectF>> rects;
+    rects.reserve(starts.size());
+    for (std::size_t block = 0; block + 1 < starts.size(); ++block) {
+        std::optional<QRectF> &rect = rects.emplace_back();
+        for (int line = starts[block] - first; line < starts[block + 1] - first; ++line)
+            unite(rect, lines[line].rect);
+    }
+    return rects;
+}
+
 } // namespace
 
 /// A list marker and the gutter that the paragraph leaves free for it, in layout units.
@@ -92,19 +110,44 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
     document->setDocumentLayout(this);
 }
 
-void TextDocumentLayout::chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes)
+double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
+{
+    const double widest = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
+    const double extent = std::max(widest, largestFont * double(length) / 2);
+
+    double unitsPerPoint = finestResolution;
+    while (unitsPerPoint > coarsestResolution
+           && (largestFont * unitsPerPoint > largestFontInUnits || extent * unitsPerPoint > largestExtentInUnits))
+        unitsPerPoint /= 2;
+    return unitsPerPoint;
+}
+
+double TextDocumentLayout::resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const
 {
     double largestFont = text.isEmpty() ? fontSize(emptyAttributes.effectiveFont()) : 0;
     for (const AttributedText::Run &run : text.runs())
         largestFont = std::max(largestFont, fontSize(run.attributes.effectiveFont()));
-    const double widest = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
-    const double extent = std::max(widest, largestFont * text.length() / 2);
+    return resolutionFor(largestFont, text.length());
+}
 
-    m_unitsPerPoint = finestResolution;
-    while (m_unitsPerPoint > coarsestResolution
-           && (largestFont * m_unitsPerPoint > largestFontInUnits || extent * m_unitsPerPoint > largestExtentInUnits))
-        m_unitsPerPoint /= 2;
+double TextDocumentLayout::resolutionForDocument() const
+{
+    double largestFont = 0;
+    for (const QTextFormat &format : document()->allFormats()) {
+        if (format.isCharFormat())
+            largestFont = std::max(largestFont, fontSize(attributesOf(format.toCharFormat()).effectiveFont()));
+    }
+    return resolutionFor(largestFont, document()->characterCount() - 1);
+}
 
+void TextDocumentLayout::chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes)
+{
+    useResolution(resolutionFor(text, emptyAttributes));
+}
+
+void TextDocumentLayout::useResolution(double unitsPerPoint)
+{
+    m_unitsPerPoint = unitsPerPoint;
     constexpr double pointsPerMeter = 72 / 0.0254;
     m_device.setDotsPerMeterX(qRound(pointsPerMeter * m_unitsPerPoint));
     m_device.setDotsPerMeterY(m_device.dotsPerMeterX());
@@ -133,12 +176,14 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
 {
     chooseResolution(text, emptyAttributes);
+    m_hasTwoCharacterBreaks = text.string().contains(u'\r');
     m_outlines = std::make_shared<GlyphOutlines>();
     const QString &string = text.string();
     const auto formatAt = [&](int index) {
         return charFormat(text.isEmpty() ? emptyAttributes : text.attributesAt(index), allCaps);
     };
 
+    const QScopedValueRollback setting(m_isSettingText, true);
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -164,16 +209,149 @@ void TextDocumentLayout::setText(const AttributedText &text, const TextAttribute
     cursor.endEditBlock();
 }
 
+namespace {
+
+/// How many of the leading (or, with @p fromEnd, trailing) @p length characters of two strings are the same: compared
+/// in blocks first, which the library does at the memory's speed.
+qsizetype sameCharacters(const QChar *a, const QChar *b, qsizetype length, bool fromEnd)
+{
+    constexpr qsizetype blockLength = 4096;
+    qsizetype same = 0;
+    while (length - same >= blockLength) {
+        const qsizetype offset = fromEnd ? length - same - blockLength : same;
+        if (std::memcmp(a + offset, b + offset, blockLength * sizeof(QChar)) != 0)
+            break;
+        same += blockLength;
+    }
+    if (fromEnd) {
+        while (same < length && a[length - same - 1] == b[length - same - 1])
+            ++same;
+    } else {
+        while (same < length && a[same] == b[same])
+            ++same;
+    }
+    return same;
+}
+
+/// How many characters, from the start, two texts share with the same attributes.
+int sharedPrefix(const AttributedText &first, const AttributedText &second)
+{
+    const QString &a = first.string(), &b = second.string();
+    const auto length = std::min(a.size(), b.size());
+    int shared = int(sameCharacters(a.constData(), b.constData(), length, false));
+    auto run = first.runs().begin(), other = second.runs().begin();
+    for (int position = 0; position < shared;) {
+        if (run->attributes != other->attributes)
+            return position;
+        position = std::min(run->range.end(), other->range.end());
+        if (run->range.end() == position)
+            ++run;
+        if (other->range.end() == position)
+            ++other;
+    }
+    return shared;
+}
+
+/// How many characters, from the end, two texts share with the same attributes, leaving @p kept at the start alone.
+int sharedSuffix(const AttributedText &first, const AttributedText &second, int kept)
+{
+    const QString &a = first.string(), &b = second.string();
+    const auto length = std::min(a.size(), b.size()) - kept;
+    int shared =
+        int(sameCharacters(a.constData() + a.size() - length, b.constData() + b.size() - length, length, true));
+    auto run = first.runs().rbegin(), other = second.runs().rbegin();
+    for (int distance = 0; distance < shared;) {
+        if (run->attributes != other->attributes)
+            return distance;
+        distance = std::min(first.length() - run->range.location, second.length() - other->range.location);
+        if (first.length() - run->range.location == distance)
+            ++run;
+        if (second.length() - other->range.location == distance)
+            ++other;
+    }
+    return shared;
+}
+
+} // namespace
+
+bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps)
+{
+    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
+        || resolutionFor(text, {}) != m_unitsPerPoint)
+        return false;
+    const int start = sharedPrefix(previous, text);
+    const int end = text.length() - sharedSuffix(previous, text, start);
+    const int previousEnd = end + previous.length() - text.length();
+    if (start == end && start == previousEnd)
+        return true;
+    // The text around the change is the one that was set, which had none.
+    if (QStringView(text.string()).sliced(start, end - start).contains(u'\r'))
+        return false;
+
+    const QString &string = text.string();
+    const auto formatAt = [&](int index) { return charFormat(text.attributesAt(index), allCaps); };
+    const QScopedValueRollback setting(m_isSettingText, true);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(previousEnd, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // Where a paragraph break went, the paragraph that is left may note where the second of the two began.
+    cursor.block().setUserState(cursor.block().position());
+    if (start == 0 || endsParagraph(string[start - 1]))
+        cursor.setBlockCharFormat(formatAt(start));
+    for (const AttributedText::Run &run : text.runs()) {
+        const TextRange part = run.range.intersected({start, end - start});
+        if (part.isEmpty())
+            continue;
+        const QTextCharFormat format = charFormat(run.attributes, allCaps);
+        int from = part.location;
+        for (int i = from; i < part.end(); ++i) {
+            if (!endsParagraph(string[i]))
+                continue;
+            cursor.insertText(string.mid(from, i - from), format);
+            from = i + 1;
+            cursor.insertBlock({}, formatAt(from));
+            cursor.block().setUserState(from);
+        }
+        cursor.insertText(string.mid(from, part.end() - from), format);
+    }
+    const int lastChanged = cursor.block().blockNumber();
+    cursor.endEditBlock();
+
+    // The paragraphs below keep their layout, and note where they now begin.
+    const int shift = text.length() - previous.length();
+    if (shift != 0) {
+        for (QTextBlock block = document()->findBlockByNumber(lastChanged).next(); block.isValid();
+             block = block.next())
+            block.setUserState(block.userState() + shift);
+        for (auto line = m_lines.begin() + m_blockLines[lastChanged + 1]; line != m_lines.end(); ++line)
+            line->start += shift;
+    }
+    return true;
+}
+
 AttributedText TextDocumentLayout::text() const
 {
+    return text({0, document()->characterCount()});
+}
+
+AttributedText TextDocumentLayout::text(TextRange range) const
+{
+    range = range.intersected({0, document()->characterCount() - 1});
     AttributedText result;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->findBlock(range.location); block.isValid() && block.position() < range.end();
+         block = block.next()) {
         TextAttributes attributes = attributesOf(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            attributes = attributesOf(it.fragment().charFormat());
-            result.append(it.fragment().text(), attributes);
+            const QTextFragment fragment = it.fragment();
+            attributes = attributesOf(fragment.charFormat());
+            const TextRange part = range.intersected({fragment.position(), fragment.length()});
+            if (!part.isEmpty())
+                result.append(fragment.text().mid(part.location - fragment.position(), part.length), attributes);
         }
-        if (block.next().isValid())
+        const int breakPosition = block.position() + block.length() - 1;
+        if (block.next().isValid() && breakPosition >= range.location && breakPosition < range.end())
             result.append(QStringLiteral("\n"), attributes);
     }
     return result;
@@ -185,9 +363,30 @@ void TextDocumentLayout::setWidth(double width)
         layOut();
 }
 
-void TextDocumentLayout::documentChanged(int, int, int)
+void TextDocumentLayout::documentChanged(int from, int, int charsAdded)
 {
-    layOut();
+    const QTextDocument &document = *this->document();
+    const int previousCount = int(m_blockBottoms.size());
+    QTextBlock first = document.findBlock(from);
+    QTextBlock last = document.findBlock(std::min(from + charsAdded, document.characterCount() - 1));
+    if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())
+        return layOut();
+    // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
+    // can place. Fonts then take another size in layout units, and every paragraph is laid out anew.
+    if (const double needed = resolutionForDocument(); !m_isSettingText && needed != m_unitsPerPoint) {
+        useResolution(needed);
+        return layOut();
+    }
+    // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
+    const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
+    while (isListItem(first.previous()))
+        first = first.previous();
+    while (isListItem(last.next()))
+        last = last.next();
+    const int previousLast = last.blockNumber() - (document.blockCount() - previousCount);
+    if (previousLast < first.blockNumber() - 1 || previousLast >= previousCount)
+        return layOut();
+    layOut(first.blockNumber(), last.blockNumber(), previousLast);
 }
 
 QTextOption TextDocumentLayout::textOption(const QTextBlock &block, const ParagraphStyle &style) const
@@ -210,15 +409,15 @@ QTextOption TextDocumentLayout::textOption(const QTextBlock &block, const Paragr
 }
 
 /// One for each paragraph; empty outside lists and for a blank paragraph, which takes no number.
-std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers() const
+std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers(QTextBlock first, const QTextBlock &end) const
 {
     std::vector<Marker> result;
-    for (QTextBlock block = document()->begin(); block.isValid();) {
+    for (QTextBlock block = first; block.isValid() && block != end;) {
         const std::optional<TextList> list = styleOf(block).textList;
-        const size_t first = result.size();
+        const size_t groupStart = result.size();
         int itemNumber = 0;
         double widestGutter = 0;
-        for (; block.isValid() && styleOf(block).textList == list; block = block.next()) {
+        for (; block.isValid() && block != end && styleOf(block).textList == list; block = block.next()) {
             Marker &marker = result.emplace_back();
             if (list && block.length() > 1)
                 marker = Marker(list->marker(++itemNumber), charFormat(leadingAttributes(block), false).font(),
@@ -226,7 +425,7 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers() const
             widestGutter = std::max(widestGutter, marker.gutter);
         }
         // The items of a list line up, however their markers differ in width.
-        for (Marker &marker : std::span(result).subspan(first))
+        for (Marker &marker : std::span(result).subspan(groupStart))
             marker.gutter = widestGutter;
     }
     return result;
@@ -235,16 +434,108 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers() const
 void TextDocumentLayout::layOut()
 {
     m_lines.clear();
+    m_blockLines.clear();
+    m_blockBottoms.clear();
+    m_markers = markers(document()->begin(), {});
     double y = 0;
-    const std::vector<Marker> blockMarkers = markers();
-    auto marker = blockMarkers.begin();
+    auto marker = m_markers.begin();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const ParagraphStyle style = styleOf(block);
+        m_blockLines.push_back(int(m_lines.size()));
         if (!m_lines.empty())
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, *marker++);
+        y = layOutBlock(block, y, *marker++, m_lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
+        m_blockBottoms.push_back(y);
     }
+    m_blockLines.push_back(int(m_lines.size()));
+    m_blockRects = blockRects(m_lines, m_blockLines, 0);
+    m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
+    m_blockCovered.assign(m_blockBottoms.size(), {});
+    finishLayout();
+}
+
+void TextDocumentLayout::layOut(int first, int last, int previousLast)
+{
+    const int lineStart = m_blockLines[first];
+    const int previousLineEnd = m_blockLines[previousLast + 1];
+    const double previousBottom = previousLast >= 0 ? m_blockBottoms[previousLast] : 0;
+    const QTextBlock firstBlock = document()->findBlockByNumber(first);
+    const QTextBlock end = document()->findBlockByNumber(last).next();
+
+    std::vector<Marker> markers = this->markers(firstBlock, end);
+    std::vector<TextLine> lines;
+    std::vector<int> blockLines;
+    std::vector<double> bottoms;
+    double y = first > 0 ? m_blockBottoms[first - 1] : 0;
+    auto marker = markers.begin();
+    for (QTextBlock block = firstBlock; block != end; block = block.next()) {
+        const ParagraphStyle style = styleOf(block);
+        blockLines.push_back(lineStart + int(lines.size()));
+        if (lineStart + lines.size() > 0)
+            y += style.paragraphSpacingBefore * m_unitsPerPoint;
+        y = layOutBlock(block, y, *marker++, lines);
+        y += style.paragraphSpacing * m_unitsPerPoint;
+        bottoms.push_back(y);
+    }
+
+    // Below the change, everything only moves.
+    const double shift = y - previousBottom;
+    const int lineShift = int(lines.size()) - (previousLineEnd - lineStart);
+    if (shift != 0) {
+        for (QTextBlock block = end; block.isValid(); block = block.next())
+            block.layout()->setPosition(block.layout()->position() + QPointF(0, shift));
+        for (auto line = m_lines.begin() + previousLineEnd; line != m_lines.end(); ++line) {
+            line->rect.translate(0, shift / m_unitsPerPoint);
+            for (GlyphSpan &span : line->spans)
+                span.moveDown(shift / m_unitsPerPoint);
+        }
+    }
+    for (auto index = m_blockLines.begin() + previousLast + 1; index != m_blockLines.end(); ++index)
+        *index += lineShift;
+    for (auto bottom = m_blockBottoms.begin() + previousLast + 1; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += shift;
+    for (auto rect = m_blockRects.begin() + previousLast + 1; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, shift / m_unitsPerPoint);
+    }
+    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
+        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted}) {
+            if (*rect)
+                (*rect)->translate(0, shift / m_unitsPerPoint);
+        }
+    }
+
+    // Moving everything below only where the count changed, which a keystroke seldom does.
+    const auto splice = [](auto &kept, std::size_t at, std::size_t count, auto &&laidOut) {
+        if (count == laidOut.size()) {
+            std::move(laidOut.begin(), laidOut.end(), kept.begin() + at);
+            return;
+        }
+        kept.erase(kept.begin() + at, kept.begin() + at + count);
+        kept.insert(kept.begin() + at, std::make_move_iterator(laidOut.begin()),
+                    std::make_move_iterator(laidOut.end()));
+    };
+    const auto replace = [&](auto &kept, auto &&laidOut) { splice(kept, first, previousLast + 1 - first, laidOut); };
+    replace(m_blockLines, blockLines);
+    replace(m_blockBottoms, bottoms);
+    replace(m_markers, markers);
+    replace(m_blockCovered, std::vector<Covered>(bottoms.size()));
+    {
+        std::vector<int> starts = blockLines;
+        starts.push_back(lineStart + int(lines.size()));
+        for (int &start : starts)
+            start -= lineStart;
+        replace(m_blockRects, blockRects(lines, starts, 0));
+    }
+    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(lines.size(), false));
+    splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
+    finishLayout();
+}
+
+void TextDocumentLayout::finishLayout()
+{
+    m_lineIndex.rebuild(m_lines, inkReach());
 
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
@@ -252,7 +543,27 @@ void TextDocumentLayout::layOut()
     Q_EMIT update();
 }
 
-double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marker &marker)
+double TextDocumentLayout::inkReach() const
+{
+    // Accents stacked on capitals, swashes, underlines and strokes stay within about two font sizes of their line;
+    // shadows are only drawn by the text layout, but reach no further than their offset and blur.
+    double reach = 0;
+    for (const QTextFormat &format : document()->allFormats()) {
+        if (!format.isCharFormat())
+            continue;
+        const TextAttributes attributes = attributesOf(format.toCharFormat());
+        const double size = fontSize(attributes.effectiveFont());
+        const double stroke = std::abs(attributes.strokeWidth.value_or(0)) / 100 * size;
+        const double shadow =
+            attributes.shadow ? std::abs(attributes.shadow->offset.y()) + std::abs(attributes.shadow->blurRadius) : 0;
+        if (const double extent = 2 * size + stroke + shadow; std::isfinite(extent))
+            reach = std::max(reach, extent);
+    }
+    return reach;
+}
+
+double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marker &marker,
+                                       std::vector<TextLine> &lines) const
 {
     const TextAttributes attributes = leadingAttributes(block);
     const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
@@ -263,7 +574,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
     layout.setTextOption(textOption(block, style));
     layout.setPosition({0, top});
     layout.beginLayout();
-    const size_t firstLine = m_lines.size();
+    const size_t firstLine = lines.size();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const double indent = line.lineNumber() == 0 ? style.firstLineHeadIndent : style.headIndent;
@@ -273,9 +584,9 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
         line.setLineWidth(std::max(0.0, width - head - tail));
         const double height = lineHeight(line.height(), style, m_unitsPerPoint);
         line.setPosition({isRightToLeft ? tail : head, std::min(largestExtentInUnits, y + height - line.height())});
-        m_lines.push_back({std::max(0, block.userState()) + line.textStart(),
-                           QRectF(0, (top + y) / m_unitsPerPoint, 0, height / m_unitsPerPoint),
-                           {}});
+        lines.push_back({std::max(0, block.userState()) + line.textStart(),
+                         QRectF(0, (top + y) / m_unitsPerPoint, 0, height / m_unitsPerPoint),
+                         {}});
         y += height + style.lineSpacing * m_unitsPerPoint;
     }
     layout.endLayout();
@@ -284,20 +595,31 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
     // Justified lines have their glyphs, and with them their width, only once the paragraph is complete.
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine source = layout.lineAt(i);
-        TextLine &line = m_lines[firstLine + i];
-        addSpans(line, block, source);
+        TextLine &line = lines[firstLine + i];
+        if (!m_spansOnDemand)
+            addSpans(line, block, i, marker);
         QRectF extent = source.naturalTextRect();
-        if (i == 0 && !marker.glyphRuns.isEmpty()) {
+        if (i == 0 && !marker.glyphRuns.isEmpty())
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
-            const double baseline = top + source.y() + source.ascent() + std::max(0.0, source.leading());
-            const QPointF origin(isRightToLeft ? extent.right() - marker.width : extent.left(),
-                                 baseline - marker.ascent);
-            line.spans.emplace_back(attributes, marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
-        }
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
     }
     return top + y;
+}
+
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const
+{
+    const QTextLayout &layout = *block.layout();
+    const QTextLine source = layout.lineAt(lineNumber);
+    addSpans(line, block, source);
+    if (lineNumber != 0 || marker.glyphRuns.isEmpty())
+        return;
+    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
+    QRectF extent = source.naturalTextRect();
+    extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
+    const double baseline = layout.position().y() + source.y() + source.ascent() + std::max(0.0, source.leading());
+    const QPointF origin(isRightToLeft ? extent.right() - marker.width : extent.left(), baseline - marker.ascent);
+    line.spans.emplace_back(leadingAttributes(block), marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
 }
 
 void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const
@@ -368,6 +690,69 @@ int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
     return -1;
 }
 
+void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first; i < std::min(last, m_lines.size()); ++i) {
+        if (m_hasSpans[i])
+            continue;
+        const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(i)) - 1;
+        const auto number = int(block - m_blockLines.begin());
+        addSpans(m_lines[i], document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
+        m_hasSpans[i] = true;
+    }
+}
+
+std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
+{
+    lineCount = std::min(lineCount, m_lines.size());
+    std::optional<QRectF> rect;
+    std::size_t block = 0;
+    for (; block < m_blockRects.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
+        if (m_blockRects[block])
+            unite(rect, *m_blockRects[block]);
+    }
+    if (block < m_blockRects.size()) {
+        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+            unite(rect, m_lines[line].rect);
+    }
+    return rect;
+}
+
+QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
+{
+    lineCount = std::min(lineCount, m_lines.size());
+    makeSpans(0, lineCount);
+    const auto cover = [](std::optional<QRectF> &covered, const TextLine &line, Reach reach) {
+        for (const GlyphSpan &span : line.spans) {
+            if (!span.inkBounds().isNull())
+                unite(covered, reach == Reach::glyphs ? span.inkBounds() : span.paintedBounds());
+        }
+    };
+    const auto add = [&rect](const std::optional<QRectF> &covered) {
+        if (covered)
+            rect = united(rect, *covered);
+    };
+    std::size_t block = 0;
+    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
+        Covered &covered = m_blockCovered[block];
+        if (!covered.isKnown) {
+            for (int line = m_blockLines[block]; line < m_blockLines[block + 1]; ++line) {
+                cover(covered.glyphs, m_lines[line], Reach::glyphs);
+                cover(covered.painted, m_lines[line], Reach::painted);
+            }
+            covered.isKnown = true;
+        }
+        add(reach == Reach::glyphs ? covered.glyphs : covered.painted);
+    }
+    if (block < m_blockCovered.size()) {
+        std::optional<QRectF> partial;
+        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+            cover(partial, m_lines[line], reach);
+        add(partial);
+    }
+    return rect;
+}
+
 void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     drawSelections(*painter, context.selections);
@@ -375,8 +760,11 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
     const QRectF visible = DrawingContext(*painter).visibleRect();
+    const auto [first, last] = m_lineIndex.within(visible.top(), visible.bottom());
+    makeSpans(first, last);
+    const auto shown = std::span(m_lines).subspan(first, last - first);
     for (const bool strokes : {true, false}) {
-        for (const TextLine &line : m_lines) {
+        for (const TextLine &line : shown) {
             for (const GlyphSpan &span : line.spans) {
                 if (!strokes || span.strokeWidthInPoints() > 0)
                     span.draw(*painter, visible, strokes);
@@ -390,6 +778,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 
 void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection> &selections) const
 {
+    const QRectF visible = DrawingContext(painter).visibleRect();
     for (const Selection &selection : selections) {
         QColor highlight = selection.format.background().color();
         highlight.setAlphaF(0.6f);
@@ -400,8 +789,14 @@ void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection
         painter.setPen(Qt::transparent);
         const int start = selection.cursor.selectionStart();
         const int end = selection.cursor.selectionEnd();
-        for (auto block = document()->findBlock(start); block.isValid() && block.position() < end; block = block.next())
-            block.layout()->draw(&painter, {}, {{start - block.position(), end - start, format}});
+        for (auto block = document()->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            const QTextLayout &layout = *block.layout();
+            const QRectF area = layout.boundingRect().translated(layout.position());
+            if (area.bottom() < visible.top() || area.top() > visible.bottom())
+                continue;
+            layout.draw(&painter, {}, {{start - block.position(), end - start, format}});
+        }
     }
 }
 

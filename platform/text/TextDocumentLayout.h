@@ -24,12 +24,41 @@ public:
 
     /// @p emptyAttributes apply while there is no text.
     void setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps);
+    /// Changes the text set last, @p previous, into @p text by replacing only the characters between what the two
+    /// have in common at either end, so that only the paragraphs in between are laid out again; as setText() would
+    /// have it. False, with nothing changed, where that cannot be done: on demand only, without two-character breaks,
+    /// for texts that are not empty and that take the same resolution.
+    bool revise(const AttributedText &previous, const AttributedText &text, bool allCaps);
     AttributedText text() const;
+    /// The characters of the document in @p range, a paragraph break standing for each break between blocks.
+    AttributedText text(TextRange range) const;
 
     void setWidth(double width);
     double unitsPerPoint() const { return m_unitsPerPoint; }
-    /// Every line, whatever the container's height.
+    /// Every line, whatever the container's height. On demand, a line has its spans only once it has been drawn.
     const std::vector<TextLine> &lines() const { return m_lines; }
+
+    /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
+    /// shows, and an edit lays out again only the paragraphs that it touched.
+    void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
+    /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
+    std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
+    /// The rects of the leading @p lineCount lines united; none for none.
+    std::optional<QRectF> linesRect(std::size_t lineCount) const;
+
+    enum class Reach { glyphs, painted };
+    /// @p rect united with what the spans of the leading @p lineCount lines cover: their glyphs and underlines, or all
+    /// that drawing them touches. What a paragraph covers is kept until it is laid out again.
+    QRectF enclose(QRectF rect, std::size_t lineCount, Reach reach);
+
+    /// Gives the lines from @p first up to @p last their spans, where they have none yet.
+    void makeSpans(std::size_t first, std::size_t last);
+    /// The indexes [first, last) of the lines outside which nothing that they draw, shadows aside, reaches the
+    /// heights from @p top to @p bottom, in points.
+    std::pair<std::size_t, std::size_t> linesReaching(double top, double bottom) const
+    {
+        return m_lineIndex.within(top, bottom);
+    }
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
@@ -44,14 +73,27 @@ protected:
 private:
     struct Marker;
 
+    double resolutionFor(double largestFont, qsizetype length) const;
+    double resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const;
+    /// What the fonts in the document and its length call for; formats that it no longer uses count as well.
+    double resolutionForDocument() const;
     void chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes);
+    void useResolution(double unitsPerPoint);
     QTextCharFormat charFormat(const TextAttributes &attributes, bool allCaps) const;
     QTextOption textOption(const QTextBlock &block, const ParagraphStyle &style) const;
 
-    std::vector<Marker> markers() const;
+    /// Those of the blocks from @p first up to, but not including, @p end.
+    std::vector<Marker> markers(QTextBlock first, const QTextBlock &end) const;
     void layOut();
-    double layOutBlock(QTextBlock block, double top, const Marker &marker);
+    /// Lays out the blocks from @p first to @p last again, and moves those below by as much as they grew.
+    void layOut(int first, int last, int previousLast);
+    /// Appends the lines of @p block to @p lines, and returns where the block ends.
+    double layOutBlock(QTextBlock block, double top, const Marker &marker, std::vector<TextLine> &lines) const;
+    void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const;
     void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const;
+    /// How far the ink of a line may reach above or below its rect, in points.
+    double inkReach() const;
+    void finishLayout();
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
@@ -60,6 +102,23 @@ private:
     double m_unitsPerPoint = 1;
     QImage m_device;
     std::vector<TextLine> m_lines;
+    std::vector<int> m_blockLines;      ///< The index of the first line of each block, and the count of lines.
+    std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
+    std::vector<Marker> m_markers;      ///< One for each block.
+    std::vector<bool> m_hasSpans;       ///< For each line.
+    struct Covered
+    {
+        std::optional<QRectF> glyphs;
+        std::optional<QRectF> painted;
+        bool isKnown = false;
+    };
+    std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
+    std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
+    LineIndex m_lineIndex;
+    bool m_spansOnDemand = false;
+    bool m_isSettingText = false;
+    /// Whether the text set last holds a carriage return, which may begin a break of two characters.
+    bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;
     QSizeF m_size;
 };

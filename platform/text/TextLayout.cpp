@@ -6,68 +6,97 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+#include <limits>
+
 namespace qz {
-namespace {
-
-QRectF strokedBounds(const GlyphSpan &span)
-{
-    return outset(span.inkBounds(), span.strokeWidthInPoints() / 2);
-}
-
-QRectF paintedBounds(const GlyphSpan &span)
-{
-    const QRectF bounds = strokedBounds(span);
-    const auto &shadow = span.attributes().shadow;
-    return shadow ? united(bounds, outset(bounds.translated(shadow->offset), shadow->blurRadius)) : bounds;
-}
-
-} // namespace
 
 struct TextLayout::Data
 {
     static constexpr int cachedShadowLimit = 256;
     static inline size_t lastSerial = 0;
 
-    std::span<const TextLine> first(int lineCount) const { return std::span(lines).first(lineCount); }
-
-    template<typename Measure>
-    QRectF enclose(QRectF rect, int lineCount, Measure measure) const
+    struct Measures
     {
-        for (const TextLine &line : first(lineCount)) {
-            for (const GlyphSpan &span : line.spans) {
-                if (!span.inkBounds().isNull())
-                    rect = united(rect, std::invoke(measure, span));
-            }
-        }
-        return rect;
+        int lineCount;
+        QRectF used;
+        std::optional<QRectF> glyphs;
+        std::optional<QRectF> painted;
+    };
+
+    Data(const TextContainer &container, bool allCaps)
+        : document(std::make_unique<QTextDocument>())
+        , container(container)
+        , allCaps(allCaps)
+    {
+        document->setUndoRedoEnabled(false);
+        layout = new TextDocumentLayout(document.get(), container);
+        layout->setSpansOnDemand(true);
     }
 
-    std::vector<TextLine> lines;
-    int textLength = 0;
+    const std::vector<TextLine> &lines() const { return layout->lines(); }
+
+    /// Those of the leading @p lineCount lines, worked out once.
+    Measures &measures(int lineCount)
+    {
+        const auto found = std::ranges::find(measured, lineCount, &Measures::lineCount);
+        if (found != measured.end())
+            return *found;
+        const std::optional<QRectF> used = layout->linesRect(lineCount);
+        // Layouts are mostly asked about one or two heights: the box's and the unlimited one.
+        constexpr std::size_t keptCount = 4;
+        if (measured.size() == keptCount)
+            measured.erase(measured.begin());
+        return measured.emplace_back(Measures{lineCount, used.value_or(QRectF()), {}, {}});
+    }
+
+    std::unique_ptr<QTextDocument> document;
+    TextDocumentLayout *layout; ///< Owned by the document.
+    TextContainer container;
+    bool allCaps;
+    AttributedText text;
     size_t serial = ++lastSerial;
     ImageCache shadows{cachedShadowLimit};
+    std::vector<Measures> measured;
 };
 
 TextLayout::TextLayout(const AttributedText &text, const TextContainer &container, bool allCaps)
 {
     if (text.isEmpty())
         return;
-    QTextDocument document;
-    document.setUndoRedoEnabled(false);
-    auto *layout = new TextDocumentLayout(&document, container);
-    layout->setText(text, {}, allCaps);
-
-    m_data = std::make_shared<Data>();
-    m_data->lines = layout->lines();
-    m_data->textLength = text.length();
+    m_data = std::make_shared<Data>(container, allCaps);
+    m_data->layout->setText(text, {}, allCaps);
+    m_data->text = text;
     *this = withHeight(container.size.height());
+}
+
+TextLayout TextLayout::revised(TextLayout &&previous, const AttributedText &text, const TextContainer &container,
+                               bool allCaps)
+{
+    std::shared_ptr<Data> data = std::move(previous.m_data);
+    previous = {};
+    const bool isReusable = data && data.use_count() == 1 && data->allCaps == allCaps
+                            && data->container.size.width() == container.size.width()
+                            && data->container.wrapMode == container.wrapMode;
+    if (!isReusable || text.isEmpty() || !data->layout->revise(data->text, text, allCaps))
+        return TextLayout(text, container, allCaps);
+
+    // What the layout drew and measured before belongs to the text that it had then.
+    data->container = container;
+    data->text = text;
+    data->serial = ++Data::lastSerial;
+    data->shadows.clear();
+    data->measured.clear();
+    TextLayout result;
+    result.m_data = std::move(data);
+    return result.withHeight(container.size.height());
 }
 
 TextLayout TextLayout::withHeight(double height) const
 {
     TextLayout result = *this;
     if (m_data)
-        result.m_lineCount = int(linesWithin(m_data->lines, height).size());
+        result.m_lineCount = int(m_data->layout->lineCountWithin(height));
     return result;
 }
 
@@ -75,27 +104,33 @@ TextRange TextLayout::laidOutRange() const
 {
     if (isEmpty())
         return {};
-    return {0, m_lineCount < std::ssize(m_data->lines) ? m_data->lines[m_lineCount].start : m_data->textLength};
+    const std::vector<TextLine> &lines = m_data->lines();
+    return {0, m_lineCount < std::ssize(lines) ? lines[m_lineCount].start : m_data->text.length()};
 }
 
 QRectF TextLayout::usedRect() const
 {
-    if (isEmpty())
-        return {};
-    std::optional<QRectF> used;
-    for (const TextLine &line : m_data->first(m_lineCount))
-        unite(used, line.rect);
-    return *used;
+    return isEmpty() ? QRectF() : m_data->measures(m_lineCount).used;
 }
 
 QRectF TextLayout::glyphBoundingRect() const
 {
-    return isEmpty() ? QRectF() : m_data->enclose(usedRect(), m_lineCount, &GlyphSpan::inkBounds);
+    if (isEmpty())
+        return {};
+    Data::Measures &measures = m_data->measures(m_lineCount);
+    if (!measures.glyphs)
+        measures.glyphs = m_data->layout->enclose(measures.used, m_lineCount, TextDocumentLayout::Reach::glyphs);
+    return *measures.glyphs;
 }
 
 QRectF TextLayout::paintedRect() const
 {
-    return isEmpty() ? QRectF() : m_data->enclose(usedRect(), m_lineCount, paintedBounds);
+    if (isEmpty())
+        return {};
+    Data::Measures &measures = m_data->measures(m_lineCount);
+    if (!measures.painted)
+        measures.painted = m_data->layout->enclose(measures.used, m_lineCount, TextDocumentLayout::Reach::painted);
+    return *measures.painted;
 }
 
 size_t TextLayout::contentKey() const
@@ -110,9 +145,13 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
     const DrawingContext::SavedState saved(context);
     context.painter().translate(origin);
     const QRectF visible = context.visibleRect();
-    for (const TextLine &line : m_data->first(m_lineCount)) {
+    auto [first, last] = m_data->layout->linesReaching(visible.top(), visible.bottom());
+    last = std::min(last, std::size_t(m_lineCount));
+    first = std::min(first, last);
+    m_data->layout->makeSpans(first, last);
+    for (const TextLine &line : std::span(m_data->lines()).subspan(first, last - first)) {
         for (const GlyphSpan &span : line.spans) {
-            if (!intersects(paintedBounds(span), visible))
+            if (!intersects(span.paintedBounds(), visible))
                 continue;
             const auto paint = [&](DrawingContext &target) {
                 span.draw(target.painter(), target.visibleRect(), strokes == Strokes::drawn);
@@ -120,7 +159,7 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
             if (const auto &shadow = span.attributes().shadow) {
                 context.setShadow({shadow->offset, shadow->blurRadius, shadow->color});
                 const DrawingContext::Reuse reuse{&m_data->shadows, qHashMulti(0, &span, int(strokes))};
-                context.drawLayer({.bounds = strokedBounds(span), .shadowReuse = reuse}, paint);
+                context.drawLayer({.bounds = span.strokedBounds(), .shadowReuse = reuse}, paint);
             } else {
                 paint(context);
             }

@@ -14,7 +14,8 @@ class DrawingContext;
 
 /// Text set in a container: the whole lines that fit, measured in points from the container's top left corner.
 ///
-/// The result does not depend on the screen or the zoom. It is immutable, and copies share their data.
+/// The result does not depend on the screen or the zoom. It is immutable, and copies share their data. The glyphs of
+/// a line are made when it is first drawn or measured, and the measures are kept.
 class PLATFORM_EXPORT TextLayout
 {
 public:
@@ -23,6 +24,11 @@ public:
     TextLayout() = default;
     /// @p allCaps shows every letter as a capital.
     explicit TextLayout(const AttributedText &text, const TextContainer &container = {}, bool allCaps = false);
+
+    /// The same as TextLayout(text, container, allCaps), made by changing @p previous where nothing else shares it:
+    /// then only the paragraphs that differ are laid out again, and @p previous is left empty.
+    static TextLayout revised(TextLayout &&previous, const AttributedText &text, const TextContainer &container = {},
+                              bool allCaps = false);
 
     /// The same text in a container of another height. Lays nothing out.
     TextLayout withHeight(double height) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qz {
 
@@ -23,33 +24,88 @@ double GlyphSpan::strokeWidthInPoints() const
     return percent > 0 && isDrawable(percent) ? percent / 100 * fontSize(m_attributes.effectiveFont()) : 0;
 }
 
+const GlyphOutline &GlyphSpan::outline(const QRawFont &font, quint32 index) const
+{
+    auto found = m_outlines->find({font, index});
+    if (found == m_outlines->end()) {
+        QPainterPath path = font.pathForGlyph(index);
+        path.setFillRule(Qt::WindingFill);
+        const QRectF bounds = path.isEmpty() ? QRectF() : path.controlPointRect();
+        found = m_outlines->insert({font, index}, {path, bounds});
+    }
+    return *found;
+}
+
 const GlyphSpan::Ink &GlyphSpan::ink() const
 {
     if (m_ink)
         return *m_ink;
 
     Ink &ink = m_ink.emplace();
+    ink.runs.reserve(m_glyphRuns.size());
     for (const QGlyphRun &run : m_glyphRuns) {
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        std::vector<Glyph> &glyphs = ink.runs.emplace_back();
+        QRectF covered;
+        bool hasOutlines = false;
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            auto outline = m_outlines->find({font, indexes[i]});
-            if (outline == m_outlines->end()) {
-                outline = m_outlines->insert({font, indexes[i]}, font.pathForGlyph(indexes[i]));
-                outline->setFillRule(Qt::WindingFill);
-            }
-            if (outline->isEmpty())
+            const GlyphOutline &glyph = outline(font, indexes[i]);
+            if (glyph.path.isEmpty())
                 continue;
-            glyphs.push_back({*outline, positions[i], outline->controlPointRect().translated(positions[i])});
-            ink.bounds |= glyphs.back().bounds;
+            covered |= glyph.bounds.translated(positions[i]);
+            hasOutlines = true;
         }
-        if (glyphs.empty())
-            ink.bounds |= run.boundingRect();
+        if (!hasOutlines)
+            covered = run.boundingRect();
+        ink.runs.push_back(covered);
+        ink.bounds |= covered;
     }
     ink.bounds = m_toPoints.mapRect(ink.bounds) | m_underline;
     return ink;
+}
+
+const std::vector<std::vector<GlyphSpan::Glyph>> &GlyphSpan::glyphs() const
+{
+    if (m_glyphs)
+        return *m_glyphs;
+
+    auto &runs = m_glyphs.emplace();
+    runs.reserve(m_glyphRuns.size());
+    for (const QGlyphRun &run : m_glyphRuns) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        std::vector<Glyph> &glyphs = runs.emplace_back();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const GlyphOutline &glyph = outline(font, indexes[i]);
+            if (!glyph.path.isEmpty())
+                glyphs.push_back({glyph.path, positions[i], glyph.bounds.translated(positions[i])});
+        }
+    }
+    return runs;
+}
+
+QRectF GlyphSpan::strokedBounds() const
+{
+    return outset(inkBounds(), strokeWidthInPoints() / 2);
+}
+
+QRectF GlyphSpan::paintedBounds() const
+{
+    const QRectF bounds = strokedBounds();
+    const auto &shadow = m_attributes.shadow;
+    return shadow ? united(bounds, outset(bounds.translated(shadow->offset), shadow->blurRadius)) : bounds;
+}
+
+void GlyphSpan::moveDown(double distance)
+{
+    const double inUnits = distance / m_toPoints.m22();
+    m_toPoints.translate(0, inUnits);
+    if (!m_underline.isEmpty())
+        m_underline.translate(0, distance);
+    if (m_ink)
+        m_ink->bounds = m_ink->bounds.translated(0, distance);
 }
 
 void GlyphSpan::draw(QPainter &painter, const QRectF &visible, bool withStroke) const
@@ -83,12 +139,13 @@ void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
     constexpr double largestCachedGlyph = 60;
     const double deviceScale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     for (qsizetype i = 0; i < m_glyphRuns.size(); ++i) {
-        const std::vector<Glyph> &glyphs = ink().runs[i];
-        if (glyphs.empty() || m_glyphRuns[i].rawFont().pixelSize() * deviceScale <= largestCachedGlyph) {
+        if (!intersects(ink().runs[i], visible))
+            continue;
+        if (m_glyphRuns[i].rawFont().pixelSize() * deviceScale <= largestCachedGlyph || glyphs()[i].empty()) {
             painter.drawGlyphRun({}, m_glyphRuns[i]);
             continue;
         }
-        for (const Glyph &glyph : glyphs) {
+        for (const Glyph &glyph : glyphs()[i]) {
             if (intersects(glyph.bounds, visible))
                 painter.fillPath(glyph.outline.translated(glyph.position), color);
         }
@@ -99,20 +156,49 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
 {
     const QPen pen(m_attributes.strokeColor.value_or(m_attributes.effectiveColor()),
                    strokeWidthInPoints() / m_toPoints.m11(), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-    for (const std::vector<Glyph> &glyphs : ink().runs) {
-        for (const Glyph &glyph : glyphs) {
-            if (intersects(outset(glyph.bounds, pen.widthF() / 2), visible))
+    const double reach = pen.widthF() / 2;
+    for (qsizetype i = 0; i < m_glyphRuns.size(); ++i) {
+        if (!intersects(outset(ink().runs[i], reach), visible))
+            continue;
+        for (const Glyph &glyph : glyphs()[i]) {
+            if (intersects(outset(glyph.bounds, reach), visible))
                 painter.strokePath(glyph.outline.translated(glyph.position), pen);
         }
     }
 }
 
-std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height)
+void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
 {
-    // A box that was sized to its text must hold it whatever rounding its height went through.
-    constexpr double slack = 1e-4;
-    const auto fits = [height](const TextLine &line) { return line.rect.bottom() <= height + slack; };
-    return {lines.begin(), std::find_if_not(lines.begin(), lines.end(), fits)};
+    m_greatestBottom.resize(lines.size());
+    m_leastTop.resize(lines.size());
+    m_lowestBottom.resize(lines.size());
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lowest = std::max(lowest, lines[i].rect.bottom());
+        m_lowestBottom[i] = lowest;
+        m_greatestBottom[i] = lowest + reach;
+    }
+    double top = std::numeric_limits<double>::infinity();
+    for (std::size_t i = lines.size(); i-- > 0;)
+        m_leastTop[i] = top = std::min(top, lines[i].rect.top() - reach);
+}
+
+std::size_t LineIndex::countWithin(double height) const
+{
+    // The first line that does not fit is the first whose bottom is lower than those of all before it.
+    const auto firstOver = std::ranges::partition_point(
+        m_lowestBottom, [height](double bottom) { return bottom <= height + lineFitSlack; });
+    return std::size_t(firstOver - m_lowestBottom.begin());
+}
+
+std::pair<std::size_t, std::size_t> LineIndex::within(double top, double bottom) const
+{
+    const auto first = std::partition_point(m_greatestBottom.begin(), m_greatestBottom.end(),
+                                            [top](double greatest) { return greatest < top; });
+    const auto last =
+        std::partition_point(m_leastTop.begin(), m_leastTop.end(), [bottom](double least) { return least <= bottom; });
+    const auto firstIndex = std::size_t(first - m_greatestBottom.begin());
+    return {firstIndex, std::max(firstIndex, std::size_t(last - m_leastTop.begin()))};
 }
 
 } // namespace qz

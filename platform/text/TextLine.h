@@ -15,8 +15,15 @@ class QPainter;
 
 namespace qz {
 
+/// A glyph's outline, in the font's units, and the box of its control points; both empty for a blank.
+struct GlyphOutline
+{
+    QPainterPath path;
+    QRectF bounds;
+};
+
 /// Outlines by font and glyph index. Loading one is slow, so the spans of a layout share them.
-using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, QPainterPath>;
+using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, GlyphOutline>;
 
 /// The glyphs of one line that share their attributes. Internal to the text classes; all geometry is in points.
 class GlyphSpan
@@ -32,8 +39,14 @@ public:
     double strokeWidthInPoints() const;
     /// What the glyphs and the underline cover, without the stroke.
     QRectF inkBounds() const { return ink().bounds; }
-    /// Leaves out glyphs that lie outside @p visible.
+    /// The same with the stroke.
+    QRectF strokedBounds() const;
+    /// All that drawing the span can touch: the stroke and the shadow among its attributes too.
+    QRectF paintedBounds() const;
+    /// Leaves out glyph runs, and large glyphs, that lie outside @p visible.
     void draw(QPainter &painter, const QRectF &visible, bool withStroke) const;
+    /// Moves everything down by @p distance points.
+    void moveDown(double distance);
 
 private:
     /// In layout units.
@@ -45,12 +58,15 @@ private:
     };
     struct Ink
     {
-        std::vector<std::vector<Glyph>>
-            runs; ///< One list for each glyph run; empty for blanks, or pictures such as emoji.
+        std::vector<QRectF> runs; ///< What each glyph run covers, in layout units.
         QRectF bounds;
     };
 
+    /// Each glyph's box comes from the outlines that the layout shares: only large glyphs and strokes need glyphs().
     const Ink &ink() const;
+    /// One list for each glyph run; empty for blanks, or pictures such as emoji.
+    const std::vector<std::vector<Glyph>> &glyphs() const;
+    const GlyphOutline &outline(const QRawFont &font, quint32 index) const;
     void fill(QPainter &painter, const QRectF &visible) const;
     void stroke(QPainter &painter, const QRectF &visible) const;
 
@@ -60,6 +76,7 @@ private:
     QTransform m_toPoints;
     QRectF m_underline;
     mutable std::optional<Ink> m_ink; // Made on demand: most layouts are only measured.
+    mutable std::optional<std::vector<std::vector<Glyph>>> m_glyphs;
 };
 
 struct TextLine
@@ -69,7 +86,26 @@ struct TextLine
     std::vector<GlyphSpan> spans;
 };
 
-/// The leading lines that lie wholly above @p height.
-std::span<const TextLine> linesWithin(std::span<const TextLine> lines, double height);
+/// How far below a height the bottom of a line may lie and still count as above it: a box that was sized to its text
+/// must hold it whatever rounding its height went through.
+inline constexpr double lineFitSlack = 1e-4;
+
+/// Finds the lines that may show in a band of heights, or that fit a height, without visiting the others, whatever
+/// order their rects come in (a negative line spacing makes lines overlap).
+class LineIndex
+{
+public:
+    /// @p reach is how far the drawing of a line may reach above and below its rect.
+    void rebuild(std::span<const TextLine> lines, double reach);
+    /// The indexes [first, last) beyond which no line reaches the heights from @p top to @p bottom.
+    std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
+    /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
+    std::size_t countWithin(double height) const;
+
+private:
+    std::vector<double> m_greatestBottom; ///< Among the lines up to each one, reach included.
+    std::vector<double> m_leastTop;       ///< Among the lines from each one on, reach included.
+    std::vector<double> m_lowestBottom;   ///< Among the lines up to each one.
+};
 
 } // namespace qz

@@ -90,6 +90,7 @@ TextView::TextView(QWidget *parent)
 
     auto *document = new QTextDocument(m_item);
     m_layout = new TextDocumentLayout(document, {.size = {0, TextContainer::unlimited}});
+    m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
@@ -105,10 +106,28 @@ TextView::TextView(QWidget *parent)
     m_item->setFocus();
 
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
+    // Only what an edit touched is read back from the document, which matters for a long text.
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
+        if (m_isLoading)
+            return;
+        AttributedText text = m_editedText ? m_editedText->first : m_text;
+        const TextRange replaced = TextRange{from, charsRemoved}.intersected(text.fullRange());
+        const AttributedText inserted = m_layout->text({from, charsAdded});
+        const bool isChanged = (m_editedText && m_editedText->second) || inserted != text.slice(replaced);
+        text.splice(replaced, inserted);
+        m_editedText.emplace(std::move(text), isChanged);
+    });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
         if (m_isLoading)
             return;
+        const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
         // The document also reports each step of an input method's composing, which is no text yet.
+        if (edited && edited->first.length() == m_item->document()->characterCount() - 1) {
+            m_text = edited->first;
+            if (edited->second)
+                Q_EMIT textChanged();
+            return;
+        }
         const AttributedText previous = std::exchange(m_text, m_layout->text());
         if (m_text != previous)
             Q_EMIT textChanged();
@@ -187,6 +206,7 @@ void TextView::load(const AttributedText &text)
     const TextRange selection = selectedRange();
     m_layout->setText(text, m_typingAttributes, m_isAllCaps);
     m_text = m_layout->text();
+    m_editedText.reset();
     m_item->document()->clearUndoRedoStacks();
     setSelectedRange(selection);
 }
@@ -194,7 +214,7 @@ void TextView::load(const AttributedText &text)
 void TextView::place()
 {
     const std::span<const TextLine> lines = m_layout->lines();
-    const auto fitting = linesWithin(lines, m_frame.height());
+    const auto fitting = lines.first(m_layout->lineCountWithin(m_frame.height()));
     const double spare = m_frame.height() - (fitting.empty() ? lines.front() : fitting.back()).rect.bottom();
     QPointF origin = m_frame.topLeft();
     if (m_verticalAlignment.testFlag(Qt::AlignVCenter))

@@ -5,6 +5,8 @@
 
 #include <QGraphicsView>
 
+#include <optional>
+
 namespace qz {
 
 class TextDocumentLayout;
@@ -71,6 +73,8 @@ private:
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
     AttributedText m_text;
+    /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
+    std::optional<std::pair<AttributedText, bool>> m_editedText;
     TextAttributes m_typingAttributes;
     QRectF m_frame;
     QTransform m_canvasTransform;

@@ -5,6 +5,7 @@
 #include <testing/Testing.h>
 
 #include <QClipboard>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -133,6 +134,163 @@ TEST(TextLayout, PaintedRectHoldsStrokesUnderlinesAndShadows)
     const QRectF painted = redBounds(picture(layout, {100, 150})).translated(-100, -150);
     EXPECT_TRUE(test::isNear(painted, layout.paintedRect(), 10));
     EXPECT_TRUE(containsRect(outset(layout.paintedRect(), 1), painted));
+}
+
+/// Paragraphs of several styles, among them a numbered list, a stroked and shadowed run and an underlined one.
+AttributedText longText(int paragraphs)
+{
+    TextAttributes stroked = styled({}, 14);
+    stroked.strokeWidth = -10;
+    stroked.shadow = TextShadow{{3, 4}, 2, Qt::blue};
+    TextAttributes underlined = styled({.paragraphSpacingBefore = 6}, 11);
+    underlined.underlineStyle = UnderlineStyle::single;
+    const TextAttributes listed = styled({.textList = TextList("{decimal}.")}, 12);
+    AttributedText text;
+    for (int i = 0; i < paragraphs; ++i) {
+        const TextAttributes &attributes = i % 7 == 3   ? stroked
+                                           : i % 5 == 1 ? underlined
+                                           : i % 11 < 3 ? listed
+                                                        : styled({}, 10);
+        text.append(QStringLiteral("Paragraph %1 of some words that wrap over lines, jagged fjords.").arg(i),
+                    attributes);
+        text.append(QStringLiteral("\n"), attributes);
+    }
+    return text;
+}
+
+QImage drawn(const TextLayout &layout, const QRect &clip = {})
+{
+    QImage image(300, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!clip.isNull())
+        painter.setClipRect(clip);
+    DrawingContext context(painter);
+    layout.draw(context, {10, -2000});
+    return image;
+}
+
+TEST(TextLayout, DrawsAWindowOfALongTextAsTheWholeDrawingShowsIt)
+{
+    const TextLayout layout(longText(400), {{260, unlimited}});
+    ASSERT_GT(layout.usedRect().height(), 4000);
+    const QImage whole = drawn(layout);
+    for (const QRect &window : {QRect(0, 0, 300, 40), QRect(20, 333, 150, 77), QRect(0, 1100, 300, 100)}) {
+        EXPECT_EQ(drawn(layout, window).copy(window), whole.copy(window))
+            << window.x() << ", " << window.y() << " " << window.width() << " × " << window.height();
+    }
+}
+
+/// What a layout answers, for comparing a revised layout with one made afresh.
+struct Measures
+{
+    explicit Measures(const TextLayout &layout)
+        : lineCount(layout.lineCount())
+        , laidOut(layout.laidOutRange())
+        , used(layout.usedRect())
+        , glyphs(layout.glyphBoundingRect())
+        , painted(layout.paintedRect())
+    {
+        // Heights that cut the text at a line in the first paragraphs, the middle and the end.
+        for (const double height : {50.0, used.height() / 2, used.height() - 1})
+            laidOutWithin.append(layout.withHeight(height).laidOutRange().length);
+    }
+
+    bool operator==(const Measures &) const = default;
+
+    int lineCount;
+    TextRange laidOut;
+    QRectF used, glyphs, painted;
+    QList<int> laidOutWithin;
+};
+
+void PrintTo(const Measures &measures, std::ostream *out)
+{
+    *out << measures.lineCount << " lines, " << measures.laidOut.length << " characters, used "
+         << QDebug::toString(measures.used).toStdString() << ", glyphs "
+         << QDebug::toString(measures.glyphs).toStdString() << ", painted "
+         << QDebug::toString(measures.painted).toStdString() << ", within";
+    for (const int length : measures.laidOutWithin)
+        *out << " " << length;
+}
+
+TEST(TextLayout, ARevisedLayoutIsTheOneThatTheNewTextWouldHave)
+{
+    const AttributedText original = longText(60);
+    const int middle = original.length() / 2;
+    TextAttributes larger = styled({}, 30);
+    const struct
+    {
+        const char *edit;
+        std::function<void(AttributedText &)> change;
+    } cases[] = {
+        {"a letter typed in the middle",
+         [&](AttributedText &text) {
+             text.replace({middle, 0}, "x");
+         }},
+        {"a paragraph break typed",
+         [&](AttributedText &text) {
+             text.replace({middle, 0}, "\n");
+         }},
+        {"paragraphs pasted",
+         [&](AttributedText &text) {
+             text.replace({middle, 0}, "one\ntwo\nthree ");
+         }},
+        {"a paragraph break deleted",
+         [&](AttributedText &text) {
+             text.replace({int(text.string().indexOf(u'\n', middle)), 1}, {});
+         }},
+        {"a list item deleted, renumbering the rest",
+         [&](AttributedText &text) {
+             const int start = int(text.string().indexOf("Paragraph 12 "));
+             text.replace({start, int(text.string().indexOf("Paragraph 13 ")) - start}, {});
+         }},
+        {"the start restyled",
+         [&](AttributedText &text) {
+             text.addAttributes(larger, {0, 5});
+         }},
+        {"a word at the very start",
+         [&](AttributedText &text) {
+             text.replace({0, 0}, "First ");
+         }},
+        {"a run restyled across paragraphs",
+         [&](AttributedText &text) {
+             text.addAttributes(larger, {middle, 300});
+         }},
+        {"the end deleted",
+         [&](AttributedText &text) {
+             text.replace({middle, text.length()}, {});
+         }},
+        {"everything replaced", [&](AttributedText &text) { text = AttributedText("Else", styled()); }},
+    };
+    const TextContainer container{{260, unlimited}};
+    for (const auto &[edit, change] : cases) {
+        AttributedText changed = original;
+        change(changed);
+        TextLayout previous(original, container);
+        Measures(previous).used.height(); // measured and drawn before the change, as a box on a slide is
+        drawn(previous);
+        const TextLayout revised = TextLayout::revised(std::move(previous), changed, container);
+        const TextLayout fresh(changed, container);
+        EXPECT_TRUE(previous.isEmpty()) << edit << ": the old layout was taken over";
+        EXPECT_EQ(Measures(revised), Measures(fresh)) << edit;
+        EXPECT_EQ(drawn(revised), drawn(fresh)) << edit;
+        EXPECT_NE(revised.contentKey(), fresh.contentKey());
+    }
+}
+
+TEST(TextLayout, ASharedLayoutIsNotChangedByARevision)
+{
+    const TextContainer container{{260, unlimited}};
+    const AttributedText original = longText(20);
+    TextLayout previous(original, container);
+    const TextLayout kept = previous;
+    AttributedText changed = original;
+    changed.replace({10, 0}, "inserted\n");
+    const TextLayout revised = TextLayout::revised(std::move(previous), changed, container);
+    EXPECT_EQ(Measures(kept), Measures(TextLayout(original, container)));
+    EXPECT_EQ(Measures(revised), Measures(TextLayout(changed, container)));
 }
 
 class TextViewTest : public testing::Test
@@ -279,6 +437,62 @@ TEST_F(TextViewTest, OnlyEscapeReachesTheCanvas)
     for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Down, Qt::Key_Escape})
         QTest::keyClick(&view, key);
     EXPECT_EQ(canvas.keys, QList<int>{Qt::Key_Escape});
+}
+
+TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
+{
+    const AttributedText text = longText(200);
+    view.setFrame({20, 30, 260, 100});
+    view.setText(text);
+    view.setSelectedRange({text.length() / 2, 0});
+    QTest::keyClicks(&view, "typed");
+    QTest::keyClick(&view, Qt::Key_Return);
+    view.setSelectedRange({30, 0});
+    QGuiApplication::clipboard()->setText("pasted\ninto\nthree paragraphs");
+    QTest::keySequence(&view, QKeySequence::Paste);
+    view.setSelectedRange({50, 40});
+    QTest::keyClick(&view, Qt::Key_Backspace);
+
+    AttributedText expected = text;
+    expected.replace({text.length() / 2, 0}, "typed\n");
+    expected.replace({30, 0}, "pasted\ninto\nthree paragraphs");
+    expected.replace({50, 40}, {});
+    EXPECT_EQ(view.text().string(), expected.string());
+
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.text(), view.text()) << "what the view read back from its edits is what it holds";
+    EXPECT_EQ(fresh.geometry(), view.geometry());
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(fresh.grab().toImage(), shown);
+
+    // A window of it, repainted alone, as the whole of it shows that window.
+    const QRect window(30, 300, 200, 120);
+    EXPECT_EQ(view.grab(window).toImage(), shown.copy(window));
+}
+
+TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
+{
+    // Long enough in large letters for its lines to run past what Qt can place at the finest resolution.
+    view.setTypingAttributes(styled({}, 100));
+    QString pasted;
+    for (int i = 0; pasted.size() < 6000; ++i)
+        pasted += QStringLiteral("word%1 ").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&view, QKeySequence::Paste);
+    ASSERT_EQ(view.text().string(), pasted);
+
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    EXPECT_EQ(fresh.geometry(), view.geometry());
 }
 
 } // namespace

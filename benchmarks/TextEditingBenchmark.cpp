@@ -1,0 +1,331 @@
+// A large paste into a text box on the canvas, and what editing and using that slide cost afterwards, against the same
+// text in Qt's own text editor and text item.
+
+#include <benchmarks/Comparison.h>
+#include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselScrollView.h>
+#include <figura/fill/QZGraphicFill.h>
+#include <figura/fill/QZGraphicFillDataColor.h>
+#include <platform/text/TextView.h>
+#include <showcase/CanvasHost.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QTest>
+#include <QTextEdit>
+
+namespace qz {
+namespace {
+
+constexpr QSize viewSize(1920, 1080);
+constexpr QRectF boxFrame(200, 100, 700, 200);
+constexpr QRectF otherFrame(1300, 400, 200, 150);
+
+/// Paragraphs of words, as text copied from a long document is.
+QString textOfSize(qsizetype size)
+{
+    static const QString words[] = {"lorem",      "ipsum", "dolor",  "sit", "amet",    "consectetur",
+                                    "adipiscing", "elit",  "sed",    "do",  "eiusmod", "tempor",
+                                    "incididunt", "ut",    "labore", "et"};
+    QString text;
+    text.reserve(size);
+    for (int i = 0; text.size() < size; ++i) {
+        text += words[(i * 7 + i / 16) % std::size(words)];
+        text += i % 97 == 96 ? u'\n' : u' ';
+    }
+    text.truncate(size);
+    return text;
+}
+
+void paste(QWidget *target)
+{
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+}
+
+/// The showcase's host on a slide with a text box and a shape, with the canvas showing the whole slide.
+struct Ours
+{
+    Ours()
+    {
+        auto box = QZSlideElement::createTextElement(boxFrame);
+        other->fill()->colorData()->setColor(Qt::darkCyan);
+        slide.reset({.elements = {box, other}});
+        canvas.show();
+        canvas.resize(canvas.size() + viewSize - view->size());
+        QApplication::processEvents();
+        canvas.setMagnificationFactor(1);
+        canvas.scrollView()->pinDocumentPoint({}, {});
+        QApplication::processEvents();
+        text = box;
+    }
+
+    void beginEditing()
+    {
+        canvas.startTextEditing(text);
+        QApplication::processEvents();
+    }
+
+    /// Into the empty box, and shown.
+    void paste(qsizetype size)
+    {
+        beginEditing();
+        QGuiApplication::clipboard()->setText(textOfSize(size));
+        qz::paste(editor());
+        QApplication::processEvents();
+        view->repaint();
+    }
+
+    TextView *editor() const { return canvas.fieldEditor(); }
+
+    showcase::Slide slide;
+    EaselViewController canvas;
+    showcase::CanvasHost host{slide, canvas};
+    QWidget *view = canvas.canvasView();
+    showcase::SlideElementPtr text;
+    showcase::SlideElementPtr other = QZSlideElement::create(QZShapeType::ellipse, otherFrame);
+};
+
+/// Qt's editor in a window as large as the box, and a scene that shows the same text in a text item.
+struct Peer
+{
+    Peer()
+    {
+        editor.resize(boxFrame.size().toSize());
+        editor.setAcceptRichText(false);
+        editor.show();
+        scene.addItem(item);
+        item->setTextWidth(boxFrame.width());
+        item->setPos(boxFrame.topLeft());
+        item->setTextInteractionFlags(Qt::TextEditorInteraction);
+        scene.addEllipse(otherFrame, {}, Qt::darkCyan);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(viewSize);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    void paste(qsizetype size)
+    {
+        QGuiApplication::clipboard()->setText(textOfSize(size));
+        qz::paste(&editor);
+        QApplication::processEvents();
+        editor.viewport()->repaint();
+    }
+
+    QTextEdit editor;
+    QGraphicsScene scene{QRectF(QPointF(), viewSize)};
+    QGraphicsTextItem *item = new QGraphicsTextItem;
+    QGraphicsView view{&scene};
+};
+
+template<qsizetype size>
+void pasteOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->beginEditing();
+        QGuiApplication::clipboard()->setText(textOfSize(size));
+        state.ResumeTiming();
+        paste(ours->editor());
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.PauseTiming();
+        if (ours->editor()->text().length() != size)
+            state.SkipWithError("The paste did not arrive.");
+        ours.reset();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size>
+void pastePeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto peer = std::make_unique<Peer>();
+        QGuiApplication::clipboard()->setText(textOfSize(size));
+        state.ResumeTiming();
+        paste(&peer->editor);
+        QApplication::processEvents();
+        peer->editor.viewport()->repaint();
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
+    }
+}
+
+/// A letter typed in the middle of the pasted text, and the repaint that shows it.
+template<qsizetype size>
+void typeOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        QTest::keyClick(ours.editor(), Qt::Key_X);
+        QApplication::processEvents();
+        ours.view->repaint();
+    }
+}
+
+template<qsizetype size>
+void typePeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size);
+    QTextCursor cursor = peer.editor.textCursor();
+    cursor.setPosition(int(size / 2));
+    peer.editor.setTextCursor(cursor);
+    for (auto _ : state) {
+        QTest::keyClick(&peer.editor, Qt::Key_X);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
+template<qsizetype size>
+void repaintEditingOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size);
+    for (auto _ : state)
+        ours.view->repaint();
+}
+
+template<qsizetype size>
+void repaintEditingPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size);
+    for (auto _ : state)
+        peer.editor.viewport()->repaint();
+}
+
+/// The slide once the editing of the pasted text has ended; the peer shows it in a text item.
+struct After
+{
+    explicit After(qsizetype size)
+    {
+        ours.paste(size);
+        ours.canvas.endTextEditing();
+        QApplication::processEvents();
+        peer.item->setPlainText(textOfSize(size));
+        QApplication::processEvents();
+    }
+
+    QPoint otherOnView() const { return ours.canvas.scrollView()->mapFromDocument(otherFrame.center()).toPoint(); }
+
+    Ours ours;
+    Peer peer;
+};
+
+template<qsizetype size>
+void repaintAfterOurs(benchmark::State &state)
+{
+    After after(size);
+    for (auto _ : state)
+        after.ours.view->repaint();
+}
+
+template<qsizetype size>
+void repaintAfterPeer(benchmark::State &state)
+{
+    After after(size);
+    for (auto _ : state)
+        after.peer.view.viewport()->repaint();
+}
+
+/// A click on the shape beside the text box, which selects it.
+template<qsizetype size>
+void pressAfterOurs(benchmark::State &state)
+{
+    After after(size);
+    QWidget *view = after.ours.view;
+    // The first press after the editing is the one that the user waits for; it is shown apart too.
+    bool isFirst = true;
+    for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
+        QTest::mouseClick(view, Qt::LeftButton, {}, after.otherOnView());
+        QApplication::processEvents();
+        view->repaint();
+        state.PauseTiming();
+        if (std::exchange(isFirst, false))
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+        after.ours.host.select({});
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size>
+void pressAfterPeer(benchmark::State &state)
+{
+    After after(size);
+    QWidget *view = after.peer.view.viewport();
+    for (auto _ : state) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
+        QApplication::processEvents();
+        view->repaint();
+    }
+}
+
+/// Steps of a drag of the shape beside the text box, each to the finished repaint.
+template<qsizetype size>
+void dragAfterOurs(benchmark::State &state)
+{
+    After after(size);
+    QWindow *window = after.ours.canvas.windowHandle();
+    const QPoint start = after.ours.view->mapTo(&after.ours.canvas, after.otherOnView());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    double phase = 0;
+    for (auto _ : state) {
+        phase += 0.1;
+        QTest::mouseMove(window, start + QPoint(int(100 * std::sin(phase)), int(60 * std::cos(phase))));
+        QApplication::processEvents();
+    }
+    QTest::mouseMove(window, start + QPoint(100, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
+    if (after.ours.other->bounds() == otherFrame)
+        state.SkipWithError("The drag did not move the shape.");
+}
+
+template<qsizetype size>
+void dragAfterPeer(benchmark::State &state)
+{
+    After after(size);
+    QGraphicsItem *shape = after.peer.scene.items(otherFrame.center()).value(0);
+    double phase = 0;
+    for (auto _ : state) {
+        phase += 0.1;
+        shape->setPos(100 * std::sin(phase), 60 * std::cos(phase));
+        after.peer.view.viewport()->repaint();
+    }
+}
+
+constexpr qsizetype megabyte = 1 << 20;
+
+const Comparison cases[] = {
+    {"text-paste-1mb", pasteOurs<megabyte>, pastePeer<megabyte>, 3},
+    {"text-paste-10mb", pasteOurs<10 * megabyte>, pastePeer<10 * megabyte>, 1},
+    {"text-type-1mb", typeOurs<megabyte>, typePeer<megabyte>},
+    {"text-type-10mb", typeOurs<10 * megabyte>, typePeer<10 * megabyte>},
+    {"text-repaint-editing-1mb", repaintEditingOurs<megabyte>, repaintEditingPeer<megabyte>},
+    {"text-repaint-editing-10mb", repaintEditingOurs<10 * megabyte>, repaintEditingPeer<10 * megabyte>},
+    {"text-repaint-after-1mb", repaintAfterOurs<megabyte>, repaintAfterPeer<megabyte>},
+    {"text-repaint-after-10mb", repaintAfterOurs<10 * megabyte>, repaintAfterPeer<10 * megabyte>},
+    {"text-press-after-1mb", pressAfterOurs<megabyte>, pressAfterPeer<megabyte>},
+    {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
+    {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
+    {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
+};
+
+} // namespace
+} // namespace qz
