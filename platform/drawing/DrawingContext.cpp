@@ -1,10 +1,10 @@
 #include <platform/Rect.h>
+#include <platform/drawing/BlendKernels.h>
 #include <platform/drawing/Blur.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
-#include <platform/drawing/Shading.h>
 
 #include <QHashFunctions>
 #include <QPaintEngine>
@@ -13,14 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace qz {
 namespace {
@@ -165,73 +160,6 @@ constexpr int coverageStripRows = 16;
 /// Qt works a gradient out along a row step by step from where the row starts, so a gradient is painted in pieces of
 /// rows this long, counted from the left of the outline, whatever part of it is drawn.
 constexpr int gradientBlockInPixels = 32;
-
-/// Blends `count` pixels with the shades of their levels of coverage. A shade of no coverage is transparent, and one
-/// of no transparency replaces the pixel, so every pixel is blended alike.
-void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int count, const QRgb *__restrict shades)
-{
-    int i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    if (count >= 4) {
-        // Four pixels at a time.
-        const __m128i zero = _mm_setzero_si128();
-        const auto blended = [&](int at) {
-            const __m128i shade = _mm_set_epi32(int(shades[levels[at + 3]]), int(shades[levels[at + 2]]),
-                                                int(shades[levels[at + 1]]), int(shades[levels[at]]));
-            return blendedShades(shade, _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at)));
-        };
-        const auto isCovered = [levels](int at) {
-            quint32 four;
-            std::memcpy(&four, levels + at, sizeof four);
-            return four != 0;
-        };
-        // A run of a thin stroke is a few pixels long, and those of no coverage at its ends often leave the rest
-        // within four.
-        const int lastFour = count - 4;
-        if (count > 4 && count <= 8) {
-            quint32 first, last;
-            std::memcpy(&first, levels, sizeof first);
-            std::memcpy(&last, levels + lastFour, sizeof last);
-            // The pixels past the first four lie in the upper bytes of the last four, and those before the last four
-            // in the lower bytes of the first.
-            const int outside = 8 * (8 - count);
-            if ((last >> outside) == 0) {
-                if (first != 0)
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), blended(0));
-                return;
-            }
-            if (quint32(first << outside) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), blended(lastFour));
-                return;
-            }
-        }
-        // The last four are blended first, from the pixels as they are, so that the fours before them may reach
-        // into them: those pixels come out the same either way.
-        const bool isLastCovered = isCovered(lastFour);
-        const __m128i last = isLastCovered ? blended(lastFour) : zero;
-        // Inside a run, four pixels wholly covered by an opaque shade take it as it is.
-        const bool isOpaque = qAlpha(shades[255]) == 255;
-        const __m128i solid = _mm_set1_epi32(int(shades[255]));
-        for (; i < lastFour; i += 4) {
-            quint32 four;
-            std::memcpy(&four, levels + i, sizeof four);
-            if (four == 0xffffffff && isOpaque)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), solid);
-            else if (four != 0)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), blended(i));
-        }
-        if (isLastCovered)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), last);
-        return;
-    }
-#endif
-    for (; i < count; ++i) {
-        const uchar level = levels[i];
-        if (level == 0)
-            continue;
-        pixels[i] = blendedShade(pixels[i], shades[level]);
-    }
-}
 
 /// A colour at each level of coverage, premultiplied, with `opacity` taken in.
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
@@ -409,25 +337,9 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         // Rows are blended each by one thread, which reads only what is shared here.
         rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
-            // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-            // Each line of the cache once, from left to right.
-            const uchar *const ahead =
-                y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
-            quintptr next = 0;
-            const auto fetchAhead = [&](const Rasteriser::Run &run) {
-                const int from = std::max(run.x - prefetchedMargin, 0);
-                const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
-                const quintptr end = quintptr(ahead + to * 4);
-                for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1));
-                     cached < end; cached += cacheLine) {
-                    prefetch(reinterpret_cast<const uchar *>(cached));
-                    next = cached + cacheLine;
-                }
-            };
-            if (ahead) {
-                for (const Rasteriser::Run &run : runs)
-                    fetchAhead(run);
-            }
+            FetchAhead ahead(pixels, stride, QSize(imageWidth, imageHeight), y);
+            for (const Rasteriser::Run &run : runs)
+                ahead.fetch(run.x, run.x + run.length);
             for (const QRect &part : allowed) {
                 if (y < part.top() || y > part.bottom())
                     continue;

@@ -17,6 +17,10 @@ namespace qz {
 /// What a pixel gets depends on the outlines and on where the pixel lies on the device alone, not on which other
 /// pixels are wanted, so the pixels of part of a drawing come out as in the drawing of all of it. Its cost follows the
 /// length of the edges and the pixels covered, where Qt's own rasteriser goes over a large outline again and again.
+///
+/// Its parts lie apart: outlines become edges in `RasterEdges.cpp`, edges become coverage, swept a band of rows at a
+/// time, in `RasterCoverage.cpp`, levels of coverage are blended into pixels by the kernels of `BlendKernels.h`, and
+/// work is shared out among threads by `DrawingPool.h`.
 class Rasteriser
 {
 public:
@@ -70,6 +74,16 @@ public:
     /// being worked out first and then read again.
     void blendAcrossThreads(const Shading &shading);
 
+    /// Gives back the buffers that sweeps on this thread keep for the next one.
+    static void releaseThreadScratch();
+
+    /// Rows worked out together, whose cells stay in the processor's cache.
+    static constexpr int bandRows = 16;
+    /// Coverage is summed in whole numbers, of which a pixel holds this many, so that sums come out the same in any
+    /// order.
+    static constexpr int unitShift = 32;
+    static constexpr double unitsPerPixel = 4294967296.0;
+
 private:
     /// An edge as every band that it crosses reads it, worked out once when it is added.
     struct Line
@@ -89,8 +103,8 @@ private:
         std::vector<int> next;
         qint64 cost = 0; ///< In rows of edges and pixels along them.
     };
-    /// Edges added on one thread, in the order of the bands that they cross too.
-    struct Piece
+    /// The edges of one part of a path, added on one thread, in the order of the bands that they cross too.
+    struct EdgeBatch
     {
         std::vector<Line> lines;
         BandOrder bands;
@@ -99,7 +113,7 @@ private:
     /// Storage for the edges that one rasteriser after another on a thread reuses, so that an outline of many edges
     /// does not grow a new array each time.
     static std::vector<Line> &spareLines();
-    static std::vector<Piece> &sparePieces();
+    static std::vector<EdgeBatch> &spareBatches();
     /// Puts `lines` in the order of the bands of `bandCount` that they cross.
     void orderIntoBands(std::span<const Line> lines, int bandCount, BandOrder &order) const;
 
@@ -110,8 +124,8 @@ private:
                      const QTransform &toDevice);
     /// Adds `path` as `addPath` does, runs of its elements on several threads at once.
     void addElementsAcrossThreads(const QPainterPath &path, const QTransform &toDevice);
-    /// Has `addPart(piece, part)` add each of `count` parts to a rasteriser of its own, on this thread and up to
-    /// `helpers` others at once, whose edges this one then takes as its own.
+    /// Has `addPart(partRasteriser, part)` add each of `count` parts to a rasteriser of its own, on this thread and up
+    /// to `helpers` others at once, whose edges this one then takes as its own.
     template<typename AddPart>
     void addPartsAcrossThreads(int count, int helpers, const AddPart &addPart);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
@@ -143,9 +157,9 @@ private:
     QSize m_device;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
-    /// Edges added in groups on several threads, the first `m_usedPieces` of them, besides `m_lines`.
-    std::vector<Piece> m_pieces;
-    size_t m_usedPieces = 0;
+    /// Edges added in batches on several threads, the first `m_usedBatches` of them, besides `m_lines`.
+    std::vector<EdgeBatch> m_batches;
+    size_t m_usedBatches = 0;
 };
 
 } // namespace qz

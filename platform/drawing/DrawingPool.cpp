@@ -1,0 +1,303 @@
+#include <platform/drawing/DrawingPool.h>
+#include <platform/drawing/Rasteriser.h>
+
+#include <QGlobalStatic>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace qz {
+namespace {
+
+/// A drawing shares out one job after another, microseconds apart, where waking a thread that sleeps takes about as
+/// long as a small job: a helper that has done its part looks out for the next job this long before it sleeps, and
+/// the thread that shares a job out looks out for its helpers' parts to be done this long.
+constexpr std::chrono::microseconds helperWatch(100);
+constexpr std::chrono::microseconds finishWatch(500);
+/// A helper that has had no work for this long gives its buffers back.
+constexpr std::chrono::seconds idleHelper(30);
+
+/// Lets the other thread of a core run, a moment at a time, while this one waits.
+void spinPause()
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    _mm_pause();
+#endif
+}
+
+/// Waits while `busy()` holds, for up to `limit`, without giving up the processor; answers whether it still holds.
+template<typename Busy>
+bool watchWhile(Busy busy, std::chrono::microseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (int round = 1; busy(); ++round) {
+        if (round % 64 == 0 && std::chrono::steady_clock::now() >= end)
+            return true;
+        spinPause();
+    }
+    return false;
+}
+
+/// Which of the threads that share work this one is: 0 for one that shares work out, from 1 on for the helpers.
+thread_local int sharingIndex = 0;
+/// How many parts of the job that this thread does now it has taken.
+thread_local int partsTaken = 0;
+
+/// Does `first` and the parts that this thread takes after it, and finishes them all once `parts` is over with them,
+/// whatever they throw: the thread that shared them out may then return.
+void doParts(SharedWork &work, const Parts &parts, int first)
+{
+    if (first >= work.count())
+        return;
+    // Work shared out within a part counts its own.
+    const int outer = std::exchange(partsTaken, 1);
+    try {
+        parts(first, work);
+    } catch (...) {
+        work.fail(std::current_exception());
+    }
+    work.finish(std::exchange(partsTaken, outer));
+}
+
+/// A job offered to the helpers, of whom up to `seats` take part.
+struct Offer
+{
+    Offer(int count, std::span<const int> rangeStarts, Parts parts, int seats)
+        : work(count, rangeStarts)
+        , parts(std::move(parts))
+        , seats(seats)
+    {}
+
+    SharedWork work;
+    const Parts parts;
+    std::atomic<int> seats;
+};
+
+/// A lock held for a few instructions, which a thread waits for without giving up the processor: helpers that see
+/// a job offered all take it at once, and a thread that slept on a contended lock would be woken far too late.
+class BriefLock
+{
+public:
+    void lock()
+    {
+        while (m_held.exchange(true, std::memory_order_acquire)) {
+            while (m_held.load(std::memory_order_relaxed))
+                spinPause();
+        }
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
+/// Threads that help with what the thread that draws shares out. Each takes part in the job offered last, and
+/// looks out for the next one for a while before it sleeps.
+class Helpers
+{
+public:
+    explicit Helpers(int count)
+        : m_count(count)
+    {}
+    ~Helpers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(Helpers)
+
+    void offer(std::shared_ptr<Offer> offer)
+    {
+        const int seats = offer->seats.load(std::memory_order_relaxed);
+        // Started all at once, the first time any is wanted.
+        std::call_once(m_started, [this] {
+            for (int helper = 1; helper <= m_count; ++helper) {
+                // Where the system starts no more threads, fewer help.
+                try {
+                    m_threads.emplace_back([this, helper] {
+                        sharingIndex = helper;
+                        help();
+                    });
+                } catch (const std::system_error &) {
+                    break;
+                }
+            }
+        });
+        {
+            // Together, so that a helper that takes this job counts it as seen.
+            const std::lock_guard lock(m_offerLock);
+            m_offer = std::move(offer);
+            m_offers.fetch_add(1);
+        }
+        // A helper that is about to sleep counts itself asleep before its last look for a new job, so one that has
+        // not seen this one is counted.
+        if (const int asleep = std::min(m_sleeping.load(), seats); asleep > 0) {
+            const std::lock_guard lock(m_mutex);
+            for (int helper = 0; helper < asleep; ++helper)
+                m_wake.notify_one();
+        }
+    }
+
+private:
+    void help()
+    {
+        quint64 seen = 0;
+        for (;;) {
+            if (watchWhile([&] { return m_offers.load(std::memory_order_acquire) == seen; }, helperWatch)) {
+                std::unique_lock lock(m_mutex);
+                ++m_sleeping;
+                const auto woken = [&] { return m_stopping || m_offers.load() != seen; };
+                if (!m_wake.wait_for(lock, idleHelper, woken)) {
+                    Rasteriser::releaseThreadScratch();
+                    m_wake.wait(lock, woken);
+                }
+                --m_sleeping;
+                if (m_stopping)
+                    return;
+            }
+            std::shared_ptr<Offer> offer;
+            {
+                const std::lock_guard lock(m_offerLock);
+                seen = m_offers.load(std::memory_order_acquire);
+                offer = m_offer;
+            }
+            if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0)
+                continue;
+            doParts(offer->work, offer->parts, offer->work.first());
+        }
+    }
+
+    const int m_count;
+    std::once_flag m_started;
+    std::vector<std::thread> m_threads;
+    BriefLock m_offerLock;
+    std::shared_ptr<Offer> m_offer;   ///< The last job offered.
+    std::atomic<quint64> m_offers{0}; ///< How many jobs have been offered, counted once each is in `m_offer`.
+    std::mutex m_mutex;               ///< For sleeping and waking.
+    std::condition_variable m_wake;
+    std::atomic<int> m_sleeping{0};
+    bool m_stopping = false;
+};
+
+struct DrawingThreads : Helpers
+{
+    DrawingThreads()
+        : Helpers(drawingHelpers())
+    {}
+};
+Q_GLOBAL_STATIC(DrawingThreads, drawingThreads)
+
+} // namespace
+
+int drawingHelpers()
+{
+    static const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, mostDrawingThreads - 1);
+    return helpers;
+}
+
+SharedWork::SharedWork(int count, std::span<const int> rangeStarts)
+    : m_count(count)
+    , m_rangeCount(std::max(drawingHelpers() + 1, 1))
+{
+    int start = 0;
+    for (int range = 0; range < m_rangeCount; ++range) {
+        int end = count;
+        if (range + 1 < m_rangeCount) {
+            end = rangeStarts.empty()
+                      ? int(qint64(count) * (range + 1) / m_rangeCount)
+                      : (size_t(range) + 1 < rangeStarts.size() ? rangeStarts[size_t(range) + 1] : count);
+            end = std::clamp(end, start, count);
+        }
+        m_ranges[size_t(range)].end = end;
+        m_ranges[size_t(range)].next.store(start, std::memory_order_release);
+        start = end;
+    }
+}
+
+int SharedWork::first()
+{
+    return next();
+}
+
+int SharedWork::take()
+{
+    const int part = next();
+    if (part < m_count)
+        ++partsTaken;
+    return part;
+}
+
+void SharedWork::finish(int parts)
+{
+    if (m_done.fetch_add(parts, std::memory_order_acq_rel) + parts < m_count)
+        return;
+    // Under the lock, so that a thread that has just found the work unfinished is waiting by now.
+    const std::lock_guard lock(m_mutex);
+    m_finished.notify_all();
+}
+
+void SharedWork::fail(std::exception_ptr exception)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_exception)
+            m_exception = std::move(exception);
+    }
+    int abandoned = 0;
+    for (Range &range : m_ranges)
+        abandoned += std::max(range.end - range.next.exchange(range.end, std::memory_order_acq_rel), 0);
+    finish(abandoned);
+}
+
+void SharedWork::waitForAll()
+{
+    const auto finished = [this] { return m_done.load(std::memory_order_acquire) == m_count; };
+    if (watchWhile([&] { return !finished(); }, finishWatch)) {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, finished);
+    }
+    const std::lock_guard lock(m_mutex);
+    if (m_exception)
+        std::rethrow_exception(m_exception);
+}
+
+int SharedWork::next()
+{
+    const int own = sharingIndex % m_rangeCount;
+    for (int range = own, tried = 0; tried < m_rangeCount; ++tried, range = (range + 1) % m_rangeCount) {
+        Range &parts = m_ranges[size_t(range)];
+        if (parts.next.load(std::memory_order_relaxed) >= parts.end)
+            continue;
+        if (const int part = parts.next.fetch_add(1, std::memory_order_acq_rel); part < parts.end)
+            return part;
+    }
+    return m_count;
+}
+
+void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts)
+{
+    const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, helpers);
+
+    // None once the threads are gone, as the process ends.
+    if (Helpers *const threads = drawingThreads(); threads && helpers > 0)
+        threads->offer(offer);
+    SharedWork &work = offer->work;
+    doParts(work, parts, work.first());
+    work.waitForAll();
+}
+
+} // namespace qz
