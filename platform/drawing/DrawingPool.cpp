@@ -1,4 +1,5 @@
 #include <platform/drawing/DrawingPool.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/Rasteriser.h>
 
 #include <QGlobalStatic>
@@ -105,9 +106,7 @@ private:
 class Helpers
 {
 public:
-    explicit Helpers(int count)
-        : m_count(count)
-    {}
+    Helpers() = default;
     ~Helpers()
     {
         {
@@ -115,6 +114,7 @@ public:
             m_stopping = true;
         }
         m_wake.notify_all();
+        const std::lock_guard lock(m_startMutex);
         for (std::thread &thread : m_threads)
             thread.join();
     }
@@ -123,20 +123,9 @@ public:
     void offer(std::shared_ptr<Offer> offer)
     {
         const int seats = offer->seats.load(std::memory_order_relaxed);
-        // Started all at once, the first time any is wanted.
-        std::call_once(m_started, [this] {
-            for (int helper = 1; helper <= m_count; ++helper) {
-                // Where the system starts no more threads, fewer help.
-                try {
-                    m_threads.emplace_back([this, helper] {
-                        sharingIndex = helper;
-                        help();
-                    });
-                } catch (const std::system_error &) {
-                    break;
-                }
-            }
-        });
+        // Started as they are first wanted.
+        if (m_startedCount.load(std::memory_order_acquire) < seats)
+            start(seats);
         {
             // Together, so that a helper that takes this job counts it as seen.
             const std::lock_guard lock(m_offerLock);
@@ -153,6 +142,24 @@ public:
     }
 
 private:
+    /// Starts helpers until there are `count` of them.
+    void start(int count)
+    {
+        const std::lock_guard lock(m_startMutex);
+        for (int helper = int(m_threads.size()) + 1; helper <= count; ++helper) {
+            // Where the system starts no more threads, fewer help.
+            try {
+                m_threads.emplace_back([this, helper] {
+                    sharingIndex = helper;
+                    help();
+                });
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
+        m_startedCount.store(int(m_threads.size()), std::memory_order_release);
+    }
+
     void help()
     {
         quint64 seen = 0;
@@ -181,9 +188,9 @@ private:
         }
     }
 
-    const int m_count;
-    std::once_flag m_started;
+    std::mutex m_startMutex;
     std::vector<std::thread> m_threads;
+    std::atomic<int> m_startedCount{0};
     BriefLock m_offerLock;
     std::shared_ptr<Offer> m_offer;   ///< The last job offered.
     std::atomic<quint64> m_offers{0}; ///< How many jobs have been offered, counted once each is in `m_offer`.
@@ -193,20 +200,39 @@ private:
     bool m_stopping = false;
 };
 
-struct DrawingThreads : Helpers
+Q_GLOBAL_STATIC(Helpers, drawingThreadPool)
+
+/// The helpers that `setDrawingThreads` asked for, or -1 for the default.
+std::atomic<int> chosenHelpers{-1};
+
+int defaultHelpers()
 {
-    DrawingThreads()
-        : Helpers(drawingHelpers())
-    {}
-};
-Q_GLOBAL_STATIC(DrawingThreads, drawingThreads)
+    static const int helpers = [] {
+        bool isNumber = false;
+        const int asked = qEnvironmentVariableIntValue("QZ_DRAWING_THREADS", &isNumber);
+        if (isNumber && asked >= 0)
+            return std::min(asked, mostDrawingThreads - 1);
+        return std::clamp(QThread::idealThreadCount() - 1, 0, mostDrawingThreads - 1);
+    }();
+    return helpers;
+}
 
 } // namespace
 
+void setDrawingThreads(int helpers)
+{
+    chosenHelpers.store(helpers < 0 ? -1 : std::min(helpers, mostDrawingThreads - 1), std::memory_order_relaxed);
+}
+
+int drawingThreads()
+{
+    return drawingHelpers();
+}
+
 int drawingHelpers()
 {
-    static const int helpers = std::clamp(QThread::idealThreadCount() - 1, 0, mostDrawingThreads - 1);
-    return helpers;
+    const int chosen = chosenHelpers.load(std::memory_order_relaxed);
+    return chosen >= 0 ? chosen : defaultHelpers();
 }
 
 SharedWork::SharedWork(int count, std::span<const int> rangeStarts)
@@ -293,7 +319,7 @@ void shareOut(int count, int helpers, const Parts &parts, std::span<const int> r
     const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, helpers);
 
     // None once the threads are gone, as the process ends.
-    if (Helpers *const threads = drawingThreads(); threads && helpers > 0)
+    if (Helpers *const threads = drawingThreadPool(); threads && helpers > 0)
         threads->offer(offer);
     SharedWork &work = offer->work;
     doParts(work, parts, work.first());

@@ -441,9 +441,10 @@ void Rasteriser::sweep(const HandOver &row, bool acrossThreads)
 
     // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
     // the same.
+    const int allowedHelpers = drawingHelpers();
     const int helpers =
         acrossThreads
-            ? int(std::min<qint64>({cost / costPerThread - 1, qint64(bands.count) - 1, qint64(drawingHelpers())}))
+            ? int(std::min<qint64>({cost / costPerThread - 1, qint64(bands.count) - 1, qint64(allowedHelpers)}))
             : 0;
     if (helpers <= 0) {
         int band = 0;
@@ -451,7 +452,7 @@ void Rasteriser::sweep(const HandOver &row, bool acrossThreads)
     } else {
         // Each thread's range of bands lies in a part of the device's rows of its own, whatever the window.
         std::array<int, mostDrawingThreads> rangeStarts{};
-        const int rangeCount = drawingHelpers() + 1;
+        const int rangeCount = allowedHelpers + 1;
         const qint64 deviceRows = std::max(m_device.height(), m_window.bottom() + 1);
         for (int range = 0; range < rangeCount; ++range) {
             const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
