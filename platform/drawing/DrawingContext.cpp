@@ -82,8 +82,9 @@ std::optional<QRectF> uprightRectangle(const QPainterPath &path)
     return path.controlPointRect();
 }
 
-/// Of every image that render() has made, since the process started.
-quint64 allRenderedPixels = 0;
+/// Of every image that render() has made on this thread, since it started: a count for tests, which each thread that
+/// draws keeps apart, as several may draw at once.
+thread_local quint64 allRenderedPixels = 0;
 
 /// Makes a painter's coordinates those of its device's pixels.
 void resetToDevicePixels(QPainter &painter)

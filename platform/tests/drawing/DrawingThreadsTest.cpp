@@ -1,4 +1,5 @@
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingInternals.h>
 #include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
@@ -330,6 +331,42 @@ TEST(DrawingThreads, ADrawingLooksTheSameWithAnyNumberOfHelpers)
     const QImage alone = drawn(0);
     for (const int helpers : {1, 3, 7})
         EXPECT_EQ(drawn(helpers), alone) << helpers << " helpers";
+}
+
+TEST(DrawingThreads, TwoThreadsOfTheApplicationDrawTheirOwnImagesAsOneDoes)
+{
+    // Each paints its own image, as Qt allows, through layers with shadows and strokes that share their work out to
+    // the same helpers; each counts the pixels of the images made for its own layers alone.
+    const auto drawn = [](int seed, quint64 &layerPixels) {
+        QImage image(screen, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const quint64 before = DrawingInternals::renderedPixels();
+        QPainter painter(&image);
+        DrawingContext context(painter);
+        for (int i = 0; i < 20; ++i) {
+            painter.setOpacity(i % 3 ? 1 : 0.6);
+            context.setShadow({QPointF(4, 6), 5.0 + seed, QColor(0, 0, 0, 120)});
+            const QPainterPath path = star(QPointF(120 + 37 * i, 100 + 17 * (i + seed)), 90 + seed, 30, 16);
+            context.drawLayer({path.controlPointRect().adjusted(-3, -3, 3, 3)}, [&](DrawingContext &layer) {
+                layer.fillPath(path, QColor(30 * seed, 200, 90, 160));
+                layer.strokePath(path, QColor(200, 40, 90), 2.5);
+            });
+            context.strokePath(star(QPointF(480, 270), 260 - 5 * i, 60, 40), QColor(20, 60, 200, 100), 1 + seed);
+        }
+        painter.end();
+        layerPixels = DrawingInternals::renderedPixels() - before;
+        return image;
+    };
+    quint64 firstAlone = 0, secondAlone = 0, first = 0, second = 0;
+    const QImage expectedFirst = drawn(1, firstAlone), expectedSecond = drawn(2, secondAlone);
+    QImage firstImage, secondImage;
+    std::thread other([&] { secondImage = drawn(2, second); });
+    firstImage = drawn(1, first);
+    other.join();
+    EXPECT_EQ(firstImage, expectedFirst);
+    EXPECT_EQ(secondImage, expectedSecond);
+    EXPECT_EQ(first, firstAlone);
+    EXPECT_EQ(second, secondAlone);
 }
 
 } // namespace
