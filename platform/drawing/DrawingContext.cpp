@@ -304,11 +304,12 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         return true;
     QPaintDevice *device = engine->paintDevice();
     Rasteriser rasteriser(window, QSize(device->width(), device->height()));
-    if (strokeWidth > 0)
-        rasteriser.addPathAcrossThreads(
-            path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
-    else
-        rasteriser.addPathAcrossThreads(path, toDevice);
+    // A window too wide for the rasteriser, or memory that runs out before anything is drawn, leaves the path to Qt.
+    const Rasteriser::Outline outline = [strokeWidth](const QPainterPath &part) {
+        return strokedCopy(part, strokeWidth);
+    };
+    if (!rasteriser.addPathAcrossThreads(path, toDevice, strokeWidth > 0 ? outline : Rasteriser::Outline()))
+        return false;
 
     // On an image that the painter blends into as it comes, the pixels are blended here, as they are swept or a run
     // at a time; anything else is drawn by the painter in strips of rows, each through an image.
@@ -332,11 +333,10 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         const int imageWidth = image->width();
         // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
         if (allowed.size() == 1 && allowed.front() == window) {
-            rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
-            return true;
+            return rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
         }
         // Rows are blended each by one thread, which reads only what is shared here.
-        rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
+        return rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
             QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
             FetchAhead ahead(pixels, stride, QSize(imageWidth, imageHeight), y);
             for (const Rasteriser::Run &run : runs)
@@ -352,7 +352,6 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
                 }
             }
         });
-        return true;
     }
 
     m_painter.save();
@@ -400,7 +399,7 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         left = window.right() + 1;
         right = window.left() - 1;
     };
-    rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+    const bool isSwept = rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
         if (lastRow < 0 || y >= stripTop + coverageStripRows) {
             drawStrip();
             stripTop = y;
@@ -416,7 +415,7 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
     });
     drawStrip();
     m_painter.restore();
-    return true;
+    return isSwept;
 }
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -72,14 +73,16 @@ void doParts(SharedWork &work, const Parts &parts, int first)
 /// A job offered to the helpers, of whom up to `seats` take part.
 struct Offer
 {
-    Offer(int count, std::span<const int> rangeStarts, Parts parts, int seats)
+    Offer(int count, std::span<const int> rangeStarts, Parts parts, Join join, int seats)
         : work(count, rangeStarts)
         , parts(std::move(parts))
+        , join(std::move(join))
         , seats(seats)
     {}
 
     SharedWork work;
     const Parts parts;
+    const Join join;
     std::atomic<int> seats;
 };
 
@@ -182,9 +185,20 @@ private:
                 seen = m_offers.load(std::memory_order_acquire);
                 offer = m_offer;
             }
-            if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0)
+            if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0 || !isReady(*offer))
                 continue;
             doParts(offer->work, offer->parts, offer->work.first());
+        }
+    }
+
+    static bool isReady(const Offer &offer)
+    {
+        try {
+            if (offer.join)
+                offer.join();
+            return true;
+        } catch (const std::bad_alloc &) {
+            return false;
         }
     }
 
@@ -314,9 +328,9 @@ int SharedWork::next()
     return m_count;
 }
 
-void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts)
+void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts, const Join &join)
 {
-    const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, helpers);
+    const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, join, helpers);
 
     // None once the threads are gone, as the process ends.
     if (Helpers *const threads = drawingThreadPool(); threads && helpers > 0)

@@ -70,9 +70,15 @@ private:
 /// Does the part `first` and each that it takes then, up to the last; where the first is there to do.
 using Parts = std::function<void(int first, SharedWork &work)>;
 
+/// Gets a helper ready to take part in a job, as by having the memory that it needs; a helper for which it throws
+/// `std::bad_alloc` takes no part.
+using Join = std::function<void()>;
+
 /// Does `count` parts of a job on this thread and on up to `helpers` others at the same time, and returns when all
 /// are done, or throws what one of them threw once all are over. `parts` does the part that it is given and then each
 /// that it takes, up to the last; it runs only with a part to do, so it may refer to what lies on this thread's stack.
-void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts = {});
+/// A helper runs `join` before it takes a part, which may be after the job is over: it must not refer to what lies
+/// on this thread's stack.
+void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts = {}, const Join &join = {});
 
 } // namespace qz

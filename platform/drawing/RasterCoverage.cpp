@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -312,6 +314,30 @@ struct Scratch
 };
 thread_local Scratch reused;
 
+/// The widest window whose buffers a thread keeps for the next sweep: those of a wider one are given back once it is
+/// swept, so that what a thread keeps stays bounded.
+constexpr int widestKeptScratch = 1 << 14;
+/// The most places of edges in bands whose storage a thread keeps for the next sweep.
+constexpr size_t mostKeptBandEntries = 1 << 18;
+
+/// Makes `scratch` hold the cells, marks and levels of a band of rows of a window `width` pixels wide, and where
+/// `withRuns` its runs, with the cells zero as a sweep leaves them.
+void reserve(Scratch &scratch, int width, bool withRuns)
+{
+    const size_t cellCount = size_t(width) + 2;
+    const size_t blockWords = ((cellCount + blockCells - 1) / blockCells + 63) / 64;
+    if (scratch.cells.size() < size_t(Rasteriser::bandRows) * cellCount)
+        scratch.cells.resize(size_t(Rasteriser::bandRows) * cellCount, 0);
+    // And a word past the last row's, which `markCells` may reach.
+    if (scratch.blocks.size() < size_t(Rasteriser::bandRows) * blockWords + 1)
+        scratch.blocks.resize(size_t(Rasteriser::bandRows) * blockWords + 1, 0);
+    if (scratch.levels.size() < cellCount)
+        scratch.levels.resize(cellCount);
+    // Runs hold a pixel at least and do not overlap, so a row has no more of them than pixels.
+    if (withRuns && scratch.runs.size() < size_t(width))
+        scratch.runs.resize(size_t(width));
+}
+
 /// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
 /// up to what there are: fewer would cost more to start than they save.
 constexpr qint64 costPerThread = 1024;
@@ -376,6 +402,23 @@ struct Rasteriser::Bands
     std::vector<std::pair<const Line *, const BandOrder *>> sources;
 };
 
+Rasteriser::Bands &Rasteriser::spareBands()
+{
+    thread_local Bands bands;
+    return bands;
+}
+
+size_t Rasteriser::bandsBytes(const BandOrder &order)
+{
+    return (order.starts.capacity() + order.lines.capacity() + order.next.capacity()) * sizeof(int);
+}
+
+size_t Rasteriser::sweepScratchBytes()
+{
+    return reused.cells.capacity() * sizeof(qint64) + reused.blocks.capacity() * sizeof(quint64)
+           + reused.levels.capacity() + reused.runs.capacity() * sizeof(Run) + bandsBytes(spareBands().own);
+}
+
 void Rasteriser::orderIntoBands(std::span<const Line> lines, int bandCount, BandOrder &order) const
 {
     const int width = m_window.width();
@@ -402,22 +445,22 @@ void Rasteriser::orderIntoBands(std::span<const Line> lines, int bandCount, Band
     }
 }
 
-void Rasteriser::sweep(const Row &row)
+bool Rasteriser::sweep(const Row &row)
 {
-    sweep(HandOver{&row, nullptr}, false);
+    return sweep(HandOver{&row, nullptr}, false);
 }
 
-void Rasteriser::sweepAcrossThreads(const Row &row)
+bool Rasteriser::sweepAcrossThreads(const Row &row)
 {
-    sweep(HandOver{&row, nullptr}, true);
+    return sweep(HandOver{&row, nullptr}, true);
 }
 
-void Rasteriser::blendAcrossThreads(const Shading &shading)
+bool Rasteriser::blendAcrossThreads(const Shading &shading)
 {
-    sweep(HandOver{nullptr, &shading}, true);
+    return sweep(HandOver{nullptr, &shading}, true);
 }
 
-void Rasteriser::sweep(const HandOver &row, bool acrossThreads)
+bool Rasteriser::sweep(const HandOver &row, bool acrossThreads)
 {
     const int width = m_window.width();
     const int height = m_window.height();
@@ -425,49 +468,69 @@ void Rasteriser::sweep(const HandOver &row, bool acrossThreads)
     for (size_t batch = 0; batch < m_usedBatches; ++batch)
         lineCount += m_batches[batch].lines.size();
     if (lineCount == 0 || width <= 0 || height <= 0)
-        return;
+        return true;
     // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
-    thread_local Bands reusedBands;
-    Bands bands = std::exchange(reusedBands, {});
-    bands.count = (height + bandRows - 1) / bandRows;
-    // The edges as they were added, those of the batches after the others.
-    orderIntoBands(m_lines, bands.count, bands.own);
-    bands.sources.assign(1, {m_lines.data(), &bands.own});
-    qint64 cost = bands.own.cost;
-    for (size_t batch = 0; batch < m_usedBatches; ++batch) {
-        bands.sources.emplace_back(m_batches[batch].lines.data(), &m_batches[batch].bands);
-        cost += m_batches[batch].bands.cost;
-    }
-
-    // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come out
-    // the same.
-    const int allowedHelpers = drawingHelpers();
-    const int helpers =
-        acrossThreads
-            ? int(std::min<qint64>({cost / costPerThread - 1, qint64(bands.count) - 1, qint64(allowedHelpers)}))
-            : 0;
-    if (helpers <= 0) {
-        int band = 0;
-        sweepBands(bands, row, band++, [&] { return band++; });
-    } else {
-        // Each thread's range of bands lies in a part of the device's rows of its own, whatever the window.
-        std::array<int, mostDrawingThreads> rangeStarts{};
-        const int rangeCount = allowedHelpers + 1;
-        const qint64 deviceRows = std::max(m_device.height(), m_window.bottom() + 1);
-        for (int range = 0; range < rangeCount; ++range) {
-            const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
-            rangeStarts[size_t(range)] = int(std::max<qint64>(0, (firstRow + bandRows - 1) / bandRows));
+    Bands bands = std::exchange(spareBands(), {});
+    // Whether a row has been handed over or blended, after which memory that runs out can no longer leave the window
+    // as it was.
+    std::atomic<bool> isBegun = false;
+    try {
+        bands.count = (height + bandRows - 1) / bandRows;
+        // The edges as they were added, those of the batches after the others.
+        orderIntoBands(m_lines, bands.count, bands.own);
+        bands.sources.assign(1, {m_lines.data(), &bands.own});
+        qint64 cost = bands.own.cost;
+        for (size_t batch = 0; batch < m_usedBatches; ++batch) {
+            bands.sources.emplace_back(m_batches[batch].lines.data(), &m_batches[batch].bands);
+            cost += m_batches[batch].bands.cost;
         }
-        shareOut(
-            bands.count, helpers,
-            [&](int first, SharedWork &work) { sweepBands(bands, row, first, [&] { return work.take(); }); },
-            std::span<const int>(rangeStarts.data(), size_t(rangeCount)));
+        const bool withRuns = !row.shading;
+        // What this thread sweeps with is had before any row is worked out.
+        reserve(reused, width, withRuns);
+
+        // Each band is worked out from the edges alone, so bands may be swept on any thread in any order and come
+        // out the same.
+        const int allowedHelpers = drawingHelpers();
+        const int helpers =
+            acrossThreads
+                ? int(std::min<qint64>({cost / costPerThread - 1, qint64(bands.count) - 1, qint64(allowedHelpers)}))
+                : 0;
+        if (helpers <= 0) {
+            int band = 0;
+            sweepBands(
+                bands, row, band++, [&] { return band++; }, isBegun);
+        } else {
+            // Each thread's range of bands lies in a part of the device's rows of its own, whatever the window.
+            std::array<int, mostDrawingThreads> rangeStarts{};
+            const int rangeCount = allowedHelpers + 1;
+            const qint64 deviceRows = std::max(m_device.height(), m_window.bottom() + 1);
+            for (int range = 0; range < rangeCount; ++range) {
+                const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
+                rangeStarts[size_t(range)] = int(std::max<qint64>(0, (firstRow + bandRows - 1) / bandRows));
+            }
+            shareOut(
+                bands.count, helpers,
+                [&](int first, SharedWork &work) {
+                    sweepBands(
+                        bands, row, first, [&] { return work.take(); }, isBegun);
+                },
+                std::span<const int>(rangeStarts.data(), size_t(rangeCount)),
+                // A helper that cannot have its buffers leaves its share to the others.
+                [width, withRuns] { reserve(reused, width, withRuns); });
+        }
+    } catch (const std::bad_alloc &) {
+        if (isBegun.load())
+            throw;
+        return false;
     }
-    reusedBands = std::move(bands);
+    if (bands.own.lines.capacity() <= mostKeptBandEntries)
+        spareBands() = std::move(bands);
+    return true;
 }
 
 template<typename NextBand>
-int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand) const
+int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand,
+                           std::atomic<bool> &isBegun) const
 {
     if (band >= bands.count)
         return 0;
@@ -475,19 +538,13 @@ int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, Ne
     const int height = m_window.height();
     // Taken for the sweep, so that a sweep within the hand-over of rows makes its own.
     Scratch scratch = std::exchange(reused, {});
+    reserve(scratch, width, !row.shading);
     Cells cells;
     cells.width = width;
     cells.cellCount = width + 2;
     cells.blockWords = ((cells.cellCount + blockCells - 1) / blockCells + 63) / 64;
-    if (scratch.cells.size() < size_t(bandRows) * size_t(cells.cellCount))
-        scratch.cells.resize(size_t(bandRows) * size_t(cells.cellCount), 0);
-    // And a word past the last row's, which `markCells` may reach.
-    if (scratch.blocks.size() < size_t(bandRows) * size_t(cells.blockWords) + 1)
-        scratch.blocks.resize(size_t(bandRows) * size_t(cells.blockWords) + 1, 0);
     // Bands start with no word marked.
     std::array<int, 2> words{cells.blockWords, -1};
-    if (scratch.levels.size() < size_t(cells.cellCount))
-        scratch.levels.resize(size_t(cells.cellCount));
     cells.cells = scratch.cells.data();
     cells.blocks = scratch.blocks.data();
     cells.words = words.data();
@@ -495,6 +552,8 @@ int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, Ne
     cells.runs = &scratch.runs;
 
     int done = 0;
+    if (!isBegun.load(std::memory_order_relaxed))
+        isBegun.store(true, std::memory_order_relaxed);
     for (; band < bands.count; band = nextBand()) {
         const int bandTop = band * bandRows;
         const int bandEnd = std::min(height, bandTop + bandRows);
@@ -510,7 +569,8 @@ int Rasteriser::sweepBands(const Bands &bands, const HandOver &row, int band, Ne
             handOverBand(cells, bandTop, bandEnd, *row.row);
         ++done;
     }
-    reused = std::move(scratch);
+    if (width <= widestKeptScratch)
+        reused = std::move(scratch);
     return done;
 }
 
@@ -598,11 +658,7 @@ void Rasteriser::handOverBand(const Cells &band, int bandTop, int bandEnd, const
     const int cellCount = band.cellCount;
     const int left = m_window.left();
     uchar *const levels = band.levels;
-    // Runs hold a pixel at least and do not overlap, so a row has no more of them than pixels.
-    std::vector<Run> &runList = *band.runs;
-    if (runList.size() < size_t(width))
-        runList.resize(size_t(width));
-    Run *const runs = runList.data();
+    Run *const runs = band.runs->data();
     const auto [firstWord, lastWord] = band.takeMarkedWords();
     for (int y = bandTop; y < bandEnd; ++y) {
         qint64 *const rowCells = band.rowCells(y - bandTop);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 // How outlines become edges: curves flattened as Qt's fill flattens them, lines put on its grid, and long paths split
@@ -173,7 +174,22 @@ void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &ad
     m_usedBatches = firstBatch + size_t(count);
 }
 
-void Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
+bool Rasteriser::addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
+{
+    if (m_window.width() > widestWindow)
+        return false;
+    try {
+        addOutlineAcrossThreads(path, toDevice, outlineOf);
+    } catch (const std::bad_alloc &) {
+        m_lines = {};
+        m_batches = {};
+        m_usedBatches = 0;
+        return false;
+    }
+    return true;
+}
+
+void Rasteriser::addOutlineAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf)
 {
     // Worked out here, where Qt keeps what it knows of the transform, so that other threads only read it.
     (void)toDevice.type();

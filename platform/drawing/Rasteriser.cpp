@@ -10,8 +10,9 @@ namespace {
 /// in a bounded number of lines would stray visibly.
 constexpr double nearMarginInPixels = 2048;
 
-/// The most edges whose storage a thread keeps for the next rasteriser.
+/// The most edges whose storage a thread keeps for the next rasteriser, and the most bytes of where they lie in bands.
 constexpr size_t largestSpareLines = 1 << 16;
+constexpr size_t largestSpareBands = 1 << 20;
 
 } // namespace
 
@@ -31,11 +32,21 @@ Rasteriser::~Rasteriser()
     // What a very long outline needed is given back to the system rather than kept.
     if (m_lines.capacity() <= largestSpareLines && m_lines.capacity() > spareLines().capacity())
         spareLines() = std::move(m_lines);
-    size_t batchLines = 0;
-    for (const EdgeBatch &batch : m_batches)
+    size_t batchLines = 0, batchBands = 0;
+    for (const EdgeBatch &batch : m_batches) {
         batchLines += batch.lines.capacity();
-    if (batchLines <= largestSpareLines)
+        batchBands += bandsBytes(batch.bands);
+    }
+    if (batchLines <= largestSpareLines && batchBands <= largestSpareBands)
         spareBatches() = std::move(m_batches);
+}
+
+size_t Rasteriser::keptBytes()
+{
+    size_t bytes = spareLines().capacity() * sizeof(Line) + sweepScratchBytes();
+    for (const EdgeBatch &batch : spareBatches())
+        bytes += batch.lines.capacity() * sizeof(Line) + bandsBytes(batch.bands);
+    return bytes + spareBatches().capacity() * sizeof(EdgeBatch);
 }
 
 std::vector<Rasteriser::Line> &Rasteriser::spareLines()
