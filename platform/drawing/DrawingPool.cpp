@@ -20,11 +20,15 @@
 namespace qz {
 namespace {
 
-/// A drawing shares out one job after another, microseconds apart, where waking a thread that sleeps takes about as
-/// long as a small job: a helper that has done its part looks out for the next job this long before it sleeps, and
-/// the thread that shares a job out looks out for its helpers' parts to be done this long.
+/// A drawing may share out one job after another, microseconds apart, where waking a thread that sleeps takes about
+/// as long as a small job. So a helper that has done its part looks out for the next job a while before it sleeps:
+/// about twice as long as the last job came after it was done with the one before, from this little up to this long,
+/// and not at all where that was longer, as when a drag draws a stroke every few milliseconds. The thread that shares a
+/// job out looks out for its helpers' last parts to be done up to `finishWatch`, about as long as a few parts take: a
+/// helper that holds one for longer has mostly lost its processor to another thread.
+constexpr std::chrono::microseconds leastHelperWatch(10);
 constexpr std::chrono::microseconds helperWatch(100);
-constexpr std::chrono::microseconds finishWatch(500);
+constexpr std::chrono::microseconds finishWatch(50);
 /// A helper that has had no work for this long gives its buffers back.
 constexpr std::chrono::seconds idleHelper(30);
 
@@ -40,6 +44,8 @@ void spinPause()
 template<typename Busy>
 bool watchWhile(Busy busy, std::chrono::microseconds limit)
 {
+    if (limit <= std::chrono::microseconds(0))
+        return busy();
     const auto end = std::chrono::steady_clock::now() + limit;
     for (int round = 1; busy(); ++round) {
         if (round % 64 == 0 && std::chrono::steady_clock::now() >= end)
@@ -84,6 +90,7 @@ struct Offer
     const Parts parts;
     const Join join;
     std::atomic<int> seats;
+    const std::chrono::steady_clock::time_point offered = std::chrono::steady_clock::now();
 };
 
 /// A lock held for a few instructions, which a thread waits for without giving up the processor: helpers that see
@@ -135,13 +142,11 @@ public:
             m_offer = std::move(offer);
             m_offers.fetch_add(1);
         }
-        // A helper that is about to sleep counts itself asleep before its last look for a new job, so one that has
-        // not seen this one is counted.
-        if (const int asleep = std::min(m_sleeping.load(), seats); asleep > 0) {
-            const std::lock_guard lock(m_mutex);
-            for (int helper = 0; helper < asleep; ++helper)
-                m_wake.notify_one();
-        }
+        // One helper is woken, which wakes the next as it joins while seats and parts are left, so that no more
+        // are woken than the job keeps busy. A helper that is about to sleep counts itself asleep before its last
+        // look for a new job, so one that has not seen this one is counted.
+        if (seats > 0)
+            wakeOne();
     }
 
 private:
@@ -166,8 +171,10 @@ private:
     void help()
     {
         quint64 seen = 0;
+        std::chrono::microseconds watch = helperWatch;
+        auto idleSince = std::chrono::steady_clock::now();
         for (;;) {
-            if (watchWhile([&] { return m_offers.load(std::memory_order_acquire) == seen; }, helperWatch)) {
+            if (watchWhile([&] { return m_offers.load(std::memory_order_acquire) == seen; }, watch)) {
                 std::unique_lock lock(m_mutex);
                 ++m_sleeping;
                 const auto woken = [&] { return m_stopping || m_offers.load() != seen; };
@@ -187,7 +194,23 @@ private:
             }
             if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0 || !isReady(*offer))
                 continue;
+            if (offer->seats.load(std::memory_order_relaxed) > 0 && offer->work.isPartLeft())
+                wakeOne();
+            // A job offered before this helper was done with the last one came as soon as it could have.
+            const auto gap = std::max(std::chrono::duration_cast<std::chrono::microseconds>(offer->offered - idleSince),
+                                      std::chrono::microseconds(0));
+            watch = gap > helperWatch ? std::chrono::microseconds(0)
+                                      : std::clamp(std::max(2 * gap, watch / 2), leastHelperWatch, helperWatch);
             doParts(offer->work, offer->parts, offer->work.first());
+            idleSince = std::chrono::steady_clock::now();
+        }
+    }
+
+    void wakeOne()
+    {
+        if (m_sleeping.load() > 0) {
+            const std::lock_guard lock(m_mutex);
+            m_wake.notify_one();
         }
     }
 
@@ -313,6 +336,13 @@ void SharedWork::waitForAll()
     const std::lock_guard lock(m_mutex);
     if (m_exception)
         std::rethrow_exception(m_exception);
+}
+
+bool SharedWork::isPartLeft() const
+{
+    return std::ranges::any_of(m_ranges.begin(), m_ranges.begin() + m_rangeCount, [](const Range &range) {
+        return range.next.load(std::memory_order_relaxed) < range.end;
+    });
 }
 
 int SharedWork::next()

@@ -40,6 +40,8 @@ public:
     /// The next part that a thread that does parts takes, or `count()` where none is left; counted as one that the
     /// thread does, which it finishes once it is over with them.
     int take();
+    /// Whether some part is left for a thread to take, which may change as soon as it is answered.
+    bool isPartLeft() const;
     /// Finishes `parts` parts.
     void finish(int parts);
     /// Called where a part throws: finishes the parts that no thread has taken yet, and keeps the first exception for

@@ -340,7 +340,7 @@ void reserve(Scratch &scratch, int width, bool withRuns)
 
 /// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
 /// up to what there are: fewer would cost more to start than they save.
-constexpr qint64 costPerThread = 1024;
+constexpr qint64 costPerThread = 4096;
 
 } // namespace
 
