@@ -29,6 +29,8 @@ namespace {
 constexpr std::chrono::microseconds leastHelperWatch(10);
 constexpr std::chrono::microseconds helperWatch(100);
 constexpr std::chrono::microseconds finishWatch(50);
+/// Jobs that come at most this far apart come one right after another, and those further apart seldom.
+constexpr std::chrono::milliseconds frequentJobs(1);
 /// A helper that has had no work for this long gives its buffers back.
 constexpr std::chrono::seconds idleHelper(30);
 
@@ -76,20 +78,24 @@ void doParts(SharedWork &work, const Parts &parts, int first)
     work.finish(std::exchange(partsTaken, outer));
 }
 
-/// A job offered to the helpers, of whom up to `seats` take part.
+/// A job offered to the helpers, of whom up to `seats` take part, and up to `wakes` are woken.
 struct Offer
 {
-    Offer(int count, std::span<const int> rangeStarts, Parts parts, Join join, int seats)
-        : work(count, rangeStarts)
+    Offer(int count, const Sharing &sharing, Parts parts)
+        : work(count, sharing.rangeStarts)
         , parts(std::move(parts))
-        , join(std::move(join))
-        , seats(seats)
+        , join(sharing.join)
+        , seats(sharing.helpers)
+        , wakes(sharing.helpers)
+        , woken(sharing.woken)
     {}
 
     SharedWork work;
     const Parts parts;
     const Join join;
     std::atomic<int> seats;
+    std::atomic<int> wakes; ///< How many more helpers may be woken for it.
+    const int woken;
     const std::chrono::steady_clock::time_point offered = std::chrono::steady_clock::now();
 };
 
@@ -133,6 +139,11 @@ public:
     void offer(std::shared_ptr<Offer> offer)
     {
         const int seats = offer->seats.load(std::memory_order_relaxed);
+        // Alive until the job is over, as the thread that offers it holds it too.
+        Offer &offered = *offer;
+        const auto sinceLast = offered.offered - m_lastOffer.exchange(offered.offered);
+        if (offered.woken >= 0 && sinceLast > frequentJobs)
+            offered.wakes.store(std::min(offered.woken, seats), std::memory_order_relaxed);
         // Started as they are first wanted.
         if (m_startedCount.load(std::memory_order_acquire) < seats)
             start(seats);
@@ -145,8 +156,7 @@ public:
         // One helper is woken, which wakes the next as it joins while seats and parts are left, so that no more
         // are woken than the job keeps busy. A helper that is about to sleep counts itself asleep before its last
         // look for a new job, so one that has not seen this one is counted.
-        if (seats > 0)
-            wakeOne();
+        wakeFor(offered);
     }
 
 private:
@@ -195,7 +205,7 @@ private:
             if (!offer || offer->seats.fetch_sub(1, std::memory_order_relaxed) <= 0 || !isReady(*offer))
                 continue;
             if (offer->seats.load(std::memory_order_relaxed) > 0 && offer->work.isPartLeft())
-                wakeOne();
+                wakeFor(*offer);
             // A job offered before this helper was done with the last one came as soon as it could have.
             const auto gap = std::max(std::chrono::duration_cast<std::chrono::microseconds>(offer->offered - idleSince),
                                       std::chrono::microseconds(0));
@@ -206,12 +216,17 @@ private:
         }
     }
 
-    void wakeOne()
+    /// Wakes a helper that sleeps, if one does and `offer` may wake one more.
+    void wakeFor(Offer &offer)
     {
-        if (m_sleeping.load() > 0) {
+        if (m_sleeping.load() == 0 || offer.wakes.fetch_sub(1, std::memory_order_relaxed) <= 0)
+            return;
+        // Once a helper that counts itself asleep has let the lock go, it waits; woken after that, it does not first
+        // wait for the lock as well.
+        {
             const std::lock_guard lock(m_mutex);
-            m_wake.notify_one();
         }
+        m_wake.notify_one();
     }
 
     static bool isReady(const Offer &offer)
@@ -234,6 +249,7 @@ private:
     std::mutex m_mutex;               ///< For sleeping and waking.
     std::condition_variable m_wake;
     std::atomic<int> m_sleeping{0};
+    std::atomic<std::chrono::steady_clock::time_point> m_lastOffer{};
     bool m_stopping = false;
 };
 
@@ -358,12 +374,12 @@ int SharedWork::next()
     return m_count;
 }
 
-void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts, const Join &join)
+void shareOut(int count, const Sharing &sharing, const Parts &parts)
 {
-    const auto offer = std::make_shared<Offer>(count, rangeStarts, parts, join, helpers);
+    const auto offer = std::make_shared<Offer>(count, sharing, parts);
 
     // None once the threads are gone, as the process ends.
-    if (Helpers *const threads = drawingThreadPool(); threads && helpers > 0)
+    if (Helpers *const threads = drawingThreadPool(); threads && sharing.helpers > 0)
         threads->offer(offer);
     SharedWork &work = offer->work;
     doParts(work, parts, work.first());

@@ -76,11 +76,25 @@ using Parts = std::function<void(int first, SharedWork &work)>;
 /// `std::bad_alloc` takes no part.
 using Join = std::function<void()>;
 
-/// Does `count` parts of a job on this thread and on up to `helpers` others at the same time, and returns when all
+/// How a job is shared out.
+struct Sharing
+{
+    /// The most helpers that take part at once.
+    int helpers = 0;
+    /// The most of them that are woken where they sleep, where jobs come seldom, as when a drag draws a stroke every
+    /// few milliseconds: waking one costs more processor time than a small share of work saves. As many as `helpers`
+    /// where negative, or where jobs come one right after another, when the helpers mostly look out for them anyway.
+    int woken = -1;
+    /// Where the range of parts that each thread takes first starts, as `SharedWork` takes them.
+    std::span<const int> rangeStarts = {};
+    /// Run by a helper before it takes a part, which may be after the job is over: it must not refer to what lies on
+    /// the stack of the thread that shares the job out.
+    Join join = {};
+};
+
+/// Does `count` parts of a job on this thread and on helpers at the same time, as `sharing` says, and returns when all
 /// are done, or throws what one of them threw once all are over. `parts` does the part that it is given and then each
 /// that it takes, up to the last; it runs only with a part to do, so it may refer to what lies on this thread's stack.
-/// A helper runs `join` before it takes a part, which may be after the job is over: it must not refer to what lies
-/// on this thread's stack.
-void shareOut(int count, int helpers, const Parts &parts, std::span<const int> rangeStarts = {}, const Join &join = {});
+void shareOut(int count, const Sharing &sharing, const Parts &parts);
 
 } // namespace qz

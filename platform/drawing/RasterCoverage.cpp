@@ -339,8 +339,10 @@ void reserve(Scratch &scratch, int width, bool withRuns)
 }
 
 /// A sweep is shared out among as many threads as its outline has this many rows of edges and pixels along them,
-/// up to what there are: fewer would cost more to start than they save.
-constexpr qint64 costPerThread = 4096;
+/// up to what there are: fewer would cost more to start than they save. Where sweeps come seldom, one helper that
+/// sleeps is woken, and another only for each as many again as this.
+constexpr qint64 costPerThread = 1024;
+constexpr qint64 costPerWokenThread = 16384;
 
 } // namespace
 
@@ -508,15 +510,16 @@ bool Rasteriser::sweep(const HandOver &row, bool acrossThreads)
                 const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
                 rangeStarts[size_t(range)] = int(std::max<qint64>(0, (firstRow + bandRows - 1) / bandRows));
             }
-            shareOut(
-                bands.count, helpers,
-                [&](int first, SharedWork &work) {
-                    sweepBands(
-                        bands, row, first, [&] { return work.take(); }, isBegun);
-                },
-                std::span<const int>(rangeStarts.data(), size_t(rangeCount)),
-                // A helper that cannot have its buffers leaves its share to the others.
-                [width, withRuns] { reserve(reused, width, withRuns); });
+            Sharing sharing;
+            sharing.helpers = helpers;
+            sharing.woken = int(std::max<qint64>(cost / costPerWokenThread - 1, 1));
+            sharing.rangeStarts = std::span<const int>(rangeStarts.data(), size_t(rangeCount));
+            // A helper that cannot have its buffers leaves its share to the others.
+            sharing.join = [width, withRuns] { reserve(reused, width, withRuns); };
+            shareOut(bands.count, sharing, [&](int first, SharedWork &work) {
+                sweepBands(
+                    bands, row, first, [&] { return work.take(); }, isBegun);
+            });
         }
     } catch (const std::bad_alloc &) {
         if (isBegun.load())

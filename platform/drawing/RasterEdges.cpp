@@ -159,7 +159,9 @@ void Rasteriser::addPartsAcrossThreads(int count, int helpers, const AddPart &ad
     const size_t firstBatch = m_usedBatches;
     if (m_batches.size() < firstBatch + size_t(count))
         m_batches.resize(firstBatch + size_t(count));
-    shareOut(count, helpers, [&](int first, SharedWork &work) {
+    Sharing sharing;
+    sharing.helpers = helpers;
+    shareOut(count, sharing, [&](int first, SharedWork &work) {
         for (int part = first; part < work.count(); part = work.take()) {
             Rasteriser partRasteriser(m_window, m_device);
             EdgeBatch &batch = m_batches[firstBatch + size_t(part)];
