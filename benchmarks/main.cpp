@@ -51,16 +51,19 @@ private:
 
 } // namespace
 
-qz::Comparison::Comparison(const char *name, Side ours, Side peer, benchmark::IterationCount iterations)
+qz::Comparison::Comparison(const char *name, Side ours, Side peer, benchmark::IterationCount iterations, Timing timing)
 {
     caseNames().emplace_back(name);
     for (const auto &[suffix, side] : {std::pair("/ours", ours), std::pair("/peer", peer)}) {
         benchmark::internal::Benchmark *registered =
             benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(), side)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
                 ->Repetitions(repetitions)
                 ->DisplayAggregatesOnly();
+        if (timing == Timing::Reported)
+            registered->UseManualTime();
+        else
+            registered->UseRealTime();
         if (iterations > 0)
             registered->Iterations(iterations);
     }

@@ -1,10 +1,10 @@
 #include <platform/Rect.h>
+#include <platform/drawing/BlendKernels.h>
 #include <platform/drawing/Blur.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
-#include <platform/drawing/Shading.h>
 
 #include <QHashFunctions>
 #include <QPaintEngine>
@@ -19,10 +19,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace qz {
 namespace {
@@ -89,8 +85,9 @@ std::optional<QRectF> uprightRectangle(const QPainterPath &path)
     return path.controlPointRect();
 }
 
-/// Of every image that render() has made, since the process started.
-quint64 allRenderedPixels = 0;
+/// Of every image that render() has made on this thread, since it started: a count for tests, which each thread that
+/// draws keeps apart, as several may draw at once.
+thread_local quint64 allRenderedPixels = 0;
 
 /// Makes a painter's coordinates those of its device's pixels.
 void resetToDevicePixels(QPainter &painter)
@@ -167,73 +164,6 @@ constexpr int coverageStripRows = 16;
 /// Qt works a gradient out along a row step by step from where the row starts, so a gradient is painted in pieces of
 /// rows this long, counted from the left of the outline, whatever part of it is drawn.
 constexpr int gradientBlockInPixels = 32;
-
-/// Blends `count` pixels with the shades of their levels of coverage. A shade of no coverage is transparent, and one
-/// of no transparency replaces the pixel, so every pixel is blended alike.
-void blendShades(QRgb *__restrict pixels, const uchar *__restrict levels, int count, const QRgb *__restrict shades)
-{
-    int i = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    if (count >= 4) {
-        // Four pixels at a time.
-        const __m128i zero = _mm_setzero_si128();
-        const auto blended = [&](int at) {
-            const __m128i shade = _mm_set_epi32(int(shades[levels[at + 3]]), int(shades[levels[at + 2]]),
-                                                int(shades[levels[at + 1]]), int(shades[levels[at]]));
-            return blendedShades(shade, _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + at)));
-        };
-        const auto isCovered = [levels](int at) {
-            quint32 four;
-            std::memcpy(&four, levels + at, sizeof four);
-            return four != 0;
-        };
-        // A run of a thin stroke is a few pixels long, and those of no coverage at its ends often leave the rest
-        // within four.
-        const int lastFour = count - 4;
-        if (count > 4 && count <= 8) {
-            quint32 first, last;
-            std::memcpy(&first, levels, sizeof first);
-            std::memcpy(&last, levels + lastFour, sizeof last);
-            // The pixels past the first four lie in the upper bytes of the last four, and those before the last four
-            // in the lower bytes of the first.
-            const int outside = 8 * (8 - count);
-            if ((last >> outside) == 0) {
-                if (first != 0)
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels), blended(0));
-                return;
-            }
-            if (quint32(first << outside) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), blended(lastFour));
-                return;
-            }
-        }
-        // The last four are blended first, from the pixels as they are, so that the fours before them may reach
-        // into them: those pixels come out the same either way.
-        const bool isLastCovered = isCovered(lastFour);
-        const __m128i last = isLastCovered ? blended(lastFour) : zero;
-        // Inside a run, four pixels wholly covered by an opaque shade take it as it is.
-        const bool isOpaque = qAlpha(shades[255]) == 255;
-        const __m128i solid = _mm_set1_epi32(int(shades[255]));
-        for (; i < lastFour; i += 4) {
-            quint32 four;
-            std::memcpy(&four, levels + i, sizeof four);
-            if (four == 0xffffffff && isOpaque)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), solid);
-            else if (four != 0)
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), blended(i));
-        }
-        if (isLastCovered)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + lastFour), last);
-        return;
-    }
-#endif
-    for (; i < count; ++i) {
-        const uchar level = levels[i];
-        if (level == 0)
-            continue;
-        pixels[i] = blendedShade(pixels[i], shades[level]);
-    }
-}
 
 /// A colour at each level of coverage, premultiplied, with `opacity` taken in.
 std::array<QRgb, 256> shadesOf(const QColor &color, double opacity)
@@ -372,8 +302,8 @@ CoverageRoute coverageRoute(const QPainter &painter, const QBrush &brush)
 }
 
 /// Blends the pixels of `image` in `window`, where the region being repainted allows, with the shades of their
-/// coverage: as they are swept or a run at a time.
-void blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &repainted, const QRect &window,
+/// coverage: as they are swept or a run at a time. Answers false where memory ran out before anything was blended.
+bool blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &repainted, const QRect &window,
                   const std::array<QRgb, 256> &shades)
 {
     std::vector<QRect> allowed;
@@ -386,34 +316,16 @@ void blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &re
     // The painter draws into these very pixels, however many copies of the image share them.
     uchar *const pixels = const_cast<uchar *>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const int imageHeight = image.height();
-    const int imageWidth = image.width();
+    const QSize size = image.size();
     // Where nothing cuts the window, the rasteriser blends the pixels as it works their levels out.
-    if (allowed.size() == 1 && allowed.front() == window) {
-        rasteriser.blendAcrossThreads({pixels, stride, QSize(imageWidth, imageHeight), shades.data()});
-        return;
-    }
+    if (allowed.size() == 1 && allowed.front() == window)
+        return rasteriser.blendAcrossThreads({pixels, stride, size, shades.data()});
     // Rows are blended each by one thread, which reads only what is shared here.
-    rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
+    return rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run> runs) {
         QRgb *const line = reinterpret_cast<QRgb *>(pixels + y * stride);
-        // A stroke's next rows mostly lie near where this one does, and reading the image is what this costs.
-        // Each line of the cache once, from left to right.
-        const uchar *const ahead = y + prefetchedRows < imageHeight ? pixels + (y + prefetchedRows) * stride : nullptr;
-        quintptr next = 0;
-        const auto fetchAhead = [&](const Rasteriser::Run &run) {
-            const int from = std::max(run.x - prefetchedMargin, 0);
-            const int to = std::min(run.x + run.length + prefetchedMargin, imageWidth);
-            const quintptr end = quintptr(ahead + to * 4);
-            for (quintptr cached = std::max(next, quintptr(ahead + from * 4) & ~quintptr(cacheLine - 1)); cached < end;
-                 cached += cacheLine) {
-                prefetch(reinterpret_cast<const uchar *>(cached));
-                next = cached + cacheLine;
-            }
-        };
-        if (ahead) {
-            for (const Rasteriser::Run &run : runs)
-                fetchAhead(run);
-        }
+        FetchAhead ahead(pixels, stride, size, y);
+        for (const Rasteriser::Run &run : runs)
+            ahead.fetch(run.x, run.x + run.length);
         for (const QRect &part : allowed) {
             if (y < part.top() || y > part.bottom())
                 continue;
@@ -428,8 +340,9 @@ void blendCovered(Rasteriser &rasteriser, const QImage &image, const QRegion &re
 }
 
 /// Has the painter draw the coverage of `window` in `brush`, in strips of rows, each through an image. A gradient's
-/// rows are laid out from `gradientLeft`, the left of the outline.
-void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &window, const QBrush &brush,
+/// rows are laid out from `gradientLeft`, the left of the outline. Answers false where memory ran out before anything
+/// was painted.
+bool paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &window, const QBrush &brush,
                         int gradientLeft)
 {
     const QTransform &toDevice = painter.deviceTransform();
@@ -477,7 +390,7 @@ void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &
         left = window.right() + 1;
         right = window.left() - 1;
     };
-    rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
+    const bool isSwept = rasteriser.sweep([&](int y, std::span<const Rasteriser::Run> runs) {
         if (lastRow < 0 || y >= stripTop + coverageStripRows) {
             drawStrip();
             stripTop = y;
@@ -493,6 +406,7 @@ void paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &
     });
     drawStrip();
     painter.restore();
+    return isSwept;
 }
 
 /// At least the most that `transform` stretches a length by; not for a projective one, which stretches lengths by
@@ -566,17 +480,16 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
     QPaintEngine *engine = m_painter.paintEngine();
     QPaintDevice *device = engine->paintDevice();
     Rasteriser rasteriser(window, QSize(device->width(), device->height()));
-    if (strokeWidth > 0)
-        rasteriser.addPathAcrossThreads(
-            path, toDevice, [strokeWidth](const QPainterPath &part) { return strokedCopy(part, strokeWidth); });
-    else
-        rasteriser.addPathAcrossThreads(path, toDevice);
+    // A window too wide for the rasteriser, or memory that runs out before anything is drawn, leaves the path to Qt.
+    const Rasteriser::Outline outline = [strokeWidth](const QPainterPath &part) {
+        return strokedCopy(part, strokeWidth);
+    };
+    if (!rasteriser.addPathAcrossThreads(path, toDevice, strokeWidth > 0 ? outline : Rasteriser::Outline()))
+        return false;
     if (route == CoverageRoute::blendedHere)
-        blendCovered(rasteriser, *static_cast<const QImage *>(device), engine->systemClip(), window,
-                     shadesOf(brush.color(), opacity));
-    else
-        paintCoveredStrips(m_painter, rasteriser, window, brush, int(std::floor(reach.left())));
-    return true;
+        return blendCovered(rasteriser, *static_cast<const QImage *>(device), engine->systemClip(), window,
+                            shadesOf(brush.color(), opacity));
+    return paintCoveredStrips(m_painter, rasteriser, window, brush, int(std::floor(reach.left())));
 }
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)

@@ -8,8 +8,8 @@ namespace qz {
 class DrawingInternals
 {
 public:
-    /// Pixels of all the images that contexts have made for layers, shadows and masks since the process started: what
-    /// a drawing costs beyond painting straight on its device.
+    /// Pixels of all the images that contexts have made for layers, shadows and masks on this thread since it started:
+    /// what a drawing on this thread costs beyond painting straight on its device.
     static quint64 renderedPixels() { return DrawingContext::renderedPixels(); }
 };
 

@@ -5,6 +5,7 @@
 #include <QRgb>
 #include <QTransform>
 
+#include <atomic>
 #include <functional>
 #include <span>
 #include <vector>
@@ -17,6 +18,10 @@ namespace qz {
 /// What a pixel gets depends on the outlines and on where the pixel lies on the device alone, not on which other
 /// pixels are wanted, so the pixels of part of a drawing come out as in the drawing of all of it. Its cost follows the
 /// length of the edges and the pixels covered, where Qt's own rasteriser goes over a large outline again and again.
+///
+/// Its parts lie apart: outlines become edges in `RasterEdges.cpp`, edges become coverage, swept a band of rows at a
+/// time, in `RasterCoverage.cpp`, levels of coverage are blended into pixels by the kernels of `BlendKernels.h`, and
+/// work is shared out among threads by `DrawingPool.h`.
 class Rasteriser
 {
 public:
@@ -46,15 +51,19 @@ public:
     /// subpaths are outlined and added in groups on several threads at once, which call `outlineOf` at the same time,
     /// and a long outline is added a run of its elements at a time. Throws what `outlineOf` throws, once no thread
     /// works on the path any more.
-    void addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf = {});
+    ///
+    /// Answers false, and adds nothing, for a window wider than `widestWindow`, whose sweep would need buffers far
+    /// larger than a drawing should take; and where memory runs out, the rasteriser then holding no edges at all.
+    bool addPathAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf = {});
 
-    /// Hands over the rows that have coverage, top to bottom.
-    void sweep(const Row &row);
+    /// Hands over the rows that have coverage, top to bottom. Answers false, having handed none over, where memory
+    /// runs out before the first, as each sweep below does.
+    bool sweep(const Row &row);
     /// Hands over the rows that have coverage, as `sweep` does, but shares a large outline's rows out among threads
     /// that hand them over at the same time, in no particular order, this one among them, and returns once all are
     /// handed over: `row` must be safe to call so, for different rows. What each row gets is the same. Throws what
     /// `row` throws, once no thread works on the rows any more.
-    void sweepAcrossThreads(const Row &row);
+    bool sweepAcrossThreads(const Row &row);
 
     /// An image of premultiplied 32-bit pixels, which lie where the device's do, and a shade for each level of
     /// coverage: that of no coverage transparent.
@@ -68,7 +77,22 @@ public:
     /// Blends each pixel of the window with the shade of its level, which must lie within the image, as a `row` that
     /// blended its runs so would; on several threads as `sweepAcrossThreads` does, but without the levels of a run
     /// being worked out first and then read again.
-    void blendAcrossThreads(const Shading &shading);
+    bool blendAcrossThreads(const Shading &shading);
+
+    /// Gives back the buffers that sweeps on this thread keep for the next one.
+    static void releaseThreadScratch();
+    /// The bytes of the buffers that rasterisers on this thread keep for the next one, which stay within a few
+    /// megabytes whatever was drawn.
+    static size_t keptBytes();
+
+    /// Rows worked out together, whose cells stay in the processor's cache.
+    static constexpr int bandRows = 16;
+    /// Coverage is summed in whole numbers, of which a pixel holds this many, so that sums come out the same in any
+    /// order.
+    static constexpr int unitShift = 32;
+    static constexpr double unitsPerPixel = 4294967296.0;
+    /// The widest window that `addPathAcrossThreads` takes.
+    static constexpr int widestWindow = 1 << 15;
 
 private:
     /// An edge as every band that it crosses reads it, worked out once when it is added.
@@ -89,8 +113,8 @@ private:
         std::vector<int> next;
         qint64 cost = 0; ///< In rows of edges and pixels along them.
     };
-    /// Edges added on one thread, in the order of the bands that they cross too.
-    struct Piece
+    /// The edges of one part of a path, added on one thread, in the order of the bands that they cross too.
+    struct EdgeBatch
     {
         std::vector<Line> lines;
         BandOrder bands;
@@ -99,7 +123,11 @@ private:
     /// Storage for the edges that one rasteriser after another on a thread reuses, so that an outline of many edges
     /// does not grow a new array each time.
     static std::vector<Line> &spareLines();
-    static std::vector<Piece> &sparePieces();
+    static std::vector<EdgeBatch> &spareBatches();
+    struct Bands;
+    static Bands &spareBands();
+    static size_t bandsBytes(const BandOrder &order);
+    static size_t sweepScratchBytes();
     /// Puts `lines` in the order of the bands of `bandCount` that they cross.
     void orderIntoBands(std::span<const Line> lines, int bandCount, BandOrder &order) const;
 
@@ -108,10 +136,12 @@ private:
     /// and leaves both where the last of them ends, with its subpath open.
     void addElements(const QPainterPath &path, int from, int to, QPointF &start, QPointF &current,
                      const QTransform &toDevice);
+    /// Adds `outlineOf(path)` as `addPathAcrossThreads` does, whatever the window.
+    void addOutlineAcrossThreads(const QPainterPath &path, const QTransform &toDevice, const Outline &outlineOf);
     /// Adds `path` as `addPath` does, runs of its elements on several threads at once.
     void addElementsAcrossThreads(const QPainterPath &path, const QTransform &toDevice);
-    /// Has `addPart(piece, part)` add each of `count` parts to a rasteriser of its own, on this thread and up to
-    /// `helpers` others at once, whose edges this one then takes as its own.
+    /// Has `addPart(partRasteriser, part)` add each of `count` parts to a rasteriser of its own, on this thread and up
+    /// to `helpers` others at once, whose edges this one then takes as its own.
     template<typename AddPart>
     void addPartsAcrossThreads(int count, int helpers, const AddPart &addPart);
     void addCurve(const QPointF (&logical)[4], const QTransform &toDevice, double flatness);
@@ -119,17 +149,18 @@ private:
     void accumulate(qint64 *cells, quint64 *blocks, const Line &line, double low, double high, qint64 units) const;
 
     struct Cells;
-    struct Bands;
     /// Where a sweep's rows go: to `row`, or else blended with `shading`.
     struct HandOver
     {
         const Row *row;
         const Shading *shading;
     };
-    void sweep(const HandOver &row, bool acrossThreads);
+    bool sweep(const HandOver &row, bool acrossThreads);
     /// Sweeps the band `band` and then each that `nextBand` answers, up to the last band; answers how many it swept.
+    /// Sets `isBegun` before it hands the first over.
     template<typename NextBand>
-    int sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand) const;
+    int sweepBands(const Bands &bands, const HandOver &row, int band, NextBand nextBand,
+                   std::atomic<bool> &isBegun) const;
     /// Sums what the edges of `edges` at `lines` sweep through the rows from `bandTop` to `bandEnd` into `band`'s
     /// cells.
     void accumulateBand(const Cells &band, int bandTop, int bandEnd, const Line *edges,
@@ -143,9 +174,9 @@ private:
     QSize m_device;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
-    /// Edges added in groups on several threads, the first `m_usedPieces` of them, besides `m_lines`.
-    std::vector<Piece> m_pieces;
-    size_t m_usedPieces = 0;
+    /// Edges added in batches on several threads, the first `m_usedBatches` of them, besides `m_lines`.
+    std::vector<EdgeBatch> m_batches;
+    size_t m_usedBatches = 0;
 };
 
 } // namespace qz
