@@ -1,10 +1,13 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
+#include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace qz {
 namespace {
@@ -109,7 +112,11 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
         return;
     const DrawingContext::SavedState saved(context);
     context.painter().translate(origin);
-    const QRectF visible = context.visibleRect();
+    // Qt draws small glyphs from its cache of rendered ones, placed to the nearest of its steps of a pixel, so their
+    // ink may reach up to a device pixel past their outlines: a span just outside what shows may still touch it.
+    const QTransform &toDevice = context.painter().deviceTransform();
+    const double devicePixel = 1 / std::sqrt(std::abs(toDevice.determinant()));
+    const QRectF visible = outset(context.visibleRect(), isDrawable(devicePixel) ? devicePixel : 0);
     for (const TextLine &line : m_data->first(m_lineCount)) {
         for (const GlyphSpan &span : line.spans) {
             if (!intersects(paintedBounds(span), visible))
