@@ -52,6 +52,7 @@ private:
 
     const Ink &ink() const;
     void fill(QPainter &painter, const QRectF &visible) const;
+    static void drawFromGlyphCache(QPainter &painter, const QGlyphRun &run);
     void stroke(QPainter &painter, const QRectF &visible) const;
 
     TextAttributes m_attributes;

@@ -533,6 +533,41 @@ TEST_F(CanvasPictureTest, TextJustOutsideARectangleRepaintedAloneStillShowsInIt)
     }
 }
 
+TEST_F(CanvasPictureTest, TranslucentTextCutByARectangleRepaintedAloneComesOutAsInAWholeRepaint)
+{
+    // The translucent text is drawn into an image, which for part of a repaint may begin inside a line: glyphs that
+    // begin before it still reach into it.
+    constexpr double magnification = 0.661052;
+    slide.reset({});
+    canvas.setMagnificationFactor(magnification);
+    view().setKeepsPicture(false);
+    const QImage empty = shown();
+    const double ratio = empty.devicePixelRatio();
+    const double size = 32 / magnification / ratio;
+    const QPointF corner = canvas.scrollView()->mapToDocument(QPointF(20, 40));
+    const SlideElementPtr text =
+        showcase::makeText(QRectF(corner, QSizeF(1800, 2 * size)), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                           showcase::textStyle(size, QFont::Normal, QColor::fromHsv(200, 200, 220), Qt::AlignLeft));
+    text->setOpacity(0.5);
+    slide.reset({.elements = {text}});
+    for (int k = 0; k < 16; ++k) {
+        text->setBounds(QRectF(corner + QPointF(k * 2.3, k * 0.13), text->bounds().size()));
+        view().update();
+        const QImage afresh = shown();
+        const QRect ink = differingArea(afresh, empty);
+        ASSERT_GT(ink.width(), 600);
+        for (int d = 0; d < 6; ++d) {
+            const int left = int(std::ceil((ink.left() + 260 + d * 5) / ratio));
+            const QRect rect(QPoint(left, int(ink.top() / ratio) - 5),
+                             QPoint(left + 60, int(ink.bottom() / ratio) + 5));
+            view().update();
+            const Difference found = difference(repaintedAlone(rect), afresh, levelTolerance);
+            EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                       << " x " << rect.height() << " with the text at " << k << ": " << found;
+        }
+    }
+}
+
 // The names begin alike, so that one filter runs all the picture's tests at another device scale.
 INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(1u, 2u));
 
