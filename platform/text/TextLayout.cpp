@@ -1,12 +1,14 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
+#include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qz {
@@ -144,7 +146,11 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
         return;
     const DrawingContext::SavedState saved(context);
     context.painter().translate(origin);
-    const QRectF visible = context.visibleRect();
+    // Qt draws small glyphs from its cache of rendered ones, placed to the nearest of its steps of a pixel, so their
+    // ink may reach up to a device pixel past their outlines: a span just outside what shows may still touch it.
+    const QTransform &toDevice = context.painter().deviceTransform();
+    const double devicePixel = 1 / std::sqrt(std::abs(toDevice.determinant()));
+    const QRectF visible = outset(context.visibleRect(), isDrawable(devicePixel) ? devicePixel : 0);
     auto [first, last] = m_data->layout->linesReaching(visible.top(), visible.bottom());
     last = std::min(last, std::size_t(m_lineCount));
     first = std::min(first, last);

@@ -2,13 +2,22 @@
 #include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextLine.h>
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
 namespace qz {
+namespace {
+
+/// How far the pixels of a glyph from Qt's cache reach beyond its outline's bounds.
+constexpr double glyphReachInPixels = 2;
+
+} // namespace
 
 GlyphSpan::GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
                      std::shared_ptr<GlyphOutlines> outlines)
@@ -138,11 +147,14 @@ void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
     // Up to this size Qt keeps rendered glyphs, which is many times faster than filling their outlines.
     constexpr double largestCachedGlyph = 60;
     const double deviceScale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double reach = glyphReachInPixels / deviceScale;
+    const QRectF reachable = isDrawable(reach) ? outset(visible, reach) : visible;
     for (qsizetype i = 0; i < m_glyphRuns.size(); ++i) {
-        if (!intersects(ink().runs[i], visible))
+        // A run's glyphs from Qt's cache may reach beyond their outlines, and so beyond the run's ink.
+        if (!intersects(ink().runs[i], reachable))
             continue;
         if (m_glyphRuns[i].rawFont().pixelSize() * deviceScale <= largestCachedGlyph || glyphs()[i].empty()) {
-            painter.drawGlyphRun({}, m_glyphRuns[i]);
+            drawFromGlyphCache(painter, m_glyphRuns[i]);
             continue;
         }
         for (const Glyph &glyph : glyphs()[i]) {
@@ -150,6 +162,76 @@ void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
                 painter.fillPath(glyph.outline.translated(glyph.position), color);
         }
     }
+}
+
+void GlyphSpan::drawFromGlyphCache(QPainter &painter, const QGlyphRun &run)
+{
+    const QTransform &toDevice = painter.deviceTransform();
+    const QList<QPointF> positions = run.positions();
+    const auto isBehindCorner = [&](QPointF position) {
+        const QPointF onDevice = toDevice.map(position);
+        return onDevice.x() < 0 || onDevice.y() < 0;
+    };
+    if (painter.paintEngine()->type() != QPaintEngine::Raster || std::ranges::none_of(positions, isBehindCorner)) {
+        painter.drawGlyphRun({}, run);
+        return;
+    }
+
+    // Qt places a cached glyph whose origin lies left of or above the device's corner otherwise than the same glyph a
+    // whole number of pixels further in, by up to a pixel. An image for part of a repaint may begin inside a line of
+    // text, so such glyphs are drawn into an image of their own that holds their origins, and copied.
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QRawFont font = run.rawFont();
+    QList<quint32> inside, behind;
+    QList<QPointF> insidePositions, behindPositions;
+    QRectF behindBounds;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!isBehindCorner(positions[i])) {
+            inside.append(indexes[i]);
+            insidePositions.append(positions[i]);
+            continue;
+        }
+        // A glyph cut by the corner still reaches into the device; one wholly beyond it shows nothing.
+        const QRectF glyph = toDevice.mapRect(font.boundingRect(indexes[i]).translated(positions[i]));
+        if (glyph.right() + glyphReachInPixels < 0 || glyph.bottom() + glyphReachInPixels < 0)
+            continue;
+        behind.append(indexes[i]);
+        behindPositions.append(positions[i]);
+        behindBounds |= glyph | QRectF(toDevice.map(positions[i]), QSizeF());
+    }
+    QGlyphRun part = run;
+    if (!inside.isEmpty()) {
+        part.setGlyphIndexes(inside);
+        part.setPositions(insidePositions);
+        painter.drawGlyphRun({}, part);
+    }
+    // Its far sides may cut the glyphs, as the device's do.
+    const QPaintDevice *device = painter.paintEngine()->paintDevice();
+    const QSize deviceSize = device && device->devType() == QInternal::Image
+                                 ? static_cast<const QImage *>(device)->size()
+                                 : QSize(INT_MAX / 2, INT_MAX / 2);
+    const QRect area = outset(behindBounds, glyphReachInPixels).toAlignedRect()
+                       & QRect(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(deviceSize.width(), deviceSize.height()));
+    if (behind.isEmpty() || area.isEmpty() || !isDrawable(QRectF(area)))
+        return;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.fill(Qt::transparent);
+    {
+        QPainter onImage(&image);
+        onImage.setRenderHints(painter.renderHints());
+        onImage.setPen(painter.pen());
+        onImage.setWorldTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        part.setGlyphIndexes(behind);
+        part.setPositions(behindPositions);
+        onImage.drawGlyphRun({}, part);
+    }
+    painter.save();
+    painter.setWorldTransform({});
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.drawImage(area.topLeft(), image);
+    painter.restore();
 }
 
 void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const

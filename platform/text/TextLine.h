@@ -68,6 +68,7 @@ private:
     const std::vector<std::vector<Glyph>> &glyphs() const;
     const GlyphOutline &outline(const QRawFont &font, quint32 index) const;
     void fill(QPainter &painter, const QRectF &visible) const;
+    static void drawFromGlyphCache(QPainter &painter, const QGlyphRun &run);
     void stroke(QPainter &painter, const QRectF &visible) const;
 
     TextAttributes m_attributes;

@@ -495,6 +495,79 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
     }
 }
 
+TEST_F(CanvasPictureTest, TextJustOutsideARectangleRepaintedAloneStillShowsInIt)
+{
+    constexpr double magnification = 0.661052;
+    slide.reset({});
+    canvas.setMagnificationFactor(magnification);
+    view().setKeepsPicture(false);
+    const QImage empty = shown();
+    // Glyphs 32 pixels high, which Qt draws from its cache of rendered ones: their ink reaches a little past the
+    // outlines.
+    const double size = 32 / magnification / empty.devicePixelRatio();
+    const QPointF corner = canvas.scrollView()->mapToDocument(QPointF(40, 40));
+    const SlideElementPtr text =
+        showcase::makeText(QRectF(corner, QSizeF(900, 2 * size)), QStringLiteral("Words 2718 and more words"),
+                           showcase::textStyle(size, QFont::Normal, QColor::fromHsv(200, 200, 220), Qt::AlignLeft));
+    slide.reset({.elements = {text}});
+    for (int k = 0; k < 12; ++k) {
+        text->setBounds(QRectF(corner + QPointF(k, k) * 0.13, text->bounds().size()));
+        view().update();
+        const QImage afresh = shown();
+        const double ratio = afresh.devicePixelRatio();
+        const QRect ink = differingArea(afresh, empty);
+        ASSERT_FALSE(ink.isEmpty());
+        // Rectangles whose last column or row lies about the first column or row of the ink.
+        const int left = int(std::floor(ink.left() / ratio)), top = int(std::floor(ink.top() / ratio));
+        for (int d = -2; d <= 1; ++d) {
+            const QRect rects[] = {QRect(QPoint(left - 30, top), QPoint(left + d, top + 30)),
+                                   QRect(QPoint(left, top - 30), QPoint(left + 200, top + d))};
+            for (const QRect &rect : rects) {
+                // From a whole repaint, so that each rectangle shows only what it leaves.
+                view().update();
+                const Difference found = difference(repaintedAlone(rect), afresh, levelTolerance);
+                EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                           << " x " << rect.height() << " with the text at " << k << ": " << found;
+            }
+        }
+    }
+}
+
+TEST_F(CanvasPictureTest, TranslucentTextCutByARectangleRepaintedAloneComesOutAsInAWholeRepaint)
+{
+    // The translucent text is drawn into an image, which for part of a repaint may begin inside a line: glyphs that
+    // begin before it still reach into it.
+    constexpr double magnification = 0.661052;
+    slide.reset({});
+    canvas.setMagnificationFactor(magnification);
+    view().setKeepsPicture(false);
+    const QImage empty = shown();
+    const double ratio = empty.devicePixelRatio();
+    const double size = 32 / magnification / ratio;
+    const QPointF corner = canvas.scrollView()->mapToDocument(QPointF(20, 40));
+    const SlideElementPtr text =
+        showcase::makeText(QRectF(corner, QSizeF(1800, 2 * size)), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                           showcase::textStyle(size, QFont::Normal, QColor::fromHsv(200, 200, 220), Qt::AlignLeft));
+    text->setOpacity(0.5);
+    slide.reset({.elements = {text}});
+    for (int k = 0; k < 16; ++k) {
+        text->setBounds(QRectF(corner + QPointF(k * 2.3, k * 0.13), text->bounds().size()));
+        view().update();
+        const QImage afresh = shown();
+        const QRect ink = differingArea(afresh, empty);
+        ASSERT_GT(ink.width(), 600);
+        for (int d = 0; d < 6; ++d) {
+            const int left = int(std::ceil((ink.left() + 260 + d * 5) / ratio));
+            const QRect rect(QPoint(left, int(ink.top() / ratio) - 5),
+                             QPoint(left + 60, int(ink.bottom() / ratio) + 5));
+            view().update();
+            const Difference found = difference(repaintedAlone(rect), afresh, levelTolerance);
+            EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                       << " x " << rect.height() << " with the text at " << k << ": " << found;
+        }
+    }
+}
+
 // The names begin alike, so that one filter runs all the picture's tests at another device scale.
 INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(1u, 2u));
 
