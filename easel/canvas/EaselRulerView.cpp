@@ -1,6 +1,7 @@
 #include <easel/canvas/EaselRulerView.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -32,6 +33,7 @@ EaselRulerView::EaselRulerView(QZAutosizingScrollView *scrollView, Qt::Orientati
 void EaselRulerView::setUnit(const RulerUnit &unit)
 {
     m_unit = unit;
+    m_marksKey.reset();
     update();
 }
 
@@ -45,8 +47,15 @@ void EaselRulerView::setEchoCursor(std::optional<double> location)
 
 void EaselRulerView::setEchoSelection(std::optional<std::pair<double, double>> extent)
 {
-    if (std::exchange(m_echoSelection, extent) != extent)
-        update();
+    const std::optional<std::pair<double, double>> previous = std::exchange(m_echoSelection, extent);
+    if (previous == extent)
+        return;
+    for (const std::optional<std::pair<double, double>> &lines : {previous, extent}) {
+        if (lines) {
+            update(echoLine(lines->first));
+            update(echoLine(lines->second));
+        }
+    }
 }
 
 double EaselRulerView::along(QPointF point) const
@@ -69,7 +78,45 @@ QRect EaselRulerView::echoLine(double location) const
     return m_orientation == Qt::Horizontal ? line : QRect(line.topLeft().transposed(), line.size().transposed());
 }
 
-void EaselRulerView::paintEvent(QPaintEvent *event)
+EaselRulerView::MarksKey EaselRulerView::marksKey() const
+{
+    return {size(),
+            devicePixelRatioF(),
+            m_scrollView->mapToDocument({}),
+            m_scrollView->magnification(),
+            m_scrollView->scrollerInsets(),
+            palette().cacheKey()};
+}
+
+void EaselRulerView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::StyleChange)
+        m_marksKey.reset();
+    QWidget::changeEvent(event);
+}
+
+void EaselRulerView::paintEvent(QPaintEvent *)
+{
+    if (const MarksKey key = marksKey(); key != m_marksKey) {
+        m_marks = QPixmap(size() * key.devicePixelRatio);
+        m_marks.setDevicePixelRatio(key.devicePixelRatio);
+        QPainter marksPainter(&m_marks);
+        paintMarks(marksPainter);
+        m_marksKey = key;
+    }
+
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(), m_marks);
+    if (m_echoSelection) {
+        painter.fillRect(echoLine(m_echoSelection->first), palette().highlight());
+        painter.fillRect(echoLine(m_echoSelection->second), palette().highlight());
+    }
+    if (m_echoCursor)
+        painter.fillRect(echoLine(*m_echoCursor), palette().color(QPalette::WindowText));
+}
+
+void EaselRulerView::paintMarks(QPainter &painter) const
 {
     const bool isHorizontal = m_orientation == Qt::Horizontal;
     const auto oriented = [&](const QRectF &rect) {
@@ -79,18 +126,19 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
     QColor markColor = textColor;
     markColor.setAlphaF(0.45f);
 
-    QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
+    painter.fillRect(rect(), palette().window());
     painter.fillRect(oriented({0, ruleThickness - 1, along(QPointF(width(), height())), 1}), markColor);
     painter.setPen(textColor);
+    painter.setFont(font());
 
     // The scroll view's far end may lie under a bar of its own, which would cut a label that ran into it.
     const QMargins covered = m_scrollView->scrollerInsets();
     const double shownEnd = along(QPointF(width(), height())) - (isHorizontal ? covered.right() : covered.bottom());
 
-    const QRectF dirty = event->rect();
-    const double start = along(m_scrollView->mapToDocument(dirty.topLeft()));
-    const double end = along(m_scrollView->mapToDocument(dirty.bottomRight()));
+    const QRectF whole = rect();
+    const double start = along(m_scrollView->mapToDocument(whole.topLeft()));
+    const double end = along(m_scrollView->mapToDocument(whole.bottomRight()));
+    const QFontMetrics metrics = fontMetrics();
     for (const RulerMark &mark : rulerMarks(m_unit, m_scrollView->magnification(), start, end)) {
         const double position = toRuler(mark.position);
         const double length = markLengths[mark.depth];
@@ -98,7 +146,7 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
         // The corner box lies before the start, and would hide the head of a label that began there.
         if (mark.label.isEmpty() || position + labelGap < 0)
             continue;
-        const int advance = fontMetrics().horizontalAdvance(mark.label);
+        const int advance = metrics.horizontalAdvance(mark.label);
         if (position + labelGap + advance > shownEnd)
             continue;
         if (isHorizontal) {
@@ -109,13 +157,6 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
             painter.resetTransform();
         }
     }
-
-    if (m_echoSelection) {
-        painter.fillRect(echoLine(m_echoSelection->first), palette().highlight());
-        painter.fillRect(echoLine(m_echoSelection->second), palette().highlight());
-    }
-    if (m_echoCursor)
-        painter.fillRect(echoLine(*m_echoCursor), textColor);
 }
 
 } // namespace qz

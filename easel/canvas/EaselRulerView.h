@@ -2,6 +2,8 @@
 
 #include <easel/canvas/RulerScale.h>
 
+#include <QMargins>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -35,17 +37,37 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     double along(QPointF point) const;
     double toRuler(double location) const;
     QRect echoLine(double location) const;
+    void paintMarks(QPainter &painter) const;
+
+    /// What the marks and labels depend on besides the unit, the font and the palette.
+    struct MarksKey
+    {
+        QSize size;
+        double devicePixelRatio = 0;
+        QPointF documentOrigin;
+        double magnification = 0;
+        QMargins scrollerInsets;
+        qint64 paletteKey = 0;
+
+        bool operator==(const MarksKey &) const = default;
+    };
+    MarksKey marksKey() const;
 
     QZAutosizingScrollView *m_scrollView;
     Qt::Orientation m_orientation;
     RulerUnit m_unit;
     std::optional<double> m_echoCursor;
     std::optional<std::pair<double, double>> m_echoSelection;
+    // The marks and labels of the whole ruler, so that a repaint of any part of it, as the echo lines move, costs a
+    // copy and shows labels whole even where their mark lies outside the repainted part.
+    QPixmap m_marks;
+    std::optional<MarksKey> m_marksKey;
 };
 
 } // namespace qz

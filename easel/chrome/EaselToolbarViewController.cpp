@@ -117,8 +117,11 @@ void EaselToolbarViewController::setUnitRatio(std::optional<double> ratio)
 void EaselToolbarViewController::setupFormatters()
 {
     m_formatter = valueFormatter(m_unitLabel, m_unitRatio);
-    for (const ReadOut &readOut : m_readOuts)
+    // Each field is measured again, as its text may keep its characters but not its width.
+    for (const ReadOut &readOut : m_readOuts) {
         readOut.field->setFixedWidth(minimumFieldWidth);
+        readOut.field->clear();
+    }
     for (const ReadOut &readOut : m_readOuts)
         showValue(readOut);
 }
@@ -154,6 +157,9 @@ void EaselToolbarViewController::setValue(Quantity quantity, std::optional<doubl
 void EaselToolbarViewController::showValue(const ReadOut &readOut)
 {
     const QString text = readOut.shownValue ? m_formatter.text(*readOut.shownValue) : m_formatter.notANumberSymbol;
+    // A drag shows the same size at every step: the field and the row have nothing to do then.
+    if (text == readOut.field->text())
+        return;
     readOut.field->setText(text);
     // The fields stay equally wide and do not shrink back, so that the row stands still while the pointer moves.
     const int width = readOut.field->fontMetrics().horizontalAdvance(text) + 1;

@@ -264,6 +264,43 @@ TEST_F(ViewportTest, ALabelThatTheCornerWouldCutIsLeftOut)
     }
 }
 
+TEST_F(ViewportTest, APartOfARulerRepaintedAloneEqualsThatPartOfAWholeRepaint)
+{
+    canvas.setMagnificationFactor(4);
+    EaselScrollView &scrollView = *canvas.scrollView();
+    for (EaselRulerView *ruler :
+         {CanvasInternals::horizontalRulerView(scrollView), CanvasInternals::verticalRulerView(scrollView)}) {
+        const bool isHorizontal = ruler->orientation() == Qt::Horizontal;
+        const double start = isHorizontal ? scrollView.mapToDocument({}).x() : scrollView.mapToDocument({}).y();
+        const QList<RulerMark> marks = rulerMarks(ruler->unit(), 4, start, start + 1000);
+        const auto labelled = std::find_if(marks.begin(), marks.end(), [&](const RulerMark &mark) {
+            return !mark.label.isEmpty() && mark.position > start + 10;
+        });
+        ASSERT_NE(labelled, marks.end());
+        const int at = int(std::floor(isHorizontal ? scrollView.mapFromDocument({labelled->position, 0}).x()
+                                                   : scrollView.mapFromDocument({0, labelled->position}).y()));
+        // From just past the mark into its label, and an echo line moved across it, as a drag moves it.
+        const QRect along(at + 5, 0, 12, EaselRulerView::ruleThickness);
+        const QRect part = isHorizontal ? along : QRect(along.topLeft().transposed(), along.size().transposed());
+
+        const auto paint = [&](const QRegion &region) {
+            QImage image(ruler->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            // The region's corner goes to the offset given.
+            ruler->render(&image, region.boundingRect().topLeft(), region);
+            return image.copy(part);
+        };
+        const QImage whole = paint(ruler->rect());
+        EXPECT_EQ(paint(part), whole) << (isHorizontal ? "across" : "down");
+        ruler->setEchoSelection(std::pair(labelled->position + 6 / 4.0, labelled->position + 20));
+        ruler->setEchoSelection(std::pair(labelled->position + 9 / 4.0, labelled->position + 20));
+        const QImage echoed = paint(ruler->rect());
+        EXPECT_NE(echoed, whole);
+        EXPECT_EQ(paint(part), echoed) << (isHorizontal ? "across" : "down");
+        ruler->setEchoSelection(std::nullopt);
+    }
+}
+
 TEST_F(ViewportTest, ALabelThatTheBarBelowWouldCutIsLeftOut)
 {
     canvas.setMagnificationFactor(4);
