@@ -12,6 +12,8 @@
 #include <platform/UndoManager.h>
 #include <platform/controls/Formatter.h>
 
+#include <algorithm>
+
 namespace qz {
 
 /// All that a change of shape replaces.
@@ -349,8 +351,31 @@ void QZGraphicPath::popoverParameterChanged(const EaselElementParameter &paramet
     if (parameter.value < 0 || parameter.value > largestShapeCount)
         return;
     QZShapeExtended *shape = extendedShape();
-    if (shape && shape->popoverParameterChanged(parameter))
+    if (!shape)
+        return;
+    // The canvas undoes a change by setting the value back, where remaking the points from the shape would lose the
+    // ones that were read.
+    const bool continues =
+        m_parameterStart && m_parameterStart->key == parameter.key && m_parameterStart->left == exactFingerprint();
+    if (!continues) {
+        const QList<EaselElementParameter> held = shape->popoverParameters();
+        const auto found = std::ranges::find(held, parameter.key, &EaselElementParameter::key);
+        if (found == held.end())
+            return;
+        m_parameterStart = ParameterStart{shapeDragState(), parameter.key, found->value, 0};
+    }
+    if (continues && parameter.value == m_parameterStart->value) {
+        const ShapeState &start = *m_parameterStart->state;
+        m_shape = start.shape->copy();
+        for (qsizetype i = 0; i < start.points.size(); ++i)
+            start.points[i]->setGeometry(start.geometry[i]);
+        setAll(start.points);
+        storeIsClosed(start.isClosed);
+        Q_EMIT shapeChanged();
+    } else if (shape->popoverParameterChanged(parameter)) {
         setAll(shape->points(frame()));
+    }
+    m_parameterStart->left = exactFingerprint();
 }
 
 QString QZGraphicPath::popoverTextForOperation(EaselElementOperationType operation, const QString &unitLabel,

@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 
 namespace qz {
 
@@ -161,6 +162,15 @@ private:
         std::shared_ptr<const ShapeState> state;
         QRectF frame;
     };
+    /// Where a change of a shape's parameter started from, which a change back to its value puts back whole while
+    /// nothing else has changed the path: the points too, which need not be those that the shape makes.
+    struct ParameterStart
+    {
+        std::shared_ptr<const ShapeState> state;
+        QString key;
+        int value;
+        quint64 left; ///< The path's fingerprint as the last change of the parameter left it.
+    };
     struct ListEdit;
     struct ExactState;
     struct ExactStep;
@@ -220,6 +230,7 @@ private:
     std::shared_ptr<const ExactState> m_pointDragStart;
     QList<EaselControlPoint> m_draggedShapeHandles;
     ShapeDragStart m_shapeDragStart;
+    std::optional<ParameterStart> m_parameterStart;
 
     const std::unique_ptr<OutlineCache> m_outlines;
     const std::unique_ptr<ControlPointIndex> m_index;

@@ -140,5 +140,35 @@ TEST_F(ElementUndo, UndoGivesBackTheMessageThatWasRead)
     }
 }
 
+/// The canvas undoes a change of a shape's parameter by setting the value back, and redoes it by setting it again:
+/// back at its value, the path must be the one that was read, byte for byte.
+TEST_F(ElementUndo, SettingAShapesParameterBackGivesBackTheMessageThatWasRead)
+{
+    Message star = QZGraphicElement::create(QZShapeType::star, {80, 60, 160, 140}, this)->protoData();
+    star.mutable_path()->mutable_shape()->mutable_star()->set_inner_radius(1e308);
+    Message polygon = QZGraphicElement::create(QZShapeType::polygon, {80, 60, 160, 140}, this)->protoData();
+    polygon.mutable_path()->mutable_points(2)->mutable_point()->set_y(0.1234);
+    for (const auto &[what, message] : {std::pair{"a star", star}, std::pair{"a polygon", polygon}}) {
+        SCOPED_TRACE(what);
+        const ElementPtr target = QZGraphicElement::fromProtoData(message);
+        target->setOwner(this);
+        const std::string before = target->protoData().SerializeAsString();
+        EaselElementParameter parameter = target->popoverParameters().front();
+        const int read = parameter.value;
+        // A slider's steps, then undo and redo twice over.
+        for (const int step : {read + 1, read + 2})
+            target->popoverParameterChanged({.key = parameter.key, .value = step});
+        const std::string after = target->protoData().SerializeAsString();
+        for (int round = 0; round < 2; ++round) {
+            parameter.value = read;
+            target->popoverParameterChanged(parameter);
+            EXPECT_EQ(target->protoData().SerializeAsString(), before) << "undo " << round;
+            parameter.value = read + 2;
+            target->popoverParameterChanged(parameter);
+            EXPECT_EQ(target->protoData().SerializeAsString(), after) << "redo " << round;
+        }
+    }
+}
+
 } // namespace
 } // namespace qz::test
