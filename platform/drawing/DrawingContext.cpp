@@ -704,10 +704,11 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
     // area, so the whole is made only when it lies near the wanted pixels too.
     const bool isWhole = reductionForArea <= reduction && containsRect(outset(reaching, wholeMarginInPixels), reach);
     // Part of the content would not serve another clip, so only the whole is kept; but a whole that is kept serves a
-    // repaint of any part, which then shows what the repaint of all of it does.
-    ImageCache *const cache = reuse.cache;
-
+    // repaint of any part, which then shows what the repaint of all of it does. Under a projective transform, where
+    // the content lies changes its shape, which the key does not hold, so nothing is kept.
     const QTransform &toDevice = m_painter.deviceTransform();
+    ImageCache *const cache = toDevice.type() == QTransform::TxProject ? nullptr : reuse.cache;
+
     const QPointF phase = blur < sharpBlurInPixels ? fraction(content.topLeft()) : QPointF();
     const size_t key =
         qHashMulti(reuse.contentKey, lengthKey(toDevice.m11()), lengthKey(toDevice.m12()), lengthKey(toDevice.m21()),

@@ -241,7 +241,7 @@ void Rasteriser::addElementsAcrossThreads(const QPainterPath &path, const QTrans
         addPath(path, toDevice);
         return;
     }
-    struct Run
+    struct ElementRun
     {
         int from;
         QPointF start, current;
@@ -249,7 +249,7 @@ void Rasteriser::addElementsAcrossThreads(const QPainterPath &path, const QTrans
     // Runs of about the same number of elements, a few for each thread so that they even out, each starting at an
     // element rather than within a curve's points.
     const int runCount = (helpers + 1) * groupsPerThread;
-    std::vector<Run> runs;
+    std::vector<ElementRun> runs;
     QPointF start;
     for (int i = 0; i < elements; ++i) {
         const QPainterPath::Element element = path.elementAt(i);
@@ -261,7 +261,7 @@ void Rasteriser::addElementsAcrossThreads(const QPainterPath &path, const QTrans
             start = element;
     }
     addPartsAcrossThreads(int(runs.size()), helpers, [&](Rasteriser &partRasteriser, int run) {
-        Run part = runs[size_t(run)];
+        ElementRun part = runs[size_t(run)];
         const int to = size_t(run) + 1 < runs.size() ? runs[size_t(run) + 1].from : elements;
         partRasteriser.addElements(path, part.from, to, part.start, part.current, toDevice);
     });

@@ -117,6 +117,23 @@ TEST(DrawingContext, AMovedShadowIsReusedAndAScaledOneIsNot)
     EXPECT_EQ(shadowed(square, &cache, 2), shadowed(square, nullptr, 2));
 }
 
+TEST(DrawingContext, AShadowIsNotReusedUnderAnotherPerspective)
+{
+    // Under these two the content's device bounds, across the left edge, have the same size, but its shape is
+    // mirrored.
+    const QRectF centred(-20, 40, 40, 40);
+    const auto shadowed = [&](double tilt, ImageCache *cache) {
+        return painted([&](DrawingContext &context) {
+            context.painter().setTransform(QTransform(1, 0, tilt, 0, 1, 0, 0, 0, 1));
+            context.setShadow({{5, 5}, 8, Qt::green});
+            context.drawLayer({.bounds = centred, .shadowReuse = {cache, 1}}, filling(centred));
+        });
+    };
+    ImageCache cache;
+    shadowed(0.01, &cache);
+    EXPECT_EQ(shadowed(-0.01, &cache), shadowed(-0.01, nullptr));
+}
+
 TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
 {
     // A reused image lands where a new one would, also where its fraction of a pixel is kept in steps and the
