@@ -360,9 +360,16 @@ bool paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &
     deviceBrush.setTransform(
         brush.transform() * QTransform::fromTranslate(painter.brushOrigin().x(), painter.brushOrigin().y()) * toDevice);
     QImage strip(window.width(), coverageStripRows, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
     // A gradient is painted first into an image of its own, whose rows start on the outline's grid.
     QImage colours;
+    if (!isSolid)
+        colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
+    // Memory that runs out before anything is painted leaves the path to Qt.
+    if (strip.isNull() || (!isSolid && colours.isNull())) {
+        painter.restore();
+        return false;
+    }
+    strip.fill(Qt::transparent);
     int stripTop = 0, lastRow = -1, left = window.right() + 1, right = window.left() - 1;
     const auto drawStrip = [&] {
         if (left > right)
@@ -370,8 +377,6 @@ bool paintCoveredStrips(QPainter &painter, Rasteriser &rasteriser, const QRect &
         const QRect used(left - window.left(), 0, right - left + 1, lastRow - stripTop + 1);
         if (!isSolid) {
             const int from = gradientLeft + (left - gradientLeft) / gradientBlockInPixels * gradientBlockInPixels;
-            if (colours.isNull())
-                colours = QImage(window.width() + gradientBlockInPixels, coverageStripRows, strip.format());
             {
                 QPainter onColours(&colours);
                 onColours.setCompositionMode(QPainter::CompositionMode_Source);
