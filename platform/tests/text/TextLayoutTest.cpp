@@ -479,8 +479,13 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
-    // Long enough in large letters for its lines to run past what Qt can place at the finest resolution.
-    view.setTypingAttributes(styled({}, 100));
+    // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
+    // takes, down to one where letter spacing is set in other units.
+    TextAttributes attributes = styled({}, 1000);
+    attributes.kerning = 300;
+    view.setTypingAttributes(attributes);
+    view.setFrame({0, 0, 20000, 20000});
+    view.setCanvasTransform(QTransform::fromScale(0.02, 0.02));
     QString pasted;
     for (int i = 0; pasted.size() < 6000; ++i)
         pasted += QStringLiteral("word%1 ").arg(i);
@@ -493,6 +498,22 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     fresh.setCanvasTransform(view.canvasTransform());
     fresh.setText(view.text());
     EXPECT_EQ(fresh.geometry(), view.geometry());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+
+    // Undone, it shows as the empty text did, and done again, as it did.
+    const QImage pastedPicture = view.grab().toImage();
+    view.setFocus();
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_TRUE(view.text().isEmpty());
+    QTest::keySequence(&view, QKeySequence::Redo);
+    ASSERT_EQ(view.text().string(), pasted);
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    EXPECT_EQ(view.grab().toImage(), pastedPicture);
 }
 
 } // namespace
