@@ -193,8 +193,13 @@ void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block
             if (!format.hasProperty(attributesProperty)
                 || format.doubleProperty(unitsPerPointProperty) == m_unitsPerPoint)
                 continue;
+            // Most fonts are the same at every resolution; only letter spacing and the sizes at either end differ.
+            const QFont font =
+                charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
+            if (font == format.font())
+                continue;
             QTextCharFormat refit;
-            refit.setFont(charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font());
+            refit.setFont(font);
             refit.setProperty(unitsPerPointProperty, m_unitsPerPoint);
             formats.append({fragment.position() - block.position(), fragment.length(), refit});
             isRefitting = true;
