@@ -714,7 +714,15 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 
 int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    // The lines above the first that reaches below the point, and the paragraphs before its own, are passed over.
+    QTextBlock first = document()->begin();
+    if (!m_lines.empty()) {
+        const auto line =
+            int(std::min(m_lineIndex.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1));
+        const auto number = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), line) - m_blockLines.begin() - 1;
+        first = document()->findBlockByNumber(int(std::max<std::ptrdiff_t>(0, number)));
+    }
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const QTextLayout &layout = *block.layout();
         const QPointF local = point - layout.position();
         for (int i = 0; i < layout.lineCount(); ++i) {

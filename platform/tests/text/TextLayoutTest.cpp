@@ -432,6 +432,33 @@ TEST_F(TextViewTest, ClicksAndArrowsPlaceTheCaret)
     EXPECT_EQ(view.selectedRange(), (TextRange{7, 0}));
 }
 
+TEST_F(TextViewTest, AClickFarDownALongTextFindsItsParagraph)
+{
+    // One line to a paragraph, with space before each but the first, so that each line's place is known.
+    const TextAttributes attributes = styled({.paragraphSpacingBefore = 6});
+    AttributedText text;
+    for (int i = 0; i < 300; ++i)
+        text.append(QStringLiteral("%1paragraph\n").arg(i, 3, 10, QChar(u'0')), attributes);
+    text.append(QStringLiteral("last"), attributes);
+    view.setCanvasTransform({});
+    view.setFrame({0, 0, 400, 100});
+    view.setText(text);
+    const double pitch = usedRect("t", attributes).height() + 6;
+    const auto click = [&](double y) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(1, int(y)) - view.pos());
+        return view.selectedRange();
+    };
+    const int length = 13; // A paragraph and its break.
+    for (const int paragraph : {0, 1, 150, 299, 300}) {
+        SCOPED_TRACE(paragraph);
+        EXPECT_EQ(click(paragraph * pitch + pitch / 2 - 3), (TextRange{paragraph * length, 0}));
+        // The space before a paragraph belongs to it.
+        if (paragraph > 0) {
+            EXPECT_EQ(click(paragraph * pitch - 3), (TextRange{paragraph * length, 0}));
+        }
+    }
+}
+
 TEST_F(TextViewTest, OnlyEscapeReachesTheCanvas)
 {
     for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Down, Qt::Key_Escape})
