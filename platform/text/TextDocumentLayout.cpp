@@ -150,6 +150,7 @@ void TextDocumentLayout::chooseResolution(const AttributedText &text, const Text
 void TextDocumentLayout::useResolution(double unitsPerPoint)
 {
     m_unitsPerPoint = unitsPerPoint;
+    m_refits.clear();
     constexpr double pointsPerMeter = 72 / 0.0254;
     m_device.setDotsPerMeterX(qRound(pointsPerMeter * m_unitsPerPoint));
     m_device.setDotsPerMeterY(m_device.dotsPerMeterX());
@@ -189,20 +190,28 @@ void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block
     if (m_mayHaveStaleFonts) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (!format.hasProperty(attributesProperty)
-                || format.doubleProperty(unitsPerPointProperty) == m_unitsPerPoint)
-                continue;
-            // Most fonts are the same at every resolution; only letter spacing and the sizes at either end differ.
-            const QFont font =
-                charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
-            if (font == format.font())
-                continue;
-            QTextCharFormat refit;
-            refit.setFont(font);
-            refit.setProperty(unitsPerPointProperty, m_unitsPerPoint);
-            formats.append({fragment.position() - block.position(), fragment.length(), refit});
-            isRefitting = true;
+            auto found = m_refits.find(fragment.charFormatIndex());
+            if (found == m_refits.end()) {
+                const QTextCharFormat format = fragment.charFormat();
+                std::optional<QTextCharFormat> refit;
+                if (format.hasProperty(attributesProperty)
+                    && format.doubleProperty(unitsPerPointProperty) != m_unitsPerPoint) {
+                    // Most fonts are the same at every resolution; only letter spacing and the sizes at either end
+                    // differ.
+                    const QFont font =
+                        charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
+                    if (font != format.font()) {
+                        refit.emplace();
+                        refit->setFont(font);
+                        refit->setProperty(unitsPerPointProperty, m_unitsPerPoint);
+                    }
+                }
+                found = m_refits.emplace(fragment.charFormatIndex(), std::move(refit)).first;
+            }
+            if (found->second) {
+                formats.append({fragment.position() - block.position(), fragment.length(), *found->second});
+                isRefitting = true;
+            }
         }
     }
     if (refits > 0 || isRefitting)

@@ -6,6 +6,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextCharFormat>
+
+#include <optional>
+#include <unordered_map>
 
 class QTextLayout;
 class QTextLine;
@@ -123,6 +127,8 @@ private:
     bool m_isSettingText = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
+    /// For each char format that the document holds, by index, what its fragments take over it at this resolution.
+    mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;
