@@ -15,6 +15,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace qz {
@@ -217,6 +218,9 @@ struct After
         ours.canvas.endTextEditing();
         QApplication::processEvents();
         peer.item->setPlainText(textOfSize(size));
+        // Qt's own layout lays a long document out in steps on a timer, which would otherwise run inside the timed
+        // steps of either side; asking for its page count finishes it.
+        peer.item->document()->pageCount();
         QApplication::processEvents();
     }
 

@@ -20,6 +20,8 @@ namespace qz {
 namespace {
 
 constexpr int attributesProperty = QTextFormat::UserProperty;
+/// The resolution that a format's font was made for.
+constexpr int unitsPerPointProperty = QTextFormat::UserProperty + 1;
 
 constexpr double finestResolution = 64;
 constexpr double coarsestResolution = 1.0 / 8;
@@ -148,6 +150,7 @@ void TextDocumentLayout::chooseResolution(const AttributedText &text, const Text
 void TextDocumentLayout::useResolution(double unitsPerPoint)
 {
     m_unitsPerPoint = unitsPerPoint;
+    m_refits.clear();
     constexpr double pointsPerMeter = 72 / 0.0254;
     m_device.setDotsPerMeterX(qRound(pointsPerMeter * m_unitsPerPoint));
     m_device.setDotsPerMeterY(m_device.dotsPerMeterX());
@@ -170,12 +173,55 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
     QTextCharFormat format;
     format.setFont(font);
     format.setProperty(attributesProperty, QVariant::fromValue(attributes));
+    format.setProperty(unitsPerPointProperty, m_unitsPerPoint);
     return format;
+}
+
+void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block) const
+{
+    // An edit that calls for another resolution leaves the formats in the document as they were, where undo and redo
+    // expect them; the fragments whose fonts were made for another resolution take this one's over theirs.
+    QList<QTextLayout::FormatRange> formats = layout.formats();
+    const auto isRefit = [](const QTextLayout::FormatRange &range) {
+        return range.format.hasProperty(unitsPerPointProperty);
+    };
+    const qsizetype refits = formats.removeIf(isRefit);
+    bool isRefitting = false;
+    if (m_mayHaveStaleFonts) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            auto found = m_refits.find(fragment.charFormatIndex());
+            if (found == m_refits.end()) {
+                const QTextCharFormat format = fragment.charFormat();
+                std::optional<QTextCharFormat> refit;
+                if (format.hasProperty(attributesProperty)
+                    && format.doubleProperty(unitsPerPointProperty) != m_unitsPerPoint) {
+                    // Most fonts are the same at every resolution; only letter spacing and the sizes at either end
+                    // differ.
+                    const QFont font =
+                        charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
+                    if (font != format.font()) {
+                        refit.emplace();
+                        refit->setFont(font);
+                        refit->setProperty(unitsPerPointProperty, m_unitsPerPoint);
+                    }
+                }
+                found = m_refits.emplace(fragment.charFormatIndex(), std::move(refit)).first;
+            }
+            if (found->second) {
+                formats.append({fragment.position() - block.position(), fragment.length(), *found->second});
+                isRefitting = true;
+            }
+        }
+    }
+    if (refits > 0 || isRefitting)
+        layout.setFormats(formats);
 }
 
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
 {
     chooseResolution(text, emptyAttributes);
+    m_mayHaveStaleFonts = false;
     m_hasTwoCharacterBreaks = text.string().contains(u'\r');
     m_outlines = std::make_shared<GlyphOutlines>();
     const QString &string = text.string();
@@ -372,9 +418,11 @@ void TextDocumentLayout::documentChanged(int from, int, int charsAdded)
     if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())
         return layOut();
     // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
-    // can place. Fonts then take another size in layout units, and every paragraph is laid out anew.
+    // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
+    // anew.
     if (const double needed = resolutionForDocument(); !m_isSettingText && needed != m_unitsPerPoint) {
         useResolution(needed);
+        m_mayHaveStaleFonts = true;
         return layOut();
     }
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
@@ -571,6 +619,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
     const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
 
     QTextLayout &layout = *block.layout();
+    refitFonts(layout, block);
     layout.setTextOption(textOption(block, style));
     layout.setPosition({0, top});
     layout.beginLayout();
@@ -674,7 +723,15 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 
 int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    // The lines above the first that reaches below the point, and the paragraphs before its own, are passed over.
+    QTextBlock first = document()->begin();
+    if (!m_lines.empty()) {
+        const auto line =
+            int(std::min(m_lineIndex.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1));
+        const auto number = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), line) - m_blockLines.begin() - 1;
+        first = document()->findBlockByNumber(int(std::max<std::ptrdiff_t>(0, number)));
+    }
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const QTextLayout &layout = *block.layout();
         const QPointF local = point - layout.position();
         for (int i = 0; i < layout.lineCount(); ++i) {

@@ -6,7 +6,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextCharFormat>
 
+#include <optional>
+#include <unordered_map>
+
+class QTextLayout;
 class QTextLine;
 
 namespace qz {
@@ -80,6 +85,9 @@ private:
     void chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes);
     void useResolution(double unitsPerPoint);
     QTextCharFormat charFormat(const TextAttributes &attributes, bool allCaps) const;
+    /// Lays @p block out in the fonts that the current resolution calls for, whatever resolution its formats were
+    /// made for.
+    void refitFonts(QTextLayout &layout, const QTextBlock &block) const;
     QTextOption textOption(const QTextBlock &block, const ParagraphStyle &style) const;
 
     /// Those of the blocks from @p first up to, but not including, @p end.
@@ -117,6 +125,10 @@ private:
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_isSettingText = false;
+    /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
+    bool m_mayHaveStaleFonts = false;
+    /// For each char format that the document holds, by index, what its fragments take over it at this resolution.
+    mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;

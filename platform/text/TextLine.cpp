@@ -273,6 +273,15 @@ std::size_t LineIndex::countWithin(double height) const
     return std::size_t(firstOver - m_lowestBottom.begin());
 }
 
+std::size_t LineIndex::firstReachingBelow(double height) const
+{
+    // Bottoms are kept in points, which may differ from the layout's units in the last digits.
+    const double slack = 1e-9 * std::max(1.0, std::abs(height));
+    const auto first =
+        std::ranges::partition_point(m_lowestBottom, [&](double bottom) { return bottom < height - slack; });
+    return std::size_t(first - m_lowestBottom.begin());
+}
+
 std::pair<std::size_t, std::size_t> LineIndex::within(double top, double bottom) const
 {
     const auto first = std::partition_point(m_greatestBottom.begin(), m_greatestBottom.end(),

@@ -102,6 +102,8 @@ public:
     std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
     std::size_t countWithin(double height) const;
+    /// The index of the first line whose bottom, or that of one before it, may lie below @p height.
+    std::size_t firstReachingBelow(double height) const;
 
 private:
     std::vector<double> m_greatestBottom; ///< Among the lines up to each one, reach included.

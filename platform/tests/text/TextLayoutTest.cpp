@@ -432,6 +432,33 @@ TEST_F(TextViewTest, ClicksAndArrowsPlaceTheCaret)
     EXPECT_EQ(view.selectedRange(), (TextRange{7, 0}));
 }
 
+TEST_F(TextViewTest, AClickFarDownALongTextFindsItsParagraph)
+{
+    // One line to a paragraph, with space before each but the first, so that each line's place is known.
+    const TextAttributes attributes = styled({.paragraphSpacingBefore = 6});
+    AttributedText text;
+    for (int i = 0; i < 300; ++i)
+        text.append(QStringLiteral("%1paragraph\n").arg(i, 3, 10, QChar(u'0')), attributes);
+    text.append(QStringLiteral("last"), attributes);
+    view.setCanvasTransform({});
+    view.setFrame({0, 0, 400, 100});
+    view.setText(text);
+    const double pitch = usedRect("t", attributes).height() + 6;
+    const auto click = [&](double y) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(1, int(y)) - view.pos());
+        return view.selectedRange();
+    };
+    const int length = 13; // A paragraph and its break.
+    for (const int paragraph : {0, 1, 150, 299, 300}) {
+        SCOPED_TRACE(paragraph);
+        EXPECT_EQ(click(paragraph * pitch + pitch / 2 - 3), (TextRange{paragraph * length, 0}));
+        // The space before a paragraph belongs to it.
+        if (paragraph > 0) {
+            EXPECT_EQ(click(paragraph * pitch - 3), (TextRange{paragraph * length, 0}));
+        }
+    }
+}
+
 TEST_F(TextViewTest, OnlyEscapeReachesTheCanvas)
 {
     for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Down, Qt::Key_Escape})
@@ -479,8 +506,13 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
-    // Long enough in large letters for its lines to run past what Qt can place at the finest resolution.
-    view.setTypingAttributes(styled({}, 100));
+    // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
+    // takes, down to one where letter spacing is set in other units.
+    TextAttributes attributes = styled({}, 1000);
+    attributes.kerning = 300;
+    view.setTypingAttributes(attributes);
+    view.setFrame({0, 0, 20000, 20000});
+    view.setCanvasTransform(QTransform::fromScale(0.02, 0.02));
     QString pasted;
     for (int i = 0; pasted.size() < 6000; ++i)
         pasted += QStringLiteral("word%1 ").arg(i);
@@ -493,6 +525,22 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     fresh.setCanvasTransform(view.canvasTransform());
     fresh.setText(view.text());
     EXPECT_EQ(fresh.geometry(), view.geometry());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+
+    // Undone, it shows as the empty text did, and done again, as it did.
+    const QImage pastedPicture = view.grab().toImage();
+    view.setFocus();
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_TRUE(view.text().isEmpty());
+    QTest::keySequence(&view, QKeySequence::Redo);
+    ASSERT_EQ(view.text().string(), pasted);
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    EXPECT_EQ(view.grab().toImage(), pastedPicture);
 }
 
 } // namespace
