@@ -585,8 +585,14 @@ void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
         // through an image; and so is it cut on a device that keeps no clip. The image is cut here, as not every
         // device can paint an image as a brush.
         if (m_painter.opacity() < 1 || !keepsClips(*m_painter.paintEngine())) {
-            composite(render(deviceRect(path.controlPointRect()), 1,
-                             [&](DrawingContext &inside) { inside.drawInside(path, paint); }));
+            // The image holds the painter's clip too, which a device that keeps no clip would not cut it by.
+            const std::optional<QPainterPath> clip =
+                m_painter.hasClipping() ? std::optional(m_painter.clipPath()) : std::nullopt;
+            composite(render(deviceRect(path.controlPointRect()), 1, [&](DrawingContext &inside) {
+                if (clip)
+                    inside.painter().setClipPath(*clip);
+                inside.drawInside(path, paint);
+            }));
             return;
         }
         // Otherwise the device keeps the content's own outlines, cut by the path as a clip.

@@ -495,5 +495,85 @@ TEST(DrawingRoute, AShapeInLargeUnitsScaledDownDrawsAsInSmallUnits)
     }
 }
 
+TEST(DrawingRoute, ContentInsideAnOutlineShowsOnlyInsideItOnEveryDevice)
+{
+    // A frame with a hole, which its own fill rule leaves out, under a clip that leaves out its left part.
+    QPainterPath frame;
+    frame.setFillRule(Qt::OddEvenFill);
+    frame.addRect(20, 20, 160, 160);
+    frame.addRect(70, 70, 60, 60);
+    const auto drawFrame = [&](QPaintDevice &device, double opacity) {
+        QPainter painter(&device);
+        painter.setClipRect(QRect(50, 0, 150, 200));
+        painter.setOpacity(opacity);
+        DrawingContext context(painter);
+        context.drawInside(frame, [](DrawingContext &inside) {
+            // Two pieces over each other, which a translucent painter shows as one.
+            QPainterPath all;
+            all.addRect(0, 0, 200, 200);
+            QPainterPath line(QPointF(0, 100));
+            line.lineTo(200, 100);
+            inside.fillPath(all, QColor(200, 0, 0));
+            inside.strokePath(line, QColor(200, 0, 0), 10);
+        });
+    };
+    const auto blank = [] {
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        return image;
+    };
+    const struct
+    {
+        const char *device;
+        std::function<QImage(double)> shown;
+    } devices[] = {
+        {"pixels",
+         [&](double opacity) {
+             QImage image = blank();
+             drawFrame(image, opacity);
+             return image;
+         }},
+        {"a recording played back",
+         [&](double opacity) {
+             QPicture picture;
+             drawFrame(picture, opacity);
+             QImage image = blank();
+             QPainter painter(&image);
+             picture.play(&painter);
+             return image;
+         }},
+        {"an SVG image drawn",
+         [&](double opacity) {
+             QByteArray bytes;
+             {
+                 QBuffer buffer(&bytes);
+                 QSvgGenerator generator;
+                 generator.setOutputDevice(&buffer);
+                 generator.setSize({200, 200});
+                 generator.setViewBox(QRect(0, 0, 200, 200));
+                 drawFrame(generator, opacity);
+             }
+             QImage image = blank();
+             QSvgRenderer renderer(bytes);
+             QPainter painter(&image);
+             renderer.render(&painter);
+             return image;
+         }},
+    };
+    for (const auto &[device, shown] : devices) {
+        SCOPED_TRACE(device);
+        for (const double opacity : {1.0, 0.5}) {
+            SCOPED_TRACE(opacity);
+            const QImage image = shown(opacity);
+            const QColor inside = image.pixelColor(160, 40);
+            EXPECT_EQ(inside, opacity == 1 ? QColor(200, 0, 0) : QColor(228, 128, 128));
+            // Where the two pieces lie over each other, as where one does.
+            EXPECT_EQ(image.pixelColor(160, 100), inside);
+            for (const QPoint outside : {QPoint(100, 100), QPoint(30, 40), QPoint(190, 40), QPoint(160, 190)})
+                EXPECT_EQ(image.pixelColor(outside), QColor(Qt::white)) << outside.x() << ',' << outside.y();
+        }
+    }
+}
+
 } // namespace
 } // namespace qz
