@@ -6,6 +6,7 @@
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
 
+#include <QBuffer>
 #include <QHashFunctions>
 #include <QPaintEngine>
 #include <QSvgGenerator>
@@ -545,8 +546,64 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
         m_painter.fillPath(outline, brush);
 }
 
+namespace {
+
+/// Whether the painter paints pixels itself, as the raster engine does; other engines keep or pass on outlines.
+bool paintsPixels(const QPainter &painter)
+{
+    return painter.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+/// Whether the engine keeps a clip. Qt's SVG generator has written none in some versions, which leaves what is drawn
+/// under a clip uncut.
+bool keepsClips(const QPaintEngine &engine)
+{
+    if (engine.type() != QPaintEngine::SVG)
+        return true;
+    static const bool svgKeepsClips = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&buffer);
+            generator.setSize({10, 10});
+            QPainter painter(&generator);
+            painter.setClipRect(QRect(2, 2, 4, 4));
+            painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
+        }
+        return bytes.contains("clip");
+    }();
+    return svgKeepsClips;
+}
+
+} // namespace
+
 void DrawingContext::drawInside(const QPainterPath &path, const Painting &paint)
 {
+    if (!paintsPixels(m_painter)) {
+        // The painter's opacity applies once to the whole, as it does on pixels, only where the content is painted
+        // through an image; and so is it cut on a device that keeps no clip. The image is cut here, as not every
+        // device can paint an image as a brush.
+        if (m_painter.opacity() < 1 || !keepsClips(*m_painter.paintEngine())) {
+            // The image holds the painter's clip too, which a device that keeps no clip would not cut it by.
+            const std::optional<QPainterPath> clip =
+                m_painter.hasClipping() ? std::optional(m_painter.clipPath()) : std::nullopt;
+            composite(render(deviceRect(path.controlPointRect()), 1, [&](DrawingContext &inside) {
+                if (clip)
+                    inside.painter().setClipPath(*clip);
+                inside.drawInside(path, paint);
+            }));
+            return;
+        }
+        // Otherwise the device keeps the content's own outlines, cut by the path as a clip.
+        const std::optional<Shadow> pending = std::exchange(m_deviceShadow, std::nullopt);
+        m_painter.save();
+        m_painter.setClipPath(path, Qt::IntersectClip);
+        paint(*this);
+        m_painter.restore();
+        m_deviceShadow = pending;
+        return;
+    }
     const DeviceImage content = render(deviceRect(path.controlPointRect()), 1, paint);
     if (content.image.isNull())
         return;
@@ -597,6 +654,13 @@ void DrawingContext::drawLayer(const Layer &layer, const Painting &paint)
             return;
         }
         composite(blurred(content, *shadow, layer.bounds ? layer.shadowReuse : Reuse(), paint));
+        // A device that keeps outlines gets the content's own, over the shadow's image.
+        if (!paintsPixels(m_painter) && !layer.isMasked) {
+            m_painter.save();
+            paint(*this);
+            m_painter.restore();
+            return;
+        }
         // The content is painted again rather than taken from the silhouette, which covers more of it: Qt's
         // antialiasing near the edge of an image depends on how much lies beyond it, and every drawing must show the
         // same pixels, whether its blur was made now or found kept.

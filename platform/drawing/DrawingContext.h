@@ -80,6 +80,11 @@ public:
     void strokePath(const QPainterPath &path, const QBrush &brush, double width);
 
     /// Draws what `paint` puts inside `path`, by the path's own fill rule. Unlike a clip, this has a smooth edge.
+    ///
+    /// On a device that keeps outlines (any engine but Qt's raster engine: a PDF, a printer, an SVG image, a
+    /// recording), the content is drawn as it is, under a clip of `path` within the current clip, whose edge the device
+    /// draws; while the painter's opacity is below 1, or where the device keeps no clip, it is drawn as one image
+    /// instead, cut by `path`, so that the opacity applies once to the whole and nothing shows outside the path.
     void drawInside(const QPainterPath &path, const Painting &paint);
 
     /// Sets the shadow that the next layer casts. Paints nothing; a later change of the transform does not affect it.
@@ -93,14 +98,17 @@ public:
     /// applies once to the piece and its shadow together. Inside, the opacity is 1 and no shadow is pending.
     ///
     /// An opaque, unmasked layer without a shadow is painted straight on the device, so `paint` must leave the
-    /// painter's state as it found it. One with a shadow is always painted through an image of its own, whether the
-    /// shadow is blurred now or reused, so that both give the same pixels. It may be left out when the layer is not
-    /// visible, and is called a second time only for a shadow that is not blurred whole at full resolution: one too
-    /// large, or one whose content reaches far beyond what shows.
+    /// painter's state as it found it. On pixels, one with a shadow is always painted through an image of its own,
+    /// whether the shadow is blurred now or reused, so that both give the same pixels. On a device that keeps outlines,
+    /// an opaque, unmasked layer with a shadow is painted straight on the device over the shadow's image, which is the
+    /// only image that it adds; a translucent or masked layer is painted through an image there too. `paint` may be
+    /// left out when the layer is not visible, and is called a second time only for a shadow that is not blurred whole
+    /// at full resolution: one too large, or one whose content reaches far beyond what shows.
     void drawLayer(const Layer &layer, const Painting &paint);
 
     /// Keeps of what this layer holds so far only the part inside `path`, whose edge fades over `blur` to each side.
-    /// Does nothing unless the context is that of a layer with an image of its own (`Layer::isMasked`).
+    /// Does nothing unless the context is that of a layer with an image of its own (`Layer::isMasked`), which is one of
+    /// pixels on every device, so a masked layer reaches a device that keeps outlines as an image.
     void mask(const QPainterPath &path, double blur, const Reuse &reuse);
 
 private:

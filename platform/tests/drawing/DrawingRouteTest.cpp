@@ -131,14 +131,16 @@ void drawSlide(DrawingContext &context)
     context.drawLayer({}, [&](DrawingContext &layer) { layer.fillPath(star.translated(500, 150), Qt::black); });
 }
 
-/// Paints the slide through a drawing context, scaled onto `device`.
-void paintSlide(QPaintDevice &device)
+using Scene = std::function<void(DrawingContext &)>;
+
+/// Paints a slide through a drawing context, scaled onto `device`.
+void paintSlide(QPaintDevice &device, const Scene &scene = drawSlide)
 {
     QPainter painter(&device);
     const double scale = std::min(device.width() / 960.0, device.height() / 540.0);
     painter.scale(scale, scale);
     DrawingContext context(painter);
-    drawSlide(context);
+    scene(context);
 }
 
 /// The streams of a PDF file, inflated where they are compressed.
@@ -163,7 +165,7 @@ QList<QByteArray> pdfStreams(const QByteArray &pdf)
     return streams;
 }
 
-Drawn drawnOnPdf()
+Drawn drawnOnPdf(const Scene &scene = drawSlide)
 {
     QByteArray bytes;
     {
@@ -171,7 +173,7 @@ Drawn drawnOnPdf()
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        paintSlide(writer);
+        paintSlide(writer, scene);
     }
     Drawn drawn;
     // Object dictionaries are never compressed; drawing operators are, in content streams.
@@ -185,7 +187,23 @@ Drawn drawnOnPdf()
     return drawn;
 }
 
-Drawn drawnOnSvg()
+/// Whether Qt's SVG generator writes clips, which some of its versions leave out.
+bool svgKeepsClips()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize({10, 10});
+        QPainter painter(&generator);
+        painter.setClipRect(QRect(2, 2, 4, 4));
+        painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
+    }
+    return bytes.contains("clip");
+}
+
+Drawn drawnOnSvg(const Scene &scene = drawSlide)
 {
     QByteArray bytes;
     {
@@ -193,15 +211,15 @@ Drawn drawnOnSvg()
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         generator.setSize({960, 540});
-        paintSlide(generator);
+        paintSlide(generator, scene);
     }
     return {int(bytes.count("<path")), int(bytes.count("<image"))};
 }
 
-Drawn drawnOnPicture()
+Drawn drawnOnPicture(const Scene &scene = drawSlide)
 {
     QPicture picture;
-    paintSlide(picture);
+    paintSlide(picture, scene);
     CountingDevice device({960, 540});
     QPainter painter(&device);
     picture.play(&painter);
@@ -209,10 +227,10 @@ Drawn drawnOnPicture()
     return device.drawn();
 }
 
-Drawn drawnOnAnotherEngine()
+Drawn drawnOnAnotherEngine(const Scene &scene = drawSlide)
 {
     CountingDevice device({960, 540});
-    paintSlide(device);
+    paintSlide(device, scene);
     return device.drawn();
 }
 
@@ -221,19 +239,51 @@ TEST(DrawingRoute, VectorDevicesGetOutlinesAndNoImages)
     const struct
     {
         const char *device;
-        std::function<Drawn()> drawn;
+        std::function<Drawn(const Scene &)> drawn;
+        bool keepsClips = true;
     } devices[] = {
         {"a PDF", drawnOnPdf},
-        {"an SVG image", drawnOnSvg},
+        {"an SVG image", drawnOnSvg, svgKeepsClips()},
         {"a recording", drawnOnPicture},
         {"an engine of another kind", drawnOnAnotherEngine},
     };
-    for (const auto &[device, drawn] : devices) {
+    QPainterPath frame;
+    frame.addEllipse(QRectF(100, 80, 600, 380));
+    QImage translucent(40, 30, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(QColor(0, 0, 0, 100));
+    const struct
+    {
+        const char *name;
+        Scene scene;
+        bool isShadowed; ///< Draws as many images as one translucent image takes on the device, and no more.
+        bool isClipped;  ///< Is drawn as one image where the device keeps no clip.
+    } scenes[] = {
+        {"a slide", drawSlide, false, false},
+        {"a slide inside an outline", [&](DrawingContext &context) { context.drawInside(frame, drawSlide); }, false,
+         true},
+        {"a slide in a layer with a shadow",
+         [&](DrawingContext &context) {
+             context.setShadow({{8, 6}, 10, QColor(0, 0, 0, 120)});
+             context.drawLayer({QRectF(0, 0, 960, 540)}, drawSlide);
+         },
+         true, false},
+    };
+    for (const auto &[device, drawn, keepsClips] : devices) {
         SCOPED_TRACE(device);
-        const Drawn ours = drawn();
-        EXPECT_EQ(ours.images, 0);
-        // One at least for each fill and stroke.
-        EXPECT_GE(ours.paths, 7);
+        const int perImage =
+            drawn([&](DrawingContext &context) { context.painter().drawImage(0, 0, translucent); }).images;
+        ASSERT_GE(perImage, 1);
+        for (const auto &[name, scene, isShadowed, isClipped] : scenes) {
+            SCOPED_TRACE(name);
+            const Drawn ours = drawn(scene);
+            if (isClipped && !keepsClips) {
+                EXPECT_EQ(ours.images, perImage);
+                continue;
+            }
+            EXPECT_EQ(ours.images, isShadowed ? perImage : 0);
+            // One at least for each fill and stroke.
+            EXPECT_GE(ours.paths, 7);
+        }
     }
 }
 
@@ -442,6 +492,86 @@ TEST(DrawingRoute, AShapeInLargeUnitsScaledDownDrawsAsInSmallUnits)
         const Comparison comparison = compared(stroked, outline);
         EXPECT_GT(comparison.changed, 300);
         EXPECT_LE(comparison.largestDifference, 3);
+    }
+}
+
+TEST(DrawingRoute, ContentInsideAnOutlineShowsOnlyInsideItOnEveryDevice)
+{
+    // A frame with a hole, which its own fill rule leaves out, under a clip that leaves out its left part.
+    QPainterPath frame;
+    frame.setFillRule(Qt::OddEvenFill);
+    frame.addRect(20, 20, 160, 160);
+    frame.addRect(70, 70, 60, 60);
+    const auto drawFrame = [&](QPaintDevice &device, double opacity) {
+        QPainter painter(&device);
+        painter.setClipRect(QRect(50, 0, 150, 200));
+        painter.setOpacity(opacity);
+        DrawingContext context(painter);
+        context.drawInside(frame, [](DrawingContext &inside) {
+            // Two pieces over each other, which a translucent painter shows as one.
+            QPainterPath all;
+            all.addRect(0, 0, 200, 200);
+            QPainterPath line(QPointF(0, 100));
+            line.lineTo(200, 100);
+            inside.fillPath(all, QColor(200, 0, 0));
+            inside.strokePath(line, QColor(200, 0, 0), 10);
+        });
+    };
+    const auto blank = [] {
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        return image;
+    };
+    const struct
+    {
+        const char *device;
+        std::function<QImage(double)> shown;
+    } devices[] = {
+        {"pixels",
+         [&](double opacity) {
+             QImage image = blank();
+             drawFrame(image, opacity);
+             return image;
+         }},
+        {"a recording played back",
+         [&](double opacity) {
+             QPicture picture;
+             drawFrame(picture, opacity);
+             QImage image = blank();
+             QPainter painter(&image);
+             picture.play(&painter);
+             return image;
+         }},
+        {"an SVG image drawn",
+         [&](double opacity) {
+             QByteArray bytes;
+             {
+                 QBuffer buffer(&bytes);
+                 QSvgGenerator generator;
+                 generator.setOutputDevice(&buffer);
+                 generator.setSize({200, 200});
+                 generator.setViewBox(QRect(0, 0, 200, 200));
+                 drawFrame(generator, opacity);
+             }
+             QImage image = blank();
+             QSvgRenderer renderer(bytes);
+             QPainter painter(&image);
+             renderer.render(&painter);
+             return image;
+         }},
+    };
+    for (const auto &[device, shown] : devices) {
+        SCOPED_TRACE(device);
+        for (const double opacity : {1.0, 0.5}) {
+            SCOPED_TRACE(opacity);
+            const QImage image = shown(opacity);
+            const QColor inside = image.pixelColor(160, 40);
+            EXPECT_EQ(inside, opacity == 1 ? QColor(200, 0, 0) : QColor(228, 128, 128));
+            // Where the two pieces lie over each other, as where one does.
+            EXPECT_EQ(image.pixelColor(160, 100), inside);
+            for (const QPoint outside : {QPoint(100, 100), QPoint(30, 40), QPoint(190, 40), QPoint(160, 190)})
+                EXPECT_EQ(image.pixelColor(outside), QColor(Qt::white)) << outside.x() << ',' << outside.y();
+        }
     }
 }
 
