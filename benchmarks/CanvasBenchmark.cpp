@@ -1,5 +1,6 @@
 // The canvas on a thousand shapes, and on a slide of text, photographs and shapes, against QGraphicsView on the same.
 
+#include <benchmarks/CanvasWindow.h>
 #include <benchmarks/Comparison.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -245,12 +246,7 @@ struct Ours
         host.setSafeAreaVisible(true);
         canvas.setAnyGuideEnabled(true);
         placeOnScreen(canvas, devicePixelRatio);
-        canvas.show();
-        canvas.resize(canvas.size() + viewSize - view->size());
-        QApplication::processEvents();
-        canvas.setMagnificationFactor(1);
-        canvas.scrollView()->pinDocumentPoint({}, {});
-        QApplication::processEvents();
+        showCanvasAtNoZoom(canvas, viewSize);
     }
 
     showcase::Slide slide;

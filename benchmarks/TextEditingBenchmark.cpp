@@ -1,6 +1,7 @@
 // A large paste into a text box on the canvas, and what editing and using that slide cost afterwards, against the same
 // text in Qt's own text editor and text item.
 
+#include <benchmarks/CanvasWindow.h>
 #include <benchmarks/Comparison.h>
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
@@ -54,12 +55,7 @@ struct Ours
         auto box = QZSlideElement::createTextElement(boxFrame);
         other->fill()->colorData()->setColor(Qt::darkCyan);
         slide.reset({.elements = {box, other}});
-        canvas.show();
-        canvas.resize(canvas.size() + viewSize - view->size());
-        QApplication::processEvents();
-        canvas.setMagnificationFactor(1);
-        canvas.scrollView()->pinDocumentPoint({}, {});
-        QApplication::processEvents();
+        showCanvasAtNoZoom(canvas, viewSize);
         text = box;
     }
 

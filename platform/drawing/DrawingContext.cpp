@@ -2,6 +2,7 @@
 #include <platform/drawing/BlendKernels.h>
 #include <platform/drawing/Blur.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingInternals.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
@@ -554,13 +555,11 @@ bool paintsPixels(const QPainter &painter)
     return painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
-/// Whether the engine keeps a clip. Qt's SVG generator has written none in some versions, which leaves what is drawn
-/// under a clip uncut.
-bool keepsClips(const QPaintEngine &engine)
+/// Whether Qt's SVG generator writes clips, which some of its versions leave out: what is drawn under a clip there is
+/// then left uncut.
+bool svgGeneratorKeepsClips()
 {
-    if (engine.type() != QPaintEngine::SVG)
-        return true;
-    static const bool svgKeepsClips = [] {
+    static const bool keeps = [] {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         {
@@ -573,7 +572,13 @@ bool keepsClips(const QPaintEngine &engine)
         }
         return bytes.contains("clip");
     }();
-    return svgKeepsClips;
+    return keeps;
+}
+
+/// Whether the engine keeps a clip.
+bool keepsClips(const QPaintEngine &engine)
+{
+    return engine.type() != QPaintEngine::SVG || svgGeneratorKeepsClips();
 }
 
 } // namespace
@@ -837,6 +842,11 @@ void DrawingContext::composite(const DeviceImage &source, QPainter::CompositionM
     else
         m_painter.drawImage(QRectF(source.origin, QSizeF(source.image.size()) * source.reduction), source.image);
     m_painter.restore();
+}
+
+bool DrawingInternals::svgKeepsClips()
+{
+    return svgGeneratorKeepsClips();
 }
 
 } // namespace qz

@@ -14,7 +14,6 @@
 #include <showcase/SampleSlide.h>
 #include <showcase/tests/support/WindowFixture.h>
 
-#include <QBackingStore>
 #include <QRandomGenerator>
 
 #include <functional>
@@ -448,14 +447,7 @@ class CanvasPictureKeysInTheWindowTest : public WindowFixture
 protected:
     EaselDocumentView &view() { return *canvas.canvasView(); }
 
-    QImage shown()
-    {
-        settle();
-        const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
-        const double ratio = store.devicePixelRatio();
-        const QPointF corner = QPointF(view().mapTo(&window, QPoint())) * ratio;
-        return store.copy(QRect(corner.toPoint(), (QSizeF(view().size()) * ratio).toSize()));
-    }
+    QImage shown() { return shownOf(view()); }
 };
 
 TEST_F(CanvasPictureKeysInTheWindowTest, ShowsWhatAFreshPaintShows)

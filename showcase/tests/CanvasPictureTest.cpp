@@ -52,16 +52,7 @@ protected:
     EaselDocumentView &view() { return *canvas.canvasView(); }
 
     /// What the window holds of the canvas.
-    QImage shown()
-    {
-        settle();
-        const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
-        const double ratio = store.devicePixelRatio();
-        // At a fractional scale the pixels at the view's edges are shared with its neighbours.
-        const QRectF onDevice(QPointF(view().mapTo(&window, QPoint())) * ratio, QSizeF(view().size()) * ratio);
-        return store.copy(QRect(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
-                                QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1)));
-    }
+    QImage shown() { return shownOf(view()); }
     QImage paintedAfresh()
     {
         view().setKeepsPicture(false);

@@ -301,16 +301,24 @@ struct PresetStore : LoupeEffectsPresetDataController
     std::shared_ptr<QZEffectPreset> selected;
 };
 
-TEST(EffectsTab, EditsTheReceiversEffectsAndSavesAndRestoresAPreset)
+/// The Effects tab of an image item, with a store of presets, shown and active.
+struct EffectsTab : testing::Test
 {
-    const auto item = makeImageItem();
-    const auto store = std::make_shared<PresetStore>();
-    store->controller->setObservedEffectsReceiver(item.get());
-    LoupeEffectsViewController tab;
-    tab.setEffectsController(store->controller);
-    tab.setEffectsPresetDataController(store);
-    showAndActivate(tab);
+    EffectsTab()
+    {
+        store->controller->setObservedEffectsReceiver(item.get());
+        tab.setEffectsController(store->controller);
+        tab.setEffectsPresetDataController(store);
+        showAndActivate(tab);
+    }
 
+    const std::shared_ptr<TestImageItem> item = makeImageItem();
+    const std::shared_ptr<PresetStore> store = std::make_shared<PresetStore>();
+    LoupeEffectsViewController tab;
+};
+
+TEST_F(EffectsTab, EditsTheReceiversEffectsAndSavesAndRestoresAPreset)
+{
     auto *popUp = tab.findChild<QZEffectPresetPopUpButtonViewController *>();
     const auto chooseEntry = [](QAbstractButton *button, const QString &title) {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -338,15 +346,8 @@ TEST(EffectsTab, EditsTheReceiversEffectsAndSavesAndRestoresAPreset)
     EXPECT_TRUE(item->effects().front()->isEnabled());
 }
 
-TEST(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
+TEST_F(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
 {
-    const auto item = makeImageItem();
-    const auto store = std::make_shared<PresetStore>();
-    store->controller->setObservedEffectsReceiver(item.get());
-    LoupeEffectsViewController tab;
-    tab.setEffectsController(store->controller);
-    tab.setEffectsPresetDataController(store);
-    showAndActivate(tab);
     auto *popUp = tab.findChild<QZEffectPresetPopUpButtonViewController *>();
     const auto openMenu = [&] {
         QTest::mouseClick(popUp->customPopUpButton(), Qt::LeftButton);

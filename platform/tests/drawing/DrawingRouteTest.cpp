@@ -1,5 +1,6 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingInternals.h>
 #include <platform/drawing/PathGeometry.h>
 
 #include <QBuffer>
@@ -187,22 +188,6 @@ Drawn drawnOnPdf(const Scene &scene = drawSlide)
     return drawn;
 }
 
-/// Whether Qt's SVG generator writes clips, which some of its versions leave out.
-bool svgKeepsClips()
-{
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize({10, 10});
-        QPainter painter(&generator);
-        painter.setClipRect(QRect(2, 2, 4, 4));
-        painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
-    }
-    return bytes.contains("clip");
-}
-
 Drawn drawnOnSvg(const Scene &scene = drawSlide)
 {
     QByteArray bytes;
@@ -243,7 +228,7 @@ TEST(DrawingRoute, VectorDevicesGetOutlinesAndNoImages)
         bool keepsClips = true;
     } devices[] = {
         {"a PDF", drawnOnPdf},
-        {"an SVG image", drawnOnSvg, svgKeepsClips()},
+        {"an SVG image", drawnOnSvg, DrawingInternals::svgKeepsClips()},
         {"a recording", drawnOnPicture},
         {"an engine of another kind", drawnOnAnotherEngine},
     };

@@ -6,8 +6,11 @@
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenu>
 #include <QTest>
+
+#include <cmath>
 
 namespace qz::test {
 
@@ -114,6 +117,16 @@ void WindowFixture::dragInWindow(QPoint from, QPoint to, Qt::KeyboardModifiers m
     }
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, modifiers, to);
     settle();
+}
+
+QImage WindowFixture::shownOf(const QWidget &widget)
+{
+    settle();
+    const QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
+    const double ratio = store.devicePixelRatio();
+    const QRectF onDevice(QPointF(widget.mapTo(&window, QPoint())) * ratio, QSizeF(widget.size()) * ratio);
+    return store.copy(QRect(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                            QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1)));
 }
 
 } // namespace qz::test

@@ -34,6 +34,9 @@ protected:
     void type(const QString &text);
     /// Picks an item of the context menu at that point.
     void choose(QPointF point, const QString &title);
+    /// What the window holds of `widget` once pending events are handled: the pixels that lie wholly inside it, since
+    /// at a fractional scale those at its edges are shared with its neighbours.
+    QImage shownOf(const QWidget &widget);
 
     /// Every alert so far, each answered with the button `answer`.
     QList<Alert> alerts;
