@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <qdrawutil.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -16,18 +14,20 @@ namespace {
 // Beyond this, testing every part of the region costs more than drawing a few things too many.
 constexpr int maxDirtyRects = 32;
 
-/// How far a shadow reaches to either side of its edge.
+/// How far a shadow reaches to either side of its edge, in device pixels.
 int shadowReach(double blur)
 {
     return std::max(1, int(std::ceil(blur * 1.5)));
 }
 
-/// The blurred corners and edges of a rectangle, with one point between them to stretch.
-QPixmap shadowPatch(const QZAutosizingDocumentView::Shadow &shadow)
+/// The blurred corners and edges of a rectangle, in device pixels, with one pixel between them that repeats along
+/// each edge.
+QPixmap shadowPatch(const QZAutosizingDocumentView::Shadow &shadow, double scale)
 {
-    const int reach = shadowReach(shadow.blur);
+    const double blur = shadow.blur * scale;
+    const int reach = shadowReach(blur);
     const int side = 4 * reach + 1;
-    const double sigma = std::max(shadow.blur / 2, 0.01);
+    const double sigma = std::max(blur / 2, 0.01);
     const auto coverage = [&](int i) {
         const double inside = std::min(i, side - 1 - i) + 0.5 - reach;
         return std::erfc(-inside / (sigma * std::numbers::sqrt2)) / 2;
@@ -180,21 +180,54 @@ void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
 
 void QZAutosizingDocumentView::drawShadow(QPainter &painter, const QRectF &documentInView)
 {
-    const int reach = shadowReach(m_shadow.blur);
+    // Drawn in whole device pixels, one pixel of the patch to one of the device and nothing scaled, so that each
+    // pixel comes out the same however the repaint is cut: at a fractional scale, pieces drawn in view points meet
+    // inside a pixel, and which of them covers it depends on the clip. Widgets paint without rotation.
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m11();
+    if (m_shadowPatch.isNull() || m_shadowPatchScale != scale) {
+        m_shadowPatch = shadowPatch(m_shadow, scale);
+        m_shadowPatchScale = scale;
+    }
+    const int reach = shadowReach(m_shadow.blur * scale);
     const QMargins spread(reach, reach, reach, reach);
-    // Edges that lie far outside the view are brought near, where they are still out of sight.
-    const QRectF nearby = documentInView.intersected(rect() + spread * 4);
-    const QRect document(nearby.topLeft().toPoint(), nearby.bottomRight().toPoint() - QPoint(1, 1));
+    // The pixels that the page covers, as a fill without antialiasing rounds its edges. Edges that lie far outside
+    // the view are brought near, where they are still out of sight.
+    const QRectF page =
+        toDevice.mapRect(documentInView).intersected(toDevice.mapRect(QRectF(rect())).toAlignedRect() + spread * 4);
+    const QRect document(QPoint(qRound(page.left()), qRound(page.top())),
+                         QPoint(qRound(page.right()) - 1, qRound(page.bottom()) - 1));
     if (document.isEmpty())
         return;
-    if (m_shadowPatch.isNull())
-        m_shadowPatch = shadowPatch(m_shadow);
 
-    const QRect target = document.translated(qRound(m_shadow.size.width()), -qRound(m_shadow.size.height())) + spread;
-    const int corner = std::min({2 * reach, target.width() / 2, target.height() / 2});
+    const QPoint offset(qRound(m_shadow.size.width() * scale), -qRound(m_shadow.size.height() * scale));
+    const QRect target = document.translated(offset) + spread;
+    const int side = m_shadowPatch.width();
+    // A small target takes what fits of each corner.
+    const int cornerWidth = std::min(2 * reach, target.width() / 2);
+    const int cornerHeight = std::min(2 * reach, target.height() / 2);
+    const int middleWidth = target.width() - 2 * cornerWidth, middleHeight = target.height() - 2 * cornerHeight;
+    const int right = target.right() + 1 - cornerWidth, bottom = target.bottom() + 1 - cornerHeight;
+    const int patchRight = side - cornerWidth, patchBottom = side - cornerHeight;
+
     painter.save();
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.setClipRegion(QRegion(target) - document);
-    qDrawBorderPixmap(&painter, target, {corner, corner, corner, corner}, m_shadowPatch);
+    const QSize corner(cornerWidth, cornerHeight);
+    painter.drawPixmap(target.topLeft(), m_shadowPatch, QRect(QPoint(0, 0), corner));
+    painter.drawPixmap(QPoint(right, target.top()), m_shadowPatch, QRect(QPoint(patchRight, 0), corner));
+    painter.drawPixmap(QPoint(target.left(), bottom), m_shadowPatch, QRect(QPoint(0, patchBottom), corner));
+    painter.drawPixmap(QPoint(right, bottom), m_shadowPatch, QRect(QPoint(patchRight, patchBottom), corner));
+    const auto repeat = [&](const QRect &where, const QRect &fromPatch) {
+        if (!where.isEmpty())
+            painter.drawTiledPixmap(where, m_shadowPatch.copy(fromPatch));
+    };
+    const int middle = 2 * reach;
+    const int top = target.top() + cornerHeight, left = target.left() + cornerWidth;
+    repeat({left, target.top(), middleWidth, cornerHeight}, {middle, 0, 1, cornerHeight});
+    repeat({left, bottom, middleWidth, cornerHeight}, {middle, patchBottom, 1, cornerHeight});
+    repeat({target.left(), top, cornerWidth, middleHeight}, {0, middle, cornerWidth, 1});
+    repeat({right, top, cornerWidth, middleHeight}, {patchRight, middle, cornerWidth, 1});
     painter.restore();
 }
 

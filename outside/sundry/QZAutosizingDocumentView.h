@@ -75,6 +75,7 @@ private:
     Shadow m_shadow;
     bool m_shouldDrawShadow = true;
     QPixmap m_shadowPatch;
+    double m_shadowPatchScale = 0;
     QList<QRectF> m_dirtyRects;
 };
 
