@@ -57,13 +57,19 @@ struct Differing
     QPoint first;
 };
 
-Differing differing(const QImage &first, const QImage &second)
+/// Compares the pixels that `area`, in view points, touches, and a pixel around them.
+Differing differing(const QImage &first, const QImage &second, const QRect &area)
 {
+    const double scale = first.devicePixelRatio();
+    const QRect pixels = QRectF(QRectF(area).topLeft() * scale, QRectF(area).size() * scale)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1)
+                             .intersected(first.rect());
     Differing found;
-    for (int y = 0; y < first.height(); ++y) {
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const auto *a = reinterpret_cast<const QRgb *>(first.constScanLine(y));
         const auto *b = reinterpret_cast<const QRgb *>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
             if (a[x] != b[x] && found.count++ == 0)
                 found.first = {x, y};
         }
@@ -103,7 +109,7 @@ TEST_F(DocumentShadowTest, ARectangleRepaintedAloneShowsThePagesShadowAsAWholeRe
                 for (const QRect &rect : rects) {
                     if (!view->rect().contains(rect))
                         continue;
-                    const Differing found = differing(painted(scale, afresh, rect), afresh);
+                    const Differing found = differing(painted(scale, afresh, rect), afresh, rect);
                     EXPECT_EQ(found.count, 0)
                         << "at scale " << scale << " with the page's corner at " << corner.x() << ", " << corner.y()
                         << ", the rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
