@@ -182,7 +182,8 @@ void QZAutosizingDocumentView::drawShadow(QPainter &painter, const QRectF &docum
 {
     // Drawn in whole device pixels, one pixel of the patch to one of the device and nothing scaled, so that each
     // pixel comes out the same however the repaint is cut: at a fractional scale, pieces drawn in view points meet
-    // inside a pixel, and which of them covers it depends on the clip. Widgets paint without rotation.
+    // inside a pixel, and which of them covers it depends on the clip. A widget's device transform only scales and
+    // moves.
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
     if (m_shadowPatch.isNull() || m_shadowPatchScale != scale) {
