@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qz {
 namespace {
@@ -101,7 +102,8 @@ void EaselDocumentView::drawContent(QPainter &painter, const QRectF &dirtyRect)
         const QZGrid grid(m_controller.majorGridSpacing(), m_controller.minorGridDivisions());
         grid.draw(painter, dirtyRect, m_controller.magnificationFactor(), m_controller.gridColor());
     }
-    drawElements(painter);
+    drawElements(painter, m_leftOutOfPicture, std::numeric_limits<qsizetype>::max(),
+                 [this](const QRectF &bounds) { return needsToDraw(bounds); });
 }
 
 EaselElementDrawingHints EaselDocumentView::screenHints() const
@@ -134,7 +136,20 @@ QZInteractiveElement *EaselDocumentView::asInteractive(EaselElement *element) co
     return interactive;
 }
 
-void EaselDocumentView::drawElements(QPainter &painter)
+qsizetype EaselDocumentView::followingCount(const EaselElementList &elements) const
+{
+    const EaselElementList following = CanvasInternals::interaction(m_controller).followingElements();
+    if (following.isEmpty())
+        return 0;
+    for (qsizetype i = elements.size(); i > 0; --i) {
+        if (following.contains(elements.at(i - 1)))
+            return i;
+    }
+    return 0;
+}
+
+void EaselDocumentView::drawElements(QPainter &painter, qsizetype first, qsizetype last,
+                                     const std::function<bool(const QRectF &)> &reaches)
 {
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
@@ -142,9 +157,9 @@ void EaselDocumentView::drawElements(QPainter &painter)
     const EaselElementDrawingHints screen = screenHints();
 
     DrawingContext context(painter);
-    for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        EaselElement *element = next->get();
-        if (!needsToDraw(element->drawingBounds(true)))
+    for (qsizetype i = std::min(last, elements.size()) - 1; i >= first; --i) {
+        EaselElement *element = elements.at(i).get();
+        if (!reaches(element->drawingBounds(true)))
             continue;
 
         const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
@@ -158,6 +173,31 @@ void EaselDocumentView::drawElements(QPainter &painter)
                                        hints);
         }
     }
+}
+
+void EaselDocumentView::drawFollowing(QPainter &painter, const QRegion &region, qsizetype count)
+{
+    const EaselScrollView *scrollView = m_controller.scrollView();
+    // What the base class has each pass draw: whatever touches a part of the region grown by the point into which
+    // antialiasing spills.
+    QList<QRectF> parts;
+    for (const QRect &part : region) {
+        const QRectF grown = QRectF(part).adjusted(-1, -1, 1, 1);
+        parts.append(
+            QRectF(scrollView->mapToDocument(grown.topLeft()), scrollView->mapToDocument(grown.bottomRight())));
+    }
+    const auto reaches = [&](const QRectF &bounds) {
+        return std::ranges::any_of(parts, [&](const QRectF &part) {
+            return bounds.left() <= part.right() && part.left() <= bounds.right() && bounds.top() <= part.bottom()
+                   && part.top() <= bounds.bottom();
+        });
+    };
+
+    painter.save();
+    painter.setTransform(scrollView->documentToView());
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawElements(painter, 0, count, reaches);
+    painter.restore();
 }
 
 size_t EaselDocumentView::pictureKey(const QImage &device, double scale) const
@@ -245,11 +285,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
     const EaselElementDrawingHints screen = screenHints();
+    const qsizetype following = followingCount(elements);
     std::vector<DrawnElement> now;
-    now.reserve(size_t(elements.size()));
-    bool anyRevision = false;
-    for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        const EaselElementPtr &element = *next;
+    now.reserve(size_t(elements.size() - following));
+    // The picture of the background and the grid alone is worth keeping while elements follow the pointer.
+    bool anyRevision = following > 0;
+    for (qsizetype i = elements.size() - 1; i >= following; --i) {
+        const EaselElementPtr &element = elements.at(i);
         const EaselElementDrawingHints hints = hintsFor(element.get(), screen, textEditingElement);
         // What an interactive element draws follows the pointer, and the text in place changes at every key.
         const bool isKept = !asInteractive(element.get()) && !hints.testFlag(EaselElementDrawingHint::isBeingEdited);
@@ -315,8 +357,11 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
             picturePainter.setWorldTransform(sample);
             isPlacedAlike = isPlacedAlike && picturePainter.deviceTransform() == sampleOnDevice;
             picturePainter.setWorldTransform({});
-            if (isPlacedAlike)
+            if (isPlacedAlike) {
+                m_leftOutOfPicture = following;
                 QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
+                m_leftOutOfPicture = 0;
+            }
         }
         engine->setSystemClip({});
     }
@@ -338,6 +383,8 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         painter.drawImage(QRectF(pixels), picture, QRectF(pixels));
     painter.restore();
     m_picture.insert(0, picture);
+    if (following > 0)
+        drawFollowing(painter, region, following);
 }
 
 void EaselDocumentView::drawOverlay(QPainter &painter, const QRectF &dirtyRect)
