@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qz {
@@ -39,6 +40,24 @@ QRegion devicePixels(const QRegion &region, double scale, QPoint offset)
                         QPoint(int(std::ceil(onDevice.right())) - 1, int(std::ceil(onDevice.bottom())) - 1));
     }
     return pixels;
+}
+
+/// Copies `pixels` of `from` into the same pixels of `to`, an image of the same size and format, and answers false,
+/// having copied nothing, where it cannot write to `to` without parting it from a painter that paints on it.
+bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels)
+{
+    if (from.format() != to.format() || from.size() != to.size() || !to.isDetached() || to.depth() % 8 != 0)
+        return false;
+    const qsizetype bytesPerPixel = to.depth() / 8;
+    uchar *const toBits = to.bits();
+    const uchar *const fromBits = from.constBits();
+    for (const QRect &part : pixels &to.rect()) {
+        const qsizetype start = part.left() * bytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(toBits + y * to.bytesPerLine() + start, fromBits + y * from.bytesPerLine() + start,
+                        size_t(part.width() * bytesPerPixel));
+    }
+    return true;
 }
 
 } // namespace
@@ -374,13 +393,21 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     m_repaintedArea = stale;
 
     // Copied pixel for pixel: at a fractional scale the region's edges fall inside device pixels, and only the device's
-    // clip knows which of those the repaint covers.
+    // clip knows which of those the repaint covers. Straight into the device's memory where it can be: a painter
+    // copies through every span of a clip of many parts, which for the few small parts of a drag step costs several
+    // times the copy itself.
     painter.save();
     painter.resetTransform();
     painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &pixels : devicePixels(region, scale, offset))
-        painter.drawImage(QRectF(pixels), picture, QRectF(pixels));
+    QRegion pixels = devicePixels(region, scale, offset);
+    const QRegion deviceClip = painter.paintEngine()->systemClip();
+    if (!deviceClip.isEmpty())
+        pixels &= deviceClip;
+    if (painter.hasClipping() || !copyPixels(picture, *static_cast<QImage *>(device), pixels)) {
+        for (const QRect &part : pixels)
+            painter.drawImage(QRectF(part), picture, QRectF(part));
+    }
     painter.restore();
     m_picture.insert(0, picture);
     if (following > 0)
