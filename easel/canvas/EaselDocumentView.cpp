@@ -28,6 +28,9 @@ namespace {
 constexpr double overlayBleed = 5.0;
 /// How far the handles of the smallest, turned element reach beyond its frame, in screen points.
 constexpr double handleReach = 14.0;
+/// Up to this many device pixels the view copies its picture itself, which costs less than a painter's way through a
+/// clip of many parts; beyond it Qt's copy, which shares a large one out among threads, costs less.
+constexpr qint64 mostPixelsCopiedAlone = 256 * 256;
 
 /// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a
 /// device of `scale` pixels to a point.
@@ -393,18 +396,22 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     m_repaintedArea = stale;
 
     // Copied pixel for pixel: at a fractional scale the region's edges fall inside device pixels, and only the device's
-    // clip knows which of those the repaint covers. Straight into the device's memory where it can be: a painter
-    // copies through every span of a clip of many parts, which for the few small parts of a drag step costs several
-    // times the copy itself.
+    // clip knows which of those the repaint covers. A small area goes straight into the device's memory where it can:
+    // a painter copies through every span of a clip of many parts, which for the few small parts of a drag step costs
+    // several times the copy itself.
     painter.save();
     painter.resetTransform();
     painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    QRegion pixels = devicePixels(region, scale, offset);
+    const QRegion pixels = devicePixels(region, scale, offset);
+    qint64 area = 0;
+    for (const QRect &part : pixels)
+        area += qint64(part.width()) * part.height();
     const QRegion deviceClip = painter.paintEngine()->systemClip();
-    if (!deviceClip.isEmpty())
-        pixels &= deviceClip;
-    if (painter.hasClipping() || !copyPixels(picture, *static_cast<QImage *>(device), pixels)) {
+    const bool isCopiedAlone =
+        area <= mostPixelsCopiedAlone && !painter.hasClipping()
+        && copyPixels(picture, *static_cast<QImage *>(device), deviceClip.isEmpty() ? pixels : pixels & deviceClip);
+    if (!isCopiedAlone) {
         for (const QRect &part : pixels)
             painter.drawImage(QRectF(part), picture, QRectF(part));
     }
