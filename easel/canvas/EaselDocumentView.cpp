@@ -16,6 +16,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -163,8 +164,12 @@ qsizetype EaselDocumentView::followingCount(const EaselElementList &elements) co
     const EaselElementList following = CanvasInternals::interaction(m_controller).followingElements();
     if (following.isEmpty())
         return 0;
+    // A drag of thousands is looked up in a set.
+    QSet<const EaselElement *> lookedFor;
+    for (const EaselElementPtr &element : following)
+        lookedFor.insert(element.get());
     for (qsizetype i = elements.size(); i > 0; --i) {
-        if (following.contains(elements.at(i - 1)))
+        if (lookedFor.contains(elements.at(i - 1).get()))
             return i;
     }
     return 0;
