@@ -55,7 +55,7 @@ bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels)
     const qsizetype bytesPerPixel = to.depth() / 8;
     uchar *const toBits = to.bits();
     const uchar *const fromBits = from.constBits();
-    for (const QRect &part : pixels &to.rect()) {
+    for (const QRect &part : pixels.intersected(to.rect())) {
         const qsizetype start = part.left() * bytesPerPixel;
         for (int y = part.top(); y <= part.bottom(); ++y)
             std::memcpy(toBits + y * to.bytesPerLine() + start, fromBits + y * from.bytesPerLine() + start,
