@@ -16,9 +16,12 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace qz {
 namespace {
@@ -26,6 +29,9 @@ namespace {
 constexpr double overlayBleed = 5.0;
 /// How far the handles of the smallest, turned element reach beyond its frame, in screen points.
 constexpr double handleReach = 14.0;
+/// Up to this many device pixels the view copies its picture itself, which costs less than a painter's way through a
+/// clip of many parts; beyond it Qt's copy, which shares a large one out among threads, costs less.
+constexpr qint64 mostPixelsCopiedAlone = 256 * 256;
 
 /// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a
 /// device of `scale` pixels to a point.
@@ -38,6 +44,24 @@ QRegion devicePixels(const QRegion &region, double scale, QPoint offset)
                         QPoint(int(std::ceil(onDevice.right())) - 1, int(std::ceil(onDevice.bottom())) - 1));
     }
     return pixels;
+}
+
+/// Copies `pixels` of `from` into the same pixels of `to`, an image of the same size and format, and answers false,
+/// having copied nothing, where it cannot write to `to` without parting it from a painter that paints on it.
+bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels)
+{
+    if (from.format() != to.format() || from.size() != to.size() || !to.isDetached() || to.depth() % 8 != 0)
+        return false;
+    const qsizetype bytesPerPixel = to.depth() / 8;
+    uchar *const toBits = to.bits();
+    const uchar *const fromBits = from.constBits();
+    for (const QRect &part : pixels.intersected(to.rect())) {
+        const qsizetype start = part.left() * bytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(toBits + y * to.bytesPerLine() + start, fromBits + y * from.bytesPerLine() + start,
+                        size_t(part.width() * bytesPerPixel));
+    }
+    return true;
 }
 
 } // namespace
@@ -101,7 +125,8 @@ void EaselDocumentView::drawContent(QPainter &painter, const QRectF &dirtyRect)
         const QZGrid grid(m_controller.majorGridSpacing(), m_controller.minorGridDivisions());
         grid.draw(painter, dirtyRect, m_controller.magnificationFactor(), m_controller.gridColor());
     }
-    drawElements(painter);
+    drawElements(painter, m_leftOutOfPicture, std::numeric_limits<qsizetype>::max(),
+                 [this](const QRectF &bounds) { return needsToDraw(bounds); });
 }
 
 EaselElementDrawingHints EaselDocumentView::screenHints() const
@@ -134,7 +159,24 @@ QZInteractiveElement *EaselDocumentView::asInteractive(EaselElement *element) co
     return interactive;
 }
 
-void EaselDocumentView::drawElements(QPainter &painter)
+qsizetype EaselDocumentView::followingCount(const EaselElementList &elements) const
+{
+    const EaselElementList following = CanvasInternals::interaction(m_controller).followingElements();
+    if (following.isEmpty())
+        return 0;
+    // A drag of thousands is looked up in a set.
+    QSet<const EaselElement *> lookedFor;
+    for (const EaselElementPtr &element : following)
+        lookedFor.insert(element.get());
+    for (qsizetype i = elements.size(); i > 0; --i) {
+        if (lookedFor.contains(elements.at(i - 1).get()))
+            return i;
+    }
+    return 0;
+}
+
+void EaselDocumentView::drawElements(QPainter &painter, qsizetype first, qsizetype last,
+                                     const std::function<bool(const QRectF &)> &reaches)
 {
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
@@ -142,9 +184,9 @@ void EaselDocumentView::drawElements(QPainter &painter)
     const EaselElementDrawingHints screen = screenHints();
 
     DrawingContext context(painter);
-    for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        EaselElement *element = next->get();
-        if (!needsToDraw(element->drawingBounds(true)))
+    for (qsizetype i = std::min(last, elements.size()) - 1; i >= first; --i) {
+        EaselElement *element = elements.at(i).get();
+        if (!reaches(element->drawingBounds(true)))
             continue;
 
         const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
@@ -158,6 +200,31 @@ void EaselDocumentView::drawElements(QPainter &painter)
                                        hints);
         }
     }
+}
+
+void EaselDocumentView::drawFollowing(QPainter &painter, const QRegion &region, qsizetype count)
+{
+    const EaselScrollView *scrollView = m_controller.scrollView();
+    // What the base class has each pass draw: whatever touches a part of the region grown by the point into which
+    // antialiasing spills.
+    QList<QRectF> parts;
+    for (const QRect &part : region) {
+        const QRectF grown = QRectF(part).adjusted(-1, -1, 1, 1);
+        parts.append(
+            QRectF(scrollView->mapToDocument(grown.topLeft()), scrollView->mapToDocument(grown.bottomRight())));
+    }
+    const auto reaches = [&](const QRectF &bounds) {
+        return std::ranges::any_of(parts, [&](const QRectF &part) {
+            return bounds.left() <= part.right() && part.left() <= bounds.right() && bounds.top() <= part.bottom()
+                   && part.top() <= bounds.bottom();
+        });
+    };
+
+    painter.save();
+    painter.setTransform(scrollView->documentToView());
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawElements(painter, 0, count, reaches);
+    painter.restore();
 }
 
 size_t EaselDocumentView::pictureKey(const QImage &device, double scale) const
@@ -245,11 +312,13 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     const EaselElementList elements = m_controller.canvasElements();
     const EaselElementPtr textEditingElement = m_controller.textEditingElement();
     const EaselElementDrawingHints screen = screenHints();
+    const qsizetype following = followingCount(elements);
     std::vector<DrawnElement> now;
-    now.reserve(size_t(elements.size()));
-    bool anyRevision = false;
-    for (auto next = elements.crbegin(); next != elements.crend(); ++next) {
-        const EaselElementPtr &element = *next;
+    now.reserve(size_t(elements.size() - following));
+    // The picture of the background and the grid alone is worth keeping while elements follow the pointer.
+    bool anyRevision = following > 0;
+    for (qsizetype i = elements.size() - 1; i >= following; --i) {
+        const EaselElementPtr &element = elements.at(i);
         const EaselElementDrawingHints hints = hintsFor(element.get(), screen, textEditingElement);
         // What an interactive element draws follows the pointer, and the text in place changes at every key.
         const bool isKept = !asInteractive(element.get()) && !hints.testFlag(EaselElementDrawingHint::isBeingEdited);
@@ -315,8 +384,11 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
             picturePainter.setWorldTransform(sample);
             isPlacedAlike = isPlacedAlike && picturePainter.deviceTransform() == sampleOnDevice;
             picturePainter.setWorldTransform({});
-            if (isPlacedAlike)
+            if (isPlacedAlike) {
+                m_leftOutOfPicture = following;
                 QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
+                m_leftOutOfPicture = 0;
+            }
         }
         engine->setSystemClip({});
     }
@@ -329,15 +401,29 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     m_repaintedArea = stale;
 
     // Copied pixel for pixel: at a fractional scale the region's edges fall inside device pixels, and only the device's
-    // clip knows which of those the repaint covers.
+    // clip knows which of those the repaint covers. A small area goes straight into the device's memory where it can:
+    // a painter copies through every span of a clip of many parts, which for the few small parts of a drag step costs
+    // several times the copy itself.
     painter.save();
     painter.resetTransform();
     painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &pixels : devicePixels(region, scale, offset))
-        painter.drawImage(QRectF(pixels), picture, QRectF(pixels));
+    const QRegion pixels = devicePixels(region, scale, offset);
+    qint64 area = 0;
+    for (const QRect &part : pixels)
+        area += qint64(part.width()) * part.height();
+    const QRegion deviceClip = painter.paintEngine()->systemClip();
+    const bool isCopiedAlone =
+        area <= mostPixelsCopiedAlone && !painter.hasClipping()
+        && copyPixels(picture, *static_cast<QImage *>(device), deviceClip.isEmpty() ? pixels : pixels & deviceClip);
+    if (!isCopiedAlone) {
+        for (const QRect &part : pixels)
+            painter.drawImage(QRectF(part), picture, QRectF(part));
+    }
     painter.restore();
     m_picture.insert(0, picture);
+    if (following > 0)
+        drawFollowing(painter, region, following);
 }
 
 void EaselDocumentView::drawOverlay(QPainter &painter, const QRectF &dirtyRect)

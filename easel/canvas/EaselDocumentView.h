@@ -6,6 +6,7 @@
 #include <outside/sundry/QZAutosizingDocumentView.h>
 #include <platform/drawing/ImageCache.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -38,7 +39,7 @@ public:
     /// Whether it holds a picture from the latest redraw.
     bool holdsPicture() const { return m_pictureKey.has_value(); }
     /// What the latest redraw painted anew below the overlay, in the view's coordinates: the part of its region that
-    /// the picture could not serve, or all of it.
+    /// the picture could not serve, or all of it. The elements that a drag draws over the picture do not count.
     const QRegion &repaintedArea() const { return m_repaintedArea; }
 
     /// The shadow is left out for the length of a pinch.
@@ -50,11 +51,13 @@ public:
 protected:
     bool event(QEvent *event) override;
     /// Keeps a picture of what lies below the overlay, and repaints in it only where an element or the view has
-    /// changed since. Every element that offers no drawing revision, follows the pointer or has its text edited in
-    /// place is repainted at every redraw; when none offers one, the view keeps no picture. The picture serves image
-    /// devices at any scale, on which the view lies a whole number of points from the corner. Without a picture to
-    /// mend, only a redraw of the whole view makes one, if the shared image budget can keep it; any other redraw paints
-    /// just its region.
+    /// changed since. Every element that offers no drawing revision, draws what follows the pointer or has its text
+    /// edited in place is repainted at every redraw; when none offers one, the view keeps no picture. While a drag
+    /// moves elements, the picture holds only what lies behind the backmost of them, and they and everything in front
+    /// of them are drawn over it in the region at every redraw, so that a step repaints nothing beneath them. The
+    /// picture serves image devices at any scale, on which the view lies a whole number of points from the corner.
+    /// Without a picture to mend, only a redraw of the whole view makes one, if the shared image budget can keep it;
+    /// any other redraw paints just its region.
     void paintBelowOverlay(QPainter &painter, const QRegion &region) override;
     void drawContent(QPainter &painter, const QRectF &dirtyRect) override;
     void drawOverlay(QPainter &painter, const QRectF &dirtyRect) override;
@@ -90,7 +93,15 @@ private:
     void paintAnew(QPainter &painter, const QRegion &region);
     /// The element as one that draws what follows the pointer, or null.
     QZInteractiveElement *asInteractive(EaselElement *element) const;
-    void drawElements(QPainter &painter);
+    /// How many of the elements, from the front, the running drag has the view draw over its picture: up to and with
+    /// the backmost that follows the pointer.
+    qsizetype followingCount(const EaselElementList &elements) const;
+    /// Draws, back to front, the elements from index `first` of the list up to and without `last`, those that
+    /// `reaches` says touch the area being painted.
+    void drawElements(QPainter &painter, qsizetype first, qsizetype last,
+                      const std::function<bool(const QRectF &)> &reaches);
+    /// Draws the first `count` elements over the picture in `region` of the view, as the content pass would.
+    void drawFollowing(QPainter &painter, const QRegion &region, qsizetype count);
     void drawHandles(QPainter &painter);
 
     EaselViewController &m_controller;
@@ -103,6 +114,8 @@ private:
     std::optional<size_t> m_pictureKey;
     QRegion m_repaintedArea;
     std::vector<DrawnElement> m_pictureElements;
+    /// While the picture is painted during a drag: how many elements, from the front, it leaves out.
+    qsizetype m_leftOutOfPicture = 0;
     /// Whether each class of element met so far is interactive. A class cannot change that, and the cast that tells it
     /// searches the class's whole hierarchy, which for thousands of elements at every redraw is not cheap.
     mutable std::vector<std::pair<const std::type_info *, bool>> m_interactiveClasses;

@@ -49,6 +49,9 @@ EaselMouseDragView::EaselMouseDragView(QWidget *parent)
 
 void EaselMouseDragView::setText(const QString &text)
 {
+    // A drag repeats the text at many steps, in which only the window moves.
+    if (text == m_text)
+        return;
     m_text = text;
     resize(sizeHint());
     update();

@@ -89,13 +89,17 @@ QHBoxLayout *EaselToolbarViewController::makeReadOuts()
     for (const auto &[quantity, name] : {std::pair(X, "X"), {Y, "Y"}, {W, "W"}, {H, "H"}}) {
         QLabel *label = makeLabel(QString(name) + u':');
         label->setFont(systemFont(ControlSize::compact, QFont::Bold));
-        QLabel *field = m_readOuts[quantity].field = makeLabel();
+        // Of a fixed size, so that a new text lays nothing out again: a label asks its window for that at every text
+        // unless its size is fixed both ways. It is as high as its one line, level with the name beside it.
+        QLabel *field = m_readOuts[quantity].field = makeLabel(QStringLiteral("0"));
+        field->setFixedHeight(field->sizeHint().height());
+        field->clear();
         field->setObjectName(name);
         if (quantity != X)
             leftStack->addSpacing(positionFieldSpace);
         leftStack->addWidget(label);
         leftStack->addSpacing(positionLabelSpace);
-        leftStack->addWidget(field);
+        leftStack->addWidget(field, 0, Qt::AlignVCenter);
     }
     return leftStack;
 }

@@ -145,6 +145,14 @@ std::optional<QRectF> CanvasInteraction::marqueeSelectionBounds() const
     return mouseDragOperation() == MouseDragOperation::marquee ? m_drag->extent() : std::nullopt;
 }
 
+EaselElementList CanvasInteraction::followingElements() const
+{
+    EaselElementList elements = m_drag ? m_drag->followingElements() : EaselElementList();
+    if (const auto editor = m_canvas.customScaleEditor(); editor && !elements.isEmpty())
+        elements += EaselElementList{editor, editor->editingTarget()};
+    return elements;
+}
+
 std::optional<QPointF> CanvasInteraction::pointerLocation() const
 {
     return m_viewPoint ? std::optional(m_canvas.scrollView()->mapToDocument(*m_viewPoint)) : std::nullopt;

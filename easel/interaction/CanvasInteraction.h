@@ -34,6 +34,8 @@ public:
     MouseDragOperation mouseDragOperation() const;
     bool isDragging() const { return m_drag != nullptr; }
     std::optional<QRectF> marqueeSelectionBounds() const;
+    /// Those of the running drag, with the other half of an open scale editor; none between drags.
+    EaselElementList followingElements() const;
     /// In canvas points; none while the pointer is elsewhere.
     std::optional<QPointF> pointerLocation() const;
 

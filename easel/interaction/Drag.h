@@ -1,5 +1,7 @@
 #pragma once
 
+#include <easel/canvas/EaselElementList.h>
+
 #include <QRectF>
 
 #include <optional>
@@ -41,6 +43,9 @@ public:
     virtual bool autoscrolls() const { return false; }
     /// The rectangle that the rulers and the toolbar follow, if any.
     virtual std::optional<QRectF> extent() const { return std::nullopt; }
+    /// The elements that follow the pointer, once they have begun to. The canvas keeps them out of its picture for the
+    /// length of the drag and draws them afresh at every step, over what lies beneath them.
+    virtual EaselElementList followingElements() const { return {}; }
 
     /// Runs once the drag has become the current one.
     virtual void begin(const PointerState &) {}

@@ -22,6 +22,11 @@ std::optional<QRectF> MoveDrag::extent() const
     return m_hasTravelled ? std::optional(m_canvas.selectedBoundingRect()) : std::nullopt;
 }
 
+EaselElementList MoveDrag::followingElements() const
+{
+    return m_hasTravelled ? m_move.elements() : EaselElementList();
+}
+
 void MoveDrag::begin(const PointerState &)
 {
     if (m_shouldDuplicate)

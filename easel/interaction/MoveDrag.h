@@ -16,6 +16,7 @@ public:
 
     bool autoscrolls() const override { return true; }
     std::optional<QRectF> extent() const override;
+    EaselElementList followingElements() const override;
     void begin(const PointerState &press) override;
     void update(const PointerState &pointer) override;
     void modifiersChanged(const PointerState &pointer) override;

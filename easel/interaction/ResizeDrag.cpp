@@ -24,6 +24,11 @@ ResizeDrag::ResizeDrag(EaselViewController &canvas, const PointerState &press, E
     , m_purpose(purpose)
 {}
 
+EaselElementList ResizeDrag::followingElements() const
+{
+    return m_hasTravelled ? EaselElementList{m_element} : EaselElementList();
+}
+
 std::optional<QRectF> ResizeDrag::extent() const
 {
     return m_hasTravelled ? std::optional(m_canvas.selectedBoundingRect()) : std::nullopt;

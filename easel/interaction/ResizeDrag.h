@@ -22,6 +22,7 @@ public:
 
     bool autoscrolls() const override { return true; }
     std::optional<QRectF> extent() const override;
+    EaselElementList followingElements() const override;
     void update(const PointerState &pointer) override;
     void modifiersChanged(const PointerState &pointer) override;
     void finish() override;

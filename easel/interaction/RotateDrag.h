@@ -19,6 +19,7 @@ public:
 
     bool autoscrolls() const override { return true; }
     std::optional<QRectF> extent() const override;
+    EaselElementList followingElements() const override { return {m_element}; }
     void begin(const PointerState &press) override { update(press); }
     void update(const PointerState &pointer) override;
     void finish() override;

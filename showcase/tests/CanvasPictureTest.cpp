@@ -200,6 +200,60 @@ std::ostream &operator<<(std::ostream &stream, const Difference &found)
 /// Levels that a drawing may differ by from another of the same state.
 constexpr int levelTolerance = 2;
 
+/// Gathers what the view's repaints paint anew below the overlay for as long as it lives.
+class RepaintWatch : public QObject
+{
+public:
+    explicit RepaintWatch(EaselDocumentView &view)
+        : m_view(view)
+    {
+        view.installEventFilter(this);
+    }
+    QRegion area() const { return m_paints > 0 ? m_area + m_view.repaintedArea() : QRegion(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The view still holds what the repaint before this one painted.
+        if (event->type() == QEvent::Paint && m_paints++ > 0)
+            m_area += m_view.repaintedArea();
+        return false;
+    }
+
+private:
+    EaselDocumentView &m_view;
+    int m_paints = 0;
+    QRegion m_area;
+};
+
+TEST_F(CanvasPictureTest, ADragStepShowsWhatAWholeRepaintDoesAndPaintsNothingBeneathTheDraggedAnew)
+{
+    // The picture lies behind the video and the badge and in front of the glow, and its shadow falls on both.
+    const QPointF start = centerOf("Picture");
+    const QPointF offsets[] = {{-40, 25}, {-90.5, 60.25}, {-130.75, 80.5}, {-60, 30}, {-61.25, 30.5}};
+    shown();
+    mouseDown(start);
+    for (int k = 0; k < int(std::size(offsets)); ++k) {
+        QImage step;
+        QRegion repainted;
+        {
+            const RepaintWatch watch(view());
+            mouseMove(start + offsets[k]);
+            step = shown();
+            repainted = watch.area();
+        }
+        // The first step takes the picture out of the kept one, where it lay until then.
+        EXPECT_EQ(repainted.isEmpty(), k > 0) << "step " << k;
+        const Difference found = difference(step, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "step " << k << ": " << found;
+        // Once more from the picture, so that the next step repaints only what it changes.
+        shown();
+    }
+    mouseUp(start + offsets[std::size(offsets) - 1]);
+    EXPECT_NE(element("Picture")->bounds().center(), start);
+    expectFresh("the end of a drag");
+}
+
 /// Random documents of every kind of element and effect, edited at random. After each edit the kept picture, and a
 /// random rectangle repainted alone, must show what a full repaint without the picture does. Each run is short enough
 /// for the sanitizers; QZ_RANDOM_SEED and QZ_RANDOM_STEPS replay one seed, or search longer.

@@ -97,6 +97,45 @@ TEST_F(ToolbarTest, ReadsOutPointerAndSelectionInTheHostsUnit)
     EXPECT_FALSE(CanvasInternals::verticalRulerView(*canvas.scrollView())->echoCursor());
 }
 
+/// Counts the requests to lay a widget out again.
+class LayoutRequests : public QObject
+{
+public:
+    explicit LayoutRequests(QWidget &widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+TEST_F(ToolbarTest, AReadOutOfNoGreaterWidthLeavesTheRowAsItIs)
+{
+    toolbar.setXPosition(100);
+    toolbar.setYPosition(200);
+    settle();
+    const LayoutRequests requests(toolbar);
+    QLabel *x = toolbar.findChild<QLabel *>("X");
+    const QRect place = x->geometry();
+    for (int step = 1; step <= 3; ++step) {
+        toolbar.setXPosition(100 + step);
+        toolbar.setYPosition(200 - step);
+        settle();
+    }
+    EXPECT_EQ(readOut(), "103.0pt 197.0pt ---- ----");
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(x->geometry(), place);
+
+    // A wider one widens every field.
+    toolbar.setXPosition(123456789);
+    settle();
+    EXPECT_GT(x->width(), place.width());
+    EXPECT_EQ(toolbar.findChild<QLabel *>("H")->width(), x->width());
+}
+
 TEST_F(ToolbarTest, ButtonsMirrorTheCanvas)
 {
     QTest::mouseClick(toolbar.rulerButton(), Qt::LeftButton);
