@@ -287,7 +287,7 @@ TEST_F(CanvasHostTest, ViewComesBackWherePanningLeftIt)
     ASSERT_TRUE(window.close());
 
     showcase::MainWindow next;
-    showAndActivate(next);
+    showAtOneSize(next);
     EXPECT_TRUE(isNear(next.canvasHost().canvas().visibleArea(), visible));
 }
 

@@ -78,7 +78,7 @@ TEST_F(DocumentTest, KeepsSlideTextFlagsGuidesAndCalendar)
     EXPECT_EQ(other.document().calendar().storedCalendar().events(0).name(), "Doors Shut");
     EXPECT_FALSE(read.undoManager()->canUndo());
 
-    showAndActivate(other);
+    showAtOneSize(other);
     const auto picture = [](showcase::MainWindow &shown) {
         shown.canvasHost().select({});
         return shown.canvasHost().canvas().positioningView()->grab().toImage();
@@ -274,7 +274,7 @@ TEST_F(DocumentTest, ClosingAsksOnlyAboutUnsavedEdits)
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(alerts.isEmpty());
 
-    showAndActivate(window);
+    showAtOneSize(window);
     ASSERT_TRUE(window.saveFile(path));
     const QByteArray saved = contentsOf(path);
     doubleClick(centerOf("Title"));
@@ -285,7 +285,7 @@ TEST_F(DocumentTest, ClosingAsksOnlyAboutUnsavedEdits)
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(contentsOf(path) == saved);
 
-    showAndActivate(window);
+    showAtOneSize(window);
     answer = "Save";
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(contentsOf(path).contains("Changed"));

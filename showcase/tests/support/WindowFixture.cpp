@@ -21,7 +21,21 @@ WindowFixture::WindowFixture()
         return AlertResponse{int(alert.buttons.indexOf(answer))};
     })
 {
-    showAndActivate(window);
+    showAtOneSize(window);
+}
+
+void WindowFixture::showAtOneSize(QWidget &shown)
+{
+    // What the test screen of 800 × 800 pixels leaves inside a window's frame at a scale of 1.
+    constexpr QSize size(796, 796);
+    // A window keeps itself on the screen as it is shown and as it first appears, but never below its minimum size.
+    const QSize minimum = shown.minimumSize();
+    shown.setMinimumSize(size.expandedTo(minimum));
+    shown.resize(size.expandedTo(minimum));
+    showAndActivate(shown);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    shown.setMinimumSize(minimum);
+    EXPECT_EQ(shown.size(), size.expandedTo(minimum));
 }
 
 showcase::SlideElementPtr WindowFixture::element(const QString &name)
@@ -98,7 +112,10 @@ void WindowFixture::choose(QPointF point, const QString &title)
     const QList<QAction *> items = menu->actions();
     const auto item = std::ranges::find(items, title, &QAction::iconText);
     ASSERT_NE(item, items.end());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+    // By the keys, since a menu taller than the screen's room takes more columns than fit, and some items lie beyond
+    // it.
+    menu->setActiveAction(*item);
+    QTest::keyClick(menu, Qt::Key_Return);
     settle();
     showAndActivate(window);
 }

@@ -37,6 +37,11 @@ protected:
     /// What the window holds of `widget` once pending events are handled: the pixels that lie wholly inside it, since
     /// at a fractional scale those at its edges are shared with its neighbours.
     QImage shownOf(const QWidget &widget);
+    /// Shows and activates `shown` at one size in points at every device scale, the size that the test screen gives it
+    /// at a scale of 1. That screen is a number of pixels, so its points grow fewer as the scale grows; a window kept
+    /// to them would show the canvas smaller, so that a point of input would span more canvas points and what reaches a
+    /// number of view points, such as snapping and handles, would reach further on the canvas.
+    static void showAtOneSize(QWidget &shown);
 
     /// Every alert so far, each answered with the button `answer`.
     QList<Alert> alerts;
