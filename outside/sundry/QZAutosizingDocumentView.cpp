@@ -170,6 +170,9 @@ void QZAutosizingDocumentView::paintEvent(QPaintEvent *event)
         return;
 
     QPainter painter(this);
+    // A grab of an empty rectangle still sends a paint event, onto a picture that nothing can paint on.
+    if (!painter.isActive())
+        return;
     paintBelowOverlay(painter, event->region());
     const QRectF dirtyRect = setDirtyRegion(event->region());
     runPass(painter, &QZAutosizingDocumentView::drawOverlay, dirtyRect, overlayClippingPath());

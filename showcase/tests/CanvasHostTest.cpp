@@ -222,6 +222,16 @@ TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)
     EXPECT_GT(withGlyphs, 2);
 }
 
+TEST_F(CanvasHostTest, AGrabOfAnEmptyRectangleOfTheCanvasGivesNothing)
+{
+    // Qt still sends the paint event, with a painter that cannot begin.
+    for (const QRect &nothing : {QRect(10, 10, 64, 0), QRect(10, 10, 0, 64)}) {
+        test::expectWarning("QWidget::paintEngine: Should no longer be called");
+        test::expectWarning("Paint device returned engine == 0");
+        EXPECT_TRUE(canvas.canvasView()->grab(nothing).isNull());
+    }
+}
+
 TEST_F(CanvasHostTest, AKeystrokeInPlaceRepaintsOnlyAroundTheText)
 {
     struct PaintedRegion : QObject
