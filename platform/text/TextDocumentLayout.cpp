@@ -500,6 +500,7 @@ void TextDocumentLayout::layOut()
     m_blockRects = blockRects(m_lines, m_blockLines, 0);
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
+    m_lineIndex.rebuild(m_lines, inkReach());
     finishLayout();
 }
 
@@ -576,14 +577,16 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
             start -= lineStart;
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
-    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(lines.size(), false));
+    const std::size_t addedLines = lines.size();
+    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(addedLines, false));
     splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
+    m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
+                       shift / m_unitsPerPoint);
     finishLayout();
 }
 
 void TextDocumentLayout::finishLayout()
 {
-    m_lineIndex.rebuild(m_lines, inkReach());
 
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
@@ -619,6 +622,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
     const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
 
     QTextLayout &layout = *block.layout();
+    layout.setCacheEnabled(m_keepsGlyphs);
     refitFonts(layout, block);
     layout.setTextOption(textOption(block, style));
     layout.setPosition({0, top});
@@ -775,37 +779,53 @@ std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
     return rect;
 }
 
+TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) const
+{
+    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
+    TextLine made;
+    const TextLine *line = &m_lines[lineIndex];
+    if (!m_hasSpans[lineIndex]) {
+        const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
+        const auto number = int(block - m_blockLines.begin());
+        addSpans(made, document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number]);
+        line = &made;
+    }
+    Covered covered{.isKnown = true};
+    for (const GlyphSpan &span : line->spans) {
+        if (!span.inkBounds().isNull()) {
+            unite(covered.glyphs, span.inkBounds());
+            unite(covered.painted, span.paintedBounds());
+        }
+    }
+    return covered;
+}
+
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
 {
     lineCount = std::min(lineCount, m_lines.size());
-    makeSpans(0, lineCount);
-    const auto cover = [](std::optional<QRectF> &covered, const TextLine &line, Reach reach) {
-        for (const GlyphSpan &span : line.spans) {
-            if (!span.inkBounds().isNull())
-                unite(covered, reach == Reach::glyphs ? span.inkBounds() : span.paintedBounds());
-        }
-    };
-    const auto add = [&rect](const std::optional<QRectF> &covered) {
-        if (covered)
-            rect = united(rect, *covered);
+    const auto add = [&rect, reach](const Covered &covered) {
+        if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
+            rect = united(rect, *part);
     };
     std::size_t block = 0;
     for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
-        Covered &covered = m_blockCovered[block];
-        if (!covered.isKnown) {
-            for (int line = m_blockLines[block]; line < m_blockLines[block + 1]; ++line) {
-                cover(covered.glyphs, m_lines[line], Reach::glyphs);
-                cover(covered.painted, m_lines[line], Reach::painted);
+        Covered &known = m_blockCovered[block];
+        if (!known.isKnown) {
+            for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+                const Covered part = covered(line);
+                for (auto [whole, of] :
+                     {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
+                    if (*of)
+                        unite(*whole, **of);
+                }
             }
-            covered.isKnown = true;
+            known.isKnown = true;
         }
-        add(reach == Reach::glyphs ? covered.glyphs : covered.painted);
+        add(known);
     }
     if (block < m_blockCovered.size()) {
-        std::optional<QRectF> partial;
         for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
-            cover(partial, m_lines[line], reach);
-        add(partial);
+            add(covered(line));
     }
     return rect;
 }

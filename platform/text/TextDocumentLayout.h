@@ -46,6 +46,9 @@ public:
     /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
     /// shows, and an edit lays out again only the paragraphs that it touched.
     void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
+    /// Keeps the glyphs that Qt shapes for each paragraph after laying it out, which costs memory in proportion to
+    /// the text: measuring what a text's glyphs cover then does not shape all of it again.
+    void setKeepsGlyphs(bool keeps) { m_keepsGlyphs = keeps; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
     std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
     /// The rects of the leading @p lineCount lines united; none for none.
@@ -102,6 +105,9 @@ private:
     /// How far the ink of a line may reach above or below its rect, in points.
     double inkReach() const;
     void finishLayout();
+    struct Covered;
+    /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
+    Covered covered(std::size_t lineIndex) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
@@ -124,6 +130,7 @@ private:
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
+    bool m_keepsGlyphs = false;
     bool m_isSettingText = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
