@@ -6,11 +6,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QRawFont>
 #include <QTextCharFormat>
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 
+class QTextFragment;
 class QTextLayout;
 class QTextLine;
 
@@ -106,8 +109,28 @@ private:
     double inkReach() const;
     void finishLayout();
     struct Covered;
+    /// How far glyphs may reach beyond their advances, and above and below their baseline, in layout units.
+    struct FontReach
+    {
+        QRawFont font;
+        double before = 0;
+        double after = 0;
+        double above = 0;
+        double below = 0;
+        /// Whether each of the first 256 characters has a glyph in the font, once asked.
+        mutable std::array<qint8, 256> hasGlyph{};
+
+        bool supports(QStringView text) const;
+        void include(const FontReach &other);
+    };
     /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
     Covered covered(std::size_t lineIndex) const;
+    /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
+    const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
+    /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
+    std::optional<FontReach> blockReach(const QTextBlock &block, const Marker &marker) const;
+    /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
+    QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const FontReach &reach) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
@@ -124,6 +147,8 @@ private:
     {
         std::optional<QRectF> glyphs;
         std::optional<QRectF> painted;
+        /// What holds the lines that were not measured, because it lay inside what was asked about already.
+        std::optional<QRectF> unmeasured;
         bool isKnown = false;
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
@@ -136,6 +161,8 @@ private:
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.
     mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
+    /// For each char format that the document holds, by index, how far its font's glyphs reach.
+    mutable std::unordered_map<int, std::optional<FontReach>> m_fontReaches;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;
