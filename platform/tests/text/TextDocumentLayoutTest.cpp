@@ -61,7 +61,8 @@ TEST(TextDocumentLayout, EnclosesWhatEveryLineCoversWithoutMeasuringEachOne)
     TextAttributes underlined = styled(Qt::AlignLeft);
     underlined.underlineStyle = UnderlineStyle::single;
     AttributedText mixed = paragraphs(styled(Qt::AlignHCenter), 6);
-    mixed.append(QStringLiteral("one huge line\n"), styled(Qt::AlignHCenter, 60, true));
+    // A line in the middle whose first letter reaches further left than any.
+    mixed.append(QStringLiteral("juts out\n"), styled(Qt::AlignLeft, 60, true));
     mixed.append(QStringLiteral("and an underlined one\n"), underlined);
     mixed.append(paragraphs(styled(Qt::AlignHCenter, 14, true), 6).string(), styled(Qt::AlignHCenter, 14, true));
     const struct
@@ -74,6 +75,10 @@ TEST(TextDocumentLayout, EnclosesWhatEveryLineCoversWithoutMeasuringEachOne)
         {"right-aligned and italic", paragraphs(styled(Qt::AlignRight, 24, true), 30)},
         {"in several styles", mixed},
     };
+    const QRectF mixedLines = Laid(mixed).layout->linesRect(std::numeric_limits<std::size_t>::max()).value();
+    const QRectF mixedGlyphs =
+        measuredOneByOne(mixed, Laid(mixed).layout->lines().size(), TextDocumentLayout::Reach::glyphs);
+    ASSERT_LT(mixedGlyphs.left(), mixedLines.left() - 1);
     for (const auto &[name, text] : cases) {
         SCOPED_TRACE(name);
         Laid laid(text);
