@@ -819,11 +819,8 @@ bool TextDocumentLayout::FontReach::supports(QStringView text) const
         char32_t code = character;
         if (QChar::isHighSurrogate(character) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(character, text[++i].unicode());
-        // Marks take their place from the letters that they go with, and right-to-left runs are reordered.
-        const QChar::Direction direction = QChar::direction(code);
-        if (QChar::isMark(code) || direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN
-            || direction == QChar::DirRLE || direction == QChar::DirRLO || direction == QChar::DirRLI
-            || direction == QChar::DirFSI || !font.supportsCharacter(uint(code)))
+        // A mark takes its place from the letter that it goes with, which may lie on another line.
+        if (QChar::isMark(code) || !font.supportsCharacter(uint(code)))
             return false;
     }
     return true;
@@ -898,42 +895,16 @@ std::optional<TextDocumentLayout::FontReach> TextDocumentLayout::blockReach(cons
     return total;
 }
 
-std::optional<TextDocumentLayout::LineInk> TextDocumentLayout::lineInk(std::size_t lineIndex, const QTextBlock &block,
-                                                                       const QString &text,
-                                                                       const FontReach &reach) const
+QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &block, const FontReach &reach) const
 {
-    // The glyphs of a line have their origins between the ends of its advances, and their baselines within it. Past
-    // its first few characters and before its last few, they are far enough from either end that no glyph of the
-    // font reaches beyond it: only the glyphs at the ends are measured.
-    constexpr int measuredAtEnds = 4;
+    // The glyphs of a line have their origins between the ends of its advances, and their baselines within it.
     const QTextLayout &layout = *block.layout();
     const QTextLine line = layout.lineAt(int(lineIndex) - m_blockLines[std::size_t(block.blockNumber())]);
-    const int start = line.textStart();
-    int end = start + line.textLength();
-    while (end > start && text[end - 1].isSpace())
-        --end;
-    const int headEnd = std::min(end, start + measuredAtEnds);
-    const int tailStart = std::max(headEnd, end - measuredAtEnds);
-    const QRectF advances = line.naturalTextRect();
-    if (line.cursorToX(headEnd) - advances.left() < reach.before
-        || advances.right() - line.cursorToX(tailStart) < reach.after)
-        return std::nullopt;
-
-    const QPointF origin = layout.position();
-    LineInk ink;
-    ink.unmeasured = QRectF(QPointF(advances.left(), line.y() - reach.above) + origin,
-                            QPointF(advances.right(), line.y() + line.height() + reach.below) + origin);
-    ink.unmeasured = {ink.unmeasured.topLeft() / m_unitsPerPoint, ink.unmeasured.bottomRight() / m_unitsPerPoint};
-    for (const TextRange range : {TextRange{start, headEnd - start}, TextRange{tailStart, end - tailStart}}) {
-        const QList<QGlyphRun> runs =
-            range.isEmpty() ? QList<QGlyphRun>() : line.glyphRuns(range.location, range.length);
-        if (runs.isEmpty())
-            continue;
-        if (const QRectF covered = GlyphSpan({}, runs, origin, m_unitsPerPoint, m_outlines).inkBounds();
-            !covered.isNull())
-            unite(ink.measured, covered);
-    }
-    return ink;
+    const QRectF advances = line.naturalTextRect().translated(layout.position());
+    const QRectF bound(
+        QPointF(advances.left() - reach.before, layout.position().y() + line.y() - reach.above),
+        QPointF(advances.right() + reach.after, layout.position().y() + line.y() + line.height() + reach.below));
+    return {bound.topLeft() / m_unitsPerPoint, bound.bottomRight() / m_unitsPerPoint};
 }
 
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
@@ -956,16 +927,10 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (!known.isKnown) {
             const std::optional<FontReach> bounded =
                 isUnmeasuredOutside ? std::nullopt : blockReach(textBlock, m_markers[block]);
-            const QString blockText = bounded ? textBlock.text() : QString();
             for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
                 if (bounded) {
-                    const std::optional<LineInk> ink = lineInk(line, textBlock, blockText, *bounded);
-                    if (ink && containsRect(rect, ink->unmeasured)) {
-                        unite(known.unmeasured, ink->unmeasured);
-                        if (ink->measured) {
-                            unite(known.glyphs, *ink->measured);
-                            unite(known.painted, *ink->measured);
-                        }
+                    if (const QRectF bound = inkBound(line, textBlock, *bounded); containsRect(rect, bound)) {
+                        unite(known.unmeasured, bound);
                         continue;
                     }
                 }

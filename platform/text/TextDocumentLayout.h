@@ -129,15 +129,8 @@ private:
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
     /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
     std::optional<FontReach> blockReach(const QTextBlock &block, const Marker &marker) const;
-    struct LineInk
-    {
-        QRectF unmeasured;              ///< Holds the glyphs that were not measured.
-        std::optional<QRectF> measured; ///< What the others cover.
-    };
-    /// What the glyphs of the line at @p lineIndex of @p block, whose characters are @p text, cover, in @p reach,
-    /// measured only at its ends; none where its ends are too short for that.
-    std::optional<LineInk> lineInk(std::size_t lineIndex, const QTextBlock &block, const QString &text,
-                                   const FontReach &reach) const;
+    /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
+    QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const FontReach &reach) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
