@@ -588,7 +588,6 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
 
 void TextDocumentLayout::finishLayout()
 {
-
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
     Q_EMIT documentSizeChanged(m_size);
