@@ -82,7 +82,17 @@ void AttributedText::splice(TextRange range, const AttributedText &replacement)
         const TextRange part = run.range.intersected({range.end(), length() - range.end()});
         addRun(runs, {part.location + shift, part.length}, run.attributes);
     }
-    m_string.replace(range.location, range.length, replacement.m_string);
+    if (m_string.isDetached()) {
+        m_string.replace(range.location, range.length, replacement.m_string);
+    } else {
+        // Qt would copy the shared string whole and then move its tail.
+        QString spliced;
+        spliced.reserve(length() + shift);
+        spliced.append(QStringView(m_string).first(range.location));
+        spliced.append(replacement.m_string);
+        spliced.append(QStringView(m_string).sliced(range.end()));
+        m_string = std::move(spliced);
+    }
     m_runs = std::move(runs);
 }
 

@@ -75,6 +75,10 @@ TEST(AttributedText, SpliceKeepsTheAttributesOfEitherSideAndJoinsRunsAtTheSeams)
         EXPECT_EQ(spliced.string(), string);
         EXPECT_EQ(spliced.runs(), runs) << string;
     }
+    AttributedText alone("abcd", red);
+    alone.splice({1, 2}, replacement);
+    EXPECT_EQ(alone.string(), "aXYd") << "a text that shares nothing is changed in place";
+    EXPECT_EQ(alone.runs(), (Runs{{{0, 1}, red}, {{1, 1}, blue}, {{2, 2}, red}}));
     text.splice({1, 1}, AttributedText());
     EXPECT_EQ(text.runs(), (Runs{{{0, 1}, red}, {{1, 2}, blue}}));
     EXPECT_EQ(original.string(), "abcd") << "a copy that shared the text keeps it";
