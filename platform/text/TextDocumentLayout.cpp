@@ -807,25 +807,28 @@ bool TextDocumentLayout::FontReach::supports(QStringView text) const
         // A soft hyphen may show a hyphen at the end of its line.
         if (character == QChar::SoftHyphen)
             return false;
-        if (character < hasGlyph.size()) {
-            qint8 &has = hasGlyph[character];
-            if (has == 0)
-                has = font.supportsCharacter(QChar(character)) ? 1 : -1;
-            if (has < 0)
-                return false;
-            continue;
-        }
         char32_t code = character;
         if (QChar::isHighSurrogate(character) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(character, text[++i].unicode());
         // A mark takes its place from the letter that it goes with, which may lie on another line.
-        if (QChar::isMark(code) || !font.supportsCharacter(uint(code)))
+        const auto isDrawnByFont = [&] { return !QChar::isMark(code) && font.supportsCharacter(uint(code)); };
+        if (code != character) {
+            if (!isDrawnByFont())
+                return false;
+            continue;
+        }
+        if (hasGlyph.empty())
+            hasGlyph.resize(0x10000);
+        qint8 &has = hasGlyph[character];
+        if (has == 0)
+            has = isDrawnByFont() ? 1 : -1;
+        if (has < 0)
             return false;
     }
     return true;
 }
 
-void TextDocumentLayout::FontReach::include(const FontReach &other)
+void TextDocumentLayout::Reaches::include(const Reaches &other)
 {
     before = std::max(before, other.before);
     after = std::max(after, other.after);
@@ -866,20 +869,21 @@ const std::optional<TextDocumentLayout::FontReach> &TextDocumentLayout::fontReac
     // Glyphs are measured by the control points of their outlines, which may lie beyond the figures of the font.
     const double margin = raw.pixelSize() / 10;
     reach = FontReach{.font = raw,
-                      .before = std::max(0.0, -leastLeftBearing * scale) + margin,
-                      .after = std::max(0.0, -leastRightBearing * scale) + margin,
-                      .above = std::max(0.0, highest * scale) + margin,
-                      .below = std::max(0.0, -lowest * scale) + margin};
+                      .reaches = {.before = std::max(0.0, -leastLeftBearing * scale) + margin,
+                                  .after = std::max(0.0, -leastRightBearing * scale) + margin,
+                                  .above = std::max(0.0, highest * scale) + margin,
+                                  .below = std::max(0.0, -lowest * scale) + margin},
+                      .hasGlyph = {}};
     return reach;
 }
 
-std::optional<TextDocumentLayout::FontReach> TextDocumentLayout::blockReach(const QTextBlock &block,
-                                                                            const Marker &marker) const
+std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block,
+                                                                          const Marker &marker) const
 {
     if (m_mayHaveStaleFonts || !marker.glyphRuns.isEmpty() || !block.layout()->preeditAreaText().isEmpty()
         || styleOf(block).alignment.testFlag(Qt::AlignJustify))
         return std::nullopt;
-    std::optional<FontReach> total;
+    std::optional<Reaches> total;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const std::optional<FontReach> &reach = fontReach(fragment);
@@ -887,14 +891,14 @@ std::optional<TextDocumentLayout::FontReach> TextDocumentLayout::blockReach(cons
         if (!reach || !reach->supports(fragment.text()))
             return std::nullopt;
         if (total)
-            total->include(*reach);
+            total->include(reach->reaches);
         else
-            total.emplace(*reach);
+            total = reach->reaches;
     }
     return total;
 }
 
-QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &block, const FontReach &reach) const
+QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const
 {
     // The glyphs of a line have their origins between the ends of its advances, and their baselines within it.
     const QTextLayout &layout = *block.layout();
@@ -924,7 +928,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (isUnmeasuredOutside)
             known = {};
         if (!known.isKnown) {
-            const std::optional<FontReach> bounded =
+            const std::optional<Reaches> bounded =
                 isUnmeasuredOutside ? std::nullopt : blockReach(textBlock, m_markers[block]);
             for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
                 if (bounded) {

@@ -9,9 +9,9 @@
 #include <QRawFont>
 #include <QTextCharFormat>
 
-#include <array>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QTextFragment;
 class QTextLayout;
@@ -109,28 +109,33 @@ private:
     double inkReach() const;
     void finishLayout();
     struct Covered;
-    /// How far glyphs may reach beyond their advances, and above and below their baseline, in layout units.
-    struct FontReach
+    /// How far glyphs may reach beyond their advances, and above and below their line, in layout units.
+    struct Reaches
     {
-        QRawFont font;
         double before = 0;
         double after = 0;
         double above = 0;
         double below = 0;
-        /// Whether each of the first 256 characters has a glyph in the font, once asked.
-        mutable std::array<qint8, 256> hasGlyph{};
+
+        void include(const Reaches &other);
+    };
+    struct FontReach
+    {
+        QRawFont font;
+        Reaches reaches;
+        /// Whether each character of the basic plane has a glyph in the font, once asked.
+        mutable std::vector<qint8> hasGlyph;
 
         bool supports(QStringView text) const;
-        void include(const FontReach &other);
     };
     /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
     Covered covered(std::size_t lineIndex) const;
     /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
     /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
-    std::optional<FontReach> blockReach(const QTextBlock &block, const Marker &marker) const;
+    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker) const;
     /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
-    QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const FontReach &reach) const;
+    QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
