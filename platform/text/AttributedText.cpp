@@ -28,21 +28,32 @@ const TextAttributes &AttributedText::attributesAt(int index) const
 
 void AttributedText::append(const QString &string, const TextAttributes &attributes)
 {
+    append(QStringView(string), attributes);
+}
+
+void AttributedText::append(QStringView string, const TextAttributes &attributes)
+{
     if (string.isEmpty())
         return;
-    const TextRange range{length(), int(string.size())};
-    if (!m_runs.isEmpty() && m_runs.constLast().attributes == attributes)
-        m_runs.last().range.length += range.length;
-    else
-        m_runs.append({range, attributes});
+    addRun(m_runs, {length(), int(string.size())}, attributes);
     m_string += string;
+}
+
+void AttributedText::addRun(QList<Run> &runs, TextRange range, const TextAttributes &attributes)
+{
+    if (range.isEmpty())
+        return;
+    if (!runs.isEmpty() && runs.constLast().attributes == attributes)
+        runs.last().range.length += range.length;
+    else
+        runs.append({range, attributes});
 }
 
 void AttributedText::appendSlice(const AttributedText &source, TextRange range)
 {
     for (const Run &run : source.m_runs) {
         const TextRange part = range.intersected(run.range);
-        append(source.m_string.mid(part.location, part.length), run.attributes);
+        append(QStringView(source.m_string).sliced(part.location, part.length), run.attributes);
     }
 }
 
@@ -58,13 +69,31 @@ void AttributedText::replace(TextRange range, const QString &string)
 
 void AttributedText::splice(TextRange range, const AttributedText &replacement)
 {
+    // The string is changed in place, so that a long text that nothing else shares is not copied for a keystroke.
     range = range.intersected(fullRange());
-    AttributedText result;
-    result.m_string.reserve(length() - range.length + replacement.length());
-    result.appendSlice(*this, {0, range.location});
-    result.appendSlice(replacement, replacement.fullRange());
-    result.appendSlice(*this, {range.end(), length()});
-    *this = std::move(result);
+    const int shift = replacement.length() - range.length;
+    QList<Run> runs;
+    runs.reserve(m_runs.size() + replacement.m_runs.size());
+    for (const Run &run : std::as_const(m_runs))
+        addRun(runs, run.range.intersected({0, range.location}), run.attributes);
+    for (const Run &run : replacement.m_runs)
+        addRun(runs, {run.range.location + range.location, run.range.length}, run.attributes);
+    for (const Run &run : std::as_const(m_runs)) {
+        const TextRange part = run.range.intersected({range.end(), length() - range.end()});
+        addRun(runs, {part.location + shift, part.length}, run.attributes);
+    }
+    if (m_string.isDetached()) {
+        m_string.replace(range.location, range.length, replacement.m_string);
+    } else {
+        // Qt would copy the shared string whole and then move its tail.
+        QString spliced;
+        spliced.reserve(length() + shift);
+        spliced.append(QStringView(m_string).first(range.location));
+        spliced.append(replacement.m_string);
+        spliced.append(QStringView(m_string).sliced(range.end()));
+        m_string = std::move(spliced);
+    }
+    m_runs = std::move(runs);
 }
 
 AttributedText AttributedText::slice(TextRange range) const

@@ -66,6 +66,9 @@ public:
     bool operator==(const AttributedText &) const = default;
 
 private:
+    void append(QStringView string, const TextAttributes &attributes);
+    /// Appends @p range to @p runs, as part of the run before it where their attributes are the same.
+    static void addRun(QList<Run> &runs, TextRange range, const TextAttributes &attributes);
     void appendSlice(const AttributedText &source, TextRange range);
 
     QString m_string;

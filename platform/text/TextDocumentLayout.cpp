@@ -151,6 +151,7 @@ void TextDocumentLayout::useResolution(double unitsPerPoint)
 {
     m_unitsPerPoint = unitsPerPoint;
     m_refits.clear();
+    m_fontReaches.clear();
     constexpr double pointsPerMeter = 72 / 0.0254;
     m_device.setDotsPerMeterX(qRound(pointsPerMeter * m_unitsPerPoint));
     m_device.setDotsPerMeterY(m_device.dotsPerMeterX());
@@ -500,6 +501,7 @@ void TextDocumentLayout::layOut()
     m_blockRects = blockRects(m_lines, m_blockLines, 0);
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
+    m_lineIndex.rebuild(m_lines, inkReach());
     finishLayout();
 }
 
@@ -548,7 +550,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
             (*rect)->translate(0, shift / m_unitsPerPoint);
     }
     for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
-        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted}) {
+        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted, &covered->unmeasured}) {
             if (*rect)
                 (*rect)->translate(0, shift / m_unitsPerPoint);
         }
@@ -576,15 +578,16 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
             start -= lineStart;
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
-    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(lines.size(), false));
+    const std::size_t addedLines = lines.size();
+    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(addedLines, false));
     splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
+    m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
+                       shift / m_unitsPerPoint);
     finishLayout();
 }
 
 void TextDocumentLayout::finishLayout()
 {
-    m_lineIndex.rebuild(m_lines, inkReach());
-
     const QSizeF size = QSizeF(m_container.size.width(), m_lines.back().rect.bottom()) * m_unitsPerPoint;
     m_size = size.boundedTo({largestExtentInUnits, TextContainer::unlimited});
     Q_EMIT documentSizeChanged(m_size);
@@ -619,6 +622,7 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
     const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
 
     QTextLayout &layout = *block.layout();
+    layout.setCacheEnabled(m_keepsGlyphs);
     refitFonts(layout, block);
     layout.setTextOption(textOption(block, style));
     layout.setPosition({0, top});
@@ -775,37 +779,178 @@ std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
     return rect;
 }
 
+TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) const
+{
+    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
+    TextLine made;
+    const TextLine *line = &m_lines[lineIndex];
+    if (!m_hasSpans[lineIndex]) {
+        const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
+        const auto number = int(block - m_blockLines.begin());
+        addSpans(made, document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number]);
+        line = &made;
+    }
+    Covered covered{.isKnown = true};
+    for (const GlyphSpan &span : line->spans) {
+        if (!span.inkBounds().isNull()) {
+            unite(covered.glyphs, span.inkBounds());
+            unite(covered.painted, span.paintedBounds());
+        }
+    }
+    return covered;
+}
+
+bool TextDocumentLayout::FontReach::supports(QStringView text) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t character = text[i].unicode();
+        // A soft hyphen may show a hyphen at the end of its line.
+        if (character == QChar::SoftHyphen)
+            return false;
+        char32_t code = character;
+        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(character, text[++i].unicode());
+        // A mark takes its place from the letter that it goes with, which may lie on another line.
+        const auto isDrawnByFont = [&] { return !QChar::isMark(code) && font.supportsCharacter(uint(code)); };
+        if (code != character) {
+            if (!isDrawnByFont())
+                return false;
+            continue;
+        }
+        if (hasGlyph.empty())
+            hasGlyph.resize(0x10000);
+        qint8 &has = hasGlyph[character];
+        if (has == 0)
+            has = isDrawnByFont() ? 1 : -1;
+        if (has < 0)
+            return false;
+    }
+    return true;
+}
+
+void TextDocumentLayout::Reaches::include(const Reaches &other)
+{
+    before = std::max(before, other.before);
+    after = std::max(after, other.after);
+    above = std::max(above, other.above);
+    below = std::max(below, other.below);
+}
+
+const std::optional<TextDocumentLayout::FontReach> &TextDocumentLayout::fontReach(const QTextFragment &fragment) const
+{
+    if (const auto found = m_fontReaches.find(fragment.charFormatIndex()); found != m_fontReaches.end())
+        return found->second;
+    std::optional<FontReach> &reach = m_fontReaches[fragment.charFormatIndex()];
+    const QTextCharFormat format = fragment.charFormat();
+    const TextAttributes attributes = attributesOf(format);
+    const QFont font = format.font();
+    // Underlines, strokes and shadows reach further, and spacing moves glyphs off the advances of their font.
+    if (attributes.underlineStyle.value_or(UnderlineStyle::none) != UnderlineStyle::none
+        || attributes.strokeWidth.value_or(0) != 0 || attributes.shadow || font.letterSpacing() != 0
+        || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return reach;
+
+    // The font's own figures bound every glyph in it: the box of all glyphs, and the least side bearings.
+    const QRawFont raw = QRawFont::fromFont(QFont(font, &m_device));
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    const QByteArray horizontal = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    if (head.size() < 44 || horizontal.size() < 16)
+        return reach;
+    const auto read = [](const QByteArray &table, int offset) {
+        return qint16(quint16(uchar(table[offset])) << 8 | uchar(table[offset + 1]));
+    };
+    const int unitsPerEm = quint16(read(head, 18));
+    const qint16 values[] = {read(head, 38), read(head, 42), read(horizontal, 12), read(horizontal, 14)};
+    const auto isPlausible = [unitsPerEm](qint16 value) { return std::abs(int(value)) < 4 * unitsPerEm; };
+    if (unitsPerEm == 0 || !std::ranges::all_of(values, isPlausible))
+        return reach;
+    const auto [lowest, highest, leastLeftBearing, leastRightBearing] = values;
+    const double scale = raw.pixelSize() / unitsPerEm;
+    // Glyphs are measured by the control points of their outlines, which may lie beyond the figures of the font.
+    const double margin = raw.pixelSize() / 10;
+    reach = FontReach{.font = raw,
+                      .reaches = {.before = std::max(0.0, -leastLeftBearing * scale) + margin,
+                                  .after = std::max(0.0, -leastRightBearing * scale) + margin,
+                                  .above = std::max(0.0, highest * scale) + margin,
+                                  .below = std::max(0.0, -lowest * scale) + margin},
+                      .hasGlyph = {}};
+    return reach;
+}
+
+std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block,
+                                                                          const Marker &marker) const
+{
+    if (m_mayHaveStaleFonts || !marker.glyphRuns.isEmpty() || !block.layout()->preeditAreaText().isEmpty()
+        || styleOf(block).alignment.testFlag(Qt::AlignJustify))
+        return std::nullopt;
+    std::optional<Reaches> total;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const std::optional<FontReach> &reach = fontReach(fragment);
+        // A character that the font lacks comes from another font, whose glyphs may reach further.
+        if (!reach || !reach->supports(fragment.text()))
+            return std::nullopt;
+        if (total)
+            total->include(reach->reaches);
+        else
+            total = reach->reaches;
+    }
+    return total;
+}
+
+QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const
+{
+    // The glyphs of a line have their origins between the ends of its advances, and their baselines within it.
+    const QTextLayout &layout = *block.layout();
+    const QTextLine line = layout.lineAt(int(lineIndex) - m_blockLines[std::size_t(block.blockNumber())]);
+    const QRectF advances = line.naturalTextRect().translated(layout.position());
+    const QRectF bound(
+        QPointF(advances.left() - reach.before, layout.position().y() + line.y() - reach.above),
+        QPointF(advances.right() + reach.after, layout.position().y() + line.y() + line.height() + reach.below));
+    return {bound.topLeft() / m_unitsPerPoint, bound.bottomRight() / m_unitsPerPoint};
+}
+
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
 {
     lineCount = std::min(lineCount, m_lines.size());
-    makeSpans(0, lineCount);
-    const auto cover = [](std::optional<QRectF> &covered, const TextLine &line, Reach reach) {
-        for (const GlyphSpan &span : line.spans) {
-            if (!span.inkBounds().isNull())
-                unite(covered, reach == Reach::glyphs ? span.inkBounds() : span.paintedBounds());
-        }
-    };
-    const auto add = [&rect](const std::optional<QRectF> &covered) {
-        if (covered)
-            rect = united(rect, *covered);
+    const auto add = [&rect, reach](const Covered &covered) {
+        if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
+            rect = united(rect, *part);
     };
     std::size_t block = 0;
-    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount; ++block) {
-        Covered &covered = m_blockCovered[block];
-        if (!covered.isKnown) {
-            for (int line = m_blockLines[block]; line < m_blockLines[block + 1]; ++line) {
-                cover(covered.glyphs, m_lines[line], Reach::glyphs);
-                cover(covered.painted, m_lines[line], Reach::painted);
+    QTextBlock textBlock = document()->begin();
+    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount;
+         ++block, textBlock = textBlock.next()) {
+        Covered &known = m_blockCovered[block];
+        // Lines that lie well inside what is asked about need not be measured; they are, where that is asked
+        // about another time and they no longer do.
+        const bool isUnmeasuredOutside = known.unmeasured && !containsRect(rect, *known.unmeasured);
+        if (isUnmeasuredOutside)
+            known = {};
+        if (!known.isKnown) {
+            const std::optional<Reaches> bounded =
+                isUnmeasuredOutside ? std::nullopt : blockReach(textBlock, m_markers[block]);
+            for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+                if (bounded) {
+                    if (const QRectF bound = inkBound(line, textBlock, *bounded); containsRect(rect, bound)) {
+                        unite(known.unmeasured, bound);
+                        continue;
+                    }
+                }
+                const Covered part = covered(line);
+                for (auto [whole, of] :
+                     {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
+                    if (*of)
+                        unite(*whole, **of);
+                }
             }
-            covered.isKnown = true;
+            known.isKnown = true;
         }
-        add(reach == Reach::glyphs ? covered.glyphs : covered.painted);
+        add(known);
     }
     if (block < m_blockCovered.size()) {
-        std::optional<QRectF> partial;
         for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
-            cover(partial, m_lines[line], reach);
-        add(partial);
+            add(covered(line));
     }
     return rect;
 }

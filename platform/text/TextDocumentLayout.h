@@ -6,11 +6,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QRawFont>
 #include <QTextCharFormat>
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
+class QTextFragment;
 class QTextLayout;
 class QTextLine;
 
@@ -46,6 +49,9 @@ public:
     /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
     /// shows, and an edit lays out again only the paragraphs that it touched.
     void setSpansOnDemand(bool onDemand) { m_spansOnDemand = onDemand; }
+    /// Keeps the glyphs that Qt shapes for each paragraph after laying it out, which costs memory in proportion to
+    /// the text: measuring what a text's glyphs cover then does not shape all of it again.
+    void setKeepsGlyphs(bool keeps) { m_keepsGlyphs = keeps; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
     std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
     /// The rects of the leading @p lineCount lines united; none for none.
@@ -102,6 +108,34 @@ private:
     /// How far the ink of a line may reach above or below its rect, in points.
     double inkReach() const;
     void finishLayout();
+    struct Covered;
+    /// How far glyphs may reach beyond their advances, and above and below their line, in layout units.
+    struct Reaches
+    {
+        double before = 0;
+        double after = 0;
+        double above = 0;
+        double below = 0;
+
+        void include(const Reaches &other);
+    };
+    struct FontReach
+    {
+        QRawFont font;
+        Reaches reaches;
+        /// Whether each character of the basic plane has a glyph in the font, once asked.
+        mutable std::vector<qint8> hasGlyph;
+
+        bool supports(QStringView text) const;
+    };
+    /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
+    Covered covered(std::size_t lineIndex) const;
+    /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
+    const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
+    /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
+    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker) const;
+    /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
+    QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
@@ -118,17 +152,22 @@ private:
     {
         std::optional<QRectF> glyphs;
         std::optional<QRectF> painted;
+        /// What holds the lines that were not measured, because it lay inside what was asked about already.
+        std::optional<QRectF> unmeasured;
         bool isKnown = false;
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
+    bool m_keepsGlyphs = false;
     bool m_isSettingText = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.
     mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
+    /// For each char format that the document holds, by index, how far its font's glyphs reach.
+    mutable std::unordered_map<int, std::optional<FontReach>> m_fontReaches;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;

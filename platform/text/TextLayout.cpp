@@ -34,6 +34,8 @@ struct TextLayout::Data
         document->setUndoRedoEnabled(false);
         layout = new TextDocumentLayout(document.get(), container);
         layout->setSpansOnDemand(true);
+        // Its bounds are asked for at once, and take every line's glyphs.
+        layout->setKeepsGlyphs(true);
     }
 
     const std::vector<TextLine> &lines() const { return layout->lines(); }

@@ -251,6 +251,7 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
 
 void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
 {
+    m_reach = reach;
     m_greatestBottom.resize(lines.size());
     m_leastTop.resize(lines.size());
     m_lowestBottom.resize(lines.size());
@@ -263,6 +264,59 @@ void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
     double top = std::numeric_limits<double>::infinity();
     for (std::size_t i = lines.size(); i-- > 0;)
         m_leastTop[i] = top = std::min(top, lines[i].rect.top() - reach);
+}
+
+void LineIndex::update(std::span<const TextLine> lines, double reach, std::size_t first, std::size_t removed,
+                       std::size_t added, double shift)
+{
+    if (reach != m_reach || first + removed > m_lowestBottom.size()
+        || m_lowestBottom.size() - removed + added != lines.size())
+        return rebuild(lines, reach);
+
+    const auto makeRoom = [&](std::vector<double> &values) {
+        if (added == removed)
+            return;
+        const auto at = values.begin() + std::ptrdiff_t(first);
+        if (added < removed)
+            values.erase(at, at + std::ptrdiff_t(removed - added));
+        else
+            values.insert(at, added - removed, 0);
+    };
+    makeRoom(m_greatestBottom);
+    makeRoom(m_leastTop);
+    makeRoom(m_lowestBottom);
+    const std::size_t below = first + added;
+
+    // The lowest bottoms are worked out again until one below the change is its own line's, which it was before the
+    // change too: from there on they are those of the lines below alone, which only moved.
+    const auto isNearlyEqual = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
+    double lowest = first > 0 ? m_lowestBottom[first - 1] : -std::numeric_limits<double>::infinity();
+    std::size_t i = first;
+    for (; i < lines.size(); ++i) {
+        const double bottom = lines[i].rect.bottom();
+        if (i >= below && bottom >= lowest && isNearlyEqual(m_lowestBottom[i] + shift, bottom))
+            break;
+        lowest = std::max(lowest, bottom);
+        m_lowestBottom[i] = lowest;
+        m_greatestBottom[i] = lowest + reach;
+    }
+    if (shift != 0) {
+        for (; i < lines.size(); ++i) {
+            m_lowestBottom[i] += shift;
+            m_greatestBottom[i] += shift;
+        }
+        for (std::size_t j = below; j < lines.size(); ++j)
+            m_leastTop[j] += shift;
+    }
+
+    // The least tops above the change are worked out again until one comes out as it was.
+    double top = below < lines.size() ? m_leastTop[below] : std::numeric_limits<double>::infinity();
+    for (std::size_t j = below; j-- > 0;) {
+        const double least = std::min(top, lines[j].rect.top() - reach);
+        if (j < first && least == m_leastTop[j])
+            break;
+        m_leastTop[j] = top = least;
+    }
 }
 
 std::size_t LineIndex::countWithin(double height) const

@@ -98,6 +98,11 @@ class LineIndex
 public:
     /// @p reach is how far the drawing of a line may reach above and below its rect.
     void rebuild(std::span<const TextLine> lines, double reach);
+    /// The same as rebuild(), after the @p removed lines from @p first on have given way to the @p added lines of
+    /// @p lines from there, and those below have moved down by @p shift: only the lines whose neighbours changed are
+    /// visited, so that an edit of one paragraph in a long text costs about what that paragraph does.
+    void update(std::span<const TextLine> lines, double reach, std::size_t first, std::size_t removed,
+                std::size_t added, double shift);
     /// The indexes [first, last) beyond which no line reaches the heights from @p top to @p bottom.
     std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
@@ -109,6 +114,7 @@ private:
     std::vector<double> m_greatestBottom; ///< Among the lines up to each one, reach included.
     std::vector<double> m_leastTop;       ///< Among the lines from each one on, reach included.
     std::vector<double> m_lowestBottom;   ///< Among the lines up to each one.
+    double m_reach = 0;
 };
 
 } // namespace qz

@@ -110,7 +110,7 @@ TextView::TextView(QWidget *parent)
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
         if (m_isLoading)
             return;
-        AttributedText text = m_editedText ? m_editedText->first : m_text;
+        AttributedText text = m_editedText ? std::move(m_editedText->first) : m_text;
         const TextRange replaced = TextRange{from, charsRemoved}.intersected(text.fullRange());
         const AttributedText inserted = m_layout->text({from, charsAdded});
         const bool isChanged = (m_editedText && m_editedText->second) || inserted != text.slice(replaced);

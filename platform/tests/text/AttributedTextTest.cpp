@@ -49,6 +49,42 @@ TEST(AttributedText, NewCharactersTakeTheAttributesOfWhatTheyReplaceOrFollow)
     EXPECT_EQ(text.runs(), (QList<AttributedText::Run>{{{0, 5}, red}, {{5, 1}, blue}}));
 }
 
+TEST(AttributedText, SpliceKeepsTheAttributesOfEitherSideAndJoinsRunsAtTheSeams)
+{
+    AttributedText text("ab", red);
+    text.append("cd", blue);
+    const AttributedText original = text;
+    AttributedText replacement("X", blue);
+    replacement.append("Y", red);
+    using Runs = QList<AttributedText::Run>;
+    const struct
+    {
+        TextRange range;
+        const char *string;
+        Runs runs;
+    } cases[] = {
+        {{1, 2}, "aXYd", Runs{{{0, 1}, red}, {{1, 1}, blue}, {{2, 1}, red}, {{3, 1}, blue}}},
+        {{0, 0}, "XYabcd", Runs{{{0, 1}, blue}, {{1, 3}, red}, {{4, 2}, blue}}},
+        {{2, 0}, "abXYcd", Runs{{{0, 2}, red}, {{2, 1}, blue}, {{3, 1}, red}, {{4, 2}, blue}}},
+        {{3, 99}, "abcXY", Runs{{{0, 2}, red}, {{2, 2}, blue}, {{4, 1}, red}}},
+        {{0, 4}, "XY", Runs{{{0, 1}, blue}, {{1, 1}, red}}},
+    };
+    for (const auto &[range, string, runs] : cases) {
+        AttributedText spliced = text;
+        spliced.splice(range, replacement);
+        EXPECT_EQ(spliced.string(), string);
+        EXPECT_EQ(spliced.runs(), runs) << string;
+    }
+    AttributedText alone("abcd", red);
+    alone.splice({1, 2}, replacement);
+    EXPECT_EQ(alone.string(), "aXYd") << "a text that shares nothing is changed in place";
+    EXPECT_EQ(alone.runs(), (Runs{{{0, 1}, red}, {{1, 1}, blue}, {{2, 2}, red}}));
+    text.splice({1, 1}, AttributedText());
+    EXPECT_EQ(text.runs(), (Runs{{{0, 1}, red}, {{1, 2}, blue}}));
+    EXPECT_EQ(original.string(), "abcd") << "a copy that shared the text keeps it";
+    EXPECT_EQ(original.runs(), (Runs{{{0, 2}, red}, {{2, 2}, blue}}));
+}
+
 TEST(TextList, WritesMarkers)
 {
     const std::tuple<const char *, int, const char *> cases[] = {
