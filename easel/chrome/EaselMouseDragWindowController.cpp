@@ -3,6 +3,7 @@
 #include <platform/controls/Theme.h>
 #include <platform/controls/WindowFrame.h>
 
+#include <QEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -53,14 +54,31 @@ void EaselMouseDragView::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    layOutText();
     resize(sizeHint());
     update();
 }
 
+void EaselMouseDragView::layOutText()
+{
+    m_pieces.clear();
+    m_textWidth = layOut(m_text, QFontMetricsF(font()), [&](double x, const QString &piece) {
+        m_pieces.append({x, piece});
+    });
+}
+
 QSize EaselMouseDragView::sizeHint() const
 {
-    const double width = layOut(m_text, QFontMetricsF(font()), [](double, const QString &) {});
-    return {int(std::ceil(width)) + 2 * margin, fontMetrics().height() + 2 * margin};
+    return {int(std::ceil(m_textWidth)) + 2 * margin, fontMetrics().height() + 2 * margin};
+}
+
+void EaselMouseDragView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        layOutText();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void EaselMouseDragView::paintEvent(QPaintEvent *)
@@ -71,9 +89,9 @@ void EaselMouseDragView::paintEvent(QPaintEvent *)
     painter.setBrush(grey(0.08));
     painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
     painter.setPen(Qt::white);
-    layOut(m_text, QFontMetricsF(font()), [&](double x, const QString &piece) {
-        painter.drawText(QPointF(margin + x, margin + fontMetrics().ascent()), piece);
-    });
+    const double baseline = margin + fontMetrics().ascent();
+    for (const Piece &piece : m_pieces)
+        painter.drawText(QPointF(margin + piece.x, baseline), piece.text);
 }
 
 EaselMouseDragWindowController::EaselMouseDragWindowController(QWidget *parent)

@@ -17,10 +17,21 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Piece
+    {
+        double x;
+        QString text;
+    };
+    void layOutText();
+
     QString m_text;
+    /// The text as it is drawn, and its width, measured once for each text rather than at every repaint.
+    QList<Piece> m_pieces;
+    double m_textWidth = 0;
 };
 
 /// The read-out that floats beside the pointer, in a bare window that takes neither input nor the focus.

@@ -1,4 +1,5 @@
 #include <easel/EaselBundle.h>
+#include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/UnitRatio.h>
 #include <easel/chrome/EaselToolbarViewController.h>
@@ -164,6 +165,14 @@ void EaselToolbarViewController::showValue(const ReadOut &readOut)
     // A drag shows the same size at every step: the field and the row have nothing to do then.
     if (text == readOut.field->text())
         return;
+    // The toolbar is translucent, so the canvas beneath a field repaints with it. Marked on the canvas as well, the
+    // field's area joins the canvas's own repaint of the same event, and the canvas paints once for both rather than
+    // once for each: the window paints a widget that paints opaquely on its own unless the rest of what it repaints
+    // meets the widget's area.
+    if (QWidget *canvasView = m_canvas.canvasView(); canvasView && canvasView->isVisible()) {
+        const QRect field(canvasView->mapFromGlobal(readOut.field->mapToGlobal(QPoint())), readOut.field->size());
+        canvasView->update(field & canvasView->rect());
+    }
     readOut.field->setText(text);
     // The fields stay equally wide and do not shrink back, so that the row stands still while the pointer moves.
     const int width = readOut.field->fontMetrics().horizontalAdvance(text) + 1;

@@ -210,6 +210,7 @@ public:
         view.installEventFilter(this);
     }
     QRegion area() const { return m_paints > 0 ? m_area + m_view.repaintedArea() : QRegion(); }
+    int paints() const { return m_paints; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -236,14 +237,19 @@ TEST_F(CanvasPictureTest, ADragStepShowsWhatAWholeRepaintDoesAndPaintsNothingBen
     for (int k = 0; k < int(std::size(offsets)); ++k) {
         QImage step;
         QRegion repainted;
+        int paints = 0;
         {
             const RepaintWatch watch(view());
             mouseMove(start + offsets[k]);
             step = shown();
             repainted = watch.area();
+            paints = watch.paints();
         }
         // The first step takes the picture out of the kept one, where it lay until then.
         EXPECT_EQ(repainted.isEmpty(), k > 0) << "step " << k;
+        // The position fields of the translucent toolbar change too, and the canvas beneath them repaints with the
+        // moved area rather than on its own. A step that moves nothing by a device pixel may repaint nothing.
+        EXPECT_LE(paints, 1) << "step " << k;
         const Difference found = difference(step, paintedAfresh(), levelTolerance);
         EXPECT_EQ(found.pixels, 0) << "step " << k << ": " << found;
         // Once more from the picture, so that the next step repaints only what it changes.

@@ -219,6 +219,30 @@ TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)
     EXPECT_EQ(readOut.geometry().topRight(), screen.topRight());
 }
 
+TEST(PanelsTest, ReadOutShowsANewTextOrFontAsAFreshReadOutDoes)
+{
+    const auto picture = [](EaselMouseDragView &view) {
+        view.resize(view.sizeHint());
+        return view.grab().toImage();
+    };
+    EaselMouseDragView changed;
+    changed.setText("x: 111.1");
+    picture(changed);
+    changed.setText("w: 80.25 pt");
+    EaselMouseDragView fresh;
+    fresh.setText("w: 80.25 pt");
+    EXPECT_EQ(picture(changed), picture(fresh));
+
+    QFont larger = changed.font();
+    larger.setPixelSize(20);
+    changed.setFont(larger);
+    EaselMouseDragView freshInLarger;
+    freshInLarger.setFont(larger);
+    freshInLarger.setText("w: 80.25 pt");
+    EXPECT_EQ(changed.sizeHint(), freshInLarger.sizeHint());
+    EXPECT_EQ(picture(changed), picture(freshInLarger));
+}
+
 // This also runs at fractional scales, where Qt rounds the read-out's position and its width apart.
 TEST(PanelsTest, ReadOutAtTheEdgeOfTheScreenStaysOnItsPixels)
 {
