@@ -33,14 +33,14 @@ double GlyphSpan::strokeWidthInPoints() const
     return percent > 0 && isDrawable(percent) ? percent / 100 * fontSize(m_attributes.effectiveFont()) : 0;
 }
 
-const GlyphOutline &GlyphSpan::outline(const QRawFont &font, quint32 index) const
+const GlyphOutline &GlyphSpan::outline(QHash<quint32, GlyphOutline> &ofFont, const QRawFont &font, quint32 index)
 {
-    auto found = m_outlines->find({font, index});
-    if (found == m_outlines->end()) {
+    auto found = ofFont.find(index);
+    if (found == ofFont.end()) {
         QPainterPath path = font.pathForGlyph(index);
         path.setFillRule(Qt::WindingFill);
         const QRectF bounds = path.isEmpty() ? QRectF() : path.controlPointRect();
-        found = m_outlines->insert({font, index}, {path, bounds});
+        found = ofFont.insert(index, {path, bounds});
     }
     return *found;
 }
@@ -56,10 +56,11 @@ const GlyphSpan::Ink &GlyphSpan::ink() const
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        QHash<quint32, GlyphOutline> &ofFont = (*m_outlines)[font];
         QRectF covered;
         bool hasOutlines = false;
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const GlyphOutline &glyph = outline(font, indexes[i]);
+            const GlyphOutline &glyph = outline(ofFont, font, indexes[i]);
             if (glyph.path.isEmpty())
                 continue;
             covered |= glyph.bounds.translated(positions[i]);
@@ -85,9 +86,10 @@ const std::vector<std::vector<GlyphSpan::Glyph>> &GlyphSpan::glyphs() const
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        QHash<quint32, GlyphOutline> &ofFont = (*m_outlines)[font];
         std::vector<Glyph> &glyphs = runs.emplace_back();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const GlyphOutline &glyph = outline(font, indexes[i]);
+            const GlyphOutline &glyph = outline(ofFont, font, indexes[i]);
             if (!glyph.path.isEmpty())
                 glyphs.push_back({glyph.path, positions[i], glyph.bounds.translated(positions[i])});
         }

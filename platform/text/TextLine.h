@@ -22,8 +22,9 @@ struct GlyphOutline
     QRectF bounds;
 };
 
-/// Outlines by font and glyph index. Loading one is slow, so the spans of a layout share them.
-using GlyphOutlines = QHash<std::pair<QRawFont, quint32>, GlyphOutline>;
+/// Outlines by font and then glyph index. Loading one is slow, so the spans of a layout share them; a run finds its
+/// font's once, rather than copy the font into a key for each of its glyphs.
+using GlyphOutlines = QHash<QRawFont, QHash<quint32, GlyphOutline>>;
 
 /// The glyphs of one line that share their attributes. Internal to the text classes; all geometry is in points.
 class GlyphSpan
@@ -66,7 +67,8 @@ private:
     const Ink &ink() const;
     /// One list for each glyph run; empty for blanks, or pictures such as emoji.
     const std::vector<std::vector<Glyph>> &glyphs() const;
-    const GlyphOutline &outline(const QRawFont &font, quint32 index) const;
+    /// Valid until the next outline is loaded for @p font.
+    static const GlyphOutline &outline(QHash<quint32, GlyphOutline> &ofFont, const QRawFont &font, quint32 index);
     void fill(QPainter &painter, const QRectF &visible) const;
     static void drawFromGlyphCache(QPainter &painter, const QGlyphRun &run);
     void stroke(QPainter &painter, const QRectF &visible) const;
