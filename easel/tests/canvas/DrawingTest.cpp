@@ -152,8 +152,11 @@ TEST_F(DrawingTest, HintsSingleOutTheEditedElementsAndInteractiveOnesDrawTwice)
     const auto button = add<Button>({200, 0, 50, 50});
     CanvasInternals::scaleEditing(canvas).openFor(picture);
     canvas.startTextEditing(text);
+    // The pointer is put back at the end: the rulers of a later canvas shown under it would echo where it lies.
+    const QPoint pointerWas = QCursor::pos();
     QCursor::setPos(view()->mapToGlobal(inView({220, 30})));
     view()->repaint();
+    QCursor::setPos(pointerWas);
 
     const EaselElementDrawingHints screen = view()->devicePixelRatio() == 2 ? Hint::screenScaleFactor2x : Hint::none;
     EXPECT_EQ(picture->hints, screen | Hint::isBeingCustomScaleEdited);

@@ -252,10 +252,12 @@ TEST_F(ViewportTest, ALabelThatTheCornerWouldCutIsLeftOut)
         for (const auto &[markAt, shows] : {std::pair(1, true), {-3, true}, {-4, false}, {-10, false}}) {
             const double origin = labelled - markAt / magnification;
             scrollView.scrollToPoint(isHorizontal ? QPointF(origin, middle.y()) : QPointF(middle.x(), origin));
+            // Its pixels, read at any device scale over the same points.
             const QImage picture = ruler->grab().toImage();
+            const double ratio = picture.devicePixelRatio();
             bool showsLabel = false;
-            for (int along = 0; along < 10; ++along) {
-                for (int across = 0; across < EaselRulerView::ruleThickness / 2; ++across)
+            for (int along = 0; along < qRound(10 * ratio); ++along) {
+                for (int across = 0; across < qRound(EaselRulerView::ruleThickness / 2 * ratio); ++across)
                     showsLabel |=
                         picture.pixelColor(isHorizontal ? QPoint(along, across) : QPoint(across, along)) != background;
             }
@@ -317,11 +319,14 @@ TEST_F(ViewportTest, ALabelThatTheBarBelowWouldCutIsLeftOut)
     bool justAbove = false;
     for (int step = 0; step < 100; ++step) {
         scrollView.scrollToPoint({middle.x(), middle.y() + step});
+        // Its pixels, read at any device scale over the same points.
         const QImage picture = ruler.grab().toImage();
-        for (int down = picture.height() - bar - 30; down < picture.height(); ++down) {
-            for (int across = 0; across < 6; ++across) {
+        const double ratio = picture.devicePixelRatio();
+        const int barTop = picture.height() - qRound(bar * ratio);
+        for (int down = barTop - qRound(30 * ratio); down < picture.height(); ++down) {
+            for (int across = 0; across < qRound(6 * ratio); ++across) {
                 if (picture.pixelColor(across, down) != background)
-                    (down >= picture.height() - bar ? underTheBar : justAbove) = true;
+                    (down >= barTop ? underTheBar : justAbove) = true;
             }
         }
     }

@@ -205,18 +205,25 @@ TEST_F(ParameterPopoverTest, AValueThatTheElementRefusesLeavesNoStep)
 TEST(PanelsTest, ReadOutHugsItsTextBesideThePointer)
 {
     EaselMouseDragWindowController readOut;
-    readOut.showText("x: 111.1", {200, 300});
+    const QRect screen = readOut.screen()->geometry();
+    // Well inside the screen at any scale.
+    const QPoint pointer = screen.center() - QPoint(screen.width() / 4, 0);
+    readOut.showText("x: 111.1", pointer);
     const QRect frame = readOut.geometry();
-    EXPECT_EQ(frame.topLeft() + QPoint(0, frame.height()), QPoint(215, 280));
-    readOut.showText("x: 808.0", {200, 300});
+    EXPECT_EQ(frame.topLeft() + QPoint(0, frame.height()), pointer + QPoint(15, -20));
+    readOut.showText("x: 808.0", pointer);
     EXPECT_EQ(readOut.geometry(), frame);
-    readOut.showText("x", {200, 300});
+    readOut.showText("x", pointer);
     EXPECT_LT(readOut.width(), 25);
     EXPECT_TRUE(readOut.isVisible());
 
-    const QRect screen = readOut.screen()->geometry();
+    // Scaled, it lies on whole device pixels inside the screen, which may leave a point of it out.
+    const int slack = readOut.screen()->devicePixelRatio() == 1 ? 0 : 1;
     readOut.showText("x: 111.1", screen.topRight());
-    EXPECT_EQ(readOut.geometry().topRight(), screen.topRight());
+    const QRect corner = readOut.geometry();
+    EXPECT_TRUE(screen.contains(corner)) << corner.x() << ", " << corner.y();
+    EXPECT_LE(corner.top(), screen.top() + slack);
+    EXPECT_GE(corner.right(), screen.right() - slack);
 }
 
 TEST(PanelsTest, ReadOutShowsANewTextOrFontAsAFreshReadOutDoes)
