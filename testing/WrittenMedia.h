@@ -229,6 +229,85 @@ inline QByteArray withDamagedFrames(QByteArray mp4)
     return mp4;
 }
 
+/// A file that FFmpeg writes one encoded stream into, in a container that the file's extension names: what writing it
+/// takes, freed however the writing ends. isMade() is false where FFmpeg has no such encoder or container.
+class EncodedFile
+{
+public:
+    EncodedFile(const QString &path, AVCodecID codecId)
+        : m_name(path.toUtf8())
+        , m_codec(avcodec_find_encoder(codecId))
+    {
+        if (!m_codec || avformat_alloc_output_context2(&container, nullptr, nullptr, m_name.constData()) < 0)
+            return;
+        encoder = avcodec_alloc_context3(m_codec);
+        stream = avformat_new_stream(container, nullptr);
+        frame = av_frame_alloc();
+        packet = av_packet_alloc();
+    }
+    ~EncodedFile()
+    {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&encoder);
+        if (container) {
+            avio_closep(&container->pb);
+            avformat_free_context(container);
+        }
+    }
+    EncodedFile(const EncodedFile &) = delete;
+    EncodedFile &operator=(const EncodedFile &) = delete;
+
+    bool isMade() const { return container && encoder && stream && frame && packet; }
+    const AVCodec &codec() const { return *m_codec; }
+
+    /// Opens the encoder as it has been set up, with `options`, and the file, and writes the container's header.
+    bool open(AVDictionary **options = nullptr)
+    {
+        if (container->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(encoder, m_codec, options) < 0
+            || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
+            || avio_open(&container->pb, m_name.constData(), AVIO_FLAG_WRITE) < 0)
+            return false;
+        stream->time_base = encoder->time_base;
+        return avformat_write_header(container, nullptr) >= 0;
+    }
+
+    /// Encodes `sent`, or with none flushes the encoder, and writes every packet that it has ready. A
+    /// `packetDuration` above 0 is given to each packet, in ticks of the encoder's clock.
+    bool send(const AVFrame *sent, int64_t packetDuration = 0)
+    {
+        if (avcodec_send_frame(encoder, sent) < 0)
+            return false;
+        while (avcodec_receive_packet(encoder, packet) == 0) {
+            if (packetDuration > 0)
+                packet->duration = packetDuration;
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(container, packet) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    /// Flushes the encoder and writes the container's trailer.
+    bool finish(int64_t packetDuration = 0)
+    {
+        return send(nullptr, packetDuration) && av_write_trailer(container) == 0;
+    }
+
+    AVFormatContext *container = nullptr;
+    AVCodecContext *encoder = nullptr;
+    AVStream *stream = nullptr;
+    AVFrame *frame = nullptr;
+    AVPacket *packet = nullptr;
+
+private:
+    QByteArray m_name;
+    const AVCodec *m_codec;
+};
+
 /// Paints one frame's planes of YUV 4:2:0; the second argument counts the frames from 0.
 using FramePainter = std::function<void(AVFrame &, int)>;
 
@@ -239,29 +318,10 @@ using FramePainter = std::function<void(AVFrame &, int)>;
 inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId, const FramePainter &paint,
                   int keyFrameInterval = 0)
 {
-    const QByteArray name = path.toUtf8();
-    AVFormatContext *container = nullptr;
-    const AVCodec *codec = avcodec_find_encoder(codecId);
-    if (!codec || avformat_alloc_output_context2(&container, nullptr, nullptr, name.constData()) < 0)
+    EncodedFile file(path, codecId);
+    if (!file.isMade())
         return false;
-    AVCodecContext *encoder = avcodec_alloc_context3(codec);
-    AVStream *stream = avformat_new_stream(container, nullptr);
-    AVFrame *frame = av_frame_alloc();
-    AVPacket *packet = av_packet_alloc();
-    AVDictionary *options = nullptr;
-    bool written = false;
-    const auto finish = [&] {
-        av_dict_free(&options);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&encoder);
-        avio_closep(&container->pb);
-        avformat_free_context(container);
-        return written;
-    };
-    if (!encoder || !stream || !frame || !packet)
-        return finish();
-
+    AVCodecContext *encoder = file.encoder;
     const bool isJpeg = codecId == AV_CODEC_ID_MJPEG;
     encoder->width = size.width();
     encoder->height = size.height();
@@ -269,6 +329,7 @@ inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId
     encoder->color_range = isJpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     encoder->time_base = {1, 25};
     encoder->framerate = {25, 1};
+    AVDictionary *options = nullptr;
     if (codecId == AV_CODEC_ID_H264 || codecId == AV_CODEC_ID_MPEG4) {
         encoder->gop_size = keyFrameInterval > 0 ? keyFrameInterval : frames + 1;
         encoder->max_b_frames = 3;
@@ -283,43 +344,29 @@ inline bool video(const QString &path, QSize size, int frames, AVCodecID codecId
         av_dict_set(&options, "preset", "superfast", 0);
         av_dict_set(&options, "x264-params", "scenecut=0:" + interval, 0);
     }
-    if (container->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(encoder, codec, &options) < 0 || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
-        || avio_open(&container->pb, name.constData(), AVIO_FLAG_WRITE) < 0)
-        return finish();
-    stream->time_base = encoder->time_base;
-    if (avformat_write_header(container, nullptr) < 0)
-        return finish();
+    const bool isOpen = file.open(&options);
+    av_dict_free(&options);
+    if (!isOpen)
+        return false;
 
+    AVFrame *frame = file.frame;
     frame->format = encoder->pix_fmt;
     frame->width = size.width();
     frame->height = size.height();
     if (av_frame_get_buffer(frame, 0) < 0)
-        return finish();
-
-    const auto drain = [&] {
-        while (avcodec_receive_packet(encoder, packet) == 0) {
-            // Every frame lasts one tick of the encoder's clock. An encoder that holds frames back leaves the duration
-            // unset, and an MP4 muxer then ends the film where its last frame starts, so that a reader drops it.
-            packet->duration = 1;
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(container, packet) < 0)
-                return false;
-        }
-        return true;
-    };
+        return false;
+    // Every frame lasts one tick of the encoder's clock. An encoder that holds frames back leaves the duration unset,
+    // and an MP4 muxer then ends the film where its last frame starts, so that a reader drops it.
+    constexpr int64_t frameTicks = 1;
     for (int index = 0; index < frames; ++index) {
         if (av_frame_make_writable(frame) < 0)
-            return finish();
+            return false;
         paint(*frame, index);
         frame->pts = index;
-        if (avcodec_send_frame(encoder, frame) < 0 || !drain())
-            return finish();
+        if (!file.send(frame, frameTicks))
+            return false;
     }
-    written = avcodec_send_frame(encoder, nullptr) >= 0 && drain() && av_write_trailer(container) == 0;
-    return finish();
+    return file.finish(frameTicks);
 }
 
 /// `frames` frames of MJPEG at `size`, red on the left and blue on the right. False if FFmpeg could not write it.
@@ -373,63 +420,32 @@ inline bool driftingVideo(const QString &path, QSize size, int frames, AVCodecID
 /// with the duration that its muxer states in its header. False if FFmpeg could not write it.
 inline bool sound(const QString &path, AVCodecID codecId, double seconds)
 {
-    const QByteArray name = path.toUtf8();
-    AVFormatContext *container = nullptr;
-    const AVCodec *codec = avcodec_find_encoder(codecId);
-    if (!codec || avformat_alloc_output_context2(&container, nullptr, nullptr, name.constData()) < 0)
+    EncodedFile file(path, codecId);
+    if (!file.isMade())
         return false;
-    AVCodecContext *encoder = avcodec_alloc_context3(codec);
-    AVStream *stream = avformat_new_stream(container, nullptr);
-    AVFrame *frame = av_frame_alloc();
-    AVPacket *packet = av_packet_alloc();
-    bool written = false;
-    const auto finish = [&] {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&encoder);
-        avio_closep(&container->pb);
-        avformat_free_context(container);
-        return written;
-    };
-    if (!encoder || !stream || !frame || !packet)
-        return finish();
-
+    AVCodecContext *encoder = file.encoder;
     encoder->sample_rate = codecId == AV_CODEC_ID_MP3 ? 44100 : 48000;
-    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    encoder->sample_fmt = file.codec().sample_fmts ? file.codec().sample_fmts[0] : AV_SAMPLE_FMT_S16;
     encoder->time_base = {1, encoder->sample_rate};
     encoder->bit_rate = 128000;
     av_channel_layout_default(&encoder->ch_layout, 2);
-    if (container->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(encoder, codec, nullptr) < 0 || avcodec_parameters_from_context(stream->codecpar, encoder) < 0
-        || avio_open(&container->pb, name.constData(), AVIO_FLAG_WRITE) < 0)
-        return finish();
-    stream->time_base = encoder->time_base;
-    if (avformat_write_header(container, nullptr) < 0)
-        return finish();
+    if (!file.open())
+        return false;
 
+    AVFrame *frame = file.frame;
     const int frameSamples = encoder->frame_size > 0 ? encoder->frame_size : 1024;
     frame->format = encoder->sample_fmt;
     frame->sample_rate = encoder->sample_rate;
     frame->nb_samples = frameSamples;
     if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0)
-        return finish();
+        return false;
 
-    const auto drain = [&] {
-        while (avcodec_receive_packet(encoder, packet) == 0) {
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(container, packet) < 0)
-                return false;
-        }
-        return true;
-    };
     const auto format = static_cast<AVSampleFormat>(encoder->sample_fmt);
     const bool planar = av_sample_fmt_is_planar(format);
     const int64_t total = qRound64(seconds * encoder->sample_rate);
     for (int64_t start = 0; start < total; start += frameSamples) {
         if (av_frame_make_writable(frame) < 0)
-            return finish();
+            return false;
         frame->nb_samples = int(std::min<int64_t>(frameSamples, total - start));
         for (int index = 0; index < frame->nb_samples; ++index) {
             const double level = 0.3 * std::sin(2 * M_PI * 440 * double(start + index) / encoder->sample_rate);
@@ -447,16 +463,15 @@ inline bool sound(const QString &path, AVCodecID codecId, double seconds)
                     reinterpret_cast<float *>(at)[slot] = float(level);
                     break;
                 default:
-                    return finish();
+                    return false;
                 }
             }
         }
         frame->pts = start;
-        if (avcodec_send_frame(encoder, frame) < 0 || !drain())
-            return finish();
+        if (!file.send(frame))
+            return false;
     }
-    written = avcodec_send_frame(encoder, nullptr) >= 0 && drain() && av_write_trailer(container) == 0;
-    return finish();
+    return file.finish();
 }
 
 } // namespace written
