@@ -10,6 +10,7 @@
 #include <figura/media/QZMediaFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <outside/sundry/QZImageFilter.h>
+#include <platform/tests/Levels.h>
 #include <showcase/ElementStyles.h>
 #include <showcase/SampleSlide.h>
 #include <showcase/tests/support/WindowFixture.h>
@@ -45,8 +46,7 @@ Difference difference(const QImage &first, const QImage &second, const QRect &pi
             const QRgb b = second.pixel(x, y);
             if (a == b)
                 continue;
-            const int level = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            const int level = test::channelDifference(a, b);
             if (level > tolerance)
                 found.area |= QRect(x, y, 1, 1);
             found.worst = std::max(found.worst, level);

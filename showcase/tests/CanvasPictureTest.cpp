@@ -11,6 +11,7 @@
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
 #include <platform/Rect.h>
+#include <platform/tests/Levels.h>
 #include <showcase/ElementStyles.h>
 #include <showcase/tests/support/WindowFixture.h>
 
@@ -176,8 +177,7 @@ Difference difference(const QImage &first, const QImage &second, int tolerance)
         for (int x = 0; x < first.width(); ++x) {
             if (a[x] == b[x])
                 continue;
-            const int level = std::max({std::abs(qAlpha(a[x]) - qAlpha(b[x])), std::abs(qRed(a[x]) - qRed(b[x])),
-                                        std::abs(qGreen(a[x]) - qGreen(b[x])), std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            const int level = test::channelDifference(a[x], b[x]);
             if (level > found.worst)
                 found = {level, QPoint(x, y), found.pixels, found.area};
             if (level > tolerance) {

@@ -2,6 +2,8 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
+#include <platform/tests/Levels.h>
+#include <platform/tests/drawing/Star.h>
 
 #include <QFont>
 #include <QPaintEngine>
@@ -16,6 +18,8 @@
 
 namespace qz {
 namespace {
+
+using test::largestDifference;
 
 const QRectF square(40, 40, 40, 40);
 
@@ -305,21 +309,6 @@ TEST(DrawingContext, AbsurdShadowsLeaveTheContentAlone)
         });
         EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::red));
     }
-}
-
-/// The most that any channel of a pixel differs by.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
 }
 
 TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
@@ -731,13 +720,7 @@ TEST(DrawingContext, ALargeOutlineSharedOutAmongThreadsShowsWhatItsStripsShow)
     // A star across a screen is swept by several threads at once, and a strip of it by one alone. So are lines from
     // side to side, stroked one right after another, opaque and translucent, whose pixels are blended as their levels
     // are worked out where nothing cuts the screen, and a row at a time where a strip does.
-    QPainterPath star;
-    for (int i = 0; i < 40; ++i) {
-        const double angle = M_PI * i / 20;
-        const QPointF corner = QPointF(480, 270) + (i % 2 ? 60.3 : 260.7) * QPointF(std::sin(angle), -std::cos(angle));
-        i == 0 ? star.moveTo(corner) : star.lineTo(corner);
-    }
-    star.closeSubpath();
+    const QPainterPath star = test::star({480, 270}, 260.7, 60.3, 40);
     std::vector<QPainterPath> lines;
     for (int i = 0; i < 120; ++i) {
         QPainterPath line(QPointF(0, (i * 173) % 540 + 0.3));

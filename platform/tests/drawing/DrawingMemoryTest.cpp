@@ -1,6 +1,7 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
+#include <platform/tests/Levels.h>
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@
 
 namespace qz {
 namespace {
-
-/// The largest difference of a channel between two images of the same size and format.
-int largestChannelDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (p[x] == q[x])
-                continue;
-            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-        }
-    }
-    return largest;
-}
 
 TEST(DrawingMemory, AStrokeAcrossAVeryWideImageLooksAsItsOutlineFilledAndLeavesLittleKept)
 {
@@ -50,7 +34,7 @@ TEST(DrawingMemory, AStrokeAcrossAVeryWideImageLooksAsItsOutlineFilledAndLeavesL
         EXPECT_LE(Rasteriser::keptBytes(), mostKeptBytes);
         const QImage qts =
             drawn([&](DrawingContext &context) { context.painter().fillPath(strokedCopy(line, 2), colour); });
-        EXPECT_LE(largestChannelDifference(ours, qts), 3);
+        EXPECT_LE(test::largestDifference(ours, qts), 3);
     }
 }
 

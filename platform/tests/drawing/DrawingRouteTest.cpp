@@ -2,6 +2,8 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingInternals.h>
 #include <platform/drawing/PathGeometry.h>
+#include <platform/tests/Levels.h>
+#include <platform/tests/drawing/Star.h>
 
 #include <QBuffer>
 #include <QFont>
@@ -103,13 +105,7 @@ private:
 /// shows them.
 void drawSlide(DrawingContext &context)
 {
-    QPainterPath star;
-    for (int i = 0; i < 10; ++i) {
-        const double angle = M_PI * i / 5;
-        const QPointF corner = QPointF(200, 200) + (i % 2 ? 60.3 : 150.7) * QPointF(std::sin(angle), -std::cos(angle));
-        i == 0 ? star.moveTo(corner) : star.lineTo(corner);
-    }
-    star.closeSubpath();
+    const QPainterPath star = test::star({200, 200}, 150.7, 60.3, 10);
     QFont font("DejaVu Sans");
     font.setPixelSize(90);
     QPainterPath letters;
@@ -188,16 +184,25 @@ Drawn drawnOnPdf(const Scene &scene = drawSlide)
     return drawn;
 }
 
-Drawn drawnOnSvg(const Scene &scene = drawSlide)
+/// What an SVG generator writes of `draw` on an image of `size`, with `viewBox` where one is given.
+QByteArray svgOf(QSize size, const std::function<void(QPaintDevice &)> &draw, const QRect &viewBox = {})
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
-        generator.setSize({960, 540});
-        paintSlide(generator, scene);
+        generator.setSize(size);
+        if (!viewBox.isNull())
+            generator.setViewBox(viewBox);
+        draw(generator);
     }
+    return bytes;
+}
+
+Drawn drawnOnSvg(const Scene &scene = drawSlide)
+{
+    const QByteArray bytes = svgOf({960, 540}, [&](QPaintDevice &device) { paintSlide(device, scene); });
     return {int(bytes.count("<path")), int(bytes.count("<image"))};
 }
 
@@ -293,16 +298,7 @@ TEST(DrawingRoute, WhatADeviceShowsBeyondItsSizeIsKept)
     } devices[] = {
         {"an SVG image whose view box holds ten times its size",
          [&] {
-             QByteArray bytes;
-             {
-                 QBuffer buffer(&bytes);
-                 QSvgGenerator generator;
-                 generator.setOutputDevice(&buffer);
-                 generator.setSize({960, 540});
-                 generator.setViewBox(QRect(0, 0, 9600, 5400));
-                 drawShape(generator);
-             }
-             QSvgRenderer renderer(bytes);
+             QSvgRenderer renderer(svgOf({960, 540}, drawShape, QRect(0, 0, 9600, 5400)));
              CountingDevice device({960, 540});
              QPainter painter(&device);
              renderer.render(&painter);
@@ -338,9 +334,7 @@ Comparison compared(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            comparison.largestDifference =
-                std::max({comparison.largestDifference, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            comparison.largestDifference = std::max(comparison.largestDifference, test::channelDifference(p, q));
             comparison.changed += p != qRgb(255, 255, 255);
         }
     }
@@ -529,17 +523,9 @@ TEST(DrawingRoute, ContentInsideAnOutlineShowsOnlyInsideItOnEveryDevice)
          }},
         {"an SVG image drawn",
          [&](double opacity) {
-             QByteArray bytes;
-             {
-                 QBuffer buffer(&bytes);
-                 QSvgGenerator generator;
-                 generator.setOutputDevice(&buffer);
-                 generator.setSize({200, 200});
-                 generator.setViewBox(QRect(0, 0, 200, 200));
-                 drawFrame(generator, opacity);
-             }
              QImage image = blank();
-             QSvgRenderer renderer(bytes);
+             QSvgRenderer renderer(svgOf(
+                 {200, 200}, [&](QPaintDevice &device) { drawFrame(device, opacity); }, QRect(0, 0, 200, 200)));
              QPainter painter(&image);
              renderer.render(&painter);
              return image;

@@ -3,6 +3,7 @@
 #include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
+#include <platform/tests/drawing/Star.h>
 
 #include <QFont>
 #include <QPainter>
@@ -24,6 +25,8 @@
 
 namespace qz {
 namespace {
+
+using test::star;
 
 using namespace std::chrono_literals;
 
@@ -144,18 +147,6 @@ struct SweptRows
     std::vector<std::vector<uchar>> levels;
     std::vector<std::atomic<int>> counts;
 };
-
-QPainterPath star(QPointF centre, double outer, double inner, int corners)
-{
-    QPainterPath path;
-    for (int i = 0; i < corners; ++i) {
-        const double angle = 2 * M_PI * i / corners;
-        const QPointF corner = centre + (i % 2 ? inner : outer) * QPointF(std::sin(angle), -std::cos(angle));
-        i == 0 ? path.moveTo(corner) : path.lineTo(corner);
-    }
-    path.closeSubpath();
-    return path;
-}
 
 /// Many small subpaths, which are outlined a group at a time on several threads.
 QPainterPath scatteredStars()
