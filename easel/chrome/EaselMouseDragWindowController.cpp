@@ -56,6 +56,8 @@ const EaselMouseDragView::ShapedPiece &EaselMouseDragView::shaped(const QString 
         m_shaped.clear();
     // Laid out on this widget, as its painter would resolve the font, in one line as long as it takes.
     auto layout = std::make_shared<QTextLayout>(piece, font(), this);
+    // Else it lets go of its glyphs once it has drawn them, and shapes them again for the next repaint.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
