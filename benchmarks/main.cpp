@@ -75,15 +75,18 @@ int main(int argc, char **argv)
 
     const QTemporaryDir home;
     // The first screen is the offscreen platform's own; cases at another device pixel ratio show on the others, which
-    // lie far enough away that no window at the first one reaches them.
+    // lie far enough away that no window at the first one reaches them. Their ratios are Qt's own scale factors: the
+    // offscreen platform reports a ratio of its configuration to the widgets, but gives their windows backing stores
+    // of one pixel to a point, on which everything would be painted at 1×.
     QFile screens(home.filePath("screens.json"));
     screens.open(QIODevice::WriteOnly);
     screens.write(R"({"screens": [
-        {"name": "1x", "x": 0, "y": 0, "width": 800, "height": 600, "dpr": 1},
-        {"name": "1.5x", "x": 10000, "y": 0, "width": 2880, "height": 1620, "dpr": 1.5},
-        {"name": "2x", "x": 20000, "y": 0, "width": 3840, "height": 2160, "dpr": 2}]})");
+        {"name": "1x", "x": 0, "y": 0, "width": 800, "height": 600},
+        {"name": "1.5x", "x": 10000, "y": 0, "width": 2880, "height": 1620},
+        {"name": "2x", "x": 20000, "y": 0, "width": 3840, "height": 2160}]})");
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+    qputenv("QT_SCREEN_SCALE_FACTORS", "1x=1;1.5x=1.5;2x=2");
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,22 @@ namespace {
 constexpr std::array markLengths{13, 6, 4, 2};
 constexpr int labelSize = 9;
 constexpr int labelGap = 3;
+
+/// The device pixels that `part` touches, on a device that `toDevice` scales and moves by whole pixels.
+QRect devicePixels(const QRect &part, const QTransform &toDevice)
+{
+    const QRectF onDevice = toDevice.mapRect(QRectF(part));
+    return QRect(QPoint(int(std::floor(onDevice.left())), int(std::floor(onDevice.top()))),
+                 QPoint(int(std::ceil(onDevice.right())) - 1, int(std::ceil(onDevice.bottom())) - 1));
+}
+
+/// Whether `toDevice` scales by `scale` on both axes and moves by whole pixels, so that a picture of `scale` pixels
+/// to a point lies on the device pixel for pixel.
+bool liesOnWholePixels(const QTransform &toDevice, double scale)
+{
+    return toDevice.type() <= QTransform::TxScale && toDevice.m11() == scale && toDevice.m22() == scale
+           && toDevice.dx() == std::round(toDevice.dx()) && toDevice.dy() == std::round(toDevice.dy());
+}
 
 } // namespace
 
@@ -96,7 +113,7 @@ void EaselRulerView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void EaselRulerView::paintEvent(QPaintEvent *)
+void EaselRulerView::paintEvent(QPaintEvent *event)
 {
     if (const MarksKey key = marksKey(); key != m_marksKey) {
         m_marks = QPixmap(size() * key.devicePixelRatio);
@@ -107,7 +124,23 @@ void EaselRulerView::paintEvent(QPaintEvent *)
     }
 
     QPainter painter(this);
-    painter.drawPixmap(QPoint(), m_marks);
+    // Copied part by part where the picture lies on the device pixel for pixel. As one, the few thin strips of a drag
+    // step make enough spans for Qt to share the copy out among threads, which costs more than the copy.
+    const QTransform toDevice = painter.deviceTransform();
+    if (liesOnWholePixels(toDevice, m_marksKey->devicePixelRatio)) {
+        // Each pixel once, as the parts of a region at a fractional scale may share one.
+        QRegion pixels;
+        for (const QRect &part : event->region())
+            pixels += devicePixels(part, toDevice);
+        painter.save();
+        painter.setWorldTransform(toDevice.inverted());
+        const QPoint corner(int(toDevice.dx()), int(toDevice.dy()));
+        for (const QRect &part : pixels)
+            painter.drawPixmap(part, m_marks, part.translated(-corner));
+        painter.restore();
+    } else {
+        painter.drawPixmap(QPoint(), m_marks);
+    }
     if (m_echoSelection) {
         painter.fillRect(echoLine(m_echoSelection->first), palette().highlight());
         painter.fillRect(echoLine(m_echoSelection->second), palette().highlight());

@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace qz {
 namespace {
@@ -17,25 +19,12 @@ constexpr int textSize = 12;
 constexpr double cornerRadius = 3;
 constexpr QPoint offsetFromPointer(15, -20);
 
-/// Gives every digit the room of the widest, so that a changing number does not make the text tremble.
-/// Calls `place(x, piece)` for each digit and each run between digits, and answers the whole width.
-template<typename Place>
-double layOut(const QString &text, const QFontMetricsF &metrics, Place place)
-{
-    double digitWidth = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QChar(digit)));
+/// The most pieces shaped for one font that the read-out keeps. A read-out shows digits and a few runs between them.
+constexpr qsizetype mostShapedPieces = 64;
 
-    const auto isDigit = [](QChar character) { return character >= u'0' && character <= u'9'; };
-    double x = 0;
-    for (auto start = text.cbegin(); start != text.cend();) {
-        const auto end = isDigit(*start) ? start + 1 : std::find_if(start, text.cend(), isDigit);
-        const QString piece(start, end - start);
-        place(x, piece);
-        x += isDigit(*start) ? digitWidth : metrics.horizontalAdvance(piece);
-        start = end;
-    }
-    return x;
+bool isDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
 }
 
 } // namespace
@@ -59,12 +48,50 @@ void EaselMouseDragView::setText(const QString &text)
     update();
 }
 
+const EaselMouseDragView::ShapedPiece &EaselMouseDragView::shaped(const QString &piece)
+{
+    if (const auto known = m_shaped.constFind(piece); known != m_shaped.cend())
+        return *known;
+    if (m_shaped.size() >= mostShapedPieces)
+        m_shaped.clear();
+    // Laid out on this widget, as its painter would resolve the font, in one line as long as it takes.
+    auto layout = std::make_shared<QTextLayout>(piece, font(), this);
+    // Else it lets go of its glyphs once it has drawn them, and shapes them again for the next repaint.
+    layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine().setLineWidth(std::numeric_limits<int>::max() / 256);
+    layout->endLayout();
+    return *m_shaped.insert(piece, {QFontMetricsF(font()).horizontalAdvance(piece), std::move(layout)});
+}
+
 void EaselMouseDragView::layOutText()
 {
+    if (m_shapedDpi != logicalDpiY()) {
+        m_shaped.clear();
+        m_digitWidth.reset();
+        m_shapedDpi = logicalDpiY();
+    }
+    // Every digit has the room of the widest, so that a changing number does not make the text tremble.
+    if (!m_digitWidth) {
+        const QFontMetricsF metrics(font());
+        m_digitWidth = 0;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            m_digitWidth = std::max(*m_digitWidth, metrics.horizontalAdvance(QChar(digit)));
+    }
     m_pieces.clear();
-    m_textWidth = layOut(m_text, QFontMetricsF(font()), [&](double x, const QString &piece) {
-        m_pieces.append({x, piece});
-    });
+    double x = 0;
+    for (auto start = m_text.cbegin(); start != m_text.cend();) {
+        const auto end = isDigit(*start) ? start + 1 : std::find_if(start, m_text.cend(), isDigit);
+        const QString piece(start, end - start);
+        const ShapedPiece &shape = shaped(piece);
+        m_pieces.append({x, piece, shape.layout});
+        x += isDigit(*start) ? *m_digitWidth : shape.advance;
+        start = end;
+    }
+    m_textWidth = x;
 }
 
 QSize EaselMouseDragView::sizeHint() const
@@ -75,6 +102,8 @@ QSize EaselMouseDragView::sizeHint() const
 void EaselMouseDragView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        m_shaped.clear();
+        m_digitWidth.reset();
         layOutText();
         updateGeometry();
     }
@@ -89,9 +118,17 @@ void EaselMouseDragView::paintEvent(QPaintEvent *)
     painter.setBrush(grey(0.08));
     painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
     painter.setPen(Qt::white);
+    // A screen of another resolution resolves the font anew.
+    if (m_shapedDpi != logicalDpiY())
+        layOutText();
     const double baseline = margin + fontMetrics().ascent();
-    for (const Piece &piece : m_pieces)
-        painter.drawText(QPointF(margin + piece.x, baseline), piece.text);
+    // Shaped when the text was set, and drawn with the baseline where drawing the piece as text would put it.
+    for (const Piece &piece : m_pieces) {
+        if (piece.layout->lineCount() == 1)
+            piece.layout->draw(&painter, QPointF(margin + piece.x, baseline - piece.layout->lineAt(0).ascent()));
+        else
+            painter.drawText(QPointF(margin + piece.x, baseline), piece.text);
+    }
 }
 
 EaselMouseDragWindowController::EaselMouseDragWindowController(QWidget *parent)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QTextLayout;
 
 namespace qz {
 
@@ -25,13 +31,24 @@ private:
     {
         double x;
         QString text;
+        std::shared_ptr<const QTextLayout> layout;
     };
+    struct ShapedPiece
+    {
+        double advance;
+        std::shared_ptr<const QTextLayout> layout;
+    };
+    /// Digits, and the runs of text between them, recur in every text: each is shaped once for the font.
+    const ShapedPiece &shaped(const QString &piece);
     void layOutText();
 
     QString m_text;
     /// The text as it is drawn, and its width, measured once for each text rather than at every repaint.
     QList<Piece> m_pieces;
     double m_textWidth = 0;
+    QHash<QString, ShapedPiece> m_shaped;
+    int m_shapedDpi = 0;
+    std::optional<double> m_digitWidth;
 };
 
 /// The read-out that floats beside the pointer, in a bare window that takes neither input nor the focus.

@@ -9,13 +9,81 @@
 #include <platform/Rect.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qz {
 namespace {
 
 /// In screen points.
 constexpr double guidelineHitTolerance = 3.0;
+/// How far in device pixels a line that is cut short reaches past what is repainted. Antialiasing reads no further.
+constexpr double cutLineSlack = 3;
+/// Beyond this many parts the repainted area is taken as one rectangle around them.
+constexpr int mostCutParts = 64;
+
+/// The parts of the device that a paint may change, in the painter's coordinates, or none where they are unknown.
+std::optional<QList<QRectF>> paintedParts(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    const QTransform toDevice = painter.deviceTransform();
+    if (clip.isEmpty() || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
+        return std::nullopt;
+    const QTransform fromDevice = toDevice.inverted();
+    QList<QRectF> parts;
+    if (clip.rectCount() > mostCutParts)
+        parts.append(fromDevice.mapRect(QRectF(clip.boundingRect())));
+    else
+        std::ranges::transform(clip, std::back_inserter(parts),
+                               [&](const QRect &part) { return fromDevice.mapRect(QRectF(part)); });
+    return parts;
+}
+
+/// The stretches of the upright and level lines that pass within `reach` of the parts, each running `reach` past them,
+/// in the direction of the line; other lines whole. A stroke of a stretch covers the pixels of the parts as a stroke of
+/// the whole line does, and spares the rasteriser the rest of its length.
+QList<QLineF> cutToParts(const QList<QLineF> &lines, const QList<QRectF> &parts, double reach)
+{
+    QList<QLineF> cut;
+    std::vector<std::pair<double, double>> stretches;
+    for (const QLineF &line : lines) {
+        const bool isLevel = line.y1() == line.y2();
+        const bool isUpright = line.x1() == line.x2();
+        if (isLevel == isUpright) {
+            cut.append(line);
+            continue;
+        }
+        const double from = isLevel ? line.x1() : line.y1();
+        const double to = isLevel ? line.x2() : line.y2();
+        const double across = isLevel ? line.y1() : line.x1();
+        stretches.clear();
+        for (const QRectF &part : parts) {
+            const auto [acrossLow, acrossHigh] =
+                isLevel ? std::pair(part.top(), part.bottom()) : std::pair(part.left(), part.right());
+            if (across < acrossLow - reach || across > acrossHigh + reach)
+                continue;
+            const auto [alongLow, alongHigh] =
+                isLevel ? std::pair(part.left(), part.right()) : std::pair(part.top(), part.bottom());
+            const double start = std::max(std::min(from, to), alongLow - reach);
+            const double end = std::min(std::max(from, to), alongHigh + reach);
+            if (start < end)
+                stretches.emplace_back(start, end);
+        }
+        std::ranges::sort(stretches);
+        for (size_t i = 0; i < stretches.size();) {
+            auto [start, end] = stretches[i];
+            for (++i; i < stretches.size() && stretches[i].first <= end; ++i)
+                end = std::max(end, stretches[i].second);
+            const auto [first, second] = from <= to ? std::pair(start, end) : std::pair(end, start);
+            cut.append(isLevel ? QLineF(first, across, second, across) : QLineF(across, first, across, second));
+        }
+    }
+    return cut;
+}
 
 QList<QLineF> linesAcross(const EaselRulerGuidelineList &guidelines, const QRectF &span)
 {
@@ -132,11 +200,19 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
 {
     const double width = lineWidth();
     const QRectF reach = outset(dirtyRect, width);
+    const std::optional<QList<QRectF>> parts = paintedParts(painter);
+    const QTransform toDevice = painter.deviceTransform();
+    const double deviceScale = std::min(std::abs(toDevice.m11()), std::abs(toDevice.m22()));
+    const double slack = width / 2 + cutLineSlack / deviceScale;
     const auto stroke = [&](QList<QLineF> lines, const QColor &color) {
         lines.removeIf([&](const QLineF &line) {
             const QRectF box = spanning(line.p1(), line.p2());
             return !isFinite(line.p1()) || !isDrawable(box) || !intersects(box, reach);
         });
+        // Lines across the canvas would be rasterised along their whole length, though a drag step repaints a few
+        // small areas of them.
+        if (parts)
+            lines = cutToParts(lines, *parts, slack);
         if (!lines.isEmpty())
             painter.strokePath(pathOfLines(lines), solidPen(color, width));
     };

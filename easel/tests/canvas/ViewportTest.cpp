@@ -273,6 +273,9 @@ TEST_F(ViewportTest, APartOfARulerRepaintedAloneEqualsThatPartOfAWholeRepaint)
     for (EaselRulerView *ruler :
          {CanvasInternals::horizontalRulerView(scrollView), CanvasInternals::verticalRulerView(scrollView)}) {
         const bool isHorizontal = ruler->orientation() == Qt::Horizontal;
+        const auto oriented = [&](const QRect &rect) {
+            return isHorizontal ? rect : QRect(rect.topLeft().transposed(), rect.size().transposed());
+        };
         const double start = isHorizontal ? scrollView.mapToDocument({}).x() : scrollView.mapToDocument({}).y();
         const QList<RulerMark> marks = rulerMarks(ruler->unit(), 4, start, start + 1000);
         const auto labelled = std::find_if(marks.begin(), marks.end(), [&](const RulerMark &mark) {
@@ -281,25 +284,45 @@ TEST_F(ViewportTest, APartOfARulerRepaintedAloneEqualsThatPartOfAWholeRepaint)
         ASSERT_NE(labelled, marks.end());
         const int at = int(std::floor(isHorizontal ? scrollView.mapFromDocument({labelled->position, 0}).x()
                                                    : scrollView.mapFromDocument({0, labelled->position}).y()));
-        // From just past the mark into its label, and an echo line moved across it, as a drag moves it.
-        const QRect along(at + 5, 0, 12, EaselRulerView::ruleThickness);
-        const QRect part = isHorizontal ? along : QRect(along.topLeft().transposed(), along.size().transposed());
+        // On multiples of 4 points, which lie on whole pixels at 1.25, 1.5, 2 and 3 pixels to a point: from just past
+        // the mark into its label, and strips beside it as thin as a drag's echo lines, more than Qt copies in one go.
+        const int from = (at + 5) / 4 * 4;
+        QRegion parts = oriented(QRect(from, 0, 12, EaselRulerView::ruleThickness));
+        for (int strip = 0; strip < 8; ++strip)
+            parts += oriented(QRect(from + 20 + 8 * strip, 0, 4, EaselRulerView::ruleThickness));
 
-        const auto paint = [&](const QRegion &region) {
-            QImage image(ruler->size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::magenta);
-            // The region's corner goes to the offset given.
-            ruler->render(&image, region.boundingRect().topLeft(), region);
-            return image.copy(part);
-        };
-        const QImage whole = paint(ruler->rect());
-        EXPECT_EQ(paint(part), whole) << (isHorizontal ? "across" : "down");
-        ruler->setEchoSelection(std::pair(labelled->position + 6 / 4.0, labelled->position + 20));
-        ruler->setEchoSelection(std::pair(labelled->position + 9 / 4.0, labelled->position + 20));
-        const QImage echoed = paint(ruler->rect());
-        EXPECT_NE(echoed, whole);
-        EXPECT_EQ(paint(part), echoed) << (isHorizontal ? "across" : "down");
-        ruler->setEchoSelection(std::nullopt);
+        // At 1 pixel to a point and at the ruler's own scale, where its marks lie on the device pixel for pixel, in
+        // place and moved by a few points.
+        for (const double scale : {1.0, ruler->devicePixelRatioF()}) {
+            const auto paint = [&](const QRegion &region, QPoint shift) {
+                QImage image((ruler->size() + QSize(8, 8)) * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::magenta);
+                // The region's corner goes to the offset given.
+                ruler->render(&image, region.boundingRect().topLeft() + shift, region);
+                return image;
+            };
+            const auto expectSame = [&](const QImage &repainted, QPoint shift, const QImage &whole) {
+                const auto pixelsOf = [&](const QImage &image, const QRect &part) {
+                    return image.copy(
+                        QRect(QPoint(qRound(part.x() * scale), qRound(part.y() * scale)), part.size() * scale));
+                };
+                for (const QRect &part : parts)
+                    EXPECT_EQ(pixelsOf(repainted, part.translated(shift)), pixelsOf(whole, part))
+                        << (isHorizontal ? "across" : "down") << " at " << scale << ", moved by " << shift.x();
+            };
+            const QImage whole = paint(ruler->rect(), {});
+            ruler->setEchoSelection(std::pair(labelled->position + 6 / 4.0, labelled->position + 20));
+            ruler->setEchoSelection(std::pair(labelled->position + 9 / 4.0, labelled->position + 20));
+            const QImage echoed = paint(ruler->rect(), {});
+            EXPECT_NE(echoed, whole);
+            for (const QPoint shift : {QPoint(), QPoint(4, 8)}) {
+                expectSame(paint(parts, shift), shift, echoed);
+                expectSame(paint(ruler->rect(), shift), shift, echoed);
+            }
+            ruler->setEchoSelection(std::nullopt);
+            expectSame(paint(parts, {}), {}, whole);
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 #include <outside/tincture/QZSegmentedColorWell.h>
 #include <platform/controls/Field.h>
 #include <platform/controls/Popover.h>
+#include <platform/controls/Theme.h>
 #include <platform/tests/DevicePixels.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -248,6 +250,55 @@ TEST(PanelsTest, ReadOutShowsANewTextOrFontAsAFreshReadOutDoes)
     freshInLarger.setText("w: 80.25 pt");
     EXPECT_EQ(changed.sizeHint(), freshInLarger.sizeHint());
     EXPECT_EQ(picture(changed), picture(freshInLarger));
+}
+
+TEST(PanelsTest, ReadOutShowsItsTextAsDrawingItAsTextShowsIt)
+{
+    // Its plate, and each digit at the room of the widest digit with the runs between them at their own advance, as
+    // drawn by text: what the read-out draws of the pieces that it shaped once.
+    const auto asText = [](const EaselMouseDragView &view) {
+        const double scale = view.devicePixelRatioF();
+        QImage image(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        // A grab of a widget on its own shows it on its window's background.
+        image.fill(view.palette().window().color());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey(0.08));
+        painter.drawRoundedRect(view.rect(), 3, 3);
+        painter.setPen(Qt::white);
+        painter.setFont(view.font());
+        const QFontMetricsF metrics(view.font());
+        double digitWidth = 0;
+        for (const QChar digit : QStringLiteral("0123456789"))
+            digitWidth = std::max(digitWidth, metrics.horizontalAdvance(digit));
+        double x = 5;
+        const QString text = view.text();
+        for (qsizetype start = 0; start < text.size();) {
+            qsizetype end = start + 1;
+            while (!text[start].isDigit() && end < text.size() && !text[end].isDigit())
+                ++end;
+            const QString piece = text.mid(start, end - start);
+            painter.drawText(QPointF(x, 5 + QFontMetrics(view.font()).ascent()), piece);
+            x += text[start].isDigit() ? digitWidth : metrics.horizontalAdvance(piece);
+            start = end;
+        }
+        return image;
+    };
+    EaselMouseDragView view;
+    for (const QString &text : {QStringLiteral("x: 111.1 pt  y: 808.5 pt"), QStringLiteral("w: 80.25 pt"),
+                                QStringLiteral("-3.7\u00b0"), QStringLiteral("Wavy AV 17")}) {
+        view.setText(text);
+        view.resize(view.sizeHint());
+        EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), asText(view))
+            << text.toStdString();
+    }
+    QFont larger = view.font();
+    larger.setPixelSize(17);
+    view.setFont(larger);
+    view.resize(view.sizeHint());
+    EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), asText(view));
 }
 
 // This also runs at fractional scales, where Qt rounds the read-out's position and its width apart.

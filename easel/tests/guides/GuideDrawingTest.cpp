@@ -1,0 +1,89 @@
+#include <easel/canvas/CanvasInternals.h>
+#include <easel/guides/CanvasGuides.h>
+#include <easel/tests/support/CanvasFixture.h>
+
+#include <QImage>
+#include <QRegion>
+
+#include <cmath>
+
+namespace qz::test {
+namespace {
+
+using enum QZRulerGuidelineOrientation;
+using Type = EaselGuidelineType;
+
+class GuideDrawingTest : public CanvasFixture
+{
+protected:
+    /// The view painted into a picture of its own device scale, with what lies outside `region` left magenta.
+    QImage paint(const QRegion &region) const
+    {
+        const double scale = view()->devicePixelRatio();
+        QImage image(view()->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::magenta);
+        view()->render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    }
+
+    /// The device pixels of a part that lies on whole pixels.
+    static QImage pixelsOf(const QImage &image, const QRect &part)
+    {
+        const double scale = image.devicePixelRatio();
+        return image.copy(QRect(QPoint(qRound(part.x() * scale), qRound(part.y() * scale)), part.size() * scale));
+    }
+};
+
+// Lines across the whole canvas are stroked only near what is repainted, which must leave every pixel there as a
+// stroke of the whole line leaves it.
+TEST_F(GuideDrawingTest, LinesRepaintedInSmallPartsShowThereWhatAWholeRepaintShows)
+{
+    // Off whole pixels, so that every line has antialiased edges.
+    canvas.setMagnificationFactor(1.37);
+    host.guidelines = {std::make_shared<TestGuideline>(vertical, 301.3),
+                       std::make_shared<TestGuideline>(horizontal, 207.9)};
+    host.fixedGuidelines = {std::make_shared<TestGuideline>(vertical, 120.55),
+                            std::make_shared<TestGuideline>(horizontal, 400.2)};
+    canvas.setAlwaysShowFixedGuidelines(true);
+    CanvasGuides &guides = CanvasInternals::guides(canvas);
+    const QRectF far(20.3, 30.7, 500.1, 480.6);
+    guides.setDynamicGuidelines({
+        {Type::horizontal, 250.45, far, QUuid::createUuid()},
+        {Type::vertical, 410.85, far, QUuid::createUuid()},
+        {Type::horizontal, 330.15, far, QUuid::createUuid()},
+        {{Type::equalHorizontalSpacing, QRectF(40, 240, 50, 30), QRectF(200, 250, 50, 40)},
+         0,
+         far,
+         QUuid::createUuid()},
+    });
+
+    // Whole points that are multiples of 4 lie on whole pixels at 1.25, 1.5, 2 and 3 pixels to a point. The parts
+    // cross every line, some near its ends, and one arrow.
+    const auto at = [&](QPointF point) {
+        const QPoint inView = canvas.scrollView()->mapFromDocument(point).toPoint();
+        return QPoint(inView.x() / 4 * 4, inView.y() / 4 * 4);
+    };
+    QRegion parts;
+    for (const QPointF &point : {QPointF(301.3, 100),
+                                 {301.3, 500},
+                                 {100, 207.9},
+                                 {700, 207.9},
+                                 {120.55, 12},
+                                 {780, 400.2},
+                                 {200, 250.45},
+                                 {410.85, 300},
+                                 {300, 330.15},
+                                 {140, 265}}) {
+        parts += QRect(at(point) - QPoint(8, 8), QSize(16, 16));
+    }
+    parts += QRect(at({250, 330.15}), QSize(4, 4));
+
+    const QImage whole = paint(view()->rect());
+    const QImage cut = paint(parts);
+    for (const QRect &part : parts)
+        EXPECT_EQ(pixelsOf(cut, part), pixelsOf(whole, part)) << part.x() << ", " << part.y();
+}
+
+} // namespace
+} // namespace qz::test
