@@ -1,6 +1,7 @@
 #include <outside/sundry/QZAutosizingDocumentView.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -214,9 +215,15 @@ void QZAutosizingDocumentView::drawShadow(QPainter &painter, const QRectF &docum
     const int right = target.right() + 1 - cornerWidth, bottom = target.bottom() + 1 - cornerHeight;
     const int patchRight = side - cornerWidth, patchBottom = side - cornerHeight;
 
+    // A repaint that the shadow does not reach, as most of a drag's steps are, draws nothing of it.
+    const QRegion shadowArea = QRegion(target) - document;
+    if (const QRegion painted = painter.paintEngine()->systemClip();
+        !painted.isEmpty() && !painted.intersects(shadowArea))
+        return;
+
     painter.save();
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setClipRegion(QRegion(target) - document);
+    painter.setClipRegion(shadowArea);
     const QSize corner(cornerWidth, cornerHeight);
     painter.drawPixmap(target.topLeft(), m_shadowPatch, QRect(QPoint(0, 0), corner));
     painter.drawPixmap(QPoint(right, target.top()), m_shadowPatch, QRect(QPoint(patchRight, 0), corner));
