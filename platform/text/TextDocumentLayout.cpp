@@ -1,17 +1,23 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QSemaphore>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,6 +35,49 @@ constexpr double coarsestResolution = 1.0 / 8;
 constexpr double largestFontInUnits = 8192;
 /// Lines are placed in 26.6 fixed point.
 constexpr double largestExtentInUnits = 8e6;
+
+/// Paragraphs shorter than this in all are laid out on the calling thread alone, as for a keystroke: waking threads
+/// would cost more than they save.
+constexpr qsizetype leastSharedLength = 16384;
+
+/// The text layer's own threads, apart from the drawing layer's: Qt keeps a font cache for each thread that lays text
+/// out, which starts timers, and only Qt's own threads may. They go with the application, and only the thread that
+/// lays text out asks for them.
+QThreadPool &textThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("text layout"));
+    }
+    return *pool;
+}
+
+/// Does @p work for each part from 0 up to @p count, on this thread and on as many helpers at once as the drawing
+/// layer may have (none where that is 0), and returns once all are done.
+template<typename Work>
+void shareTextWork(int count, const Work &work)
+{
+    const int helpers = std::min(drawingThreads(), count - 1);
+    std::atomic<int> next{0};
+    const auto doParts = [&] {
+        for (int part = next++; part < count; part = next++)
+            work(part);
+    };
+    QSemaphore finished;
+    int started = 0;
+    if (helpers > 0) {
+        QThreadPool &pool = textThreads();
+        pool.setMaxThreadCount(std::max(pool.maxThreadCount(), helpers));
+        while (started < helpers && pool.tryStart([&] {
+            doParts();
+            finished.release();
+        }))
+            ++started;
+    }
+    doParts();
+    finished.acquire(started);
+}
 
 int screenDpi()
 {
@@ -486,14 +535,17 @@ void TextDocumentLayout::layOut()
     m_blockLines.clear();
     m_blockBottoms.clear();
     m_markers = markers(document()->begin(), {});
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        blocks.push_back(block);
+    const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
     double y = 0;
-    auto marker = m_markers.begin();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const ParagraphStyle style = styleOf(block);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ParagraphStyle style = styleOf(blocks[i]);
         m_blockLines.push_back(int(m_lines.size()));
         if (!m_lines.empty())
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, *marker++, m_lines);
+        y = placeBlock(blocks[i], y, m_markers[i], breaks[i], m_lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
         m_blockBottoms.push_back(y);
     }
@@ -517,14 +569,17 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     std::vector<TextLine> lines;
     std::vector<int> blockLines;
     std::vector<double> bottoms;
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock block = firstBlock; block != end; block = block.next())
+        blocks.push_back(block);
+    const std::vector<Breaks> breaks = breakLines(blocks, markers);
     double y = first > 0 ? m_blockBottoms[first - 1] : 0;
-    auto marker = markers.begin();
-    for (QTextBlock block = firstBlock; block != end; block = block.next()) {
-        const ParagraphStyle style = styleOf(block);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ParagraphStyle style = styleOf(blocks[i]);
         blockLines.push_back(lineStart + int(lines.size()));
         if (lineStart + lines.size() > 0)
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, *marker++, lines);
+        y = placeBlock(blocks[i], y, markers[i], breaks[i], lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
         bottoms.push_back(y);
     }
@@ -613,21 +668,62 @@ double TextDocumentLayout::inkReach() const
     return reach;
 }
 
-double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marker &marker,
-                                       std::vector<TextLine> &lines) const
+std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std::vector<QTextBlock> &blocks,
+                                                                       const std::vector<Marker> &markers) const
 {
-    const TextAttributes attributes = leadingAttributes(block);
-    const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
-    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
-    const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
+    std::vector<Breaks> breaks(blocks.size());
+    std::vector<std::size_t> shared;
+    qsizetype sharedLength = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (prepareBlock(blocks[i])) {
+            shared.push_back(i);
+            sharedLength += blocks[i].length();
+        } else {
+            breaks[i] = breakBlock(blocks[i], markers[i]);
+        }
+    }
+    if (sharedLength < leastSharedLength || shared.size() < 2) {
+        for (const std::size_t i : shared)
+            breaks[i] = breakBlock(blocks[i], markers[i]);
+        return breaks;
+    }
 
+    // Qt works a format's font out when it is first asked for, in the format that the whole document shares.
+    for (const QTextFormat &format : document()->allFormats()) {
+        if (format.isCharFormat())
+            format.toCharFormat().font();
+    }
+    shareTextWork(int(shared.size()), [&](int part) {
+        const std::size_t i = shared[std::size_t(part)];
+        breaks[i] = breakBlock(blocks[i], markers[i]);
+        // Qt's layout keeps the fonts that it used last, which belong to this thread's font cache and must not be
+        // used or released on another: setting its font again lets them go.
+        QTextLayout &layout = *blocks[i].layout();
+        layout.setFont(layout.font());
+    });
+    return breaks;
+}
+
+bool TextDocumentLayout::prepareBlock(const QTextBlock &block) const
+{
     QTextLayout &layout = *block.layout();
     layout.setCacheEnabled(m_keepsGlyphs);
     refitFonts(layout, block);
-    layout.setTextOption(textOption(block, style));
-    layout.setPosition({0, top});
+    layout.setTextOption(textOption(block, styleOf(block)));
+    // Qt adds the formats that a layout lays over the document's to the document's own, which no two threads may
+    // do at once.
+    return layout.formats().isEmpty() && layout.preeditAreaText().isEmpty();
+}
+
+TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &block, const Marker &marker) const
+{
+    const ParagraphStyle style = styleOf(block);
+    const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
+
+    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
+    QTextLayout &layout = *block.layout();
+    Breaks breaks;
     layout.beginLayout();
-    const size_t firstLine = lines.size();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const double indent = line.lineNumber() == 0 ? style.firstLineHeadIndent : style.headIndent;
@@ -637,27 +733,41 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
         line.setLineWidth(std::max(0.0, width - head - tail));
         const double height = lineHeight(line.height(), style, m_unitsPerPoint);
         line.setPosition({isRightToLeft ? tail : head, std::min(largestExtentInUnits, y + height - line.height())});
-        lines.push_back({std::max(0, block.userState()) + line.textStart(),
-                         QRectF(0, (top + y) / m_unitsPerPoint, 0, height / m_unitsPerPoint),
-                         {}});
+        breaks.lines.push_back({line.textStart(), y, height, {}});
         y += height + style.lineSpacing * m_unitsPerPoint;
     }
     layout.endLayout();
-    block.setLineCount(layout.lineCount());
-
     // Justified lines have their glyphs, and with them their width, only once the paragraph is complete.
+    for (int i = 0; i < layout.lineCount(); ++i)
+        breaks.lines[std::size_t(i)].extent = layout.lineAt(i).naturalTextRect();
+    breaks.height = y;
+    return breaks;
+}
+
+double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
+                                      std::vector<TextLine> &lines) const
+{
+    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
+    QTextLayout &layout = *block.layout();
+    layout.setPosition({0, top});
+    block.setLineCount(layout.lineCount());
+    const size_t firstLine = lines.size();
+    for (const Breaks::Line &broken : breaks.lines) {
+        lines.push_back({std::max(0, block.userState()) + broken.textStart,
+                         QRectF(0, (top + broken.y) / m_unitsPerPoint, 0, broken.height / m_unitsPerPoint),
+                         {}});
+    }
     for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine source = layout.lineAt(i);
         TextLine &line = lines[firstLine + i];
         if (!m_spansOnDemand)
             addSpans(line, block, i, marker);
-        QRectF extent = source.naturalTextRect();
+        QRectF extent = breaks.lines[std::size_t(i)].extent;
         if (i == 0 && !marker.glyphRuns.isEmpty())
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
     }
-    return top + y;
+    return top + breaks.height;
 }
 
 void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const

@@ -101,8 +101,29 @@ private:
     void layOut();
     /// Lays out the blocks from @p first to @p last again, and moves those below by as much as they grew.
     void layOut(int first, int last, int previousLast);
-    /// Appends the lines of @p block to @p lines, and returns where the block ends.
-    double layOutBlock(QTextBlock block, double top, const Marker &marker, std::vector<TextLine> &lines) const;
+    /// Where a paragraph breaks into lines, relative to its top, in layout units.
+    struct Breaks
+    {
+        struct Line
+        {
+            int textStart;
+            double y;
+            double height;
+            QRectF extent; ///< What the advances of its glyphs span.
+        };
+        std::vector<Line> lines;
+        double height = 0;
+    };
+    /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
+    /// long paste lay out independently. Small edits stay on the calling thread.
+    std::vector<Breaks> breakLines(const std::vector<QTextBlock> &blocks, const std::vector<Marker> &markers) const;
+    /// Gets @p block ready for breakLines(), and answers whether another thread may break it.
+    bool prepareBlock(const QTextBlock &block) const;
+    /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
+    Breaks breakBlock(const QTextBlock &block, const Marker &marker) const;
+    /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
+    double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
+                      std::vector<TextLine> &lines) const;
     void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const;
     void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const;
     /// How far the ink of a line may reach above or below its rect, in points.
