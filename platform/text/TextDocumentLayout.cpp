@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 namespace qz {
 namespace {
@@ -39,6 +40,8 @@ constexpr double largestExtentInUnits = 8e6;
 /// Paragraphs shorter than this in all are laid out on the calling thread alone, as for a keystroke: waking threads
 /// would cost more than they save.
 constexpr qsizetype leastSharedLength = 16384;
+/// The same for the lines that measuring what a text's glyphs cover must lay out.
+constexpr std::size_t leastSharedLines = 256;
 
 /// The text layer's own threads, apart from the drawing layer's: Qt keeps a font cache for each thread that lays text
 /// out, which starts timers, and only Qt's own threads may. They go with the application, and only the thread that
@@ -54,15 +57,17 @@ QThreadPool &textThreads()
 }
 
 /// Does @p work for each part from 0 up to @p count, on this thread and on as many helpers at once as the drawing
-/// layer may have (none where that is 0), and returns once all are done.
-template<typename Work>
+/// layer may have (none where that is 0), and returns once all are done. Each thread hands the parts that it does a
+/// @p State of its own, which it makes and destroys itself.
+template<typename State = std::monostate, typename Work>
 void shareTextWork(int count, const Work &work)
 {
     const int helpers = std::min(drawingThreads(), count - 1);
     std::atomic<int> next{0};
     const auto doParts = [&] {
+        State state{};
         for (int part = next++; part < count; part = next++)
-            work(part);
+            work(part, state);
     };
     QSemaphore finished;
     int started = 0;
@@ -693,7 +698,7 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         if (format.isCharFormat())
             format.toCharFormat().font();
     }
-    shareTextWork(int(shared.size()), [&](int part) {
+    shareTextWork(int(shared.size()), [&](int part, std::monostate) {
         const std::size_t i = shared[std::size_t(part)];
         breaks[i] = breakBlock(blocks[i], markers[i]);
         // Qt's layout keeps the fonts that it used last, which belong to this thread's font cache and must not be
@@ -770,11 +775,12 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
     return top + breaks.height;
 }
 
-void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
+                                  const std::shared_ptr<GlyphOutlines> &outlines) const
 {
     const QTextLayout &layout = *block.layout();
     const QTextLine source = layout.lineAt(lineNumber);
-    addSpans(line, block, source);
+    addSpans(line, block, source, outlines ? outlines : m_outlines);
     if (lineNumber != 0 || marker.glyphRuns.isEmpty())
         return;
     const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
@@ -785,7 +791,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int l
     line.spans.emplace_back(leadingAttributes(block), marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
 }
 
-void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+                                  const std::shared_ptr<GlyphOutlines> &outlines) const
 {
     const QTextLayout &layout = *block.layout();
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
@@ -794,7 +801,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
             range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
         if (runs.isEmpty())
             return;
-        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, m_outlines);
+        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, outlines);
         if (attributes.underlineStyle.value_or(UnderlineStyle::none) == UnderlineStyle::none)
             return;
         QRectF extent;
@@ -891,23 +898,89 @@ std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
 
 TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) const
 {
-    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
-    TextLine made;
-    const TextLine *line = &m_lines[lineIndex];
-    if (!m_hasSpans[lineIndex]) {
-        const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
-        const auto number = int(block - m_blockLines.begin());
-        addSpans(made, document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number]);
-        line = &made;
-    }
+    const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
+    const auto number = int(block - m_blockLines.begin());
+    if (!m_hasSpans[lineIndex])
+        return covered(document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number], m_outlines);
     Covered covered{.isKnown = true};
-    for (const GlyphSpan &span : line->spans) {
+    for (const GlyphSpan &span : m_lines[lineIndex].spans) {
         if (!span.inkBounds().isNull()) {
             unite(covered.glyphs, span.inkBounds());
             unite(covered.painted, span.paintedBounds());
         }
     }
     return covered;
+}
+
+TextDocumentLayout::Covered TextDocumentLayout::covered(const QTextBlock &block, int lineNumber, const Marker &marker,
+                                                        const std::shared_ptr<GlyphOutlines> &outlines) const
+{
+    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
+    TextLine made;
+    addSpans(made, block, lineNumber, marker, outlines);
+    Covered covered{.isKnown = true};
+    for (const GlyphSpan &span : made.spans) {
+        if (!span.inkBounds().isNull()) {
+            unite(covered.glyphs, span.inkBounds());
+            unite(covered.painted, span.paintedBounds());
+        }
+    }
+    return covered;
+}
+
+std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::vector<std::size_t> &lines) const
+{
+    std::vector<Covered> result(lines.size());
+    // Runs of lines of one paragraph that another thread may measure, each a part.
+    std::vector<std::pair<std::size_t, std::size_t>> shared;
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::size_t line = lines[i];
+        const auto block = std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - 1
+                                       - m_blockLines.begin());
+        const QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        const bool isShareable = layout.formats().isEmpty() && layout.preeditAreaText().isEmpty();
+        std::size_t end = i;
+        while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
+            const int lineNumber = int(lines[end]) - m_blockLines[block];
+            if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
+                shared.emplace_back(end, block);
+            else
+                result[end] = covered(lines[end]);
+            ++end;
+        }
+        i = end;
+    }
+    if (shared.size() < leastSharedLines) {
+        for (const auto &[index, block] : shared)
+            result[index] = covered(lines[index]);
+        return result;
+    }
+
+    std::vector<std::size_t> partStarts;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (i == 0 || shared[i].second != shared[i - 1].second)
+            partStarts.push_back(i);
+    }
+    partStarts.push_back(shared.size());
+    std::vector<QTextBlock> blocks;
+    blocks.reserve(partStarts.size());
+    for (std::size_t part = 0; part + 1 < partStarts.size(); ++part)
+        blocks.push_back(document()->findBlockByNumber(int(shared[partStarts[part]].second)));
+    shareTextWork<std::shared_ptr<GlyphOutlines>>(
+        int(blocks.size()), [&](int part, std::shared_ptr<GlyphOutlines> &outlines) {
+            // Each thread loads the outlines that it measures with itself, from the fonts of its own font cache, and
+            // lets them go itself.
+            if (!outlines)
+                outlines = std::make_shared<GlyphOutlines>();
+            const QTextBlock &block = blocks[std::size_t(part)];
+            for (std::size_t i = partStarts[std::size_t(part)]; i < partStarts[std::size_t(part) + 1]; ++i) {
+                const auto &[index, number] = shared[i];
+                result[index] = covered(block, int(lines[index]) - m_blockLines[number], m_markers[number], outlines);
+            }
+            QTextLayout &layout = *block.layout();
+            layout.setFont(layout.font());
+        });
+    return result;
 }
 
 bool TextDocumentLayout::FontReach::supports(QStringView text) const
@@ -1023,14 +1096,44 @@ QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &blo
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
 {
     lineCount = std::min(lineCount, m_lines.size());
+    const std::size_t wholeBlocks =
+        std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineCount)) - m_blockLines.begin())
+        - 1;
+
+    // Every line that the walk below may measure, measured beforehand, all at once: which lines that are is known
+    // only as it goes, as what they cover so far grows, but none lies outside what is asked about to begin with.
+    std::vector<std::size_t> toMeasure;
+    QTextBlock textBlock = document()->begin();
+    for (std::size_t block = 0; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
+        const Covered &known = m_blockCovered[block];
+        const bool mayBeForgotten = known.unmeasured && !containsRect(rect, *known.unmeasured);
+        if (known.isKnown && !mayBeForgotten)
+            continue;
+        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : blockReach(textBlock, m_markers[block]);
+        for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            if (!bounded || !containsRect(rect, inkBound(line, textBlock, *bounded)))
+                toMeasure.push_back(line);
+        }
+    }
+    if (wholeBlocks < m_blockCovered.size()) {
+        for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
+            toMeasure.push_back(line);
+    }
+    const std::vector<Covered> measured = measure(toMeasure);
+    auto next = toMeasure.begin();
+    const auto coveredBy = [&](std::size_t line) {
+        next = std::lower_bound(next, toMeasure.end(), line);
+        return next != toMeasure.end() && *next == line ? measured[std::size_t(next - toMeasure.begin())]
+                                                        : covered(line);
+    };
+
     const auto add = [&rect, reach](const Covered &covered) {
         if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
             rect = united(rect, *part);
     };
     std::size_t block = 0;
-    QTextBlock textBlock = document()->begin();
-    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount;
-         ++block, textBlock = textBlock.next()) {
+    textBlock = document()->begin();
+    for (; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
         Covered &known = m_blockCovered[block];
         // Lines that lie well inside what is asked about need not be measured; they are, where that is asked
         // about another time and they no longer do.
@@ -1047,7 +1150,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
                         continue;
                     }
                 }
-                const Covered part = covered(line);
+                const Covered part = coveredBy(line);
                 for (auto [whole, of] :
                      {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
                     if (*of)
@@ -1060,7 +1163,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     }
     if (block < m_blockCovered.size()) {
         for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
-            add(covered(line));
+            add(coveredBy(line));
     }
     return rect;
 }

@@ -124,8 +124,11 @@ private:
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
     double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
                       std::vector<TextLine> &lines) const;
-    void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const;
-    void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const;
+    /// The spans share the glyph outlines in @p outlines, or the layout's where none are given.
+    void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
+                  const std::shared_ptr<GlyphOutlines> &outlines = {}) const;
+    void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+                  const std::shared_ptr<GlyphOutlines> &outlines) const;
     /// How far the ink of a line may reach above or below its rect, in points.
     double inkReach() const;
     void finishLayout();
@@ -151,6 +154,12 @@ private:
     };
     /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
     Covered covered(std::size_t lineIndex) const;
+    /// The same for a line without spans, from the glyphs that Qt makes for it and outlines of its own: another thread
+    /// may measure it, where its paragraph has no formats of its layout's own and it shows no list marker.
+    Covered covered(const QTextBlock &block, int lineNumber, const Marker &marker,
+                    const std::shared_ptr<GlyphOutlines> &outlines) const;
+    /// What each of @p lines covers, in order, those of a large text measured on several threads at once.
+    std::vector<Covered> measure(const std::vector<std::size_t> &lines) const;
     /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
     /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.

@@ -149,6 +149,13 @@ struct LineByLine
 {
     explicit LineByLine(TextDocumentLayout &layout)
     {
+        // Measured before any line has its spans, from the glyphs that Qt makes for them; in the middle of a paragraph
+        // too.
+        for (const std::size_t count : {layout.lines().size(), layout.lines().size() / 2 + 1}) {
+            for (const TextDocumentLayout::Reach reach :
+                 {TextDocumentLayout::Reach::glyphs, TextDocumentLayout::Reach::painted})
+                enclosed.append(layout.enclose(layout.linesRect(count).value_or(QRectF()), count, reach));
+        }
         layout.makeSpans(0, layout.lines().size());
         for (const TextLine &line : layout.lines()) {
             Line &kept = lines.emplace_back(Line{line.start, line.rect, {}});
@@ -179,6 +186,7 @@ struct LineByLine
 
     std::vector<Line> lines;
     std::vector<QList<QRectF>> qtLines;
+    QList<QRectF> enclosed;
     QSizeF size;
 };
 
@@ -225,6 +233,7 @@ TEST(TextDocumentLayout, LaysALongTextOutOnSeveralThreadsAsOnOne)
         for (std::size_t i = 0; i < alone.size(); ++i) {
             ASSERT_GT(alone[i].lines.size(), 400);
             EXPECT_EQ(shared[i].size, alone[i].size) << i;
+            EXPECT_EQ(shared[i].enclosed, alone[i].enclosed) << i;
             EXPECT_EQ(shared[i].qtLines, alone[i].qtLines) << i;
             ASSERT_EQ(shared[i].lines.size(), alone[i].lines.size()) << i;
             for (std::size_t line = 0; line < alone[i].lines.size(); ++line)
