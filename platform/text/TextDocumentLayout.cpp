@@ -1103,6 +1103,9 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     // Every line that the walk below may measure, measured beforehand, all at once: which lines that are is known
     // only as it goes, as what they cover so far grows, but none lies outside what is asked about to begin with.
     std::vector<std::size_t> toMeasure;
+    // What the walk asks for again, found once: how far each paragraph's glyphs may reach, and each line's bound.
+    std::vector<std::pair<std::size_t, std::optional<Reaches>>> reaches;
+    std::vector<std::pair<std::size_t, QRectF>> inkBounds;
     QTextBlock textBlock = document()->begin();
     for (std::size_t block = 0; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
         const Covered &known = m_blockCovered[block];
@@ -1110,9 +1113,16 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (known.isKnown && !mayBeForgotten)
             continue;
         const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : blockReach(textBlock, m_markers[block]);
+        if (!mayBeForgotten)
+            reaches.emplace_back(block, bounded);
         for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
-            if (!bounded || !containsRect(rect, inkBound(line, textBlock, *bounded)))
-                toMeasure.push_back(line);
+            if (bounded) {
+                const QRectF bound = inkBound(line, textBlock, *bounded);
+                inkBounds.emplace_back(line, bound);
+                if (containsRect(rect, bound))
+                    continue;
+            }
+            toMeasure.push_back(line);
         }
     }
     if (wholeBlocks < m_blockCovered.size()) {
@@ -1125,6 +1135,21 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         next = std::lower_bound(next, toMeasure.end(), line);
         return next != toMeasure.end() && *next == line ? measured[std::size_t(next - toMeasure.begin())]
                                                         : covered(line);
+    };
+
+    auto nextReach = reaches.begin();
+    const auto reachOf = [&](std::size_t block, const QTextBlock &textBlock) {
+        nextReach = std::lower_bound(nextReach, reaches.end(), block,
+                                     [](const auto &known, std::size_t number) { return known.first < number; });
+        return nextReach != reaches.end() && nextReach->first == block ? nextReach->second
+                                                                       : blockReach(textBlock, m_markers[block]);
+    };
+    auto nextBound = inkBounds.begin();
+    const auto inkBoundOf = [&](std::size_t line, const QTextBlock &textBlock, const Reaches &bounded) {
+        nextBound = std::lower_bound(nextBound, inkBounds.end(), line,
+                                     [](const auto &known, std::size_t number) { return known.first < number; });
+        return nextBound != inkBounds.end() && nextBound->first == line ? nextBound->second
+                                                                        : inkBound(line, textBlock, bounded);
     };
 
     const auto add = [&rect, reach](const Covered &covered) {
@@ -1141,11 +1166,10 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (isUnmeasuredOutside)
             known = {};
         if (!known.isKnown) {
-            const std::optional<Reaches> bounded =
-                isUnmeasuredOutside ? std::nullopt : blockReach(textBlock, m_markers[block]);
+            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(block, textBlock);
             for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
                 if (bounded) {
-                    if (const QRectF bound = inkBound(line, textBlock, *bounded); containsRect(rect, bound)) {
+                    if (const QRectF bound = inkBoundOf(line, textBlock, *bounded); containsRect(rect, bound)) {
                         unite(known.unmeasured, bound);
                         continue;
                     }
