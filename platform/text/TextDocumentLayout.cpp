@@ -693,11 +693,7 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         return breaks;
     }
 
-    // Qt works a format's font out when it is first asked for, in the format that the whole document shares.
-    for (const QTextFormat &format : document()->allFormats()) {
-        if (format.isCharFormat())
-            format.toCharFormat().font();
-    }
+    prepareFormatsForThreads();
     shareTextWork(int(shared.size()), [&](int part, std::monostate) {
         const std::size_t i = shared[std::size_t(part)];
         breaks[i] = breakBlock(blocks[i], markers[i]);
@@ -707,6 +703,15 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         layout.setFont(layout.font());
     });
     return breaks;
+}
+
+void TextDocumentLayout::prepareFormatsForThreads() const
+{
+    // Qt works a format's font out when it is first asked for, in the format that the whole document shares.
+    for (const QTextFormat &format : document()->allFormats()) {
+        if (format.isCharFormat())
+            format.toCharFormat().font();
+    }
 }
 
 bool TextDocumentLayout::prepareBlock(const QTextBlock &block) const
@@ -962,6 +967,7 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
             partStarts.push_back(i);
     }
     partStarts.push_back(shared.size());
+    prepareFormatsForThreads();
     std::vector<QTextBlock> blocks;
     blocks.reserve(partStarts.size());
     for (std::size_t part = 0; part + 1 < partStarts.size(); ++part)

@@ -117,6 +117,8 @@ private:
     /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
     /// long paste lay out independently. Small edits stay on the calling thread.
     std::vector<Breaks> breakLines(const std::vector<QTextBlock> &blocks, const std::vector<Marker> &markers) const;
+    /// Gets the document's formats ready to be read by several threads at once.
+    void prepareFormatsForThreads() const;
     /// Gets @p block ready for breakLines(), and answers whether another thread may break it.
     bool prepareBlock(const QTextBlock &block) const;
     /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
