@@ -1,20 +1,27 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QSemaphore>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 namespace qz {
 namespace {
@@ -29,6 +36,53 @@ constexpr double coarsestResolution = 1.0 / 8;
 constexpr double largestFontInUnits = 8192;
 /// Lines are placed in 26.6 fixed point.
 constexpr double largestExtentInUnits = 8e6;
+
+/// Paragraphs shorter than this in all are laid out on the calling thread alone, as for a keystroke: waking threads
+/// would cost more than they save.
+constexpr qsizetype leastSharedLength = 16384;
+/// The same for the lines that measuring what a text's glyphs cover must lay out.
+constexpr std::size_t leastSharedLines = 256;
+
+/// The text layer's own threads, apart from the drawing layer's: Qt keeps a font cache for each thread that lays text
+/// out, which starts timers, and only Qt's own threads may. They go with the application, and only the thread that
+/// lays text out asks for them.
+QThreadPool &textThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("text layout"));
+    }
+    return *pool;
+}
+
+/// Does @p work for each part from 0 up to @p count, on this thread and on as many helpers at once as the drawing
+/// layer may have (none where that is 0), and returns once all are done. Each thread hands the parts that it does a
+/// @p State of its own, which it makes and destroys itself.
+template<typename State = std::monostate, typename Work>
+void shareTextWork(int count, const Work &work)
+{
+    const int helpers = std::min(drawingThreads(), count - 1);
+    std::atomic<int> next{0};
+    const auto doParts = [&] {
+        State state{};
+        for (int part = next++; part < count; part = next++)
+            work(part, state);
+    };
+    QSemaphore finished;
+    int started = 0;
+    if (helpers > 0) {
+        QThreadPool &pool = textThreads();
+        pool.setMaxThreadCount(std::max(pool.maxThreadCount(), helpers));
+        while (started < helpers && pool.tryStart([&] {
+            doParts();
+            finished.release();
+        }))
+            ++started;
+    }
+    doParts();
+    finished.acquire(started);
+}
 
 int screenDpi()
 {
@@ -486,14 +540,17 @@ void TextDocumentLayout::layOut()
     m_blockLines.clear();
     m_blockBottoms.clear();
     m_markers = markers(document()->begin(), {});
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        blocks.push_back(block);
+    const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
     double y = 0;
-    auto marker = m_markers.begin();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const ParagraphStyle style = styleOf(block);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ParagraphStyle style = styleOf(blocks[i]);
         m_blockLines.push_back(int(m_lines.size()));
         if (!m_lines.empty())
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, *marker++, m_lines);
+        y = placeBlock(blocks[i], y, m_markers[i], breaks[i], m_lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
         m_blockBottoms.push_back(y);
     }
@@ -517,14 +574,17 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     std::vector<TextLine> lines;
     std::vector<int> blockLines;
     std::vector<double> bottoms;
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock block = firstBlock; block != end; block = block.next())
+        blocks.push_back(block);
+    const std::vector<Breaks> breaks = breakLines(blocks, markers);
     double y = first > 0 ? m_blockBottoms[first - 1] : 0;
-    auto marker = markers.begin();
-    for (QTextBlock block = firstBlock; block != end; block = block.next()) {
-        const ParagraphStyle style = styleOf(block);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ParagraphStyle style = styleOf(blocks[i]);
         blockLines.push_back(lineStart + int(lines.size()));
         if (lineStart + lines.size() > 0)
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = layOutBlock(block, y, *marker++, lines);
+        y = placeBlock(blocks[i], y, markers[i], breaks[i], lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
         bottoms.push_back(y);
     }
@@ -613,21 +673,67 @@ double TextDocumentLayout::inkReach() const
     return reach;
 }
 
-double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marker &marker,
-                                       std::vector<TextLine> &lines) const
+std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std::vector<QTextBlock> &blocks,
+                                                                       const std::vector<Marker> &markers) const
 {
-    const TextAttributes attributes = leadingAttributes(block);
-    const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
-    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
-    const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
+    std::vector<Breaks> breaks(blocks.size());
+    std::vector<std::size_t> shared;
+    qsizetype sharedLength = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (prepareBlock(blocks[i])) {
+            shared.push_back(i);
+            sharedLength += blocks[i].length();
+        } else {
+            breaks[i] = breakBlock(blocks[i], markers[i]);
+        }
+    }
+    if (sharedLength < leastSharedLength || shared.size() < 2) {
+        for (const std::size_t i : shared)
+            breaks[i] = breakBlock(blocks[i], markers[i]);
+        return breaks;
+    }
 
+    prepareFormatsForThreads();
+    shareTextWork(int(shared.size()), [&](int part, std::monostate) {
+        const std::size_t i = shared[std::size_t(part)];
+        breaks[i] = breakBlock(blocks[i], markers[i]);
+        // Qt's layout keeps the fonts that it used last, which belong to this thread's font cache and must not be
+        // used or released on another: setting its font again lets them go.
+        QTextLayout &layout = *blocks[i].layout();
+        layout.setFont(layout.font());
+    });
+    return breaks;
+}
+
+void TextDocumentLayout::prepareFormatsForThreads() const
+{
+    // Qt works a format's font out when it is first asked for, in the format that the whole document shares.
+    for (const QTextFormat &format : document()->allFormats()) {
+        if (format.isCharFormat())
+            format.toCharFormat().font();
+    }
+}
+
+bool TextDocumentLayout::prepareBlock(const QTextBlock &block) const
+{
     QTextLayout &layout = *block.layout();
     layout.setCacheEnabled(m_keepsGlyphs);
     refitFonts(layout, block);
-    layout.setTextOption(textOption(block, style));
-    layout.setPosition({0, top});
+    layout.setTextOption(textOption(block, styleOf(block)));
+    // Qt adds the formats that a layout lays over the document's to the document's own, which no two threads may
+    // do at once.
+    return layout.formats().isEmpty() && layout.preeditAreaText().isEmpty();
+}
+
+TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &block, const Marker &marker) const
+{
+    const ParagraphStyle style = styleOf(block);
+    const double width = std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint);
+
+    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
+    QTextLayout &layout = *block.layout();
+    Breaks breaks;
     layout.beginLayout();
-    const size_t firstLine = lines.size();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         const double indent = line.lineNumber() == 0 ? style.firstLineHeadIndent : style.headIndent;
@@ -637,34 +743,49 @@ double TextDocumentLayout::layOutBlock(QTextBlock block, double top, const Marke
         line.setLineWidth(std::max(0.0, width - head - tail));
         const double height = lineHeight(line.height(), style, m_unitsPerPoint);
         line.setPosition({isRightToLeft ? tail : head, std::min(largestExtentInUnits, y + height - line.height())});
-        lines.push_back({std::max(0, block.userState()) + line.textStart(),
-                         QRectF(0, (top + y) / m_unitsPerPoint, 0, height / m_unitsPerPoint),
-                         {}});
+        breaks.lines.push_back({line.textStart(), y, height, {}});
         y += height + style.lineSpacing * m_unitsPerPoint;
     }
     layout.endLayout();
-    block.setLineCount(layout.lineCount());
-
     // Justified lines have their glyphs, and with them their width, only once the paragraph is complete.
+    for (int i = 0; i < layout.lineCount(); ++i)
+        breaks.lines[std::size_t(i)].extent = layout.lineAt(i).naturalTextRect();
+    breaks.height = y;
+    return breaks;
+}
+
+double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
+                                      std::vector<TextLine> &lines) const
+{
+    const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
+    QTextLayout &layout = *block.layout();
+    layout.setPosition({0, top});
+    block.setLineCount(layout.lineCount());
+    const size_t firstLine = lines.size();
+    for (const Breaks::Line &broken : breaks.lines) {
+        lines.push_back({std::max(0, block.userState()) + broken.textStart,
+                         QRectF(0, (top + broken.y) / m_unitsPerPoint, 0, broken.height / m_unitsPerPoint),
+                         {}});
+    }
     for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine source = layout.lineAt(i);
         TextLine &line = lines[firstLine + i];
         if (!m_spansOnDemand)
             addSpans(line, block, i, marker);
-        QRectF extent = source.naturalTextRect();
+        QRectF extent = breaks.lines[std::size_t(i)].extent;
         if (i == 0 && !marker.glyphRuns.isEmpty())
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
     }
-    return top + y;
+    return top + breaks.height;
 }
 
-void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
+                                  const std::shared_ptr<GlyphOutlines> &outlines) const
 {
     const QTextLayout &layout = *block.layout();
     const QTextLine source = layout.lineAt(lineNumber);
-    addSpans(line, block, source);
+    addSpans(line, block, source, outlines ? outlines : m_outlines);
     if (lineNumber != 0 || marker.glyphRuns.isEmpty())
         return;
     const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
@@ -675,7 +796,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int l
     line.spans.emplace_back(leadingAttributes(block), marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
 }
 
-void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+                                  const std::shared_ptr<GlyphOutlines> &outlines) const
 {
     const QTextLayout &layout = *block.layout();
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
@@ -684,7 +806,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
             range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
         if (runs.isEmpty())
             return;
-        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, m_outlines);
+        GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, outlines);
         if (attributes.underlineStyle.value_or(UnderlineStyle::none) == UnderlineStyle::none)
             return;
         QRectF extent;
@@ -781,23 +903,90 @@ std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
 
 TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) const
 {
-    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
-    TextLine made;
-    const TextLine *line = &m_lines[lineIndex];
-    if (!m_hasSpans[lineIndex]) {
-        const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
-        const auto number = int(block - m_blockLines.begin());
-        addSpans(made, document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number]);
-        line = &made;
-    }
+    const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
+    const auto number = int(block - m_blockLines.begin());
+    if (!m_hasSpans[lineIndex])
+        return covered(document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number], m_outlines);
     Covered covered{.isKnown = true};
-    for (const GlyphSpan &span : line->spans) {
+    for (const GlyphSpan &span : m_lines[lineIndex].spans) {
         if (!span.inkBounds().isNull()) {
             unite(covered.glyphs, span.inkBounds());
             unite(covered.painted, span.paintedBounds());
         }
     }
     return covered;
+}
+
+TextDocumentLayout::Covered TextDocumentLayout::covered(const QTextBlock &block, int lineNumber, const Marker &marker,
+                                                        const std::shared_ptr<GlyphOutlines> &outlines) const
+{
+    // Measuring keeps no glyphs: most of a long text is measured once and never drawn.
+    TextLine made;
+    addSpans(made, block, lineNumber, marker, outlines);
+    Covered covered{.isKnown = true};
+    for (const GlyphSpan &span : made.spans) {
+        if (!span.inkBounds().isNull()) {
+            unite(covered.glyphs, span.inkBounds());
+            unite(covered.painted, span.paintedBounds());
+        }
+    }
+    return covered;
+}
+
+std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::vector<std::size_t> &lines) const
+{
+    std::vector<Covered> result(lines.size());
+    // Runs of lines of one paragraph that another thread may measure, each a part.
+    std::vector<std::pair<std::size_t, std::size_t>> shared;
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::size_t line = lines[i];
+        const auto block = std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - 1
+                                       - m_blockLines.begin());
+        const QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        const bool isShareable = layout.formats().isEmpty() && layout.preeditAreaText().isEmpty();
+        std::size_t end = i;
+        while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
+            const int lineNumber = int(lines[end]) - m_blockLines[block];
+            if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
+                shared.emplace_back(end, block);
+            else
+                result[end] = covered(lines[end]);
+            ++end;
+        }
+        i = end;
+    }
+    if (shared.size() < leastSharedLines) {
+        for (const auto &[index, block] : shared)
+            result[index] = covered(lines[index]);
+        return result;
+    }
+
+    std::vector<std::size_t> partStarts;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (i == 0 || shared[i].second != shared[i - 1].second)
+            partStarts.push_back(i);
+    }
+    partStarts.push_back(shared.size());
+    prepareFormatsForThreads();
+    std::vector<QTextBlock> blocks;
+    blocks.reserve(partStarts.size());
+    for (std::size_t part = 0; part + 1 < partStarts.size(); ++part)
+        blocks.push_back(document()->findBlockByNumber(int(shared[partStarts[part]].second)));
+    shareTextWork<std::shared_ptr<GlyphOutlines>>(
+        int(blocks.size()), [&](int part, std::shared_ptr<GlyphOutlines> &outlines) {
+            // Each thread loads the outlines that it measures with itself, from the fonts of its own font cache, and
+            // lets them go itself.
+            if (!outlines)
+                outlines = std::make_shared<GlyphOutlines>();
+            const QTextBlock &block = blocks[std::size_t(part)];
+            for (std::size_t i = partStarts[std::size_t(part)]; i < partStarts[std::size_t(part) + 1]; ++i) {
+                const auto &[index, number] = shared[i];
+                result[index] = covered(block, int(lines[index]) - m_blockLines[number], m_markers[number], outlines);
+            }
+            QTextLayout &layout = *block.layout();
+            layout.setFont(layout.font());
+        });
+    return result;
 }
 
 bool TextDocumentLayout::FontReach::supports(QStringView text) const
@@ -913,14 +1102,69 @@ QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &blo
 QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach reach)
 {
     lineCount = std::min(lineCount, m_lines.size());
+    const std::size_t wholeBlocks =
+        std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineCount)) - m_blockLines.begin())
+        - 1;
+
+    // Every line that the walk below may measure, measured beforehand, all at once: which lines that are is known
+    // only as it goes, as what they cover so far grows, but none lies outside what is asked about to begin with.
+    std::vector<std::size_t> toMeasure;
+    // What the walk asks for again, found once: how far each paragraph's glyphs may reach, and each line's bound.
+    std::vector<std::pair<std::size_t, std::optional<Reaches>>> reaches;
+    std::vector<std::pair<std::size_t, QRectF>> inkBounds;
+    QTextBlock textBlock = document()->begin();
+    for (std::size_t block = 0; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
+        const Covered &known = m_blockCovered[block];
+        const bool mayBeForgotten = known.unmeasured && !containsRect(rect, *known.unmeasured);
+        if (known.isKnown && !mayBeForgotten)
+            continue;
+        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : blockReach(textBlock, m_markers[block]);
+        if (!mayBeForgotten)
+            reaches.emplace_back(block, bounded);
+        for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            if (bounded) {
+                const QRectF bound = inkBound(line, textBlock, *bounded);
+                inkBounds.emplace_back(line, bound);
+                if (containsRect(rect, bound))
+                    continue;
+            }
+            toMeasure.push_back(line);
+        }
+    }
+    if (wholeBlocks < m_blockCovered.size()) {
+        for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
+            toMeasure.push_back(line);
+    }
+    const std::vector<Covered> measured = measure(toMeasure);
+    auto next = toMeasure.begin();
+    const auto coveredBy = [&](std::size_t line) {
+        next = std::lower_bound(next, toMeasure.end(), line);
+        return next != toMeasure.end() && *next == line ? measured[std::size_t(next - toMeasure.begin())]
+                                                        : covered(line);
+    };
+
+    auto nextReach = reaches.begin();
+    const auto reachOf = [&](std::size_t block, const QTextBlock &textBlock) {
+        nextReach = std::lower_bound(nextReach, reaches.end(), block,
+                                     [](const auto &known, std::size_t number) { return known.first < number; });
+        return nextReach != reaches.end() && nextReach->first == block ? nextReach->second
+                                                                       : blockReach(textBlock, m_markers[block]);
+    };
+    auto nextBound = inkBounds.begin();
+    const auto inkBoundOf = [&](std::size_t line, const QTextBlock &textBlock, const Reaches &bounded) {
+        nextBound = std::lower_bound(nextBound, inkBounds.end(), line,
+                                     [](const auto &known, std::size_t number) { return known.first < number; });
+        return nextBound != inkBounds.end() && nextBound->first == line ? nextBound->second
+                                                                        : inkBound(line, textBlock, bounded);
+    };
+
     const auto add = [&rect, reach](const Covered &covered) {
         if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
             rect = united(rect, *part);
     };
     std::size_t block = 0;
-    QTextBlock textBlock = document()->begin();
-    for (; block < m_blockCovered.size() && std::size_t(m_blockLines[block + 1]) <= lineCount;
-         ++block, textBlock = textBlock.next()) {
+    textBlock = document()->begin();
+    for (; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
         Covered &known = m_blockCovered[block];
         // Lines that lie well inside what is asked about need not be measured; they are, where that is asked
         // about another time and they no longer do.
@@ -928,16 +1172,15 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (isUnmeasuredOutside)
             known = {};
         if (!known.isKnown) {
-            const std::optional<Reaches> bounded =
-                isUnmeasuredOutside ? std::nullopt : blockReach(textBlock, m_markers[block]);
+            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(block, textBlock);
             for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
                 if (bounded) {
-                    if (const QRectF bound = inkBound(line, textBlock, *bounded); containsRect(rect, bound)) {
+                    if (const QRectF bound = inkBoundOf(line, textBlock, *bounded); containsRect(rect, bound)) {
                         unite(known.unmeasured, bound);
                         continue;
                     }
                 }
-                const Covered part = covered(line);
+                const Covered part = coveredBy(line);
                 for (auto [whole, of] :
                      {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
                     if (*of)
@@ -950,7 +1193,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     }
     if (block < m_blockCovered.size()) {
         for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
-            add(covered(line));
+            add(coveredBy(line));
     }
     return rect;
 }

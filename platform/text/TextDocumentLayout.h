@@ -101,10 +101,36 @@ private:
     void layOut();
     /// Lays out the blocks from @p first to @p last again, and moves those below by as much as they grew.
     void layOut(int first, int last, int previousLast);
-    /// Appends the lines of @p block to @p lines, and returns where the block ends.
-    double layOutBlock(QTextBlock block, double top, const Marker &marker, std::vector<TextLine> &lines) const;
-    void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker) const;
-    void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source) const;
+    /// Where a paragraph breaks into lines, relative to its top, in layout units.
+    struct Breaks
+    {
+        struct Line
+        {
+            int textStart;
+            double y;
+            double height;
+            QRectF extent; ///< What the advances of its glyphs span.
+        };
+        std::vector<Line> lines;
+        double height = 0;
+    };
+    /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
+    /// long paste lay out independently. Small edits stay on the calling thread.
+    std::vector<Breaks> breakLines(const std::vector<QTextBlock> &blocks, const std::vector<Marker> &markers) const;
+    /// Gets the document's formats ready to be read by several threads at once.
+    void prepareFormatsForThreads() const;
+    /// Gets @p block ready for breakLines(), and answers whether another thread may break it.
+    bool prepareBlock(const QTextBlock &block) const;
+    /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
+    Breaks breakBlock(const QTextBlock &block, const Marker &marker) const;
+    /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
+    double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
+                      std::vector<TextLine> &lines) const;
+    /// The spans share the glyph outlines in @p outlines, or the layout's where none are given.
+    void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
+                  const std::shared_ptr<GlyphOutlines> &outlines = {}) const;
+    void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+                  const std::shared_ptr<GlyphOutlines> &outlines) const;
     /// How far the ink of a line may reach above or below its rect, in points.
     double inkReach() const;
     void finishLayout();
@@ -130,6 +156,12 @@ private:
     };
     /// What the spans of the line at @p lineIndex cover, made for the purpose where it has none.
     Covered covered(std::size_t lineIndex) const;
+    /// The same for a line without spans, from the glyphs that Qt makes for it and outlines of its own: another thread
+    /// may measure it, where its paragraph has no formats of its layout's own and it shows no list marker.
+    Covered covered(const QTextBlock &block, int lineNumber, const Marker &marker,
+                    const std::shared_ptr<GlyphOutlines> &outlines) const;
+    /// What each of @p lines covers, in order, those of a large text measured on several threads at once.
+    std::vector<Covered> measure(const std::vector<std::size_t> &lines) const;
     /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
     /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.

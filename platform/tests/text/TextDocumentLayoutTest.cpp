@@ -1,8 +1,11 @@
 #include <platform/Rect.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <testing/Testing.h>
 
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace qz {
 namespace {
@@ -92,6 +95,149 @@ TEST(TextDocumentLayout, EnclosesWhatEveryLineCoversWithoutMeasuringEachOne)
                     exactlyEqual(laid.layout->enclose(rect, count, reach), measuredOneByOne(text, count, reach)))
                     << count << " lines";
             }
+        }
+    }
+}
+
+/// A long text of every kind of paragraph: sizes and styles, another family, strokes, shadows and underlines, tabs,
+/// letter spacing, capitals, lists, justified and right-to-left lines, marks, and characters that the font lacks.
+AttributedText everyKindOfText(int paragraphs)
+{
+    QFont serif(QStringLiteral("Nimbus Roman"));
+    serif.setPointSizeF(17);
+    TextAttributes other{.font = serif, .paragraphStyle = ParagraphStyle{.alignment = Qt::AlignJustify}};
+    TextAttributes stroked = styled(Qt::AlignLeft, 14);
+    stroked.strokeWidth = -10;
+    stroked.shadow = TextShadow{{3, 4}, 2, Qt::blue};
+    TextAttributes underlined = styled(Qt::AlignRight, 11, true);
+    underlined.underlineStyle = UnderlineStyle::single;
+    underlined.kerning = 1.5;
+    TextAttributes tabbed = styled(Qt::AlignLeft, 12);
+    tabbed.paragraphStyle->tabStops = {40, 95.5};
+    tabbed.paragraphStyle->lineHeightMultiple = 1.3;
+    TextAttributes listed = styled(Qt::AlignLeft, 12);
+    listed.paragraphStyle->textList = TextList(QStringLiteral("{decimal}."));
+    const TextAttributes centred = styled(Qt::AlignHCenter, 10);
+    const QString words = QStringLiteral("of some words that wrap over lines, jagged fjords");
+    AttributedText text;
+    for (int i = 0; i < paragraphs; ++i) {
+        const int kind = i % 9;
+        const TextAttributes &attributes = kind == 1                ? other
+                                           : kind == 2              ? stroked
+                                           : kind == 3              ? underlined
+                                           : kind == 4 || kind == 5 ? listed
+                                           : kind == 6              ? tabbed
+                                                                    : centred;
+        QString paragraph = QStringLiteral("Paragraph %1 %2").arg(i).arg(words);
+        if (kind == 6)
+            paragraph.replace(u' ', u'\t');
+        if (kind == 7)
+            paragraph +=
+                QStringLiteral(" \u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 e\u0301\u0323 \u6F22\u5B57");
+        if (kind == 1)
+            paragraph += QStringLiteral(" \u0645\u0631\u062D\u0628\u0627 \u2603");
+        text.append(paragraph, attributes);
+        if (kind == 8)
+            text.append(QStringLiteral(" in larger letters"), styled(Qt::AlignHCenter, 20));
+        text.append(QStringLiteral("\n"), attributes);
+    }
+    return text;
+}
+
+/// All that a layout and Qt's layouts of the paragraphs beneath it hold, line by line.
+struct LineByLine
+{
+    explicit LineByLine(TextDocumentLayout &layout)
+    {
+        // Measured before any line has its spans, from the glyphs that Qt makes for them; in the middle of a paragraph
+        // too.
+        for (const std::size_t count : {layout.lines().size(), layout.lines().size() / 2 + 1}) {
+            for (const TextDocumentLayout::Reach reach :
+                 {TextDocumentLayout::Reach::glyphs, TextDocumentLayout::Reach::painted})
+                enclosed.append(layout.enclose(layout.linesRect(count).value_or(QRectF()), count, reach));
+        }
+        layout.makeSpans(0, layout.lines().size());
+        for (const TextLine &line : layout.lines()) {
+            Line &kept = lines.emplace_back(Line{line.start, line.rect, {}});
+            for (const GlyphSpan &span : line.spans)
+                kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
+        }
+        for (QTextBlock block = layout.document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout &paragraph = *block.layout();
+            QList<QRectF> &rects = qtLines.emplace_back();
+            for (int i = 0; i < paragraph.lineCount(); ++i) {
+                const QTextLine line = paragraph.lineAt(i);
+                rects.append(line.naturalTextRect().translated(paragraph.position()));
+                rects.append({double(line.textStart()), double(line.textLength()), line.cursorToX(line.textLength()),
+                              line.ascent()});
+            }
+        }
+        size = layout.documentSize();
+    }
+
+    struct Line
+    {
+        int start;
+        QRectF rect;
+        std::vector<std::pair<QRectF, QRectF>> spans;
+        bool operator==(const Line &) const = default;
+    };
+    bool operator==(const LineByLine &) const = default;
+
+    std::vector<Line> lines;
+    std::vector<QList<QRectF>> qtLines;
+    QList<QRectF> enclosed;
+    QSizeF size;
+};
+
+struct HelperCount
+{
+    explicit HelperCount(int helpers) { setDrawingThreads(helpers); }
+    ~HelperCount() { setDrawingThreads(-1); }
+};
+
+TEST(TextDocumentLayout, LaysALongTextOutOnSeveralThreadsAsOnOne)
+{
+    const AttributedText text = everyKindOfText(400);
+    ASSERT_GT(text.length(), 20000);
+    AttributedText edited = text;
+    edited.replace({text.length() / 3, 0}, everyKindOfText(300).string());
+    edited.replace({20, 0}, QStringLiteral("typed"));
+
+    const auto laidOut = [&](int helpers, bool keepsGlyphs) {
+        const HelperCount count(helpers);
+        std::vector<LineByLine> result;
+        auto laid = std::make_unique<Laid>(AttributedText());
+        laid->layout->setKeepsGlyphs(keepsGlyphs);
+        laid->layout->setText(text, {}, false);
+        result.emplace_back(*laid->layout);
+        // Text that an input method is composing, set as a text control sets it, and laid out with the rest.
+        QTextLayout &composing = *laid->document.findBlockByNumber(7).layout();
+        composing.setPreeditArea(4, QStringLiteral("\u304B\u3093 composed"));
+        laid->layout->setWidth(240);
+        result.emplace_back(*laid->layout);
+        composing.setPreeditArea(-1, {});
+        // A large paste into it, and a keystroke, each laying out only what they touched.
+        EXPECT_TRUE(laid->layout->revise(text, edited, false));
+        result.emplace_back(*laid->layout);
+        // Capitals on the whole text, which make no two-character breaks.
+        laid->layout->setText(edited, {}, true);
+        result.emplace_back(*laid->layout);
+        return result;
+    };
+    for (const bool keepsGlyphs : {false, true}) {
+        SCOPED_TRACE(keepsGlyphs ? "keeping glyphs" : "without glyphs");
+        const std::vector<LineByLine> alone = laidOut(0, keepsGlyphs);
+        const std::vector<LineByLine> shared = laidOut(3, keepsGlyphs);
+        ASSERT_EQ(alone.size(), shared.size());
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            ASSERT_GT(alone[i].lines.size(), 400);
+            EXPECT_EQ(shared[i].size, alone[i].size) << i;
+            EXPECT_EQ(shared[i].enclosed, alone[i].enclosed) << i;
+            EXPECT_EQ(shared[i].qtLines, alone[i].qtLines) << i;
+            ASSERT_EQ(shared[i].lines.size(), alone[i].lines.size()) << i;
+            for (std::size_t line = 0; line < alone[i].lines.size(); ++line)
+                ASSERT_EQ(shared[i].lines[line], alone[i].lines[line]) << "step " << i << ", line " << line;
         }
     }
 }
