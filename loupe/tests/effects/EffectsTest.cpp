@@ -68,6 +68,7 @@ const std::pair<QString, QString> awkwardNames[] = {
     {"Fade\tOut", "Fade Out"},
     {"\r\n Fade\u2028\u0085 Out\t", "Fade Out"},
     {QString::fromUtf16(u"F\u0001a\u001bd\u007fe\u009f"), "Fade"},
+    {QString::fromUtf16(u"\uFEFFFade\u00A0\u202EOut\u200B\u3000"), "Fade Out"},
     {QString(10'000, u'x'), QString(10'000, u'x')},
     {"Slow Fade", "Slow Fade"},
     {"Überblendung «渐变» 🎞️ 👩\u200D👩\u200D👧",
@@ -206,8 +207,17 @@ TEST_F(Transitions, AFavouriteIsNeverSavedOrRenamedWithoutAName)
     pick("Wipe");
     for (const auto &[button, name] : {std::pair("Save as Favorite", "Mine"), std::pair("Rename Favorite", "Ours")}) {
         click(panel, button);
-        for (const QString &blank : QStringList{"", "   "}) {
-            ASSERT_FALSE(answerName(blank)) << button << " '" << blank.toStdString() << "'";
+        // Typed, or pasted whole: spaces of other kinds and characters that show nothing are blank too.
+        const std::pair<QString, bool (*)(const QString &)> blanks[] = {
+            {"", answerName},
+            {"   ", answerName},
+            {QString::fromUtf16(u"\u00A0"), pasteName},
+            {QString::fromUtf16(u"\u3000"), pasteName},
+            {QString::fromUtf16(u"\u200B\uFEFF\u2003"), pasteName},
+            {QString::fromUtf16(u"\u202E\u2066"), pasteName},
+        };
+        for (const auto &[blank, answer] : blanks) {
+            ASSERT_FALSE(answer(blank)) << button << " '" << blank.toStdString() << "'";
             const auto labels = QApplication::activeModalWidget()->findChildren<QLabel *>();
             EXPECT_NE(std::ranges::find(labels, "This name cannot be used.", &QLabel::text), labels.end());
         }
@@ -392,6 +402,13 @@ TEST_F(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
         EXPECT_TRUE(menuShows(known));
         store->presets.clear();
     }
+
+    // A name that shows nothing is no name.
+    chooseEntry("Save as Preset…");
+    EXPECT_FALSE(pasteName(QString::fromUtf16(u"\u00A0\u3000\u200B\u202E")));
+    EXPECT_TRUE(store->presets.empty());
+    QApplication::activeModalWidget()->close();
+    settle();
 }
 
 } // namespace
