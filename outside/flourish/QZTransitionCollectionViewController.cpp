@@ -143,7 +143,7 @@ void QZTransitionCollectionViewController::addCell(const QString &title,
     paintTransitionSketch(painter, QRectF(QPointF(), thumbnailSize), transition.get(), restingSketchProgress);
     painter.end();
 
-    auto *item = new QListWidgetItem(thumbnail, title, m_grid);
+    auto *item = new QListWidgetItem(thumbnail, shownLine(title), m_grid);
     item->setSizeHint(cellSize - QSize(4, 4));
     if (transition)
         item->setToolTip(shownAsPlainText(transition->behaviorDescription()));

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -270,6 +271,43 @@ TEST_F(Transitions, AFavouriteIsKnownByOneLineOfItsName)
     ASSERT_FALSE(pasteName("Fade\tOut"));
     ASSERT_FALSE(pasteName("\n\t\u0001"));
     EXPECT_TRUE(answerName("Fade In"));
+}
+
+TEST(TransitionsOfALibrary, ShowTheirNamesAndCategoriesOnOneLineAndALongCategoryElided)
+{
+    const QString longCategory(10'000, u'c');
+    const auto named = [](const QString &name, const QString &category) {
+        return std::make_shared<QZTransition>(name, QUuid::createUuid(), true, "", name, oneVariable(), category, 1);
+    };
+    // Held by the host, and lent to the panel.
+    const auto library = std::make_shared<QZTransitionController>(
+        QZTransitions{named("Cross\nFade", "Basic\tMoves"), named("Wipe", longCategory)});
+    LoupeTransitionsViewController panel;
+    panel.setTransitionController(library);
+    panel.setRepresentedObject(makeImageItem());
+    showAndActivate(panel);
+    QTest::mouseClick(panel.findChild<LoupeTransitionButtonViewController *>()->customPopUpButton(), Qt::LeftButton);
+    QWidget *shown = QApplication::activePopupWidget();
+    auto *grid = shown->findChild<QListWidget *>();
+    auto *categories = shown->findChild<QComboBox *>();
+    const auto cells = [grid] {
+        QStringList texts;
+        for (int row = 0; row < grid->count(); ++row)
+            texts.append(grid->item(row)->text());
+        return texts;
+    };
+    EXPECT_EQ(cells(), (QStringList{"Default", "Cross Fade", "Wipe"}));
+    ASSERT_EQ(categories->count(), 3);
+    EXPECT_EQ(categories->itemText(1), "Basic Moves");
+    EXPECT_LE(categories->fontMetrics().horizontalAdvance(categories->itemText(2)),
+              40 * categories->fontMetrics().averageCharWidth());
+
+    // A category is told by itself, not by what the menu shows of it.
+    categories->setCurrentIndex(2);
+    Q_EMIT categories->activated(2);
+    EXPECT_EQ(cells(), (QStringList{"Default", "Wipe"}));
+    shown->close();
+    settle();
 }
 
 TEST_F(Transitions, ItemWithoutAKeyPathShowsNothingOfThePreviousOne)
