@@ -1,4 +1,5 @@
 #include <almanac/ui/ActionPopUp.h>
+#include <outside/sundry/ShownNames.h>
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -75,7 +76,7 @@ void ActionPopUp::setItems(const QList<AlmanacActionPopupMenuItemData> &items, c
     for (const AlmanacActionPopupMenuItemData &entry : items) {
         if (!entry.isSeparator && entry.actionType == selected.type() && entry.actionUUID == selected.actionUUID())
             selectedRow = count();
-        addItem(entry.title, QVariant::fromValue(entry));
+        addItem(shownName(entry.title, fontMetrics()), QVariant::fromValue(entry));
         if (entry.isSeparator || !entry.isEnabled)
             static_cast<QStandardItemModel *>(model())->item(count() - 1)->setFlags(Qt::NoItemFlags);
     }

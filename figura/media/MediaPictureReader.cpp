@@ -8,24 +8,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
-#include <vector>
 
 namespace qz {
 
 namespace {
-
-struct ReadCounters
-{
-    std::mutex mutex;
-    std::vector<MediaReadCounter *> counters;
-};
-
-ReadCounters &readCounters()
-{
-    static ReadCounters counters;
-    return counters;
-}
 
 /// Whether a picture of `size` at four bytes a pixel takes more than `bytes`. The product of two ints cannot overflow,
 /// where that of three factors can.
@@ -185,7 +171,8 @@ QImage MediaPictureReader::readImage(const QUrl &url, QSize wanted)
     if (stored.isValid() && !stored.isEmpty())
         decoded = reducedSize(stored, turned ? wanted.transposed() : wanted);
 
-    MediaReadCounter::countRead(url);
+    if (m_readCounter)
+        m_readCounter->countRead();
     QImage image = decodePicture(url.toLocalFile(), stored, decoded != stored ? decoded : QSize());
     if (image.isNull() && decoded != stored)
         image = readWhole(url, stored, decoded);
@@ -212,7 +199,8 @@ QImage MediaPictureReader::readVideoFrame(const QUrl &url, const QSizeF &natural
     const QSize decoded = reducedSize(full, wanted);
     QImage frame;
     if (file != m_failure) {
-        MediaReadCounter::countRead(url);
+        if (m_readCounter)
+            m_readCounter->countRead();
         frame = stillFrame(url, decoded);
         if (frame.isNull())
             m_failure = file;
@@ -223,29 +211,11 @@ QImage MediaPictureReader::readVideoFrame(const QUrl &url, const QSizeF &natural
     return frame;
 }
 
-MediaReadCounter::MediaReadCounter(QUrl url)
-    : m_url(std::move(url))
+void MediaPictureReader::reset()
 {
-    ReadCounters &all = readCounters();
-    const std::scoped_lock lock(all.mutex);
-    all.counters.push_back(this);
-}
-
-MediaReadCounter::~MediaReadCounter()
-{
-    ReadCounters &all = readCounters();
-    const std::scoped_lock lock(all.mutex);
-    std::erase(all.counters, this);
-}
-
-void MediaReadCounter::countRead(const QUrl &url)
-{
-    ReadCounters &all = readCounters();
-    const std::scoped_lock lock(all.mutex);
-    for (MediaReadCounter *counter : all.counters) {
-        if (counter->m_url == url)
-            ++counter->m_reads;
-    }
+    auto counter = std::move(m_readCounter);
+    *this = {};
+    m_readCounter = std::move(counter);
 }
 
 QImage MediaPictureReader::bitmap(const QImage &image)

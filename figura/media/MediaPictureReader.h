@@ -5,28 +5,21 @@
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace qz {
 
-/// Counts, while it exists, how many times the picture or frame of one file is decoded to be shown: by a
-/// MediaPictureReader or for a film's thumbnail, on any thread. Reads of other files do not count, so a caller that
-/// must know how often its file is read is not misled by work elsewhere.
+/// Counts the times that the pictures or frames of files are decoded to be shown by those it is handed to: a
+/// MediaPictureReader, or whatever owns one and passes it on. Only reads made for them count, on whatever thread, so a
+/// caller that must know how often its reader read is not misled by reads of the same file elsewhere.
 class MediaReadCounter
 {
 public:
-    explicit MediaReadCounter(QUrl url);
-    ~MediaReadCounter();
-    MediaReadCounter(const MediaReadCounter &) = delete;
-    MediaReadCounter &operator=(const MediaReadCounter &) = delete;
-
     quint64 reads() const { return m_reads; }
-
-    /// Tells every counter of `url` of one more read.
-    static void countRead(const QUrl &url);
+    void countRead() { ++m_reads; }
 
 private:
-    const QUrl m_url;
     std::atomic<quint64> m_reads = 0;
 };
 
@@ -63,7 +56,12 @@ public:
     /// `size` cut down to whole pixels; empty where either extent is below one or beyond what an int holds.
     static QSize wholePixels(const QSizeF &size);
 
-    void reset() { *this = {}; }
+    /// Forgets what it read, but not whom it tells of its reads.
+    void reset();
+
+    /// Told of each picture or frame that this reader decodes from now on; null tells nobody.
+    void setReadCounter(std::shared_ptr<MediaReadCounter> counter) { m_readCounter = std::move(counter); }
+    const std::shared_ptr<MediaReadCounter> &readCounter() const { return m_readCounter; }
 
 private:
     /// What tells a file from the same file changed.
@@ -84,6 +82,7 @@ private:
     std::optional<File> m_failure;
     QSize m_pictureSize;
     QSize m_decodedSize;
+    std::shared_ptr<MediaReadCounter> m_readCounter;
 };
 
 } // namespace qz

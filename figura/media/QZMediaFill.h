@@ -18,6 +18,7 @@ namespace qz {
 class DrawingContext;
 class ImageCache;
 class MediaPictureReader;
+class MediaReadCounter;
 class MediaPainter;
 class QZImageFilter;
 
@@ -162,6 +163,10 @@ public:
     /// grows.
     virtual QImage imageFromDisc();
     virtual void setImageFromDisc(const QImage &image) { m_imageFromDisc = image; }
+    /// Told of each picture or frame of the file that is decoded for this fill from now on, here or, by those that
+    /// take it from readCounter(), on another thread; null tells nobody. It is not copied with the fill.
+    void setReadCounter(std::shared_ptr<MediaReadCounter> counter);
+    std::shared_ptr<MediaReadCounter> readCounter() const;
 
     /// Makes a bitmap of imageFromDisc(), and records the size of the picture in the file as the natural size. A bitmap
     /// is Format_ARGB32_Premultiplied, or Format_RGB32 (the same bytes) for a picture without alpha. `size` only

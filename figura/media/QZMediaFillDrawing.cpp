@@ -254,4 +254,14 @@ QTransform QZMediaFill::contextRotation(const QRectF &rect) const
     return rotationAbout(rect.center(), degrees);
 }
 
+void QZMediaFill::setReadCounter(std::shared_ptr<MediaReadCounter> counter)
+{
+    m_reader->setReadCounter(std::move(counter));
+}
+
+std::shared_ptr<MediaReadCounter> QZMediaFill::readCounter() const
+{
+    return m_reader->readCounter();
+}
+
 } // namespace qz

@@ -1,6 +1,7 @@
 #include <figura/media/QZMediaFill.h>
 #include <loupe/panels/LoupeLiveVideoMenus.h>
 #include <loupe/shell/LoupeMediaItems.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/KeyPath.h>
 #include <platform/UndoManager.h>
 
@@ -72,7 +73,7 @@ void LoupeLiveVideoMenus::setupDeviceMenu()
 
     m_devicePopUp->clear();
     for (const auto &source : m_sources)
-        m_devicePopUp->addItem(source->name());
+        m_devicePopUp->addItem(shownName(source->name(), m_devicePopUp->fontMetrics()));
 
     int row = -1;
     if (const auto device = currentDevice()) {
@@ -80,8 +81,9 @@ void LoupeLiveVideoMenus::setupDeviceMenu()
         if (source != m_sources.end()) {
             device->setFormats((*source)->formats());
             row = int(source - m_sources.begin());
-        } else {
-            row = m_devicePopUp->findText(device->name());
+        } else if (const auto named = std::ranges::find(m_sources, device->name(), &QZVideoInputDevice::name);
+                   named != m_sources.end()) {
+            row = int(named - m_sources.begin());
         }
     }
     m_devicePopUp->setCurrentIndex(row);
@@ -96,7 +98,7 @@ void LoupeLiveVideoMenus::setupFormatMenu()
         return;
     const QZDisplayModes formats = device->formats();
     for (const auto &format : formats)
-        m_formatPopUp->addItem(format->name());
+        m_formatPopUp->addItem(shownName(format->name(), m_formatPopUp->fontMetrics()));
     m_formatPopUp->setEnabled(!formats.empty());
     m_formatPopUp->setCurrentIndex(device->currentFormat() ? int(device->formatIndex()) : -1);
 }

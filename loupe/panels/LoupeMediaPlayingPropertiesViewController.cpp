@@ -5,6 +5,7 @@
 #include <loupe/shell/Inspector.h>
 #include <outside/sundry/NumberFormatters.h>
 #include <outside/sundry/QZTimeTransformer.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/KeyPath.h>
 #include <platform/NotificationCenter.h>
 #include <platform/UndoManager.h>
@@ -88,7 +89,7 @@ void populate(QComboBox *popUp, const LoupeItem &item, Property property)
     if (!item.keyPath(property))
         return;
     for (const LoupeItemOption &option : item.options(property))
-        popUp->addItem(option.title, option.tag);
+        popUp->addItem(shownName(option.title, popUp->fontMetrics()), option.tag);
 }
 
 } // namespace

@@ -104,10 +104,10 @@ void QZEffectsStackViewController::showAddMenu()
             categories.append(effect->category());
     }
     for (const QString &category : categories) {
-        menu->addSection(withoutMnemonic(elidedName(category, menu->fontMetrics())));
+        menu->addSection(withoutMnemonic(shownName(category, menu->fontMetrics())));
         for (const auto &effect : controller->availableEffects()) {
             if (effect->category() == category)
-                menu->addAction(withoutMnemonic(elidedName(effect->name(), menu->fontMetrics())), controller.get(),
+                menu->addAction(withoutMnemonic(shownName(effect->name(), menu->fontMetrics())), controller.get(),
                                 [target = controller.get(), effect] { target->addEffect(*effect); });
         }
     }

@@ -2,6 +2,7 @@
 #include <outside/flourish/QZTransitionCollectionViewController.h>
 #include <outside/flourish/TransitionSketch.h>
 #include <outside/sundry/Collections.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/controls/Controls.h>
 #include <platform/controls/PlainText.h>
 
@@ -62,12 +63,15 @@ void QZTransitionCollectionViewController::reloadData()
 {
     if (!isViewLoaded())
         return;
-    const QString shown = m_categories->currentText();
+    // Found by the category itself, since a long one is shown elided.
+    const QVariant shown = m_categories->currentData();
     m_categories->clear();
     m_categories->addItem(flourishBundle().text("QZ_ALL_TRANSITIONS"));
-    if (const auto controller = transitionController())
-        m_categories->addItems(controller->categories());
-    m_categories->setCurrentIndex(std::max(m_categories->findText(shown), allCategories));
+    if (const auto controller = transitionController()) {
+        for (const QString &category : controller->categories())
+            m_categories->addItem(shownName(category, m_categories->fontMetrics()), category);
+    }
+    m_categories->setCurrentIndex(std::max(shown.isValid() ? m_categories->findData(shown) : -1, allCategories));
     fillGrid();
 }
 
@@ -83,7 +87,7 @@ void QZTransitionCollectionViewController::selectTransition(const std::shared_pt
 void QZTransitionCollectionViewController::scrollToSelectedTransition(bool changeCategoryIfNecessary)
 {
     if (changeCategoryIfNecessary && m_selected && selectedCell() < 0 && isViewLoaded()) {
-        m_categories->setCurrentIndex(std::max(m_categories->findText(m_selected->category()), allCategories));
+        m_categories->setCurrentIndex(std::max(m_categories->findData(m_selected->category()), allCategories));
         fillGrid();
     }
     if (const QListWidgetItem *item = m_grid->item(selectedCell()))
@@ -112,7 +116,7 @@ void QZTransitionCollectionViewController::fillGrid()
     m_grid->clear();
     m_cells.clear();
     const auto isShown = [this](const QString &category) {
-        return m_categories->currentIndex() == allCategories || m_categories->currentText() == category;
+        return m_categories->currentIndex() == allCategories || m_categories->currentData().toString() == category;
     };
 
     if (m_allowsEmptySelection)
@@ -139,7 +143,7 @@ void QZTransitionCollectionViewController::addCell(const QString &title,
     paintTransitionSketch(painter, QRectF(QPointF(), thumbnailSize), transition.get(), restingSketchProgress);
     painter.end();
 
-    auto *item = new QListWidgetItem(thumbnail, title, m_grid);
+    auto *item = new QListWidgetItem(thumbnail, shownLine(title), m_grid);
     item->setSizeHint(cellSize - QSize(4, 4));
     if (transition)
         item->setToolTip(shownAsPlainText(transition->behaviorDescription()));

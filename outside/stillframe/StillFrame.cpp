@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringDecoder>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,8 +13,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace qz {
 
@@ -31,8 +36,12 @@ constexpr int packetsToTheEnd = 100'000;
 constexpr int64_t endSlack = AV_TIME_BASE / 10;
 /// Halvings of the time in which a cut recording ends, enough for tenths of a second of a day.
 constexpr int searchSteps = 20;
-/// The most that finding where a recording's data ends reads of it.
+/// The most that finding where a recording's data ends by seeking to times reads of it.
 constexpr int64_t endSearchBytes = 64 << 20;
+/// The last bytes of a file that are read first for the packets where its data ends, and the most: enough for the
+/// longest cluster that a muxer writes, and small enough to read while the window waits.
+constexpr int64_t firstTailBytes = 1 << 20;
+constexpr int64_t largestTailBytes = 16 << 20;
 
 template<auto release>
 struct Release
@@ -214,6 +223,15 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
     return shown;
 }
 
+/// A tag's text, every character kept: QString::fromUtf8() takes a byte-order mark at the start for a mark of the
+/// encoding and drops it, where in a tag it is a character like any other, which a name read back must keep.
+QString tagText(const char *text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text));
+}
+
 /// Null if there is none. A song's cover picture is no picture stream.
 AVStream *mainStream(AVFormatContext *container, AVMediaType type)
 {
@@ -277,6 +295,9 @@ int64_t durationOf(const AVFormatContext &container, std::initializer_list<const
     return longest;
 }
 
+/// The main streams, those of picture and sound, each of them null where there is none.
+using Streams = std::span<const AVStream *const>;
+
 /// The span of the main streams that packets cover from a point on, in AV_TIME_BASE units from their start.
 struct PacketReach
 {
@@ -286,10 +307,12 @@ struct PacketReach
     int64_t longestPacket = 0;
 };
 
+std::optional<PacketReach> reachOfPackets(AVFormatContext &container, Streams streams, std::optional<int64_t> until);
+
 /// Reads packets from a seek to `time` (AV_TIME_BASE units from the start) on, to the file's end, or only until one
 /// reaches `time` with `untilReached`. None where the container cannot seek there.
-std::optional<PacketReach> reachFrom(AVFormatContext &container, const AVStream &seeking,
-                                     std::initializer_list<const AVStream *> streams, int64_t time, bool untilReached)
+std::optional<PacketReach> reachFrom(AVFormatContext &container, const AVStream &seeking, Streams streams, int64_t time,
+                                     bool untilReached)
 {
     const auto startOf = [](const AVStream &stream) {
         return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
@@ -297,6 +320,16 @@ std::optional<PacketReach> reachFrom(AVFormatContext &container, const AVStream 
     const int64_t target = av_sat_add64(startOf(seeking), av_rescale_q(time, AV_TIME_BASE_Q, seeking.time_base));
     if (av_seek_frame(&container, seeking.index, target, AVSEEK_FLAG_BACKWARD) < 0)
         return std::nullopt;
+    return reachOfPackets(container, streams, untilReached ? std::optional(time) : std::nullopt);
+}
+
+/// Reads packets from where the container stands to the file's end, or only until one reaches `until` (AV_TIME_BASE
+/// units from the start).
+std::optional<PacketReach> reachOfPackets(AVFormatContext &container, Streams streams, std::optional<int64_t> until)
+{
+    const auto startOf = [](const AVStream &stream) {
+        return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    };
     const Owned<AVPacket, av_packet_free> packet(av_packet_alloc());
     if (!packet)
         return std::nullopt;
@@ -313,15 +346,63 @@ std::optional<PacketReach> reachFrom(AVFormatContext &container, const AVStream 
                 std::max(reach.longestPacket, av_rescale_q(packet->duration, stream->time_base, AV_TIME_BASE_Q));
         }
         av_packet_unref(packet.get());
-        if (untilReached && reach.end >= time)
+        if (until && reach.end >= until)
             break;
     }
     return reach;
 }
 
+/// Whether packets read after a jump by bytes to anywhere in the file tell where they lie: a Matroska or WebM cluster
+/// states its time, and the reader finds the next one after a jump. Elsewhere such a packet has no time, or one counted
+/// from the jump, or the reader keeps what it knew from before the jump.
+bool tellsTimeAfterAJump(const AVFormatContext &container)
+{
+    return QByteArrayView(container.iformat->name) == "matroska,webm";
+}
+
+/// The end that packets reaching as far as `last` show, for a header that states `stated`: the header is right where
+/// they reach its end, give or take the last packet's span.
+int64_t endWithin(const PacketReach &last, int64_t stated)
+{
+    return *last.end + std::max(last.longestPacket, endSlack) >= stated ? stated : std::min(*last.end, stated);
+}
+
+/// Where the data ends, from the packets in the last bytes of the file: a file cut short ends with what was left of
+/// its data, and a whole one with its last packets and perhaps an index. None where the container cannot jump by bytes
+/// or the last `largestTailBytes` hold no packet of the main streams, and where the header states no duration.
+std::optional<int64_t> dataEndFromTail(const QString &path, Streams streams, int64_t stated)
+{
+    if (stated <= 0)
+        return std::nullopt;
+    for (int64_t tail = firstTailBytes;; tail *= 2) {
+        // Opened anew for each jump: a reader that has read packets before a jump reads on as if within the cluster
+        // that it left, or goes back to where it last knew its place.
+        const Container container = openContainer(path);
+        const int64_t size = container && container->pb ? avio_size(container->pb) : -1;
+        if (size <= 0 || container->iformat->flags & AVFMT_NO_BYTE_SEEK)
+            return std::nullopt;
+        // The packets read first would else become the streams' start.
+        std::vector<const AVStream *> same;
+        for (const AVStream *stream : streams) {
+            AVStream *opened =
+                stream && unsigned(stream->index) < container->nb_streams ? container->streams[stream->index] : nullptr;
+            if (opened)
+                opened->start_time = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+            same.push_back(opened);
+        }
+        const ReadBudget budget(*container, 2 * tail);
+        if (av_seek_frame(container.get(), -1, std::max<int64_t>(0, size - tail), AVSEEK_FLAG_BYTE) < 0)
+            return std::nullopt;
+        const std::optional<PacketReach> last = reachOfPackets(*container, same, std::nullopt);
+        if (last && last->end && !budget.isSpent())
+            return endWithin(*last, stated);
+        if (tail >= size || tail >= largestTailBytes)
+            return std::nullopt;
+    }
+}
+
 /// dataEnd() without a bound on what it reads.
-std::optional<int64_t> dataEndWithin(AVFormatContext &container, std::initializer_list<const AVStream *> streams,
-                                     int64_t stated)
+std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams, int64_t stated)
 {
     const AVStream *seeking = nullptr;
     for (const AVStream *stream : streams)
@@ -333,7 +414,7 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, std::initialize
     const int64_t nearEnd = std::max<int64_t>(0, stated - AV_TIME_BASE);
     if (const std::optional<PacketReach> last = reachFrom(container, *seeking, streams, nearEnd, false);
         last && last->end >= nearEnd)
-        return *last->end + std::max(last->longestPacket, endSlack) >= stated ? stated : *last->end;
+        return endWithin(*last, stated);
 
     // The data ends before the last second: halve the span in which it ends, then read to the end from where it
     // still held packets.
@@ -351,14 +432,24 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, std::initialize
 /// Where the data of the main streams really ends, in AV_TIME_BASE units, for a header that states `stated`: a file
 /// cut short keeps a header that states the whole. Only packets are read, none decoded: those of the last second the
 /// header states, and where the file ends before that, a few at each step of a search for the last that it holds.
-/// None where the container cannot seek, or where the search would read more than `endSearchBytes`, which leaves the
-/// header's word: a container without an index finds a time by reading every packet before it.
-std::optional<int64_t> dataEnd(AVFormatContext &container, std::initializer_list<const AVStream *> streams,
-                               int64_t stated)
+/// A container without an index finds a time by reading every packet before it, as does one whose index was at the end
+/// of what was cut off: where its packets state their times, those in the last bytes of the file tell where its data
+/// ends. None where the container cannot seek, and where neither way finds the end within what it may read, which
+/// leaves the header's word.
+std::optional<int64_t> dataEnd(AVFormatContext &container, const QString &path, Streams streams, int64_t stated)
 {
-    const ReadBudget budget(container, endSearchBytes);
-    const std::optional<int64_t> end = dataEndWithin(container, streams, stated);
-    return budget.isSpent() ? std::nullopt : end;
+    const bool hasIndex = std::ranges::any_of(
+        streams, [](const AVStream *stream) { return stream && avformat_index_get_entries_count(stream) > 0; });
+    if (tellsTimeAfterAJump(container) && !hasIndex)
+        return dataEndFromTail(path, streams, stated);
+    std::optional<int64_t> end;
+    {
+        const ReadBudget budget(container, endSearchBytes);
+        end = dataEndWithin(container, streams, stated);
+        if (budget.isSpent())
+            end.reset();
+    }
+    return end || !tellsTimeAfterAJump(container) ? end : dataEndFromTail(path, streams, stated);
 }
 
 /// Whether the header states every fact of the main streams, so that no packet need be read.
@@ -496,7 +587,7 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     // Ogg keeps its tags with the stream.
     for (const AVDictionary *tags : {audio ? audio->metadata : nullptr, container->metadata}) {
         if (const AVDictionaryEntry *artist = av_dict_get(tags, "artist", nullptr, 0))
-            facts.artist = QString::fromUtf8(artist->value);
+            facts.artist = tagText(artist->value);
     }
     if (video) {
         facts.frameSize = {video->codecpar->width, video->codecpar->height};
@@ -506,7 +597,8 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;
     // Last, since it moves through the file.
     const int64_t stated = std::max<int64_t>(0, durationOf(*container, {video, audio}));
-    facts.duration = double(dataEnd(*container, {video, audio}, stated).value_or(stated)) / AV_TIME_BASE;
+    const std::array<const AVStream *, 2> main{video, audio};
+    facts.duration = double(dataEnd(*container, url.toLocalFile(), main, stated).value_or(stated)) / AV_TIME_BASE;
     return facts;
 }
 

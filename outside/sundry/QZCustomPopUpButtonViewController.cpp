@@ -1,4 +1,5 @@
 #include <outside/sundry/QZCustomPopUpButtonViewController.h>
+#include <outside/sundry/ShownNames.h>
 #include <platform/controls/Controls.h>
 
 #include <QAbstractButton>
@@ -73,7 +74,8 @@ QString QZCustomPopUpButtonViewController::buttonTitle() const
 
 void QZCustomPopUpButtonViewController::setButtonTitle(const QString &title)
 {
-    m_button->setText(withoutMnemonic(title));
+    // Elided to the button's width as it is drawn.
+    m_button->setText(withoutMnemonic(shownLine(title)));
 }
 
 void QZCustomPopUpButtonViewController::setRepresentedObject(std::shared_ptr<QObject> object)

@@ -25,6 +25,7 @@ public:
     virtual void updatePopUpButton() = 0;
 
 protected:
+    /// Shown as shownLine() gives it, and elided to the button's width.
     void setButtonTitle(const QString &title);
 
     /// A new menu, which the caller deletes; null for none.

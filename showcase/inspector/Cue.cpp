@@ -164,10 +164,11 @@ void Cue::fileDidChange()
             auto promise = std::make_shared<QPromise<bool>>();
             promise->start();
             m_recordingCheck.setFuture(promise->future());
-            QThreadPool::globalInstance()->start([check = ContentCheck{stamp.url, m_fill->type()}, promise] {
-                promise->addResult(check.decodes());
-                promise->finish();
-            });
+            QThreadPool::globalInstance()->start(
+                [check = ContentCheck{stamp.url, m_fill->type(), m_fill->readCounter()}, promise] {
+                    promise->addResult(check.decodes());
+                    promise->finish();
+                });
         }
     }
     m_isUnreadable = !metadata && m_fill->sourceExists();

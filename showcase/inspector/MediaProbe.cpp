@@ -31,9 +31,10 @@ std::optional<QZMediaFill::Metadata> probePictureHeader(const QUrl &url)
 }
 
 /// The picture at the thumbnail's size: a decoder that can reduce reads a large photo quickly at that size.
-QImage shownPicture(const QUrl &url)
+QImage shownPicture(const QUrl &url, std::shared_ptr<MediaReadCounter> counter)
 {
     MediaPictureReader reader;
+    reader.setReadCounter(std::move(counter));
     const QSize size = reader.pictureSize(url);
     return size.isEmpty() ? QImage() : reader.readImage(url, shownSize(size));
 }
@@ -69,7 +70,8 @@ QImage fitted(const QImage &picture)
 
 QImage FilmThumbnail::picture() const
 {
-    MediaReadCounter::countRead(url);
+    if (reads)
+        reads->countRead();
     return stillFrame(url, decodedSize, seconds);
 }
 
@@ -87,7 +89,8 @@ std::optional<FilmThumbnail> filmThumbnail(const QZMediaFill &fill)
     // in for one that is not known.
     const QSizeF stated = fill.imageProperties() ? fill.imageProperties()->naturalSize() : QSizeF();
     const QSize shown = MediaPictureReader::wholePixels(stated.scaled(QSizeF(thumbnailSize), Qt::KeepAspectRatio));
-    return FilmThumbnail{fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition()};
+    return FilmThumbnail{fill.url(), shown.isEmpty() ? thumbnailSize : shown, video->thumbnailPosition(),
+                         fill.readCounter()};
 }
 
 QImage ThumbnailSource::fitted(const QImage &shown)
@@ -101,7 +104,8 @@ std::optional<ThumbnailSource> thumbnailSource(const QZMediaFill &fill)
         return ThumbnailSource{film->url, [film = *film] { return film.picture(); }};
     if (fill.type() != QZMediaFillType::image || fill.url().isEmpty())
         return std::nullopt;
-    return ThumbnailSource{fill.url(), [url = fill.url()] { return shownPicture(url); }};
+    return ThumbnailSource{fill.url(),
+                           [url = fill.url(), reads = fill.readCounter()] { return shownPicture(url, reads); }};
 }
 
 QImage thumbnailPicture(QZMediaFill &fill)
@@ -116,7 +120,7 @@ QImage thumbnailPicture(QZMediaFill &fill)
 bool ContentCheck::decodes() const
 {
     if (type == QZMediaFillType::image)
-        return !shownPicture(url).isNull();
+        return !shownPicture(url, reads).isNull();
     return streamDecodes(url, type == QZMediaFillType::audio ? RecordingStream::sound : RecordingStream::picture);
 }
 
@@ -130,7 +134,7 @@ std::optional<QZMediaFill::Metadata> probeHeader(const QZMediaFill &fill)
 std::optional<QZMediaFill::Metadata> probe(const QZMediaFill &fill)
 {
     std::optional<QZMediaFill::Metadata> metadata = probeHeader(fill);
-    if (metadata && !ContentCheck{fill.url(), fill.type()}.decodes())
+    if (metadata && !ContentCheck{fill.url(), fill.type(), fill.readCounter()}.decodes())
         metadata.reset();
     return metadata;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <figura/media/MediaPictureReader.h>
 #include <figura/media/QZMediaFill.h>
 
 #include <functional>
@@ -20,6 +21,8 @@ struct ContentCheck
 {
     QUrl url;
     QZMediaFillType type = QZMediaFillType::image;
+    /// Told of the picture that it decodes; may be null.
+    std::shared_ptr<MediaReadCounter> reads;
 
     /// For a picture, as decoded for the thumbnail.
     bool decodes() const;
@@ -36,6 +39,8 @@ struct FilmThumbnail
     /// The size of the frame, within the thumbnail.
     QSize decodedSize;
     double seconds = 0;
+    /// Told of the frame that it decodes; may be null.
+    std::shared_ptr<MediaReadCounter> reads;
 
     /// The frame at the thumbnail's position; null where there is none.
     QImage picture() const;

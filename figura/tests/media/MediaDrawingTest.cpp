@@ -326,13 +326,14 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
         if (fill->type() == QZMediaFillType::video)
             fill->silentlyUpdateMetadata({.naturalSize = {8192, 4320}});
-        const MediaReadCounter reads(QUrl::fromLocalFile(path));
+        const auto reads = std::make_shared<MediaReadCounter>();
+        fill->setReadCounter(reads);
         testing::internal::CaptureStdout();
         for (const double zoom : {1.0, 1.5, 2.0, 3.0, 4.0, 1.0})
             render({}, 0, zoom);
         const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
         EXPECT_EQ(printed.count("because image failed to load"), reports);
-        EXPECT_EQ(reads.reads(), 1u);
+        EXPECT_EQ(reads->reads(), 1u);
 
         QFile touched(path);
         ASSERT_TRUE(touched.open(QIODevice::Append));
@@ -341,28 +342,36 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         testing::internal::CaptureStdout();
         render({}, 0, 8);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(reads.reads(), 2u);
+        EXPECT_EQ(reads->reads(), 2u);
     }
 }
 
-TEST_F(MediaDrawingTest, AReadCounterCountsOnlyItsOwnFileWhileItLasts)
+TEST_F(MediaDrawingTest, AReadCounterCountsOnlyTheReadsOfThoseItWasHandedTo)
 {
     const QUrl counted = saved(halves({8, 8}, Qt::red, Qt::blue), "counted.png");
-    const QUrl other = saved(halves({8, 8}, Qt::blue, Qt::red), "other.png");
-    const auto readEach = [](const QUrl &url, int times) {
+    const auto reads = std::make_shared<MediaReadCounter>();
+    const auto readEach = [&counted](const std::shared_ptr<MediaReadCounter> &counter, int times) {
+        MediaPictureReader reader;
+        reader.setReadCounter(counter);
         for (int time = 0; time < times; ++time)
-            EXPECT_FALSE(MediaPictureReader().readImage(url).isNull());
+            EXPECT_FALSE(reader.readImage(counted).isNull());
     };
-    {
-        const MediaReadCounter reads(counted);
-        std::thread elsewhere(readEach, other, 50);
-        readEach(counted, 3);
-        elsewhere.join();
-        EXPECT_EQ(reads.reads(), 3u);
-    }
-    const MediaReadCounter later(counted);
-    readEach(counted, 1);
-    EXPECT_EQ(later.reads(), 1u);
+    // The same file, read meanwhile on another thread by a reader that was not handed the counter.
+    std::thread elsewhere(readEach, nullptr, 50);
+    readEach(reads, 3);
+    elsewhere.join();
+    EXPECT_EQ(reads->reads(), 3u);
+
+    // A fill tells of its reads, also once it has forgotten what it read; another fill of the file does not.
+    const auto other = owned(QZMediaFill::mediaFill(counted));
+    fill = owned(QZMediaFill::mediaFill(counted));
+    fill->setReadCounter(reads);
+    EXPECT_FALSE(fill->imageFromDisc().isNull());
+    fill->invalidateCachedImage(true);
+    EXPECT_FALSE(fill->imageFromDisc().isNull());
+    EXPECT_FALSE(other->imageFromDisc().isNull());
+    EXPECT_EQ(reads->reads(), 5u);
+    EXPECT_EQ(fill->copy()->readCounter(), nullptr);
 }
 
 TEST_F(MediaDrawingTest, AHugeDeclaredSizeIsReadWithinTheBudget)

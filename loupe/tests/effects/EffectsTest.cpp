@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +69,7 @@ const std::pair<QString, QString> awkwardNames[] = {
     {"Fade\tOut", "Fade Out"},
     {"\r\n Fade\u2028\u0085 Out\t", "Fade Out"},
     {QString::fromUtf16(u"F\u0001a\u001bd\u007fe\u009f"), "Fade"},
+    {QString::fromUtf16(u"\uFEFFFade\u00A0\u202EOut\u200B\u3000"), "Fade Out"},
     {QString(10'000, u'x'), QString(10'000, u'x')},
     {"Slow Fade", "Slow Fade"},
     {"Überblendung «渐变» 🎞️ 👩\u200D👩\u200D👧",
@@ -206,8 +208,17 @@ TEST_F(Transitions, AFavouriteIsNeverSavedOrRenamedWithoutAName)
     pick("Wipe");
     for (const auto &[button, name] : {std::pair("Save as Favorite", "Mine"), std::pair("Rename Favorite", "Ours")}) {
         click(panel, button);
-        for (const QString &blank : QStringList{"", "   "}) {
-            ASSERT_FALSE(answerName(blank)) << button << " '" << blank.toStdString() << "'";
+        // Typed, or pasted whole: spaces of other kinds and characters that show nothing are blank too.
+        const std::pair<QString, bool (*)(const QString &)> blanks[] = {
+            {"", answerName},
+            {"   ", answerName},
+            {QString::fromUtf16(u"\u00A0"), pasteName},
+            {QString::fromUtf16(u"\u3000"), pasteName},
+            {QString::fromUtf16(u"\u200B\uFEFF\u2003"), pasteName},
+            {QString::fromUtf16(u"\u202E\u2066"), pasteName},
+        };
+        for (const auto &[blank, answer] : blanks) {
+            ASSERT_FALSE(answer(blank)) << button << " '" << blank.toStdString() << "'";
             const auto labels = QApplication::activeModalWidget()->findChildren<QLabel *>();
             EXPECT_NE(std::ranges::find(labels, "This name cannot be used.", &QLabel::text), labels.end());
         }
@@ -260,6 +271,43 @@ TEST_F(Transitions, AFavouriteIsKnownByOneLineOfItsName)
     ASSERT_FALSE(pasteName("Fade\tOut"));
     ASSERT_FALSE(pasteName("\n\t\u0001"));
     EXPECT_TRUE(answerName("Fade In"));
+}
+
+TEST(TransitionsOfALibrary, ShowTheirNamesAndCategoriesOnOneLineAndALongCategoryElided)
+{
+    const QString longCategory(10'000, u'c');
+    const auto named = [](const QString &name, const QString &category) {
+        return std::make_shared<QZTransition>(name, QUuid::createUuid(), true, "", name, oneVariable(), category, 1);
+    };
+    // Held by the host, and lent to the panel.
+    const auto library = std::make_shared<QZTransitionController>(
+        QZTransitions{named("Cross\nFade", "Basic\tMoves"), named("Wipe", longCategory)});
+    LoupeTransitionsViewController panel;
+    panel.setTransitionController(library);
+    panel.setRepresentedObject(makeImageItem());
+    showAndActivate(panel);
+    QTest::mouseClick(panel.findChild<LoupeTransitionButtonViewController *>()->customPopUpButton(), Qt::LeftButton);
+    QWidget *shown = QApplication::activePopupWidget();
+    auto *grid = shown->findChild<QListWidget *>();
+    auto *categories = shown->findChild<QComboBox *>();
+    const auto cells = [grid] {
+        QStringList texts;
+        for (int row = 0; row < grid->count(); ++row)
+            texts.append(grid->item(row)->text());
+        return texts;
+    };
+    EXPECT_EQ(cells(), (QStringList{"Default", "Cross Fade", "Wipe"}));
+    ASSERT_EQ(categories->count(), 3);
+    EXPECT_EQ(categories->itemText(1), "Basic Moves");
+    EXPECT_LE(categories->fontMetrics().horizontalAdvance(categories->itemText(2)),
+              40 * categories->fontMetrics().averageCharWidth());
+
+    // A category is told by itself, not by what the menu shows of it.
+    categories->setCurrentIndex(2);
+    Q_EMIT categories->activated(2);
+    EXPECT_EQ(cells(), (QStringList{"Default", "Wipe"}));
+    shown->close();
+    settle();
 }
 
 TEST_F(Transitions, ItemWithoutAKeyPathShowsNothingOfThePreviousOne)
@@ -392,6 +440,13 @@ TEST_F(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
         EXPECT_TRUE(menuShows(known));
         store->presets.clear();
     }
+
+    // A name that shows nothing is no name.
+    chooseEntry("Save as Preset…");
+    EXPECT_FALSE(pasteName(QString::fromUtf16(u"\u00A0\u3000\u200B\u202E")));
+    EXPECT_TRUE(store->presets.empty());
+    QApplication::activeModalWidget()->close();
+    settle();
 }
 
 } // namespace

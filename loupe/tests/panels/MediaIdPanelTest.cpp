@@ -248,6 +248,41 @@ TEST_F(MediaIdPanel, MenusShowTheStoredDeviceWithTheHostsFormats)
     }
 }
 
+TEST_F(MediaIdPanel, MenusShowEachNameThatTheDeviceGivesOnOneShortLine)
+{
+    const QString longName(10'000, u'x');
+    const QZDisplayModes formats{
+        std::make_shared<QZDisplayMode>(QString("1080p\n59.94"), 1920, 1080, 59.94, false),
+        std::make_shared<QZDisplayMode>(QString::fromUtf16(u"\u202E\u0007720p50\t"), 1280, 720, 50, false),
+        std::make_shared<QZDisplayMode>(longName, 640, 480, 30, false)};
+    host.sources = {std::make_shared<QZVideoInputDevice>(QZVideoInputDeviceType::generic, "Desk\r\nCam", "desk",
+                                                         "Studio Cam", formats, 0),
+                    std::make_shared<QZVideoInputDevice>(QZVideoInputDeviceType::generic, longName, "long",
+                                                         "Studio Cam", formats, 0)};
+    panel.setRepresentedObject(live);
+    // A stored device that is not plugged in is found by its whole name, not by what the menu shows of it.
+    live->fill()->liveVideoProperties()->setVideoInputDevice(
+        std::make_shared<QZVideoInputDevice>(QZVideoInputDeviceType::generic, longName, "unplugged", "", formats, 0));
+    EXPECT_EQ(panel.inputDevicePopUp()->currentIndex(), 1);
+    test::choose(panel.inputDevicePopUp(), panel.inputDevicePopUp()->itemText(0));
+    EXPECT_EQ(device(), host.sources[0]);
+
+    for (QComboBox *popUp : {panel.inputDevicePopUp(), panel.videoFormatPopUp()}) {
+        const QStringList shown = entries(popUp);
+        SCOPED_TRACE(qPrintable(shown.join('|')));
+        ASSERT_EQ(shown.size(), popUp == panel.videoFormatPopUp() ? 3 : 2);
+        EXPECT_EQ(shown.front(), popUp == panel.videoFormatPopUp() ? "1080p 59.94" : "Desk Cam");
+        const int widest = 40 * popUp->fontMetrics().averageCharWidth();
+        for (const QString &entry : shown) {
+            EXPECT_LE(popUp->fontMetrics().horizontalAdvance(entry), widest);
+            EXPECT_FALSE(std::ranges::any_of(entry, [](QChar c) {
+                return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+            }));
+        }
+    }
+    EXPECT_EQ(entries(panel.videoFormatPopUp()).at(1), "720p50");
+}
+
 TEST_F(MediaIdPanel, ChoosingADeviceOrFormatTellsTheHostAndRenamesAnItemNamedAfterItsDevice)
 {
     panel.setRepresentedObject(live);

@@ -3,7 +3,9 @@
 #include <testing/WrittenMedia.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace qz {
 namespace {
@@ -42,6 +44,45 @@ TEST(RecordingFacts, ComeFromTheHeaderOrFromTheFramesAndNotFromACutFile)
         EXPECT_DOUBLE_EQ(facts->frameRate, expected->frameRate);
         EXPECT_NEAR(facts->duration, expected->duration, 1e-6);
         EXPECT_EQ(facts->channelCount, expected->channelCount);
+    }
+}
+
+/// A WAV file of silence whose header names `artist`, in UTF-8.
+QByteArray waveByArtist(const QString &artist)
+{
+    const auto little = [](quint32 value) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    QByteArray name = artist.toUtf8() + '\0';
+    if (name.size() % 2)
+        name += '\0';
+    const QByteArray info = "INFO" + ("IART" + little(quint32(name.size())) + name);
+    QByteArray wave = test::written::silentWave(2, 0.1);
+    // After the format chunk, before the data.
+    constexpr qsizetype formatEnd = 36;
+    wave.insert(formatEnd, "LIST" + little(quint32(info.size())) + info);
+    wave.replace(4, 4, little(quint32(wave.size() - 8)));
+    return wave;
+}
+
+TEST(RecordingFacts, AnArtistIsReadWithEveryCharacter)
+{
+    QTemporaryDir folder;
+    const QString artists[] = {
+        QString::fromUtf16(u"\uFEFF"),      QString::fromUtf16(u"\uFEFF\uFEFFDoors"),
+        QString::fromUtf16(u"Doors\uFEFF"), QString::fromUtf16(u"\uFEFFDoors"),
+        QString::fromUtf16(u"Bj\u00F6rk"),  QString::fromUtf16(u"\U0001F469\u200D\U0001F3A4"),
+    };
+    for (const QString &artist : artists) {
+        SCOPED_TRACE(qPrintable(artist));
+        const QUrl url = test::written::file(folder.filePath("by artist.wav"), waveByArtist(artist));
+        ASSERT_FALSE(url.isEmpty());
+        const std::optional<RecordingFacts> facts = recordingFacts(url);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->artist, artist);
+        EXPECT_NEAR(facts->duration, 0.1, 1e-6);
     }
 }
 
@@ -109,6 +150,50 @@ TEST(RecordingFacts, ACutRecordingLastsAsLongAsTheSoundThatItHolds)
             EXPECT_EQ(facts->channelCount, isFilm ? 0 : 2);
             EXPECT_TRUE(streamDecodes(url, isFilm ? RecordingStream::picture : RecordingStream::sound));
         }
+    }
+}
+
+/// The bytes that this process has read from files so far, where the system tells.
+std::optional<qint64> bytesReadSoFar()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return std::nullopt;
+}
+
+TEST(RecordingFacts, ALargeRecordingCutWithItsIndexLastsAsLongAsItsDataAndIsReadLittle)
+{
+    QTemporaryDir folder;
+    // Plain samples in Matroska, which writes its index last: as large as a long film of small frames, and past what a
+    // search by times may read.
+    constexpr double seconds = 200;
+    const QString whole = folder.filePath("long.mkv");
+    ASSERT_TRUE(test::written::sound(whole, AV_CODEC_ID_PCM_S32LE, seconds));
+    const qint64 size = QFileInfo(whole).size();
+    for (const double fraction : {1.0, 0.9, 0.5}) {
+        SCOPED_TRACE(fraction);
+        const QString path = folder.filePath(QString::number(fraction) + " long.mkv");
+        ASSERT_TRUE(QFile::copy(whole, path));
+        ASSERT_TRUE(QFile::resize(path, qint64(size * fraction)));
+        if (fraction == 0.9) {
+            ASSERT_GT(QFileInfo(path).size(), 64 << 20);
+        }
+
+        const std::optional<qint64> before = bytesReadSoFar();
+        const std::optional<RecordingFacts> facts = recordingFacts(QUrl::fromLocalFile(path));
+        const std::optional<qint64> after = bytesReadSoFar();
+        ASSERT_TRUE(facts);
+        EXPECT_NEAR(facts->duration, lastPacketEnd(path), 0.05);
+        EXPECT_NEAR(facts->duration, seconds * fraction, 0.5);
+        if (before && after) {
+            EXPECT_LT(*after - *before, 8 << 20);
+        }
+        QFile::remove(path);
     }
 }
 

@@ -348,12 +348,13 @@ TEST_F(InspectorHostTest, TakesTheThumbnailFromItsPositionWhileTheWindowGoesOnAn
 
     // A frame asked for later takes the place of one still on its way: of a burst of changes, the one read first runs
     // to its end, and then only the last.
-    const MediaReadCounter reads(fill->url());
+    const auto reads = std::make_shared<MediaReadCounter>();
+    fill->setReadCounter(reads);
     for (const double position : {0.5, 1.0, 1.5, 2.0, 2.5, 3.2})
         properties->setThumbnailPosition(position);
     awaitThumbnail(cue);
     settle();
-    EXPECT_LE(reads.reads(), 2u);
+    EXPECT_LE(reads->reads(), 2u);
     EXPECT_FALSE(cue.isReadingThumbnail());
     EXPECT_EQ(host.image(item), makeThumbnail(*fill));
 }

@@ -166,14 +166,16 @@ TEST(MediaProbe, ACuePicturesItsFileOffTheGuiThreadAndDecodesAPictureOnce)
     const QUrl url = test::written::file(folder.filePath("photo.png"), test::written::blackPng({8000, 6000}));
     ASSERT_FALSE(url.isEmpty());
 
-    const MediaReadCounter reads(url);
-    Cue cue("Photo", Qt::black, QZMediaFill::mediaFill(url));
+    const auto reads = std::make_shared<MediaReadCounter>();
+    const auto fill = QZMediaFill::mediaFill(url);
+    fill->setReadCounter(reads);
+    Cue cue("Photo", Qt::black, fill);
     EXPECT_TRUE(cue.isUsable());
     EXPECT_TRUE(cue.isCheckingFile());
     EXPECT_EQ(cue.fill()->imageProperties()->naturalSize(), QSizeF(8000, 6000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cue.isCheckingFile() && !cue.isReadingThumbnail(); }, 30'000));
     EXPECT_TRUE(cue.isUsable());
-    EXPECT_EQ(reads.reads(), 1u);
+    EXPECT_EQ(reads->reads(), 1u);
     EXPECT_EQ(cue.thumbnail().size(), QSize(360, 270));
     EXPECT_EQ(cue.thumbnail().pixel(180, 135), qRgb(0, 0, 0));
 }
