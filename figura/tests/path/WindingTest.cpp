@@ -248,6 +248,13 @@ const RandomShape randomShapes[] = {
     {"tangle of lines", [](auto &random, auto rule) { return polygon(scatter(random, 200, 0, 100), rule); }},
     {"tangle of curves", [](auto &random, auto rule) { return penPath(scatter(random, 120, 0, 100), rule); }},
     {"tangle across the axes", [](auto &random, auto rule) { return penPath(scatter(random, 120, -3, 3), rule); }},
+    {"tangle small and far out",
+     [](auto &random, auto rule) {
+         std::vector<QPointF> corners = scatter(random, 120, 0, 100);
+         for (QPointF &corner : corners)
+             corner = corner * 1e-3 + QPointF(1e5, -3e4);
+         return penPath(corners, rule);
+     }},
     {"subpaths, some open, and level lines",
      [](auto &random, auto rule) {
          QPainterPath path = polygon(scatter(random, 60, 0, 100), rule);
