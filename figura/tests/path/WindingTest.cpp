@@ -255,6 +255,13 @@ const RandomShape randomShapes[] = {
              corner = corner * 1e-3 + QPointF(1e5, -3e4);
          return penPath(corners, rule);
      }},
+    {"tangle of curves of enormous size",
+     [](auto &random, auto rule) {
+         std::vector<QPointF> corners = scatter(random, 30, 0, 100);
+         for (QPointF &corner : corners)
+             corner *= 1e110;
+         return penPath(corners, rule);
+     }},
     {"subpaths, some open, and level lines",
      [](auto &random, auto rule) {
          QPainterPath path = polygon(scatter(random, 60, 0, 100), rule);
