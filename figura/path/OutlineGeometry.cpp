@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <tuple>
 
 namespace qz {
 
@@ -116,6 +120,22 @@ std::pair<double, double> extremes(double first, double second, double third, do
     return {least, most};
 }
 
+/// The two halves of a curve at half its parameter.
+std::pair<std::array<QPointF, 4>, std::array<QPointF, 4>> halves(const std::array<QPointF, 4> &curve)
+{
+    const auto middle = [](QPointF a, QPointF b) { return (a + b) * .5; };
+    const QPointF m01 = middle(curve[0], curve[1]), m12 = middle(curve[1], curve[2]), m23 = middle(curve[2], curve[3]);
+    const QPointF m012 = middle(m01, m12), m123 = middle(m12, m23);
+    const QPointF half = middle(m012, m123);
+    return {{curve[0], m01, m012, half}, {half, m123, m23, curve[3]}};
+}
+
+/// Whether a curve's piece is small enough for the winding count to stop splitting it.
+bool isTinyCurve(double left, double right, double top, double bottom, int depth)
+{
+    return depth == deepestCurveSplit || (right - left < tinyCurveExtent && bottom - top < tinyCurveExtent);
+}
+
 /// The crossings of a curve with the ray to the left of `point`, counted by direction.
 int curveWinding(const std::array<QPointF, 4> &curve, QPointF point, int depth = 0)
 {
@@ -128,18 +148,14 @@ int curveWinding(const std::array<QPointF, 4> &curve, QPointF point, int depth =
     // sums of coordinates this far from overflowing keeps them within the box.)
     if (point.x() < left && left > -leastHalvable)
         return 0;
-    if (depth == deepestCurveSplit || (right - left < tinyCurveExtent && bottom - top < tinyCurveExtent)) {
+    if (isTinyCurve(left, right, top, bottom, depth)) {
         // Small enough for its start to stand for where it crosses.
         if (curve[0].x() <= point.x())
             return curve[3].y() > curve[0].y() ? 1 : -1;
         return 0;
     }
-    const auto middle = [](QPointF a, QPointF b) { return (a + b) * .5; };
-    const QPointF m01 = middle(curve[0], curve[1]), m12 = middle(curve[1], curve[2]), m23 = middle(curve[2], curve[3]);
-    const QPointF m012 = middle(m01, m12), m123 = middle(m12, m23);
-    const QPointF half = middle(m012, m123);
-    return curveWinding({curve[0], m01, m012, half}, point, depth + 1)
-           + curveWinding({half, m123, m23, curve[3]}, point, depth + 1);
+    const auto [first, second] = halves(curve);
+    return curveWinding(first, point, depth + 1) + curveWinding(second, point, depth + 1);
 }
 
 /// The crossing of a line with the ray to the left of `point`, counted by direction. Level lines never cross.
@@ -200,13 +216,17 @@ std::vector<WindingSegment> windingSegments(const QPainterPath &path)
     return segments;
 }
 
-} // namespace
+/// Whether a point of this winding count lies inside the path by its fill rule.
+bool holds(const QPainterPath &path, int winding)
+{
+    return path.fillRule() == Qt::WindingFill ? winding != 0 : winding % 2 != 0;
+}
 
-std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF> points)
+/// containsEach() by one sweep upward through the points, keeping the pieces whose band holds the current height. Any
+/// coordinate will do, but on a path whose pieces each span most of its height, every point visits most pieces.
+std::vector<bool> sweptContainment(const QPainterPath &path, std::span<const QPointF> points)
 {
     std::vector<bool> inside(points.size(), false);
-    if (path.isEmpty())
-        return inside;
     const QRectF reach = path.controlPointRect();
     std::vector<std::size_t> order;
     order.reserve(points.size());
@@ -217,7 +237,6 @@ std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF
     }
     std::ranges::sort(order, {}, [&points](std::size_t i) { return points[i].y(); });
 
-    // Upward through the points, keeping the pieces whose band holds the current height.
     const std::vector<WindingSegment> segments = windingSegments(path);
     std::vector<const WindingSegment *> level;
     auto pending = segments.begin();
@@ -231,9 +250,359 @@ std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF
             winding += segment->curve ? curveWinding(segment->points, point)
                                       : lineWinding(segment->points[0], segment->points[1], point);
         }
-        inside[i] = path.fillRule() == Qt::WindingFill ? winding != 0 : winding % 2 != 0;
+        inside[i] = holds(path, winding);
     }
     return inside;
+}
+
+/// Beyond these magnitudes of coordinate the grid's arithmetic has no room to spare, and the sweep decides.
+constexpr double largestGridded = 1e100;
+constexpr double smallestGridded = 1e-100;
+/// How much further than its reach a piece of the path is placed on the grid, relative to the largest coordinate, so
+/// that rounding never puts a point beside a piece that it lies over.
+constexpr double gridSlack = 1e-9;
+/// The most cells along either axis of the grid.
+constexpr double mostGridCells = 1 << 16;
+/// What counting one piece for a point costs, and what summing one column of a row costs, against placing a piece in
+/// one row of the grid.
+constexpr double pieceCountCost = 10;
+constexpr double columnSumCost = 0.1;
+
+/// Whether every coordinate of the path is a number within the magnitudes that the grid works with.
+bool isGriddable(const QPainterPath &path)
+{
+    double magnitude = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element &element = path.elementAt(i);
+        const double largest = std::max(std::abs(element.x), std::abs(element.y));
+        if (!(largest <= largestGridded))
+            return false;
+        magnitude = std::max(magnitude, largest);
+    }
+    return magnitude >= smallestGridded;
+}
+
+/// A piece of the path that a level line in its band [low, high) crosses once, left of a point or not: a line, or a
+/// piece of a curve as the winding count splits it, either tiny or monotonic in height with every band inside it
+/// ending exactly at its piece's far end. So a point right of the piece's reach counts its weight throughout the band.
+struct CrossingPiece
+{
+    std::array<QPointF, 4> points;
+    bool curve = false;
+    int depth = 0;
+    int weight = 0;
+    double low = 0;
+    double high = 0;
+    double left = 0;
+    double right = 0;
+};
+
+/// Whether every band that splitting a monotonic curve within the heights [top, bottom] makes ends exactly where its
+/// piece does: a difference of two heights of one sign is exact where neither is more than twice the other.
+bool bandsEndExactly(double top, double bottom)
+{
+    return top == bottom || (top > 0 && bottom <= 2 * top) || (bottom < 0 && top >= 2 * bottom);
+}
+
+/// Splits a curve as the winding count does, into crossing pieces each no wider or no taller than `largest` unless
+/// tiny, so that a piece's box reaches few cells that the piece itself does not. Each piece keeps the bands of the
+/// curves that it was split from, as the count meets them on its way down.
+void addCurvePieces(const std::array<QPointF, 4> &curve, QSizeF largest, std::vector<CrossingPiece> &pieces)
+{
+    struct Part
+    {
+        std::array<QPointF, 4> points;
+        int depth;
+        double low;
+        double high;
+    };
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    std::vector<Part> pending{{curve, 0, -unbounded, unbounded}};
+    while (!pending.empty()) {
+        const Part part = pending.back();
+        pending.pop_back();
+        const std::array<QPointF, 4> &p = part.points;
+        const auto [left, right] = extremes(p[0].x(), p[1].x(), p[2].x(), p[3].x());
+        const auto [top, bottom] = extremes(p[0].y(), p[1].y(), p[2].y(), p[3].y());
+        const double low = std::max(part.low, top), high = std::min(part.high, top + (bottom - top));
+        if (!(low < high))
+            continue;
+        const bool rising = p[0].y() <= p[1].y() && p[1].y() <= p[2].y() && p[2].y() <= p[3].y();
+        const bool falling = p[0].y() >= p[1].y() && p[1].y() >= p[2].y() && p[2].y() >= p[3].y();
+        if (isTinyCurve(left, right, top, bottom, part.depth)
+            || ((rising || falling) && bandsEndExactly(top, bottom)
+                && (right - left <= largest.width() || bottom - top <= largest.height()))) {
+            pieces.push_back({p, true, part.depth, p[3].y() > p[0].y() ? 1 : -1, low, high, left, right});
+            continue;
+        }
+        const auto [first, second] = halves(p);
+        pending.push_back({second, part.depth + 1, low, high});
+        pending.push_back({first, part.depth + 1, low, high});
+    }
+}
+
+/// The crossings of a piece with the ray to the left of `point`, counted by direction, exactly as the whole path's
+/// count finds them.
+int pieceWinding(const CrossingPiece &piece, QPointF point)
+{
+    if (!piece.curve)
+        return lineWinding(piece.points[0], piece.points[1], point);
+    return point.y() >= piece.low && point.y() < piece.high ? curveWinding(piece.points, point, piece.depth) : 0;
+}
+
+/// Cells of one size along an axis.
+struct GridAxis
+{
+    double origin = 0;
+    double extent = 0;
+    int count = 1;
+
+    /// Never decreases as `value` grows.
+    int cellAt(double value) const
+    {
+        if (count == 1)
+            return 0;
+        return int(std::clamp(std::floor((value - origin) / extent * count), 0.0, double(count - 1)));
+    }
+    double cellStart(int cell) const { return origin + extent * cell / count; }
+};
+
+/// A running sum of counts over the columns of a row, read up to a column.
+class ColumnSums
+{
+public:
+    explicit ColumnSums(int columns)
+        : m_tree(std::size_t(columns) + 1, 0)
+    {}
+    void add(int column, int count)
+    {
+        for (std::size_t i = std::size_t(column) + 1; i < m_tree.size(); i += i & (~i + 1))
+            m_tree[i] += count;
+    }
+    int upTo(int column) const
+    {
+        int sum = 0;
+        for (std::size_t i = std::size_t(column) + 1; i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+/// The numbers of columns and of rows of a grid over `reach` for which placing the segments in rows, counting the
+/// pieces of each point's cell and summing the columns of each row that holds points cost least, where a segment
+/// reaches about one cell more than its extent along each axis.
+std::pair<int, int> gridShape(const std::vector<WindingSegment> &segments, const QRectF &reach, double points)
+{
+    // The segments' extents, in units of the box.
+    double widths = 0, heights = 0;
+    for (const WindingSegment &segment : segments) {
+        const std::array<QPointF, 4> &p = segment.points;
+        const auto [left, right] = segment.curve ? extremes(p[0].x(), p[1].x(), p[2].x(), p[3].x())
+                                                 : extremes(p[0].x(), p[1].x(), p[1].x(), p[1].x());
+        widths += right - left;
+        heights += segment.high - segment.low;
+    }
+    const double count = double(segments.size());
+    const double across = reach.width() > 0 ? widths / reach.width() : 0;
+    const double down = reach.height() > 0 ? heights / reach.height() : 0;
+    double least = std::numeric_limits<double>::infinity();
+    std::pair<int, int> best{1, 1};
+    for (double rows = 1; rows <= (reach.height() > 0 ? mostGridCells : 1); rows *= 2) {
+        const double placed = count + down * rows, summedRows = std::min(rows, points);
+        const double columns =
+            reach.width() > 0 ? std::clamp(
+                std::round(std::sqrt(pieceCountCost * points * placed / (rows * columnSumCost * summedRows))), 1.0,
+                mostGridCells)
+                              : 1;
+        const double cost = placed + pieceCountCost * points * (placed + across * columns) / (rows * columns)
+                            + columnSumCost * summedRows * columns;
+        if (cost < least) {
+            least = cost;
+            best = {int(columns), int(rows)};
+        }
+    }
+    return best;
+}
+
+/// containsEach() on a grid over the path's box, of cells shaped to the path's segments. A point counts exactly the
+/// pieces that reach its cell, and takes the rest of its row from sums: a piece wholly left of the point's column
+/// counts its weight wherever its band holds the point's height, one wholly right of it nothing. So the work follows
+/// the length of the path measured in cells, and not the number of pieces that a level line crosses.
+std::vector<bool> griddedContainment(const QPainterPath &path, std::span<const QPointF> points)
+{
+    std::vector<bool> inside(points.size(), false);
+    const std::vector<WindingSegment> segments = windingSegments(path);
+    if (segments.empty())
+        return inside;
+    const QRectF reach = path.controlPointRect();
+    const double magnitude =
+        std::max({std::abs(reach.left()), std::abs(reach.right()), std::abs(reach.top()), std::abs(reach.bottom())});
+    const double slack = gridSlack * magnitude;
+
+    // The points that the path's box holds. No ray at a height that is not a number crosses anything, nor does
+    // anything lie left of a point whose place along the ray is not a number (though the box holds that point).
+    std::vector<bool> held(points.size(), false);
+    double heldCount = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        held[i] = reach.contains(points[i]) && !std::isnan(points[i].y()) && !std::isnan(points[i].x());
+        heldCount += held[i];
+    }
+    if (heldCount == 0)
+        return inside;
+    GridAxis columns{reach.left(), reach.width()}, rows{reach.top(), reach.height()};
+    std::tie(columns.count, rows.count) = gridShape(segments, reach, heldCount);
+
+    // Row by row.
+    std::vector<int> rowOfPoint(points.size(), -1);
+    std::vector<std::size_t> pointStart(std::size_t(rows.count) + 1, 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (held[i]) {
+            rowOfPoint[i] = rows.cellAt(points[i].y());
+            ++pointStart[std::size_t(rowOfPoint[i]) + 1];
+        }
+    }
+    std::partial_sum(pointStart.begin(), pointStart.end(), pointStart.begin());
+    std::vector<std::size_t> pointsByRow(pointStart.back());
+    {
+        std::vector<std::size_t> next(pointStart.begin(), pointStart.end() - 1);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (rowOfPoint[i] >= 0)
+                pointsByRow[next[std::size_t(rowOfPoint[i])]++] = i;
+        }
+    }
+
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const QSizeF largest(columns.count > 1 ? 2 * reach.width() / columns.count : unbounded,
+                         rows.count > 1 ? 2 * reach.height() / rows.count : unbounded);
+    std::vector<CrossingPiece> pieces;
+    pieces.reserve(segments.size());
+    for (const WindingSegment &segment : segments) {
+        if (segment.curve) {
+            addCurvePieces(segment.points, largest, pieces);
+        } else {
+            const int weight = segment.points[1].y() < segment.points[0].y() ? -1 : 1;
+            pieces.push_back({segment.points, false, 0, weight, segment.low, segment.high});
+        }
+    }
+
+    // The columns that each piece reaches in each row that holds a point.
+    const auto forEachRow = [&](const CrossingPiece &piece, auto &&visit) {
+        const int lastRow = rows.cellAt(piece.high + slack);
+        for (int row = rows.cellAt(piece.low - slack); row <= lastRow; ++row) {
+            if (pointStart[std::size_t(row)] == pointStart[std::size_t(row) + 1])
+                continue;
+            double left = piece.left, right = piece.right;
+            if (!piece.curve) {
+                // A line crosses every column between the heights where it enters and leaves the row.
+                const QPointF a = piece.points[0], b = piece.points[1];
+                const auto xAt = [&a, &b](double y) {
+                    return a.x() + (b.x() - a.x()) * std::clamp((y - a.y()) / (b.y() - a.y()), 0.0, 1.0);
+                };
+                const double enter = xAt(rows.cellStart(row) - slack), leave = xAt(rows.cellStart(row + 1) + slack);
+                left = std::min(enter, leave);
+                right = std::max(enter, leave);
+            }
+            visit(row, columns.cellAt(left - slack), columns.cellAt(right + slack));
+        }
+    };
+    struct RowReach
+    {
+        std::uint32_t piece;
+        int first;
+        int last;
+    };
+    std::vector<std::size_t> reachStart(std::size_t(rows.count) + 1, 0);
+    for (const CrossingPiece &piece : pieces)
+        forEachRow(piece, [&reachStart](int row, int, int) { ++reachStart[std::size_t(row) + 1]; });
+    std::partial_sum(reachStart.begin(), reachStart.end(), reachStart.begin());
+    std::vector<RowReach> reaches(reachStart.back());
+    {
+        std::vector<std::size_t> next(reachStart.begin(), reachStart.end() - 1);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            forEachRow(pieces[k], [&](int row, int first, int last) {
+                reaches[next[std::size_t(row)]++] = {std::uint32_t(k), first, last};
+            });
+        }
+    }
+
+    struct PointInRow
+    {
+        int column;
+        std::size_t index;
+    };
+    struct BandEnd
+    {
+        double height;
+        int weight;
+        int column;
+    };
+    std::vector<int> winding(points.size(), 0);
+    std::vector<PointInRow> byColumn;
+    std::vector<int> fromLeft;
+    std::vector<BandEnd> bandEnds;
+    for (std::size_t row = 0; row < std::size_t(rows.count); ++row) {
+        if (pointStart[row] == pointStart[row + 1])
+            continue;
+        byColumn.clear();
+        double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+        for (std::size_t k = pointStart[row]; k < pointStart[row + 1]; ++k) {
+            const std::size_t i = pointsByRow[k];
+            byColumn.push_back({columns.cellAt(points[i].x()), i});
+            lowest = std::min(lowest, points[i].y());
+            highest = std::max(highest, points[i].y());
+        }
+        std::ranges::sort(byColumn, {}, &PointInRow::column);
+        // What the pieces wholly left of a column add there, where their bands hold every point of the row.
+        fromLeft.assign(std::size_t(columns.count), 0);
+        bandEnds.clear();
+        for (std::size_t k = reachStart[row]; k < reachStart[row + 1]; ++k) {
+            const RowReach &rowReach = reaches[k];
+            const CrossingPiece &piece = pieces[rowReach.piece];
+            for (auto it = std::ranges::lower_bound(byColumn, rowReach.first, {}, &PointInRow::column);
+                 it != byColumn.end() && it->column <= rowReach.last; ++it) {
+                winding[it->index] += pieceWinding(piece, points[it->index]);
+            }
+            if (rowReach.last + 1 >= columns.count)
+                continue;
+            if (piece.low <= lowest && piece.high > highest) {
+                fromLeft[std::size_t(rowReach.last) + 1] += piece.weight;
+            } else if (piece.low <= highest && piece.high > lowest) {
+                bandEnds.push_back({piece.low, piece.weight, rowReach.last + 1});
+                bandEnds.push_back({piece.high, -piece.weight, rowReach.last + 1});
+            }
+        }
+        std::partial_sum(fromLeft.begin(), fromLeft.end(), fromLeft.begin());
+        for (const PointInRow &point : byColumn)
+            winding[point.index] += fromLeft[std::size_t(point.column)];
+        if (bandEnds.empty())
+            continue;
+        // Upward through the row, the bands of pieces left of a point that begin or end among the row's points.
+        std::ranges::sort(bandEnds, {}, &BandEnd::height);
+        std::ranges::sort(byColumn, {}, [&points](const PointInRow &point) { return points[point.index].y(); });
+        ColumnSums sums(columns.count);
+        auto end = bandEnds.begin();
+        for (const PointInRow &point : byColumn) {
+            for (; end != bandEnds.end() && end->height <= points[point.index].y(); ++end)
+                sums.add(end->column, end->weight);
+            winding[point.index] += sums.upTo(point.column);
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+        inside[i] = rowOfPoint[i] >= 0 && holds(path, winding[i]);
+    return inside;
+}
+} // namespace
+
+std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF> points)
+{
+    if (path.isEmpty())
+        return std::vector<bool>(points.size(), false);
+    if (isGriddable(path))
+        return griddedContainment(path, points);
+    return sweptContainment(path, points);
 }
 
 QPointF fromUnit(QPointF point, const QRectF &frame)

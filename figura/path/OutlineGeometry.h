@@ -28,8 +28,9 @@ QPointF centreOf(const QRectF &frame);
 QPainterPath painterPath(const Outline &outline, bool closed);
 
 /// Whether `path` holds each of `points` by its own fill rule, decided exactly as `QPainterPath::contains` decides it
-/// (open subpaths closed by a line, curves split until they are tiny), but with one sweep over the path for all of
-/// them instead of a walk of the whole path for each: a segment is visited only by the points level with it.
+/// (open subpaths closed by a line, curves split until they are tiny), but for all of them at once instead of with a
+/// walk of the whole path for each: a point visits only the pieces of the path in its cell of a grid over the path's
+/// box, so the work follows the path's length measured in cells.
 std::vector<bool> containsEach(const QPainterPath &path, std::span<const QPointF> points);
 
 /// Every anchor moved with its handles to where both of its edges are `inset` further inward; outward if negative.
