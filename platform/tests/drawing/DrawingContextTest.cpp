@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPaintEngine>
+#include <QRandomGenerator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -562,7 +563,7 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
         {"a linear gradient", linear, linear},
         {"a radial gradient", radial, radial},
         {"a conical gradient", conical, conical}};
-    // An upright rectangle too, which is filled by a route of its own.
+    // An upright rectangle too, which Qt would fill by a route of its own.
     std::vector<StrokedPath> paths = strokedPaths();
     paths.push_back({"an upright rectangle", QPainterPath()});
     paths.back().path.addRect(QRectF(10.3, 20.6, 130.2, 95.7));
@@ -645,6 +646,51 @@ TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhol
                 EXPECT_EQ(drawn({}, QRectF(points)), whole) << "clipped in points";
             }
         }
+    }
+}
+
+TEST(DrawingContext, AnUprightRectangleReachingPastTheDeviceShowsInPartOfARepaintWhatItShowsInTheWhole)
+{
+    // Zoomed and scrolled, with its right edge beyond the device and its left one outside the part repainted, which
+    // ends at the device's edge. Qt's own fill of such a rectangle now and then leaves that last column a level apart,
+    // as the first case did on a canvas at 2x; the others lie about it at other scales and places.
+    struct Case
+    {
+        QTransform transform;
+        QRectF onDevice;
+        QSize size;
+        int partLeft, partTop, partHeight;
+    };
+    std::vector<Case> cases{{QTransform(2.60635, 0, 0, 2.60635, -1795.2, -771.451),
+                             QRectF(QPointF(969.7167, 1187.6146), QPointF(1879.8354, 1719.9253)), QSize(1608, 1546),
+                             1420, 1300, 84}};
+    QRandomGenerator random(5);
+    for (int i = 0; i < 200; ++i) {
+        const double scale = 0.3 + random.bounded(3.0);
+        const QTransform transform(scale, 0, 0, scale, -random.bounded(2000.0), -random.bounded(1000.0));
+        const double left = 10 + random.bounded(100.0);
+        cases.push_back({transform, QRectF(left, 10.3 + random.bounded(1.0), 390 - left + random.bounded(4.0), 60.6),
+                         QSize(400, 100), 150 + int(random.bounded(200)), 0, 100});
+    }
+    const QColor colour = QColor::fromRgba(0xe52fdc86);
+    for (const auto &[transform, onDevice, size, partLeft, partTop, partHeight] : cases) {
+        const QRectF rectangle = transform.inverted().mapRect(onDevice);
+        const auto drawn = [&](const QRegion &repainted) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x2d, 0x30, 0x39));
+            if (!repainted.isEmpty())
+                image.paintEngine()->setSystemClip(repainted);
+            QPainter painter(&image);
+            painter.setTransform(transform);
+            DrawingContext context(painter);
+            context.fillPath(pathOf(rectangle), colour);
+            painter.end();
+            image.paintEngine()->setSystemClip({});
+            return image;
+        };
+        const QRect part(QPoint(partLeft, partTop), QPoint(size.width() - 1, partTop + partHeight - 1));
+        EXPECT_EQ(drawn(part).copy(part), drawn({}).copy(part))
+            << "A rectangle from " << onDevice.left() << " to " << onDevice.right() << " at " << transform.m11();
     }
 }
 
@@ -789,7 +835,8 @@ TEST(DrawingContext, AFilledPixelTakesTheLevelOfTheShareOfItThatIsInside)
     };
     for (const auto &[what, pieces] : cases) {
         SCOPED_TRACE(what);
-        // With a corner in the middle of the top, so that the path is no upright rectangle, which Qt fills itself.
+        // With a corner in the middle of the top, so that the path is no upright rectangle, which Qt fills where the
+        // rasteriser does not serve.
         QPainterPath path;
         for (const auto &[rect, isReversed] : pieces) {
             QPolygonF corners({QPointF(rect.center().x(), rect.top()), rect.topRight(), rect.bottomRight(),
