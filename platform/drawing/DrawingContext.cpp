@@ -501,9 +501,9 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
-    // An upright rectangle too, where the rasteriser serves: Qt's own antialiased fill of one, cut by a repaint that
-    // ends at the device's edge while the rectangle reaches past it, may leave that last column a level apart from the
-    // same fill uncut. And Qt works a gradient out along each row from where the cut row starts.
+    // An upright rectangle too, where the rasteriser serves: Qt's own antialiased fill of one that reaches past both
+    // sides of a repaint may leave the repaint's last column a level apart from the same fill uncut. And Qt works a
+    // gradient out along each row from where the cut row starts.
     if (fillCovered(path, brush))
         return;
     if (fillClipped(path, brush, Qt::WindingFill))

@@ -649,32 +649,36 @@ TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhol
     }
 }
 
-TEST(DrawingContext, AnUprightRectangleReachingPastTheDeviceShowsInPartOfARepaintWhatItShowsInTheWhole)
+TEST(DrawingContext, AnUprightRectangleCutByARepaintShowsInItWhatItShowsInTheWhole)
 {
-    // Zoomed and scrolled, with its right edge beyond the device and its left one outside the part repainted, which
-    // ends at the device's edge. Qt's own fill of such a rectangle now and then leaves that last column a level apart,
-    // as the first case did on a canvas at 2x; the others lie about it at other scales and places.
+    // Zoomed and scrolled, reaching past the part repainted on both sides, as on a canvas at 2x, where the part ends at
+    // the device's edge, and at 1x, where it ends inside. Qt's own fill of such a rectangle now and then leaves the
+    // part's last column a level apart; the others lie about them at other scales and places.
     struct Case
     {
         QTransform transform;
-        QRectF onDevice;
+        QRectF rectangle;
         QSize size;
-        int partLeft, partTop, partHeight;
+        QRect part;
     };
-    std::vector<Case> cases{{QTransform(2.60635, 0, 0, 2.60635, -1795.2, -771.451),
-                             QRectF(QPointF(969.7167, 1187.6146), QPointF(1879.8354, 1719.9253)), QSize(1608, 1546),
-                             1420, 1300, 84}};
+    const QTransform atTwice(2.60635, 0, 0, 2.60635, -1795.2, -771.451);
+    const QTransform atOnce(1.4534017003008972, 0, 0, 1.4534017003008972, -836.07487710579426, -518.0665491375031);
+    std::vector<Case> cases{
+        {atTwice, atTwice.inverted().mapRect(QRectF(QPointF(969.7167, 1187.6146), QPointF(1879.8354, 1719.9253))),
+         QSize(1608, 1546), QRect(1420, 1300, 188, 84)},
+        {atOnce, QRectF(278.82821543604911, 492.86589897867918, 605.71172146918366, 204.82182381032555),
+         QSize(821, 802), QRect(75, 309, 351, 28)}};
     QRandomGenerator random(5);
     for (int i = 0; i < 200; ++i) {
         const double scale = 0.3 + random.bounded(3.0);
         const QTransform transform(scale, 0, 0, scale, -random.bounded(2000.0), -random.bounded(1000.0));
         const double left = 10 + random.bounded(100.0);
-        cases.push_back({transform, QRectF(left, 10.3 + random.bounded(1.0), 390 - left + random.bounded(4.0), 60.6),
-                         QSize(400, 100), 150 + int(random.bounded(200)), 0, 100});
+        const QRectF onDevice(left, 10.3 + random.bounded(1.0), 390 - left + random.bounded(4.0), 60.6);
+        const int partLeft = 150 + int(random.bounded(200));
+        cases.push_back({transform, transform.inverted().mapRect(onDevice), QSize(400, 100),
+                         QRect(QPoint(partLeft, 0), QPoint(399 - int(random.bounded(40)), 99))});
     }
-    const QColor colour = QColor::fromRgba(0xe52fdc86);
-    for (const auto &[transform, onDevice, size, partLeft, partTop, partHeight] : cases) {
-        const QRectF rectangle = transform.inverted().mapRect(onDevice);
+    for (const auto &[transform, rectangle, size, part] : cases) {
         const auto drawn = [&](const QRegion &repainted) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor(0x2d, 0x30, 0x39));
@@ -683,12 +687,12 @@ TEST(DrawingContext, AnUprightRectangleReachingPastTheDeviceShowsInPartOfARepain
             QPainter painter(&image);
             painter.setTransform(transform);
             DrawingContext context(painter);
-            context.fillPath(pathOf(rectangle), colour);
+            context.fillPath(pathOf(rectangle), QColor::fromRgba(0xe52fdc86));
             painter.end();
             image.paintEngine()->setSystemClip({});
             return image;
         };
-        const QRect part(QPoint(partLeft, partTop), QPoint(size.width() - 1, partTop + partHeight - 1));
+        const QRectF onDevice = transform.mapRect(rectangle);
         EXPECT_EQ(drawn(part).copy(part), drawn({}).copy(part))
             << "A rectangle from " << onDevice.left() << " to " << onDevice.right() << " at " << transform.m11();
     }
