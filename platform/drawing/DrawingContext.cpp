@@ -501,13 +501,14 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
 
 void DrawingContext::fillPath(const QPainterPath &path, const QBrush &brush)
 {
-    // A rectangle of one colour Qt fills fastest itself, and alike however it is cut. A gradient it works out along
-    // each row from where the cut row starts.
-    const bool isRectangle = uprightRectangle(path) && !m_painter.worldTransform().isRotating();
-    if (!(isRectangle && brush.style() == Qt::SolidPattern) && fillCovered(path, brush))
+    // An upright rectangle too, where the rasteriser serves: Qt's own antialiased fill of one that reaches past both
+    // sides of a repaint may leave the repaint's last column a level apart from the same fill uncut. And Qt works a
+    // gradient out along each row from where the cut row starts.
+    if (fillCovered(path, brush))
         return;
     if (fillClipped(path, brush, Qt::WindingFill))
         return;
+    // Elsewhere Qt fills a rectangle fastest itself.
     if (const auto rect = uprightRectangle(path); rect && !m_painter.worldTransform().isRotating()) {
         m_painter.fillRect(*rect, brush);
         return;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <iostream>
+#include <numeric>
 
 namespace qz::test {
 namespace {
@@ -197,6 +198,19 @@ std::ostream &operator<<(std::ostream &stream, const Difference &found)
                   << " levels at " << found.at.x() << ", " << found.at.y();
 }
 
+/// Where a region of the view lies, for a failure's message.
+std::string described(const QRegion &region)
+{
+    const QRect around = region.boundingRect();
+    return QString("%1 rectangles within %2, %3, %4 x %5")
+        .arg(region.rectCount())
+        .arg(around.x())
+        .arg(around.y())
+        .arg(around.width())
+        .arg(around.height())
+        .toStdString();
+}
+
 /// Levels that a drawing may differ by from another of the same state.
 constexpr int levelTolerance = 2;
 
@@ -260,13 +274,6 @@ TEST_F(CanvasPictureTest, ADragStepShowsWhatAWholeRepaintDoesAndPaintsNothingBen
     expectFresh("the end of a drag");
 }
 
-/// Random documents of every kind of element and effect, edited at random. After each edit the kept picture, and a
-/// random rectangle repainted alone, must show what a full repaint without the picture does. Each run is short enough
-/// for the sanitizers; QZ_RANDOM_SEED and QZ_RANDOM_STEPS replay one seed, or search longer.
-class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
-{
-};
-
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
@@ -294,45 +301,55 @@ TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
     }
 }
 
+QColor anyColor(QRandomGenerator &random)
+{
+    return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128));
+}
+
+/// A frame that lies at least in part on the slide.
+QRectF anyRect(QRandomGenerator &random)
+{
+    const double width = 8 + random.bounded(600.0), height = 8 + random.bounded(400.0);
+    return QRectF(random.bounded(1920.0 - width / 2) - width / 4, random.bounded(1080.0 - height / 2) - height / 4,
+                  width, height);
+}
+
+/// A shape of any type but the rounded rectangle, or an outline of four curves.
+SlideElementPtr anyShape(QRandomGenerator &random)
+{
+    using namespace showcase;
+    if (random.bounded(4) != 0) {
+        const QList<QZShapeType> types(allShapeTypes.begin(), allShapeTypes.end() - 1);
+        return makeShape(types.at(random.bounded(int(types.size()))), anyRect(random));
+    }
+    const SlideElementPtr element = makePath(QPointF());
+    element->setBounds(anyRect(random));
+    const auto curve = [&](double x, double y) {
+        return std::make_shared<QZBezierPoint>(QPointF(x, y), QPointF(x - 0.2, y), QPointF(x + 0.2, y));
+    };
+    element->path()->setAll({curve(0, 1), curve(0.3, 0), curve(0.6, 1), curve(1, random.bounded(1.0))});
+    element->path()->setIsClosed(random.bounded(2));
+    return element;
+}
+
 SlideElements randomDocument(QRandomGenerator &random)
 {
     using namespace showcase;
-    const auto anyColor = [&] { return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128)); };
-    const auto anyRect = [&] {
-        const double width = 8 + random.bounded(600.0), height = 8 + random.bounded(400.0);
-        return QRectF(random.bounded(1920.0 - width / 2) - width / 4, random.bounded(1080.0 - height / 2) - height / 4,
-                      width, height);
-    };
     SlideElements elements;
     const int count = 20 + random.bounded(21);
     int pictures = 0;
     for (int i = 0; i < count; ++i) {
         SlideElementPtr element;
-        switch (random.bounded(6)) {
-        case 0:
-            element = makeText(anyRect(), QStringLiteral("Words %1 and more words").arg(random.generate()),
-                               textStyle(8 + random.bounded(60), QFont::Normal, anyColor(), Qt::AlignLeft));
-            break;
-        case 1: {
-            element = makePath(QPointF());
-            element->setBounds(anyRect());
-            const auto curve = [&](double x, double y) {
-                return std::make_shared<QZBezierPoint>(QPointF(x, y), QPointF(x - 0.2, y), QPointF(x + 0.2, y));
-            };
-            element->path()->setAll({curve(0, 1), curve(0.3, 0), curve(0.6, 1), curve(1, random.bounded(1.0))});
-            element->path()->setIsClosed(random.bounded(2));
-            break;
-        }
-        default: {
-            const QList<QZShapeType> types(allShapeTypes.begin(), allShapeTypes.end() - 1);
-            element = makeShape(types.at(random.bounded(int(types.size()))), anyRect());
+        if (random.bounded(6) == 0) {
+            element = makeText(anyRect(random), QStringLiteral("Words %1 and more words").arg(random.generate()),
+                               textStyle(8 + random.bounded(60), QFont::Normal, anyColor(random), Qt::AlignLeft));
+        } else {
+            element = anyShape(random);
             element->stroke()->setEnabled(random.bounded(2));
-            break;
-        }
         }
         switch (random.bounded(5)) {
         case 0:
-            fillWithGradient(*element, anyColor(), anyColor());
+            fillWithGradient(*element, anyColor(random), anyColor(random));
             break;
         case 1:
             if (pictures < 3) {
@@ -365,6 +382,21 @@ SlideElements randomDocument(QRandomGenerator &random)
     return elements;
 }
 
+/// Upright shapes of one colour each, some translucent, with no stroke, shadow, feather or opacity.
+SlideElements plainDocument(QRandomGenerator &random)
+{
+    SlideElements elements;
+    const int count = 12 + random.bounded(19);
+    for (int i = 0; i < count; ++i) {
+        const SlideElementPtr element = anyShape(random);
+        showcase::fillWithColor(*element, anyColor(random));
+        element->stroke()->setEnabled(false);
+        element->setName(QString::number(i));
+        elements.append(element);
+    }
+    return elements;
+}
+
 /// Mirrors the outline within the frame, as a resize past the opposite edge does.
 void flip(QZSlideElement &element, bool horizontally)
 {
@@ -379,17 +411,24 @@ void flip(QZSlideElement &element, bool horizontally)
     element.path()->setAll(points);
 }
 
-/// What draws at a pixel of the view, front to back, for a failure's message.
+/// What draws at a pixel of the view or within a point of it, front to back, for a failure's message.
 std::string elementsAt(const SlideElements &elements, QPointF inDocument)
 {
     std::string found =
         QString("; at %1, %2 in the document lie").arg(inDocument.x()).arg(inDocument.y()).toStdString();
     for (const SlideElementPtr &element : elements) {
-        if (!containsPoint(element->drawingBounds(true), inDocument))
+        if (!containsPoint(outset(element->drawingBounds(true), 1), inDocument))
             continue;
         const QZGraphicShadow &shadow = *element->shadow();
-        found += QString("\n  element %1: fill %2, stroke %3, shadow %4, feather %5 of %6, rotation %7, opacity %8%9")
+        const QRectF frame = element->bounds();
+        found += QString("\n  element %1 of shape %2 in %3, %4, %5 x %6: fill %7, stroke %8, shadow %9, feather %10 of "
+                         "%11, rotation %12, opacity %13%14")
                      .arg(element->name())
+                     .arg(int(element->path()->shapeType()))
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())
                      .arg(int(element->fill()->type()))
                      .arg(element->stroke()->enabled() ? element->stroke()->width() : 0)
                      .arg(shadow.enabled() ? shadow.radius() : -1)
@@ -403,45 +442,93 @@ std::string elementsAt(const SlideElements &elements, QPointF inDocument)
     return found;
 }
 
-TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
+/// Random documents, edited at random. After each edit the kept picture, and a random rectangle repainted alone, must
+/// show what a full repaint without the picture does; the canvas must still hold its picture, and an edit that changes
+/// one element must repaint only about it. Each seed makes every kind of edit once, in an order of its own, before
+/// further ones at random, and each device scale draws edits of its own. Each run is short enough for the sanitizers;
+/// QZ_RANDOM_SEED and QZ_RANDOM_STEPS, at the same QT_SCALE_FACTOR, replay one seed or search longer.
+class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
+{
+protected:
+    /// With `plainShapes`, the document and its edits keep to upright shapes of one colour each with no effect, which
+    /// must come out exact; otherwise they take in every kind of element, effect and edit.
+    void editAtRandom(bool plainShapes);
+};
+
+/// What an edit changes of what lies below the overlay.
+enum class Reach {
+    nothing,    ///< Nothing: what it shows lies above the overlay, if anywhere.
+    oneElement, ///< One element, which must be repainted alone.
+    elements,   ///< Elements or their order, which may repaint more than each's area.
+    view,       ///< The whole view.
+};
+
+void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
 {
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
     const int steps =
         qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
-    QRandomGenerator random(seed);
-    slide.reset({.elements = randomDocument(random)});
+    const double scale = view().devicePixelRatio();
+    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), plainShapes};
+    QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
+    slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
     canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
 
     const auto anyElement = [&]() -> SlideElementPtr {
         return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
-    const auto anyColor = [&] { return QColor::fromHsv(random.bounded(360), 200, 220, 128 + random.bounded(128)); };
+    // Where the view lies about elements that offer no drawing revision, which it repaints at every redraw: one with
+    // a picture fill before the picture is first drawn, or with no outline to draw it in.
+    const auto unkept = [&] {
+        const QTransform toView = canvas.scrollView()->documentToView();
+        QRegion area;
+        for (const SlideElementPtr &element : elements()) {
+            if (!element->drawingRevision())
+                area += toView.mapRect(element->drawingBounds(true)).adjusted(-3, -3, 3, 3).toAlignedRect();
+        }
+        return area;
+    };
+    // The element that an edit of one changes, and where it drew before.
+    SlideElementPtr touched;
+    QRectF touchedBefore;
     const auto withAny = [&](const std::function<void(QZSlideElement &)> &change) {
         return [&, change] {
-            if (const SlideElementPtr element = anyElement())
+            if (const SlideElementPtr element = anyElement()) {
+                touched = element;
+                touchedBefore = element->drawingBounds(true);
                 change(*element);
+            }
         };
     };
 
-    const std::vector<std::pair<QString, std::function<void()>>> edits = {
-        {"a move", withAny([&](QZSlideElement &element) {
+    struct Edit
+    {
+        QString what;
+        Reach reach;
+        /// Whether it keeps a document of plain shapes plain.
+        bool keepsPlain;
+        std::function<void()> change;
+    };
+    std::vector<Edit> edits = {
+        {"a move", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
              element.setBounds(element.bounds().translated(random.bounded(200.0) - 100, random.bounded(200.0) - 100));
          })},
-        {"a move by less than a point", withAny([&](QZSlideElement &element) {
+        {"a move by less than a point", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
              element.setBounds(element.bounds().translated(random.bounded(1.0) - 0.5, random.bounded(1.0) - 0.5));
          })},
-        {"a resize", withAny([&](QZSlideElement &element) {
+        {"a resize", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
              const QRectF bounds = element.bounds();
              element.setBounds(bounds.adjusted(0, 0, random.bounded(bounds.width()) - bounds.width() / 2,
                                                random.bounded(bounds.height()) - bounds.height() / 2));
          })},
-        {"a fill colour", withAny([&](QZSlideElement &element) { showcase::fillWithColor(element, anyColor()); })},
-        {"a gradient", withAny([&](QZSlideElement &element) {
-             showcase::fillWithGradient(element, anyColor(), anyColor());
+        {"a fill colour", Reach::oneElement, true,
+         withAny([&](QZSlideElement &element) { showcase::fillWithColor(element, anyColor(random)); })},
+        {"a gradient", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
+             showcase::fillWithGradient(element, anyColor(random), anyColor(random));
              element.fill()->gradientData()->setAngle(random.bounded(360.0));
          })},
-        {"a picture fill", withAny([&](QZSlideElement &element) {
+        {"a picture fill", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
              if (element.fill()->type() != QZGraphicFillType::media)
                  showcase::fillWithMedia(element, showcase::SampleMedia::picture);
              const auto properties = element.fill()->mediaData()->mediaFill()->imageProperties();
@@ -454,78 +541,125 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
                  properties->setCustomImageRotation(random.bounded(2) ? random.bounded(360.0) : 0);
              }
          })},
-        {"no fill", withAny([&](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); })},
-        {"a stroke", withAny([&](QZSlideElement &element) {
+        {"no fill", Reach::oneElement, true,
+         withAny([&](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); })},
+        {"a stroke", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
              element.stroke()->setEnabled(random.bounded(4) != 0);
              element.stroke()->setWidth(0.25 + random.bounded(random.bounded(2) ? 4.0 : 40.0));
-             element.stroke()->setColor(anyColor());
+             element.stroke()->setColor(anyColor(random));
          })},
-        {"a shadow", withAny([&](QZSlideElement &element) {
+        {"a shadow", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
              element.shadow()->setEnabled(!element.shadow()->enabled());
              element.shadow()->setRadius(random.bounded(4) == 0 ? 100 + random.bounded(200.0) : random.bounded(40.0));
              element.shadow()->setOffset(random.bounded(40.0));
              element.shadow()->setAngle(random.bounded(360.0));
          })},
-        {"a feather", withAny([&](QZSlideElement &element) {
+        {"a feather", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
              element.feather()->setType(QZGraphicFeatherType(random.bounded(4)));
              element.feather()->setRadius(random.bounded(1.0));
          })},
-        {"an opacity", withAny([&](QZSlideElement &element) { element.setOpacity(random.bounded(1.0)); })},
-        {"a rotation", withAny([&](QZSlideElement &element) { element.setRotation(random.bounded(360.0)); })},
-        {"a flip", withAny([&](QZSlideElement &element) { flip(element, random.bounded(2)); })},
-        {"a shape", withAny([&](QZSlideElement &element) {
+        {"an opacity", Reach::oneElement, false,
+         withAny([&](QZSlideElement &element) { element.setOpacity(random.bounded(1.0)); })},
+        {"a rotation", Reach::oneElement, false,
+         withAny([&](QZSlideElement &element) { element.setRotation(random.bounded(360.0)); })},
+        {"a flip", Reach::oneElement, true,
+         withAny([&](QZSlideElement &element) { flip(element, random.bounded(2)); })},
+        {"a shape", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
              element.path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
          })},
-        {"a text",
+        {"a text", Reach::oneElement, false,
          [&] {
-             if (const SlideElementPtr element = anyElement())
+             if (const SlideElementPtr element = anyElement()) {
+                 touched = element;
+                 touchedBefore = element->drawingBounds(true);
                  slide.setText(element, AttributedText(QString::number(random.generate())));
+             }
          }},
-        {"an undo", [&] { slide.undoManager()->undo(); }},
-        {"a redo", [&] { slide.undoManager()->redo(); }},
-        {"a zoom", [&] { canvas.setMagnificationFactor(0.25 + random.bounded(1.5)); }},
-        {"a scroll",
+        {"an undo", Reach::elements, true, [&] { slide.undoManager()->undo(); }},
+        {"a redo", Reach::elements, true, [&] { slide.undoManager()->redo(); }},
+        {"a zoom", Reach::view, true, [&] { canvas.setMagnificationFactor(0.25 + random.bounded(1.5)); }},
+        {"a scroll", Reach::view, true,
          [&] {
              canvas.scrollView()->scrollBy({random.bounded(300.0) - 150, random.bounded(300.0) - 150});
          }},
-        {"a selection", [&] { host.select({anyElement()}); }},
-        {"the grid",
+        // The selection's border is drawn by Qt, which a rectangle repainted alone may cut a level apart.
+        {"a selection", Reach::nothing, false, [&] { host.select({anyElement()}); }},
+        {"the grid", Reach::view, true,
          [&] {
              canvas.setIsGridShowing(!canvas.isGridShowing());
-             canvas.setGridColor(anyColor());
+             canvas.setGridColor(anyColor(random));
          }},
-        {"the appearance", [&] { canvas.setIsDarkAppearance(!canvas.isDarkAppearance()); }},
-        {"an element brought to the front", [&] { slide.putInFront({anyElement()}); }},
-        {"an element sent to the back", [&] { slide.putAtBack({anyElement()}); }},
-        {"an element removed",
+        {"the appearance", Reach::view, true, [&] { canvas.setIsDarkAppearance(!canvas.isDarkAppearance()); }},
+        {"an element brought to the front", Reach::elements, true, [&] { slide.putInFront({anyElement()}); }},
+        {"an element sent to the back", Reach::elements, true, [&] { slide.putAtBack({anyElement()}); }},
+        {"an element removed", Reach::elements, true,
          [&] {
              if (elements().size() > 1)
                  slide.remove({anyElement()});
          }},
-        {"an element added", [&] { slide.setElements(elements() + showcase::copiesOf({anyElement()})); }},
-        {"a window resize",
+        {"an element added", Reach::elements, true,
+         [&] { slide.setElements(elements() + showcase::copiesOf({anyElement()})); }},
+        {"a window resize", Reach::view, true,
          [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
-        {"a hover",
+        {"a hover", Reach::nothing, true,
          [&] {
              const QPoint inView(random.bounded(view().width()), random.bounded(view().height()));
              QTest::mouseMove(window.windowHandle(), view().mapTo(&window, inView));
          }},
     };
+    if (plainShapes)
+        std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
+    const int tolerance = plainShapes ? 0 : levelTolerance;
 
-    for (int step = 0; step < steps && !HasFailure(); ++step) {
-        const auto &[what, edit] = edits.at(random.bounded(int(edits.size())));
-        edit();
-        const std::string when = QString("after %1, at step %2 of seed %3 (QZ_RANDOM_SEED replays it)")
-                                     .arg(what)
+    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before. A picture
+    // fill has a key once it has been drawn.
+    shown();
+    view().update();
+    shown();
+    std::vector<int> order(edits.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = int(order.size()); i > 1; --i)
+        std::swap(order[size_t(i - 1)], order[size_t(random.bounded(i))]);
+    for (int step = 0; step < int(edits.size()) + steps && !HasFailure(); ++step) {
+        const Edit &edit = edits.at(step < int(order.size()) ? order[size_t(step)] : random.bounded(int(edits.size())));
+        touched = nullptr;
+        const QRegion unkeptBefore = unkept();
+        QRegion repainted;
+        QImage fromPicture;
+        {
+            const RepaintWatch watch(view());
+            edit.change();
+            // Edits made straight on the model tell the canvas nothing, as a host may do before it calls update().
+            shown();
+            view().update();
+            fromPicture = shown();
+            repainted = watch.area();
+        }
+        const std::string when = QString("after %1, at step %2 of seed %3 at a device scale of %4 (QZ_RANDOM_SEED "
+                                         "replays it at the same QT_SCALE_FACTOR)")
+                                     .arg(edit.what)
                                      .arg(step)
                                      .arg(seed)
+                                     .arg(scale)
                                      .toStdString();
-        // Edits made straight on the model tell the canvas nothing, as a host may do before it calls update().
-        shown();
-        view().update();
-        const QImage fromPicture = shown();
+        EXPECT_TRUE(view().holdsPicture()) << "The canvas keeps no picture " << when;
+        const QTransform toView = canvas.scrollView()->documentToView();
+        if (edit.reach == Reach::nothing) {
+            const QRegion anew = repainted - unkeptBefore - unkept();
+            EXPECT_TRUE(anew.isEmpty()) << "The canvas repainted " << described(anew) << " " << when;
+        } else if (edit.reach == Reach::oneElement && touched) {
+            // The element's area before and after, grown as the picture grows what it marks for antialiasing.
+            const auto around = [&](const QRectF &bounds) {
+                return QRegion(toView.mapRect(bounds).adjusted(-3, -3, 3, 3).toAlignedRect());
+            };
+            const QRegion beyond =
+                repainted - around(touchedBefore) - around(touched->drawingBounds(true)) - unkeptBefore - unkept();
+            EXPECT_TRUE(beyond.isEmpty())
+                << "The canvas repainted " << described(beyond) << " beyond the element " << when;
+        }
+
         const QImage afresh = paintedAfresh();
-        const Difference picture = difference(fromPicture, afresh, levelTolerance);
+        const Difference picture = difference(fromPicture, afresh, tolerance);
         const double ratio = afresh.devicePixelRatio();
         const auto under = [&](const Difference &found) {
             return elementsAt(elements(), canvas.scrollView()->mapToDocument(QPointF(found.at) / ratio));
@@ -536,13 +670,81 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
         const QRect rect(random.bounded(view().width() - width + 1), random.bounded(view().height() - height + 1),
                          width, height);
         const bool keepsPicture = random.bounded(2);
+        const QRegion unkeptAlone = unkept();
         view().setKeepsPicture(keepsPicture);
-        const Difference alone = difference(repaintedAlone(rect), afresh, levelTolerance);
+        const Difference alone = difference(repaintedAlone(rect), afresh, tolerance);
+        const QRegion paintedAnew = view().repaintedArea();
         view().setKeepsPicture(true);
         EXPECT_EQ(alone.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
                                    << rect.height()
                                    << (keepsPicture ? " repainted from the picture " : " repainted alone ") << when
                                    << ": " << alone << under(alone);
+        // Nothing has changed since the picture was last mended.
+        if (keepsPicture) {
+            const QRegion anew = paintedAnew - unkeptAlone;
+            EXPECT_TRUE(anew.isEmpty()) << "The rectangle repainted " << described(anew) << " anew " << when;
+        }
+    }
+}
+
+TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
+{
+    editAtRandom(false);
+}
+
+TEST_P(RandomCanvasEditsTest, LeavePlainShapesExact)
+{
+    editAtRandom(true);
+}
+
+TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShowsThereAsInAWholeRepaint)
+{
+    // Upright rectangles of one colour, moved, recoloured, undone and scrolled so that an edge of one falls at a
+    // fraction of a point inside the last column or row of a rectangle repainted alone, from the picture or anew.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.45);
+    const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
+    const SlideElementPtr edged = showcase::makeShape(QZShapeType::rectangle, {});
+    const SlideElementPtr behind = showcase::makeShape(QZShapeType::rectangle, {});
+    for (const SlideElementPtr &rectangle : {edged, behind}) {
+        rectangle->stroke()->setEnabled(false);
+        rectangle->setName(rectangle == edged ? "edged" : "behind");
+    }
+    slide.reset({.elements = {edged, behind}});
+    const QRect repainted[] = {{257, 97, 123, 408}, {240, 80, 140, 300}, {300, 40, 200, 111}};
+    const double fractions[] = {0.7, 0.05, 0.3, 0.5, 0.95, 0.25};
+    for (int run = 0; run < int(std::size(fractions)) && !HasFailure(); ++run) {
+        const double fraction = fractions[run];
+        // Its left edge inside the last column of the first rectangle and its top inside the last row of the third.
+        const QPointF corner = toDocument(QPointF(379 + fraction, 150 + fraction));
+        edged->setBounds(QRectF(corner, toDocument(QPointF(700.4, 420.6))));
+        showcase::fillWithColor(*edged, QColor::fromHsv(run * 50, 200, 220, run % 2 ? 170 : 255));
+        behind->setBounds(
+            QRectF(toDocument(QPointF(200.3 + fraction, 60.2)), toDocument(QPointF(379 + fraction, 600))));
+        showcase::fillWithColor(*behind, QColor::fromHsv((run * 50 + 120) % 360, 200, 220, 200));
+        if (run % 3 == 2) {
+            slide.undoManager()->undo();
+            slide.undoManager()->redo();
+        }
+        shown();
+        view().update();
+        const QImage fromPicture = shown();
+        ASSERT_TRUE(view().holdsPicture());
+        const QImage afresh = paintedAfresh();
+        const Difference picture = difference(fromPicture, afresh, 0);
+        EXPECT_EQ(picture.pixels, 0) << "The kept picture with the edge at " << fraction << ": " << picture;
+        for (const QRect &rect : repainted) {
+            for (const bool keepsPicture : {true, false}) {
+                view().setKeepsPicture(keepsPicture);
+                const Difference alone = difference(repaintedAlone(rect), afresh, 0);
+                view().setKeepsPicture(true);
+                EXPECT_EQ(alone.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                           << " x " << rect.height() << (keepsPicture ? " from the picture" : " anew")
+                                           << " with the edge at " << fraction << ": " << alone;
+            }
+        }
+        // A scroll by a fraction of a point, after which the rectangles are placed again in the view.
+        canvas.scrollView()->scrollBy({0.37, -0.21});
     }
 }
 

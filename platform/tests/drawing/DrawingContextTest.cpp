@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPaintEngine>
+#include <QRandomGenerator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -562,7 +563,7 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
         {"a linear gradient", linear, linear},
         {"a radial gradient", radial, radial},
         {"a conical gradient", conical, conical}};
-    // An upright rectangle too, which is filled by a route of its own.
+    // An upright rectangle too, which Qt would fill by a route of its own.
     std::vector<StrokedPath> paths = strokedPaths();
     paths.push_back({"an upright rectangle", QPainterPath()});
     paths.back().path.addRect(QRectF(10.3, 20.6, 130.2, 95.7));
@@ -645,6 +646,55 @@ TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhol
                 EXPECT_EQ(drawn({}, QRectF(points)), whole) << "clipped in points";
             }
         }
+    }
+}
+
+TEST(DrawingContext, AnUprightRectangleCutByARepaintShowsInItWhatItShowsInTheWhole)
+{
+    // Zoomed and scrolled, reaching past the part repainted on both sides, as on a canvas at 2x, where the part ends at
+    // the device's edge, and at 1x, where it ends inside. Qt's own fill of such a rectangle now and then leaves the
+    // part's last column a level apart; the others lie about them at other scales and places.
+    struct Case
+    {
+        QTransform transform;
+        QRectF rectangle;
+        QSize size;
+        QRect part;
+    };
+    const QTransform atTwice(2.60635, 0, 0, 2.60635, -1795.2, -771.451);
+    const QTransform atOnce(1.4534017003008972, 0, 0, 1.4534017003008972, -836.07487710579426, -518.0665491375031);
+    std::vector<Case> cases{
+        {atTwice, atTwice.inverted().mapRect(QRectF(QPointF(969.7167, 1187.6146), QPointF(1879.8354, 1719.9253))),
+         QSize(1608, 1546), QRect(1420, 1300, 188, 84)},
+        {atOnce, QRectF(278.82821543604911, 492.86589897867918, 605.71172146918366, 204.82182381032555),
+         QSize(821, 802), QRect(75, 309, 351, 28)}};
+    QRandomGenerator random(5);
+    for (int i = 0; i < 200; ++i) {
+        const double scale = 0.3 + random.bounded(3.0);
+        const QTransform transform(scale, 0, 0, scale, -random.bounded(2000.0), -random.bounded(1000.0));
+        const double left = 10 + random.bounded(100.0);
+        const QRectF onDevice(left, 10.3 + random.bounded(1.0), 390 - left + random.bounded(4.0), 60.6);
+        const int partLeft = 150 + int(random.bounded(200));
+        cases.push_back({transform, transform.inverted().mapRect(onDevice), QSize(400, 100),
+                         QRect(QPoint(partLeft, 0), QPoint(399 - int(random.bounded(40)), 99))});
+    }
+    for (const auto &[transform, rectangle, size, part] : cases) {
+        const auto drawn = [&](const QRegion &repainted) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x2d, 0x30, 0x39));
+            if (!repainted.isEmpty())
+                image.paintEngine()->setSystemClip(repainted);
+            QPainter painter(&image);
+            painter.setTransform(transform);
+            DrawingContext context(painter);
+            context.fillPath(pathOf(rectangle), QColor::fromRgba(0xe52fdc86));
+            painter.end();
+            image.paintEngine()->setSystemClip({});
+            return image;
+        };
+        const QRectF onDevice = transform.mapRect(rectangle);
+        EXPECT_EQ(drawn(part).copy(part), drawn({}).copy(part))
+            << "A rectangle from " << onDevice.left() << " to " << onDevice.right() << " at " << transform.m11();
     }
 }
 
@@ -789,7 +839,8 @@ TEST(DrawingContext, AFilledPixelTakesTheLevelOfTheShareOfItThatIsInside)
     };
     for (const auto &[what, pieces] : cases) {
         SCOPED_TRACE(what);
-        // With a corner in the middle of the top, so that the path is no upright rectangle, which Qt fills itself.
+        // With a corner in the middle of the top, so that the path is no upright rectangle, which Qt fills where the
+        // rasteriser does not serve.
         QPainterPath path;
         for (const auto &[rect, isReversed] : pieces) {
             QPolygonF corners({QPointF(rect.center().x(), rect.top()), rect.topRight(), rect.bottomRight(),
