@@ -169,6 +169,9 @@ private:
     /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
     QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
+    /// The first and last of the paragraphs that hold lines that may show in @p painter, which draws in layout units;
+    /// the last lies before the first where none does.
+    std::pair<int, int> shownBlocks(QPainter &painter) const;
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
 
