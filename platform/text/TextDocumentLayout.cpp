@@ -677,10 +677,13 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
                                                                        const std::vector<Marker> &markers) const
 {
     std::vector<Breaks> breaks(blocks.size());
+    // Qt would otherwise shape a long paragraph again, all of it, as soon as the caret that an edit leaves in it is
+    // placed or drawn; the glyphs of a paragraph that shows are kept from then on anyway.
+    const bool keepsGlyphs = m_keepsGlyphs || (blocks.size() == 1 && blocks.front().length() >= leastSharedLength);
     std::vector<std::size_t> shared;
     qsizetype sharedLength = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (prepareBlock(blocks[i])) {
+        if (prepareBlock(blocks[i], keepsGlyphs)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
         } else {
@@ -714,10 +717,10 @@ void TextDocumentLayout::prepareFormatsForThreads() const
     }
 }
 
-bool TextDocumentLayout::prepareBlock(const QTextBlock &block) const
+bool TextDocumentLayout::prepareBlock(const QTextBlock &block, bool keepsGlyphs) const
 {
     QTextLayout &layout = *block.layout();
-    layout.setCacheEnabled(m_keepsGlyphs);
+    layout.setCacheEnabled(keepsGlyphs);
     refitFonts(layout, block);
     layout.setTextOption(textOption(block, styleOf(block)));
     // Qt adds the formats that a layout lays over the document's to the document's own, which no two threads may

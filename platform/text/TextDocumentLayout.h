@@ -120,7 +120,7 @@ private:
     /// Gets the document's formats ready to be read by several threads at once.
     void prepareFormatsForThreads() const;
     /// Gets @p block ready for breakLines(), and answers whether another thread may break it.
-    bool prepareBlock(const QTextBlock &block) const;
+    bool prepareBlock(const QTextBlock &block, bool keepsGlyphs) const;
     /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
     Breaks breakBlock(const QTextBlock &block, const Marker &marker) const;
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
