@@ -26,8 +26,11 @@ constexpr QSize viewSize(1920, 1080);
 constexpr QRectF boxFrame(200, 100, 700, 200);
 constexpr QRectF otherFrame(1300, 400, 200, 150);
 
-/// Paragraphs of words, as text copied from a long document is.
-QString textOfSize(qsizetype size)
+/// How a pasted text is broken: into paragraphs of words, as text copied from a long document is, or not at all, as
+/// text copied from a file of one line is.
+enum class Breaks { paragraphs, none };
+
+QString textOfSize(qsizetype size, Breaks breaks = Breaks::paragraphs)
 {
     static const QString words[] = {"lorem",      "ipsum", "dolor",  "sit", "amet",    "consectetur",
                                     "adipiscing", "elit",  "sed",    "do",  "eiusmod", "tempor",
@@ -36,7 +39,7 @@ QString textOfSize(qsizetype size)
     text.reserve(size);
     for (int i = 0; text.size() < size; ++i) {
         text += words[(i * 7 + i / 16) % std::size(words)];
-        text += i % 97 == 96 ? u'\n' : u' ';
+        text += i % 97 == 96 && breaks == Breaks::paragraphs ? u'\n' : u' ';
     }
     text.truncate(size);
     return text;
@@ -66,10 +69,10 @@ struct Ours
     }
 
     /// Into the empty box, and shown.
-    void paste(qsizetype size)
+    void paste(qsizetype size, Breaks breaks = Breaks::paragraphs)
     {
         beginEditing();
-        QGuiApplication::clipboard()->setText(textOfSize(size));
+        QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
         qz::paste(editor());
         QApplication::processEvents();
         view->repaint();
@@ -107,9 +110,9 @@ struct Peer
         QApplication::processEvents();
     }
 
-    void paste(qsizetype size)
+    void paste(qsizetype size, Breaks breaks = Breaks::paragraphs)
     {
-        QGuiApplication::clipboard()->setText(textOfSize(size));
+        QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
         qz::paste(&editor);
         QApplication::processEvents();
         editor.viewport()->repaint();
@@ -121,14 +124,14 @@ struct Peer
     QGraphicsView view{&scene};
 };
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pasteOurs(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto ours = std::make_unique<Ours>();
         ours->beginEditing();
-        QGuiApplication::clipboard()->setText(textOfSize(size));
+        QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
         state.ResumeTiming();
         paste(ours->editor());
         QApplication::processEvents();
@@ -141,13 +144,13 @@ void pasteOurs(benchmark::State &state)
     }
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pastePeer(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto peer = std::make_unique<Peer>();
-        QGuiApplication::clipboard()->setText(textOfSize(size));
+        QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
         state.ResumeTiming();
         paste(&peer->editor);
         QApplication::processEvents();
@@ -159,11 +162,11 @@ void pastePeer(benchmark::State &state)
 }
 
 /// A letter typed in the middle of the pasted text, and the repaint that shows it.
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void typeOurs(benchmark::State &state)
 {
     Ours ours;
-    ours.paste(size);
+    ours.paste(size, breaks);
     ours.editor()->setSelectedRange({int(size / 2), 0});
     for (auto _ : state) {
         QTest::keyClick(ours.editor(), Qt::Key_X);
@@ -172,11 +175,11 @@ void typeOurs(benchmark::State &state)
     }
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void typePeer(benchmark::State &state)
 {
     Peer peer;
-    peer.paste(size);
+    peer.paste(size, breaks);
     QTextCursor cursor = peer.editor.textCursor();
     cursor.setPosition(int(size / 2));
     peer.editor.setTextCursor(cursor);
@@ -187,20 +190,43 @@ void typePeer(benchmark::State &state)
     }
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintEditingOurs(benchmark::State &state)
 {
     Ours ours;
-    ours.paste(size);
+    ours.paste(size, breaks);
     for (auto _ : state)
         ours.view->repaint();
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintEditingPeer(benchmark::State &state)
 {
     Peer peer;
-    peer.paste(size);
+    peer.paste(size, breaks);
+    for (auto _ : state)
+        peer.editor.viewport()->repaint();
+}
+
+/// A repaint while all of the pasted text is selected.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void repaintSelectedOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->selectAll();
+    QApplication::processEvents();
+    for (auto _ : state)
+        ours.view->repaint();
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void repaintSelectedPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    peer.editor.selectAll();
+    QApplication::processEvents();
     for (auto _ : state)
         peer.editor.viewport()->repaint();
 }
@@ -208,12 +234,12 @@ void repaintEditingPeer(benchmark::State &state)
 /// The slide once the editing of the pasted text has ended; the peer shows it in a text item.
 struct After
 {
-    explicit After(qsizetype size)
+    explicit After(qsizetype size, Breaks breaks = Breaks::paragraphs)
     {
-        ours.paste(size);
+        ours.paste(size, breaks);
         ours.canvas.endTextEditing();
         QApplication::processEvents();
-        peer.item->setPlainText(textOfSize(size));
+        peer.item->setPlainText(textOfSize(size, breaks));
         // Qt's own layout lays a long document out in steps on a timer, which would otherwise run inside the timed
         // steps of either side; asking for its page count finishes it.
         peer.item->document()->pageCount();
@@ -226,27 +252,27 @@ struct After
     Peer peer;
 };
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintAfterOurs(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     for (auto _ : state)
         after.ours.view->repaint();
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintAfterPeer(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     for (auto _ : state)
         after.peer.view.viewport()->repaint();
 }
 
 /// A click on the shape beside the text box, which selects it.
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pressAfterOurs(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     QWidget *view = after.ours.view;
     // The first press after the editing is the one that the user waits for; it is shown apart too.
     bool isFirst = true;
@@ -265,10 +291,10 @@ void pressAfterOurs(benchmark::State &state)
     }
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pressAfterPeer(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     QWidget *view = after.peer.view.viewport();
     for (auto _ : state) {
         QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
@@ -278,10 +304,10 @@ void pressAfterPeer(benchmark::State &state)
 }
 
 /// Steps of a drag of the shape beside the text box, each to the finished repaint.
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void dragAfterOurs(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     QWindow *window = after.ours.canvas.windowHandle();
     const QPoint start = after.ours.view->mapTo(&after.ours.canvas, after.otherOnView());
     QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -297,10 +323,10 @@ void dragAfterOurs(benchmark::State &state)
         state.SkipWithError("The drag did not move the shape.");
 }
 
-template<qsizetype size>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void dragAfterPeer(benchmark::State &state)
 {
-    After after(size);
+    After after(size, breaks);
     QGraphicsItem *shape = after.peer.scene.items(otherFrame.center()).value(0);
     double phase = 0;
     for (auto _ : state) {
@@ -325,6 +351,24 @@ const Comparison cases[] = {
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
+    {"text-repaint-selected-1mb", repaintSelectedOurs<megabyte>, repaintSelectedPeer<megabyte>},
+    {"text-repaint-selected-10mb", repaintSelectedOurs<10 * megabyte>, repaintSelectedPeer<10 * megabyte>},
+    {"text-paste-line-1mb", pasteOurs<megabyte, Breaks::none>, pastePeer<megabyte, Breaks::none>, 3},
+    {"text-paste-line-10mb", pasteOurs<10 * megabyte, Breaks::none>, pastePeer<10 * megabyte, Breaks::none>, 1},
+    {"text-type-line-1mb", typeOurs<megabyte, Breaks::none>, typePeer<megabyte, Breaks::none>},
+    {"text-type-line-10mb", typeOurs<10 * megabyte, Breaks::none>, typePeer<10 * megabyte, Breaks::none>},
+    {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
+     repaintEditingPeer<10 * megabyte, Breaks::none>},
+    {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,
+     repaintSelectedPeer<megabyte, Breaks::none>},
+    {"text-repaint-selected-line-10mb", repaintSelectedOurs<10 * megabyte, Breaks::none>,
+     repaintSelectedPeer<10 * megabyte, Breaks::none>},
+    {"text-repaint-after-line-10mb", repaintAfterOurs<10 * megabyte, Breaks::none>,
+     repaintAfterPeer<10 * megabyte, Breaks::none>},
+    {"text-press-after-line-10mb", pressAfterOurs<10 * megabyte, Breaks::none>,
+     pressAfterPeer<10 * megabyte, Breaks::none>},
+    {"text-drag-after-line-10mb", dragAfterOurs<10 * megabyte, Breaks::none>,
+     dragAfterPeer<10 * megabyte, Breaks::none>},
 };
 
 } // namespace

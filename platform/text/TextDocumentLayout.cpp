@@ -677,10 +677,13 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
                                                                        const std::vector<Marker> &markers) const
 {
     std::vector<Breaks> breaks(blocks.size());
+    // Qt would otherwise shape a long paragraph again, all of it, as soon as the caret that an edit leaves in it is
+    // placed or drawn; the glyphs of a paragraph that shows are kept from then on anyway.
+    const bool keepsGlyphs = m_keepsGlyphs || (blocks.size() == 1 && blocks.front().length() >= leastSharedLength);
     std::vector<std::size_t> shared;
     qsizetype sharedLength = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (prepareBlock(blocks[i])) {
+        if (prepareBlock(blocks[i], keepsGlyphs)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
         } else {
@@ -714,10 +717,10 @@ void TextDocumentLayout::prepareFormatsForThreads() const
     }
 }
 
-bool TextDocumentLayout::prepareBlock(const QTextBlock &block) const
+bool TextDocumentLayout::prepareBlock(const QTextBlock &block, bool keepsGlyphs) const
 {
     QTextLayout &layout = *block.layout();
-    layout.setCacheEnabled(m_keepsGlyphs);
+    layout.setCacheEnabled(keepsGlyphs);
     refitFonts(layout, block);
     layout.setTextOption(textOption(block, styleOf(block)));
     // Qt adds the formats that a layout lays over the document's to the document's own, which no two threads may
@@ -1221,8 +1224,25 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     drawCaret(*painter, context.cursorPosition);
 }
 
+std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
+{
+    const QRectF visible = DrawingContext(painter).visibleRect();
+    const auto [first, last] = m_lineIndex.within(visible.top() / m_unitsPerPoint, visible.bottom() / m_unitsPerPoint);
+    if (first >= last)
+        return {0, -1};
+    const auto blockOf = [this](std::size_t line) {
+        return int(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - m_blockLines.begin()) - 1;
+    };
+    return {blockOf(first), blockOf(last - 1)};
+}
+
 void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection> &selections) const
 {
+    // Only the paragraphs of the lines that show, and only those lines of them: a selection may hold all of a long
+    // text, or one paragraph of many lines.
+    const auto [firstShown, lastShown] = shownBlocks(painter);
+    if (selections.isEmpty() || firstShown > lastShown)
+        return;
     const QRectF visible = DrawingContext(painter).visibleRect();
     for (const Selection &selection : selections) {
         QColor highlight = selection.format.background().color();
@@ -1234,13 +1254,18 @@ void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection
         painter.setPen(Qt::transparent);
         const int start = selection.cursor.selectionStart();
         const int end = selection.cursor.selectionEnd();
-        for (auto block = document()->findBlock(start); block.isValid() && block.position() < end;
-             block = block.next()) {
-            const QTextLayout &layout = *block.layout();
-            const QRectF area = layout.boundingRect().translated(layout.position());
-            if (area.bottom() < visible.top() || area.top() > visible.bottom())
+        QTextBlock block = document()->findBlockByNumber(firstShown);
+        for (int number = firstShown; number <= lastShown && block.position() < end; ++number, block = block.next()) {
+            if (block.position() + block.length() <= start)
                 continue;
-            layout.draw(&painter, {}, {{start - block.position(), end - start, format}});
+            // Unless it keeps them, Qt's layout lets go of the paragraph's shaped glyphs once it has drawn, and works
+            // them out again for all of it the next time: those of a paragraph that shows are kept anyway once its
+            // lines have their spans.
+            QTextLayout &layout = *block.layout();
+            const bool keepsGlyphs = layout.cacheEnabled();
+            layout.setCacheEnabled(true);
+            layout.draw(&painter, {}, {{start - block.position(), end - start, format}}, visible);
+            layout.setCacheEnabled(keepsGlyphs);
         }
     }
 }
@@ -1250,9 +1275,18 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
     // -1 hides the caret; anything lower counts into the text that an input method is composing.
     if (position == -1)
         return;
-    QTextBlock block = position >= 0 ? document()->findBlock(position) : document()->begin();
-    while (position < 0 && block.isValid() && block.layout()->preeditAreaText().isEmpty())
-        block = block.next();
+    QTextBlock block;
+    if (position >= 0) {
+        block = document()->findBlock(position);
+    } else {
+        // What is being composed shows only where its paragraph does.
+        const auto [firstShown, lastShown] = shownBlocks(painter);
+        QTextBlock shown = document()->findBlockByNumber(firstShown);
+        for (int number = firstShown; number <= lastShown && !block.isValid(); ++number, shown = shown.next()) {
+            if (!shown.layout()->preeditAreaText().isEmpty())
+                block = shown;
+        }
+    }
     if (!block.isValid())
         return;
 

@@ -120,7 +120,7 @@ private:
     /// Gets the document's formats ready to be read by several threads at once.
     void prepareFormatsForThreads() const;
     /// Gets @p block ready for breakLines(), and answers whether another thread may break it.
-    bool prepareBlock(const QTextBlock &block) const;
+    bool prepareBlock(const QTextBlock &block, bool keepsGlyphs) const;
     /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
     Breaks breakBlock(const QTextBlock &block, const Marker &marker) const;
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
@@ -169,6 +169,9 @@ private:
     /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
     QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
+    /// The first and last of the paragraphs that hold lines that may show in @p painter, which draws in layout units;
+    /// the last lies before the first where none does.
+    std::pair<int, int> shownBlocks(QPainter &painter) const;
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
     void drawCaret(QPainter &painter, int position) const;
 

@@ -132,7 +132,7 @@ void GlyphSpan::draw(QPainter &painter, const QRectF &visible, bool withStroke) 
         stroke(painter, visibleInUnits);
     painter.restore();
 
-    if (!m_underline.isEmpty())
+    if (!m_underline.isEmpty() && intersects(m_underline, visible))
         painter.fillRect(m_underline, m_attributes.underlineColor.value_or(m_attributes.effectiveColor()));
 }
 

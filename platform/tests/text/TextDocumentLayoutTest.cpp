@@ -1,9 +1,14 @@
 #include <platform/Rect.h>
+#include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
+#include <platform/text/TextLayout.h>
 #include <testing/Testing.h>
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -238,6 +243,125 @@ TEST(TextDocumentLayout, LaysALongTextOutOnSeveralThreadsAsOnOne)
             ASSERT_EQ(shared[i].lines.size(), alone[i].lines.size()) << i;
             for (std::size_t line = 0; line < alone[i].lines.size(); ++line)
                 ASSERT_EQ(shared[i].lines[line], alone[i].lines[line]) << "step " << i << ", line " << line;
+        }
+    }
+}
+
+/// A device that shows nothing, and counts what is drawn on it: the glyph runs, the outlines and the rects.
+class CountingDevice : public QPaintDevice
+{
+public:
+    static constexpr QSize size{400, 300};
+
+    int drawn() const { return m_engine.drawn; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 100;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 72;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        Type type() const override { return User; }
+        void drawTextItem(const QPointF &, const QTextItem &) override { ++drawn; }
+        void drawPath(const QPainterPath &) override { ++drawn; }
+        void drawRects(const QRectF *, int count) override { drawn += count; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++drawn; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++drawn; }
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { ++drawn; }
+
+        int drawn = 0;
+    };
+
+    mutable Engine m_engine;
+};
+
+TEST(TextDocumentLayout, DrawsOnlyTheLinesThatShowOfALongTextOrParagraph)
+{
+    const TextAttributes attributes = styled(Qt::AlignLeft);
+    TextAttributes underlined = attributes;
+    underlined.underlineStyle = UnderlineStyle::single;
+    AttributedText oneParagraph;
+    for (int i = 0; i < 400; ++i)
+        oneParagraph.append(QStringLiteral("words that wrap over lines %1, jagged fjords ").arg(i),
+                            i % 2 ? attributes : underlined);
+    const struct
+    {
+        const char *name;
+        AttributedText text;
+    } texts[] = {{"many paragraphs", paragraphs(attributes, 400)}, {"one paragraph", oneParagraph}};
+    // A band of a few lines at the top of the device, shown with the text moved up to its start, middle or end.
+    const QRectF band(0, 100, CountingDevice::size.width(), 60);
+    for (const auto &[name, text] : texts) {
+        Laid laid(text);
+        TextDocumentLayout &layout = *laid.layout;
+        const std::size_t lineCount = layout.lines().size();
+        ASSERT_GT(lineCount, 500) << name;
+        const double height = layout.lines().back().rect.bottom();
+        const TextLayout laidOut(text, {{300, TextContainer::unlimited}});
+        for (const double scrolled : {0.0, height / 2, height - band.bottom()}) {
+            const auto [first, last] = layout.linesReaching(band.top() + scrolled, band.bottom() + scrolled);
+            ASSERT_LT(last - first, 12u);
+            // No more than a glyph run of each span, Qt's of the selection, its highlight and an underline, a line.
+            const auto atMost = int(4 * (last - first));
+            for (const bool selected : {false, true}) {
+                SCOPED_TRACE(testing::Message() << name << (selected ? ", all selected" : "") << ", from " << scrolled);
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.cursorPosition = text.length() / 2;
+                if (selected) {
+                    QTextCursor all(&laid.document);
+                    all.select(QTextCursor::Document);
+                    context.selections.append({all, {}});
+                    context.selections.back().format.setBackground(Qt::blue);
+                }
+                CountingDevice device;
+                {
+                    QPainter painter(&device);
+                    painter.setClipRect(band);
+                    painter.translate(0, -scrolled);
+                    painter.scale(1 / layout.unitsPerPoint(), 1 / layout.unitsPerPoint());
+                    layout.draw(&painter, context);
+                }
+                EXPECT_GT(device.drawn(), 0);
+                EXPECT_LE(device.drawn(), atMost);
+            }
+            SCOPED_TRACE(testing::Message() << name << " as laid out for drawing, from " << scrolled);
+            CountingDevice device;
+            {
+                QPainter painter(&device);
+                painter.setClipRect(band);
+                DrawingContext drawing(painter);
+                laidOut.draw(drawing, {0, -scrolled});
+            }
+            EXPECT_GT(device.drawn(), 0);
+            EXPECT_LE(device.drawn(), atMost);
         }
     }
 }
