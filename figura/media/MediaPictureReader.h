@@ -1,27 +1,15 @@
 #pragma once
 
+#include <figura/media/MediaReadCounter.h>
+
 #include <QDateTime>
 #include <QImage>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
 namespace qz {
-
-/// Counts the times that the pictures or frames of files are decoded to be shown by those it is handed to: a
-/// MediaPictureReader, or whatever owns one and passes it on. Only reads made for them count, on whatever thread, so a
-/// caller that must know how often its reader read is not misled by reads of the same file elsewhere.
-class MediaReadCounter
-{
-public:
-    quint64 reads() const { return m_reads; }
-    void countRead() { ++m_reads; }
-
-private:
-    std::atomic<quint64> m_reads = 0;
-};
 
 /// Reads the picture of one media fill from a local file, and spares it repeated work: a file that did not read is
 /// tried again, at any size, only once its size or time stamp has changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <easel/element/EaselElementDrawingHint.h>
+#include <figura/media/MediaReadCounter.h>
 #include <figura/media/QZMediaFillAudioFileProperties.h>
 #include <figura/media/QZMediaFillAudioProperties.h>
 #include <figura/media/QZMediaFillImageProperties.h>
@@ -18,7 +19,6 @@ namespace qz {
 class DrawingContext;
 class ImageCache;
 class MediaPictureReader;
-class MediaReadCounter;
 class MediaPainter;
 class QZImageFilter;
 
