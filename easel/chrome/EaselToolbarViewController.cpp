@@ -6,6 +6,7 @@
 #include <easel/chrome/EaselZoomControl.h>
 #include <easel/chrome/EditorToolbarButton.h>
 #include <easel/chrome/QZEditorGridSettingsViewController.h>
+#include <easel/chrome/ReadOutField.h>
 #include <easel/chrome/StandardToolbarButton.h>
 #include <easel/element/EaselImageName.h>
 #include <platform/controls/Controls.h>
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <bit>
 
 namespace qz {
 namespace {
@@ -38,6 +41,12 @@ QZCustomNumberFormatter valueFormatter(const std::optional<QString> &unitLabel, 
         formatter.maximumFractionDigits = 1;
     }
     return formatter;
+}
+
+/// Equal to the bit, as −0 and 0 may read differently.
+bool isSameValue(std::optional<double> a, std::optional<double> b)
+{
+    return a.has_value() == b.has_value() && (!a || std::bit_cast<quint64>(*a) == std::bit_cast<quint64>(*b));
 }
 
 } // namespace
@@ -92,7 +101,10 @@ QHBoxLayout *EaselToolbarViewController::makeReadOuts()
         label->setFont(systemFont(ControlSize::compact, QFont::Bold));
         // Of a fixed size, so that a new text lays nothing out again: a label asks its window for that at every text
         // unless its size is fixed both ways. It is as high as its one line, level with the name beside it.
-        QLabel *field = m_readOuts[quantity].field = makeLabel(QStringLiteral("0"));
+        auto *field = m_readOuts[quantity].field = new ReadOutField;
+        field->setTextFormat(Qt::PlainText);
+        field->setFont(systemFont(ControlSize::compact));
+        field->setText(QStringLiteral("0"));
         field->setFixedHeight(field->sizeHint().height());
         field->clear();
         field->setObjectName(name);
@@ -123,11 +135,12 @@ void EaselToolbarViewController::setupFormatters()
 {
     m_formatter = valueFormatter(m_unitLabel, m_unitRatio);
     // Each field is measured again, as its text may keep its characters but not its width.
-    for (const ReadOut &readOut : m_readOuts) {
+    for (ReadOut &readOut : m_readOuts) {
         readOut.field->setFixedWidth(minimumFieldWidth);
         readOut.field->clear();
+        readOut.formattedValue.reset();
     }
-    for (const ReadOut &readOut : m_readOuts)
+    for (ReadOut &readOut : m_readOuts)
         showValue(readOut);
 }
 
@@ -159,10 +172,14 @@ void EaselToolbarViewController::setValue(Quantity quantity, std::optional<doubl
     showValue(readOut);
 }
 
-void EaselToolbarViewController::showValue(const ReadOut &readOut)
+void EaselToolbarViewController::showValue(ReadOut &readOut)
 {
+    // A drag shows the same size at every step: the field and the row have nothing to do then, and the text need not
+    // be made again.
+    if (readOut.formattedValue && isSameValue(*readOut.formattedValue, readOut.shownValue))
+        return;
+    readOut.formattedValue = readOut.shownValue;
     const QString text = readOut.shownValue ? m_formatter.text(*readOut.shownValue) : m_formatter.notANumberSymbol;
-    // A drag shows the same size at every step: the field and the row have nothing to do then.
     if (text == readOut.field->text())
         return;
     // The toolbar is translucent, so the canvas beneath a field repaints with it. Marked on the canvas as well, the
@@ -170,12 +187,17 @@ void EaselToolbarViewController::showValue(const ReadOut &readOut)
     // once for each: the window paints a widget that paints opaquely on its own unless the rest of what it repaints
     // meets the widget's area.
     if (QWidget *canvasView = m_canvas.canvasView(); canvasView && canvasView->isVisible()) {
-        const QRect field(canvasView->mapFromGlobal(readOut.field->mapToGlobal(QPoint())), readOut.field->size());
+        // Within one window the widgets' own offsets place it, without the screen's.
+        const QPoint corner =
+            canvasView->window() == readOut.field->window()
+                ? canvasView->mapFrom(canvasView->window(), readOut.field->mapTo(readOut.field->window(), QPoint()))
+                : canvasView->mapFromGlobal(readOut.field->mapToGlobal(QPoint()));
+        const QRect field(corner, readOut.field->size());
         canvasView->update(field & canvasView->rect());
     }
     readOut.field->setText(text);
     // The fields stay equally wide and do not shrink back, so that the row stands still while the pointer moves.
-    const int width = readOut.field->fontMetrics().horizontalAdvance(text) + 1;
+    const int width = readOut.field->textAdvance() + 1;
     if (width > readOut.field->minimumWidth()) {
         for (const ReadOut &each : m_readOuts)
             each.field->setFixedWidth(width);

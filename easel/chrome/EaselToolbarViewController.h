@@ -10,7 +10,6 @@
 #include <optional>
 
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 
 namespace qz {
@@ -19,6 +18,7 @@ class EaselViewController;
 class EaselZoomControl;
 class Popover;
 class QZEditorGridSettingsViewController;
+class ReadOutField;
 
 /// The strip over the canvas's bottom edge. On the left it reads out the pointer's position and the selection's size
 /// in the host's unit; on the right it holds the host's items and the buttons for grid, rulers and zoom.
@@ -68,14 +68,16 @@ private:
     enum Quantity { X, Y, W, H };
     struct ReadOut
     {
-        QLabel *field = nullptr;
+        ReadOutField *field = nullptr;
         std::optional<double> value = 0.0;
         std::optional<double> shownValue;
+        /// The shown value that the field's text was last made from, if it is still the text for it.
+        std::optional<std::optional<double>> formattedValue;
     };
 
     QHBoxLayout *makeReadOuts();
     void setValue(Quantity quantity, std::optional<double> value);
-    void showValue(const ReadOut &readOut);
+    void showValue(ReadOut &readOut);
     void setupFormatters();
     void gridButtonAction();
 

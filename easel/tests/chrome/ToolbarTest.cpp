@@ -133,7 +133,38 @@ TEST_F(ToolbarTest, AReadOutOfNoGreaterWidthLeavesTheRowAsItIs)
     toolbar.setXPosition(123456789);
     settle();
     EXPECT_GT(x->width(), place.width());
+    EXPECT_EQ(x->width(), x->fontMetrics().horizontalAdvance(x->text()) + 1);
     EXPECT_EQ(toolbar.findChild<QLabel *>("H")->width(), x->width());
+}
+
+/// The widget's own pixels, without its window's background, at `scale` device pixels to a point.
+QImage pixelsOf(QWidget &widget, double scale)
+{
+    QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+TEST_F(ToolbarTest, AFieldPaintsItsTextAsALabelWould)
+{
+    QLabel *field = toolbar.findChild<QLabel *>("X");
+    // Texts that fit, one that the field cuts, and ones that it leaves to the label: several lines, a tab, a trailing
+    // space, nothing.
+    for (const QString text : {"103.0pt", "-1,234.5 mm", "----", "0", "W 9876543210 pt", "1\n2", "1\t2", "12 ", ""}) {
+        field->setText(text);
+        QLabel label;
+        label.setTextFormat(Qt::PlainText);
+        label.setFont(field->font());
+        label.setText(text);
+        label.setFixedSize(text.startsWith('W') ? QSize(20, field->height()) : field->size());
+        field->setFixedWidth(label.width());
+        for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(scale));
+            EXPECT_EQ(pixelsOf(*field, scale), pixelsOf(label, scale));
+        }
+    }
 }
 
 TEST_F(ToolbarTest, ButtonsMirrorTheCanvas)
