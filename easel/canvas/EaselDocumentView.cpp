@@ -29,9 +29,10 @@ namespace {
 constexpr double overlayBleed = 5.0;
 /// How far the handles of the smallest, turned element reach beyond its frame, in screen points.
 constexpr double handleReach = 14.0;
-/// Up to this many device pixels the view copies its picture itself, which costs less than a painter's way through a
-/// clip of many parts; beyond it Qt's copy, which shares a large one out among threads, costs less.
-constexpr qint64 mostPixelsCopiedAlone = 256 * 256;
+/// Up to this many device pixels, half the view at 1×, the view copies its picture itself, which costs less than a
+/// painter's way through a clip of many parts: the few parts of a drag step at 2× copy in half the time that way.
+/// Beyond it, as in a repaint of the whole view, Qt's copy shares the work out among threads.
+constexpr qint64 mostPixelsCopiedAlone = 1024 * 1024;
 
 /// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a
 /// device of `scale` pixels to a point.
