@@ -341,8 +341,10 @@ void EaselViewController::setRulerEchoCursorLocation(std::optional<QPointF> glob
 {
     std::optional<double> x;
     std::optional<double> y;
-    if (globalPoint && containsPoint(m_canvasView->rect(), m_canvasView->mapFromGlobal(*globalPoint))) {
-        const QPointF point = m_scrollView->mapGlobalToDocument(*globalPoint);
+    if (const QPointF viewPoint = globalPoint ? m_canvasView->mapFromGlobal(*globalPoint) : QPointF();
+        globalPoint && containsPoint(m_canvasView->rect(), viewPoint)) {
+        // The canvas view is the scroll view's viewport, so the point is mapped from the screen once.
+        const QPointF point = m_scrollView->mapToDocument(viewPoint);
         x = point.x();
         y = point.y();
     }
