@@ -12,6 +12,14 @@ bool isSameWidth(double a, double b)
     return a == b || std::abs(a - b) < 1e-6;
 }
 
+/// Compares the two only where the text does not tell what its last changes left as it was.
+bool isChanged(const AttributedText &before, const AttributedText &text)
+{
+    if (const std::optional<SharedEnds> known = text.knownSharedEnds(before))
+        return text.length() != before.length() || known->head + known->tail < text.length();
+    return text != before;
+}
+
 } // namespace
 
 void QZLayoutManager::setUseAllCaps(bool useAllCaps)
@@ -24,7 +32,7 @@ TextLayout QZLayoutManager::layout(const AttributedText &text, const TextContain
 {
     const bool isSameContainer = m_cached && isSameWidth(m_cached->container.size.width(), container.size.width())
                                  && m_cached->container.wrapMode == container.wrapMode;
-    if (isSameContainer && m_cached->text != text) {
+    if (isSameContainer && isChanged(m_cached->text, text)) {
         // An edit: the paragraphs that it left alone keep their layout.
         TextLayout revised = TextLayout::revised(std::move(m_cached->layout), text, m_cached->container, m_useAllCaps);
         m_cached = Cached{text, m_cached->container, std::move(revised)};

@@ -1,8 +1,18 @@
 #include <platform/text/AttributedText.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <span>
 
 namespace qz {
+namespace {
+
+std::atomic<quint64> lastRevision = 0;
+/// What a text shares with itself.
+constexpr SharedEnds everything{INT_MAX, INT_MAX};
+
+} // namespace
 
 TextRange TextRange::intersected(TextRange other) const
 {
@@ -15,6 +25,70 @@ TextRange TextRange::intersected(TextRange other) const
 AttributedText::AttributedText(const QString &string, const TextAttributes &attributes)
 {
     append(string, attributes);
+}
+
+AttributedText::AttributedText(AttributedText &&other) noexcept
+    : m_string(std::exchange(other.m_string, {}))
+    , m_runs(std::exchange(other.m_runs, {}))
+    , m_revision(std::exchange(other.m_revision, 0))
+    , m_ancestors(other.m_ancestors)
+    , m_ancestorCount(std::exchange(other.m_ancestorCount, 0))
+{}
+
+AttributedText &AttributedText::operator=(AttributedText &&other) noexcept
+{
+    if (this != &other) {
+        m_string = std::exchange(other.m_string, {});
+        m_runs = std::exchange(other.m_runs, {});
+        m_revision = std::exchange(other.m_revision, 0);
+        m_ancestors = other.m_ancestors;
+        m_ancestorCount = std::exchange(other.m_ancestorCount, 0);
+    }
+    return *this;
+}
+
+bool AttributedText::operator==(const AttributedText &other) const
+{
+    return (m_revision != 0 && m_revision == other.m_revision)
+           || (m_string == other.m_string && m_runs == other.m_runs);
+}
+
+void AttributedText::noteChange(int head, int tail)
+{
+    // The empty text made by default is everyone's ancestor, and so tells nothing.
+    std::array<Ancestor, keptAncestors> ancestors;
+    int count = 0;
+    if (m_revision != 0)
+        ancestors[count++] = {m_revision, {head, tail}};
+    for (const Ancestor &older : std::span(m_ancestors).first(std::min(m_ancestorCount, keptAncestors - count))) {
+        ancestors[count++] = {older.revision, {std::min(head, older.shared.head), std::min(tail, older.shared.tail)}};
+    }
+    m_ancestors = ancestors;
+    m_ancestorCount = count;
+    m_revision = ++lastRevision;
+}
+
+std::optional<SharedEnds> AttributedText::knownSharedEnds(const AttributedText &other) const
+{
+    // Either may be the other's ancestor, or both have one in common.
+    const auto lineage = [](const AttributedText &text) {
+        std::array<Ancestor, keptAncestors + 1> result;
+        result[0] = {text.m_revision, everything};
+        std::ranges::copy(std::span(text.m_ancestors).first(text.m_ancestorCount), result.begin() + 1);
+        return std::pair(result, text.m_ancestorCount + 1);
+    };
+    const auto [mine, myCount] = lineage(*this);
+    const auto [theirs, theirCount] = lineage(other);
+    for (const Ancestor &a : std::span(mine).first(myCount)) {
+        for (const Ancestor &b : std::span(theirs).first(theirCount)) {
+            if (a.revision != b.revision)
+                continue;
+            const int shorter = std::min(length(), other.length());
+            const int head = std::min({a.shared.head, b.shared.head, shorter});
+            return SharedEnds{head, std::min({a.shared.tail, b.shared.tail, shorter - head})};
+        }
+    }
+    return std::nullopt;
 }
 
 const TextAttributes &AttributedText::attributesAt(int index) const
@@ -35,6 +109,7 @@ void AttributedText::append(QStringView string, const TextAttributes &attributes
 {
     if (string.isEmpty())
         return;
+    noteChange(length(), 0);
     addRun(m_runs, {length(), int(string.size())}, attributes);
     m_string += string;
 }
@@ -60,17 +135,14 @@ void AttributedText::appendSlice(const AttributedText &source, TextRange range)
 void AttributedText::replace(TextRange range, const QString &string)
 {
     range = range.intersected(fullRange());
-    AttributedText result;
-    result.appendSlice(*this, {0, range.location});
-    result.append(string, attributesAt(range.isEmpty() ? range.location - 1 : range.location));
-    result.appendSlice(*this, {range.end(), length()});
-    *this = std::move(result);
+    splice(range, AttributedText(string, attributesAt(range.isEmpty() ? range.location - 1 : range.location)));
 }
 
 void AttributedText::splice(TextRange range, const AttributedText &replacement)
 {
     // The string is changed in place, so that a long text that nothing else shares is not copied for a keystroke.
     range = range.intersected(fullRange());
+    noteChange(range.location, length() - range.end());
     const int shift = replacement.length() - range.length;
     QList<Run> runs;
     runs.reserve(m_runs.size() + replacement.m_runs.size());
@@ -115,19 +187,24 @@ void AttributedText::removeAttributes(TextAttributeKeys keys, TextRange range)
 
 void AttributedText::modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &change)
 {
+    // Only the runs change: the string stays shared with the copies that have it.
     range = range.intersected(fullRange());
-    AttributedText result;
-    result.appendSlice(*this, {0, range.location});
+    QList<Run> runs;
+    runs.reserve(m_runs.size() + 2);
+    for (const Run &run : std::as_const(m_runs))
+        addRun(runs, run.range.intersected({0, range.location}), run.attributes);
     for (const Run &run : std::as_const(m_runs)) {
         const TextRange part = range.intersected(run.range);
         if (part.isEmpty())
             continue;
         TextAttributes attributes = run.attributes;
         change(attributes);
-        result.append(m_string.mid(part.location, part.length), attributes);
+        addRun(runs, part, attributes);
     }
-    result.appendSlice(*this, {range.end(), length()});
-    m_runs = std::move(result.m_runs);
+    for (const Run &run : std::as_const(m_runs))
+        addRun(runs, run.range.intersected({range.end(), length() - range.end()}), run.attributes);
+    noteChange(range.location, length() - range.end());
+    m_runs = std::move(runs);
 }
 
 } // namespace qz

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace qz {
 
@@ -24,8 +26,21 @@ struct TextRange
     bool operator==(const TextRange &) const = default;
 };
 
+/// How far two texts agree at either end: neither differs from the other, in characters or attributes, in its first
+/// `head` or its last `tail` characters, and the two ends do not overlap in either text.
+struct SharedEnds
+{
+    int head = 0;
+    int tail = 0;
+
+    bool operator==(const SharedEnds &) const = default;
+};
+
 /// Rich text as a value: a string and the attributes of each of its characters. Copies share their data until one
 /// changes. Every range is limited to the text, so none is out of bounds.
+///
+/// A text remembers what its last few changes left as it was, so that whoever kept an earlier state of it learns what
+/// changed without comparing the two.
 class PLATFORM_EXPORT AttributedText
 {
 public:
@@ -39,6 +54,11 @@ public:
 
     AttributedText() = default;
     explicit AttributedText(const QString &string, const TextAttributes &attributes = {});
+    AttributedText(const AttributedText &) = default;
+    AttributedText &operator=(const AttributedText &) = default;
+    /// The text moved from is left empty.
+    AttributedText(AttributedText &&other) noexcept;
+    AttributedText &operator=(AttributedText &&other) noexcept;
 
     const QString &string() const { return m_string; }
     int length() const { return int(m_string.size()); }
@@ -63,9 +83,26 @@ public:
     /// Calls @p change once for each run in the range, in order.
     void modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &change);
 
-    bool operator==(const AttributedText &) const = default;
+    /// What this text shares with @p other at either end, as the changes that made one of the two from the other, or
+    /// both from a third, tell: for one edit, what lies before and after its range. The texts may share more. None
+    /// where neither comes from the other within the last few changes; then only comparing them tells.
+    std::optional<SharedEnds> knownSharedEnds(const AttributedText &other) const;
+
+    bool operator==(const AttributedText &other) const;
 
 private:
+    /// A state that this text was changed from, and what the changes since have left as it was.
+    struct Ancestor
+    {
+        quint64 revision = 0;
+        SharedEnds shared;
+    };
+    static constexpr int keptAncestors = 4;
+
+    /// Gives the text a revision of its own, after a change that left its first @p head and last @p tail characters
+    /// as they were.
+    void noteChange(int head, int tail);
+
     void append(QStringView string, const TextAttributes &attributes);
     /// Appends @p range to @p runs, as part of the run before it where their attributes are the same.
     static void addRun(QList<Run> &runs, TextRange range, const TextAttributes &attributes);
@@ -73,6 +110,10 @@ private:
 
     QString m_string;
     QList<Run> m_runs;
+    /// Two texts of the same revision are equal. Only an empty text made by default, or moved from, has 0.
+    quint64 m_revision = 0;
+    std::array<Ancestor, keptAncestors> m_ancestors{};
+    int m_ancestorCount = 0;
 };
 
 } // namespace qz

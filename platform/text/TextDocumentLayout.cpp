@@ -380,8 +380,11 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
     if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
         || resolutionFor(text, {}) != m_unitsPerPoint)
         return false;
-    const int start = sharedPrefix(previous, text);
-    const int end = text.length() - sharedSuffix(previous, text, start);
+    // Where the text says how it came from the one before, the long stretches that an edit left alone need no
+    // comparing.
+    const std::optional<SharedEnds> known = text.knownSharedEnds(previous);
+    const int start = known ? known->head : sharedPrefix(previous, text);
+    const int end = text.length() - (known ? known->tail : sharedSuffix(previous, text, start));
     const int previousEnd = end + previous.length() - text.length();
     if (start == end && start == previousEnd)
         return true;

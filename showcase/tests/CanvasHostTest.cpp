@@ -7,6 +7,8 @@
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/wireform/graphics.pb.h>
+#include <platform/UndoManager.h>
+#include <platform/text/TextView.h>
 #include <showcase/CanvasActions.h>
 #include <showcase/ElementStyles.h>
 #include <showcase/tests/support/WindowFixture.h>
@@ -197,6 +199,57 @@ TEST_F(CanvasHostTest, TypingIsOneStepApartFromTheDragThatEndsIt)
     EXPECT_FALSE(canvas.textEditingElement());
     EXPECT_EQ(host.selection(), SlideElements{hint});
     EXPECT_FALSE(slide.undoManager()->canUndo());
+}
+
+TEST_F(CanvasHostTest, EachEditOfALongTextLandsInTheElementAsALayoutAfreshWouldHaveIt)
+{
+    const auto hint = element("Hint");
+    QString paragraphs;
+    for (int i = 0; i < 14; ++i)
+        paragraphs += QStringLiteral("Paragraph %1 of a few words that wrap over lines.\n").arg(i);
+    {
+        const UndoDisabler disabler(slide.undoManager());
+        slide.setText(hint, AttributedText(paragraphs, hint->text()->textAttributes()));
+    }
+    const AttributedText original = hint->text()->textStorage();
+    // The box has grown past the window's bottom.
+    doubleClick({hint->bounds().center().x(), hint->bounds().top() + 20});
+    ASSERT_EQ(canvas.textEditingElement(), hint);
+    TextView *editor = canvas.fieldEditor();
+    const struct
+    {
+        const char *edit;
+        TextRange selection;
+        QKeySequence keys;
+    } cases[] = {
+        {"a letter typed in the middle", {200, 0}, QKeySequence("x")},
+        {"a letter deleted", {201, 0}, QKeySequence(Qt::Key_Backspace)},
+        {"a selection typed over", {260, 90}, QKeySequence("y")},
+        {"a paragraph broken", {400, 0}, QKeySequence(Qt::Key_Return)},
+        {"a paragraph break deleted", {401, 0}, QKeySequence(Qt::Key_Backspace)},
+        {"a letter typed at the start", {0, 0}, QKeySequence("z")},
+        {"a letter typed at the end", {original.length() + 1, 0}, QKeySequence("w")},
+    };
+    for (const auto &[edit, selection, keys] : cases) {
+        editor->setSelectedRange(selection);
+        press(keys);
+        const AttributedText &stored = hint->text()->textStorage();
+        EXPECT_EQ(stored.string(), editor->text().string()) << edit;
+        EXPECT_EQ(stored.runs(), editor->text().runs()) << edit;
+        const auto fresh = hint->text()->copy();
+        fresh->usedRect(std::nullopt, true, false);
+        EXPECT_EQ(fresh->bounds(), hint->text()->bounds()) << edit;
+    }
+    const AttributedText typed = hint->text()->textStorage();
+    EXPECT_EQ(typed.length(), original.length() + 3 - 90);
+
+    press(Qt::Key_Escape);
+    undo();
+    EXPECT_EQ(hint->text()->textStorage().string(), original.string());
+    EXPECT_EQ(hint->text()->textStorage().runs(), original.runs());
+    redo();
+    EXPECT_EQ(hint->text()->textStorage().string(), typed.string());
+    EXPECT_EQ(hint->text()->textStorage().runs(), typed.runs());
 }
 
 TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)

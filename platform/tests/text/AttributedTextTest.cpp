@@ -2,8 +2,16 @@
 #include <testing/Testing.h>
 
 #include <climits>
+#include <functional>
+#include <random>
 
 namespace qz {
+
+void PrintTo(const SharedEnds &ends, std::ostream *out)
+{
+    *out << "head " << ends.head << ", tail " << ends.tail;
+}
+
 namespace {
 
 const TextAttributes red{.foregroundColor = Qt::red};
@@ -83,6 +91,140 @@ TEST(AttributedText, SpliceKeepsTheAttributesOfEitherSideAndJoinsRunsAtTheSeams)
     EXPECT_EQ(text.runs(), (Runs{{{0, 1}, red}, {{1, 2}, blue}}));
     EXPECT_EQ(original.string(), "abcd") << "a copy that shared the text keeps it";
     EXPECT_EQ(original.runs(), (Runs{{{0, 2}, red}, {{2, 2}, blue}}));
+}
+
+/// Whether two texts share what @p ends says, character by character with its attributes.
+bool holds(const SharedEnds &ends, const AttributedText &a, const AttributedText &b)
+{
+    const auto same = [&](int i, int j) {
+        return a.string()[i] == b.string()[j] && a.attributesAt(i) == b.attributesAt(j);
+    };
+    if (ends.head < 0 || ends.tail < 0 || ends.head + ends.tail > std::min(a.length(), b.length()))
+        return false;
+    for (int i = 0; i < ends.head; ++i) {
+        if (!same(i, i))
+            return false;
+    }
+    for (int i = 1; i <= ends.tail; ++i) {
+        if (!same(a.length() - i, b.length() - i))
+            return false;
+    }
+    return true;
+}
+
+TEST(AttributedText, KnowsWhatAnEditLeftAsItWasWithoutComparing)
+{
+    AttributedText base("abcdef", red);
+    base.append("ghij", blue);
+    const auto replaced = [](TextRange range, const char *string) {
+        return [=](AttributedText &text) { text.replace(range, string); };
+    };
+    const auto restyled = [](TextRange range, const TextAttributes &attributes) {
+        return [=](AttributedText &text) { text.addAttributes(attributes, range); };
+    };
+    const struct
+    {
+        const char *edit;
+        std::function<void(AttributedText &)> change;
+        SharedEnds known;
+    } cases[] = {
+        {"typed at the start", replaced({0, 0}, "X"), {0, 10}},
+        {"typed in the middle", replaced({4, 0}, "X"), {4, 6}},
+        {"typed at the end", [](AttributedText &text) { text.append("X", red); }, {10, 0}},
+        {"replaced", replaced({2, 5}, "XY"), {2, 3}},
+        {"deleted", replaced({3, 4}, ""), {3, 3}},
+        {"everything replaced", replaced({0, 10}, "new"), {0, 0}},
+        {"emptied", replaced({0, 10}, ""), {0, 0}},
+        {"spliced",
+         [](AttributedText &text) {
+             text.splice({5, 1}, AttributedText("XYZ", blue));
+         },
+         {5, 4}},
+        {"restyled", restyled({4, 3}, {.kerning = 2}), {4, 3}},
+        {"restyled as it was", restyled({1, 2}, red), {1, 7}},
+        {"two edits",
+         [](AttributedText &text) {
+             text.replace({7, 1}, "X");
+             text.replace({2, 0}, "Y");
+         },
+         {2, 2}},
+        {"an edit and its reverse",
+         [](AttributedText &text) {
+             text.replace({4, 0}, "X");
+             text.replace({4, 1}, {});
+         },
+         {4, 6}},
+    };
+    for (const auto &[edit, change, known] : cases) {
+        AttributedText edited = base;
+        change(edited);
+        EXPECT_EQ(edited.knownSharedEnds(base), known) << edit;
+        EXPECT_EQ(base.knownSharedEnds(edited), known) << edit << ", asked the other way";
+        EXPECT_TRUE(holds(known, base, edited)) << edit;
+    }
+}
+
+TEST(AttributedText, KnowsOnlyWhatHoldsOfRecentRelatives)
+{
+    const AttributedText base("abcdefghij", red);
+    EXPECT_EQ(base.knownSharedEnds(base), (SharedEnds{10, 0}));
+    EXPECT_EQ(AttributedText("abcdefghij", red).knownSharedEnds(base), std::nullopt)
+        << "an equal text made apart is no relative";
+    EXPECT_EQ(AttributedText("abcdefghij", red), base);
+
+    AttributedText left = base, right = base;
+    left.replace({2, 1}, "X");
+    right.replace({6, 2}, "YZ");
+    EXPECT_EQ(left.knownSharedEnds(right), (SharedEnds{2, 2})) << "two edits of one text";
+
+    AttributedText moved = base;
+    const AttributedText taken = std::move(moved);
+    EXPECT_TRUE(moved.isEmpty());
+    EXPECT_EQ(moved, AttributedText());
+    EXPECT_EQ(moved.knownSharedEnds(base), std::nullopt);
+    EXPECT_EQ(taken.knownSharedEnds(base), (SharedEnds{10, 0}));
+
+    AttributedText far = base;
+    for (int i = 0; i < 8; ++i)
+        far.replace({5, 0}, "X");
+    EXPECT_EQ(far.knownSharedEnds(base), std::nullopt) << "a text forgets all but its last few changes";
+}
+
+TEST(AttributedText, WhatIsKnownToBeSharedIsSharedAfterAnyEdits)
+{
+    std::mt19937 random(38);
+    const auto below = [&](int limit) { return int(random() % unsigned(std::max(limit, 1))); };
+    const TextAttributes styles[] = {red, blue, {.kerning = 2}};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<AttributedText> states{AttributedText("abcdefghijklmnop", red)};
+        for (int step = 0; step < 8; ++step) {
+            AttributedText next = states[below(int(states.size()))];
+            const TextRange range{below(next.length() + 1), below(5)};
+            switch (below(4)) {
+            case 0:
+                next.replace(range, QString(below(4), u'x'));
+                break;
+            case 1:
+                next.splice(range, AttributedText(QString(below(4), u'y'), styles[below(3)]));
+                break;
+            case 2:
+                next.addAttributes(styles[below(3)], range);
+                break;
+            default:
+                next.append(QStringLiteral("z"), styles[below(3)]);
+                break;
+            }
+            states.push_back(std::move(next));
+        }
+        for (const AttributedText &a : states) {
+            for (const AttributedText &b : states) {
+                const std::optional<SharedEnds> known = a.knownSharedEnds(b);
+                if (!known)
+                    continue;
+                ASSERT_TRUE(holds(*known, a, b)) << a.string().toStdString() << " and " << b.string().toStdString();
+            }
+        }
+    }
 }
 
 TEST(TextList, WritesMarkers)

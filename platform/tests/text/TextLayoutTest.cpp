@@ -215,6 +215,15 @@ void PrintTo(const Measures &measures, std::ostream *out)
         *out << " " << length;
 }
 
+/// The same characters and attributes in a text made afresh, which does not tell how it came about.
+AttributedText madeAfresh(const AttributedText &text)
+{
+    AttributedText result;
+    for (const AttributedText::Run &run : text.runs())
+        result.append(text.string().mid(run.range.location, run.range.length), run.attributes);
+    return result;
+}
+
 TEST(TextLayout, ARevisedLayoutIsTheOneThatTheNewTextWouldHave)
 {
     const AttributedText original = longText(60);
@@ -262,21 +271,60 @@ TEST(TextLayout, ARevisedLayoutIsTheOneThatTheNewTextWouldHave)
          [&](AttributedText &text) {
              text.replace({middle, text.length()}, {});
          }},
-        {"everything replaced", [&](AttributedText &text) { text = AttributedText("Else", styled()); }},
+        {"a word replaced",
+         [&](AttributedText &text) {
+             text.replace({int(text.string().indexOf("jagged", middle)), 6}, "smooth and level");
+         }},
+        {"a word deleted",
+         [&](AttributedText &text) {
+             text.replace({int(text.string().indexOf("wrap ", middle)), 5}, {});
+         }},
+        {"a letter typed over with itself",
+         [&](AttributedText &text) {
+             text.replace({middle, 1}, text.string().mid(middle, 1));
+         }},
+        {"a letter that is two in capitals",
+         [&](AttributedText &text) {
+             text.replace({middle, 0}, QStringLiteral("\u00DF"));
+         }},
+        {"edits at either end",
+         [&](AttributedText &text) {
+             text.replace({text.length() - 3, 1}, " and more words that make another line\nand a paragraph");
+             text.replace({2, 1}, {});
+         }},
+        {"everything replaced",
+         [&](AttributedText &text) { text.splice(text.fullRange(), AttributedText("Else", styled())); }},
+    };
+    // An edit tells the layout where it lies, or else the two texts are compared; undo goes back.
+    const struct
+    {
+        const char *how;
+        bool isTold, isUndone, allCaps;
+    } ways[] = {
+        {"told", true, false, false},
+        {"compared", false, false, false},
+        {"undone", true, true, false},
+        {"in capitals", true, false, true},
     };
     const TextContainer container{{260, unlimited}};
     for (const auto &[edit, change] : cases) {
         AttributedText changed = original;
         change(changed);
-        TextLayout previous(original, container);
-        Measures(previous).used.height(); // measured and drawn before the change, as a box on a slide is
-        drawn(previous);
-        const TextLayout revised = TextLayout::revised(std::move(previous), changed, container);
-        const TextLayout fresh(changed, container);
-        EXPECT_TRUE(previous.isEmpty()) << edit << ": the old layout was taken over";
-        EXPECT_EQ(Measures(revised), Measures(fresh)) << edit;
-        EXPECT_EQ(drawn(revised), drawn(fresh)) << edit;
-        EXPECT_NE(revised.contentKey(), fresh.contentKey());
+        for (const auto &[how, isTold, isUndone, allCaps] : ways) {
+            const AttributedText &before = isUndone ? changed : original;
+            const AttributedText after = isUndone ? original : isTold ? changed : madeAfresh(changed);
+            EXPECT_EQ(after, isUndone ? original : changed);
+            EXPECT_EQ(after.knownSharedEnds(before).has_value(), isTold) << edit << ", " << how;
+            TextLayout previous(before, container, allCaps);
+            Measures(previous).used.height(); // measured and drawn before the change, as a box on a slide is
+            drawn(previous);
+            const TextLayout revised = TextLayout::revised(std::move(previous), after, container, allCaps);
+            const TextLayout fresh(after, container, allCaps);
+            EXPECT_TRUE(previous.isEmpty()) << edit << ", " << how << ": the old layout was taken over";
+            EXPECT_EQ(Measures(revised), Measures(fresh)) << edit << ", " << how;
+            EXPECT_EQ(drawn(revised), drawn(fresh)) << edit << ", " << how;
+            EXPECT_NE(revised.contentKey(), fresh.contentKey());
+        }
     }
 }
 
