@@ -233,6 +233,20 @@ void prepareForThreads(const QTextCharFormat &format)
     [[maybe_unused]] const bool isSame = format == other;
 }
 
+/// The characters of @p block from @p from up to @p to, relative to it: read one by one where they are few, since a
+/// cursor that reads them has Qt analyse all of the paragraph.
+QString charactersOf(const QTextBlock &block, int from, int to)
+{
+    constexpr int fewCharacters = 65536;
+    if (to - from > fewCharacters)
+        return block.text().mid(from, to - from);
+    QString characters(to - from, Qt::Uninitialized);
+    const QTextDocument &document = *block.document();
+    for (int i = from; i < to; ++i)
+        characters[i - from] = document.characterAt(block.position() + i);
+    return characters;
+}
+
 /// What laying out pieces of one paragraph needs, read by several threads at once.
 struct PieceContext
 {
@@ -303,6 +317,7 @@ struct TextDocumentLayout::Pieces
         int firstLine = 0; ///< The layout's first line that the paragraph takes.
         int lineCount = 0; ///< How many lines of the layout it takes from there.
         double top = 0;    ///< Where the first of them lies, relative to the paragraph, in layout units.
+        Covered covered;   ///< What the spans of those lines cover, once asked for.
 
         int lineStart(int index) const { return start + layout->lineAt(index).textStart(); }
         bool reachesEnd(int paragraphLength) const { return start + int(layout->text().size()) == paragraphLength; }
@@ -376,7 +391,7 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
             pieceLength = std::min(longestPiece, 2 * pieceLength);
             continue;
         }
-        Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0});
+        Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}});
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
                 break;
@@ -914,12 +929,8 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         if (*rect)
             (*rect)->translate(0, shift / m_unitsPerPoint);
     }
-    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
-        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted, &covered->unmeasured}) {
-            if (*rect)
-                (*rect)->translate(0, shift / m_unitsPerPoint);
-        }
-    }
+    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(shift / m_unitsPerPoint);
 
     // Moving everything below only where the count changed, which a keystroke seldom does.
     const auto splice = [](auto &kept, std::size_t at, std::size_t count, auto &&laidOut) {
@@ -980,12 +991,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     if (!old || old->lineCount() == 0 || !mayBePieced(block) || from < 0 || added < 0)
         return false;
     const int shift = added - removed;
-    QTextCursor cursor(document());
-    const auto textOf = [&](int start, int end) {
-        cursor.setPosition(block.position() + start);
-        cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-        return cursor.selectedText();
-    };
+    const auto textOf = [&](int start, int end) { return charactersOf(block, start, end); };
     // What the edit brought must leave a paragraph that its pieces lay out as Qt lays out all of it.
     auto pieces = std::make_shared<Pieces>();
     pieces->script = old->script;
@@ -1036,6 +1042,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     pieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
     Piece head = old->pieces[headIndex];
     head.lineCount = firstLine - old->firstLines[headIndex];
+    head.covered = {};
     double y = placeLines(head, head.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
     if (head.lineCount > 0)
         pieces->pieces.push_back(head);
@@ -1073,6 +1080,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         tail.lineCount -= skipped;
         tail.start += shift;
         tail.top = y;
+        tail.covered = {};
         // Its layout may also hold lines above, which stay.
         for (int index = tail.firstLine; index < tail.firstLine + tail.lineCount; ++index) {
             QTextLine line = tail.layout->lineAt(index);
@@ -1084,6 +1092,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             Piece &kept = pieces->pieces.emplace_back(*piece);
             kept.start += shift;
             kept.top += moved;
+            kept.covered.translate(moved / m_unitsPerPoint);
             if (moved == 0)
                 continue;
             for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
@@ -1134,12 +1143,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         if (*rect)
             (*rect)->translate(0, moved / m_unitsPerPoint);
     }
-    for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered) {
-        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted, &covered->unmeasured}) {
-            if (*rect)
-                (*rect)->translate(0, moved / m_unitsPerPoint);
-        }
-    }
+    for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(moved / m_unitsPerPoint);
     std::optional<QRectF> &rect = m_blockRects[std::size_t(number)];
     rect.reset();
     for (int line = m_blockLines[std::size_t(number)]; line < m_blockLines[std::size_t(number) + 1]; ++line)
@@ -1451,12 +1456,13 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
 void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
 {
     block.layout()->setPosition(block.layout()->position() + QPointF(0, distance));
-    if (const Pieces *pieces = piecesOf(block.blockNumber())) {
+    if (Pieces *pieces = m_blockPieces[std::size_t(block.blockNumber())].get()) {
         // Pieces that an edit split share their layout, and follow each other.
         const QTextLayout *moved = nullptr;
-        for (const Pieces::Piece &piece : pieces->pieces) {
+        for (Pieces::Piece &piece : pieces->pieces) {
             if (std::exchange(moved, piece.layout.get()) != piece.layout.get())
                 piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
+            piece.covered.translate(distance / m_unitsPerPoint);
         }
     }
 }
@@ -1649,13 +1655,10 @@ std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::
         // Qt works out where a caret may stop for all of a paragraph at once: the characters around the caret are
         // enough, unless it would stop near their ends.
         constexpr int margin = 16;
-        QTextCursor cursor(document());
         for (int reach = 2 * firstEditPiece;; reach *= 4) {
             const int from = std::max(0, index - reach);
             const int to = std::min(length, index + reach);
-            cursor.setPosition(block.position() + from);
-            cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-            QTextLayout around(cursor.selectedText());
+            QTextLayout around(charactersOf(block, from, to));
             const int stop = from
                              + (isForward ? around.nextCursorPosition(index - from, mode)
                                           : around.previousCursorPosition(index - from, mode));
@@ -1873,8 +1876,8 @@ const std::optional<TextDocumentLayout::FontReach> &TextDocumentLayout::fontReac
     return reach;
 }
 
-std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block,
-                                                                          const Marker &marker) const
+std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block, const Marker &marker,
+                                                                          std::optional<CharacterRange> range) const
 {
     if (m_mayHaveStaleFonts || !marker.glyphRuns.isEmpty() || !block.layout()->preeditAreaText().isEmpty()
         || styleOf(block).alignment.testFlag(Qt::AlignJustify))
@@ -1882,10 +1885,23 @@ std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const 
     std::optional<Reaches> total;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        if (range && start + fragment.length() <= range->from)
+            continue;
+        if (range && start >= range->to)
+            break;
         const std::optional<FontReach> &reach = fontReach(fragment);
         // A character that the font lacks comes from another font, whose glyphs may reach further.
-        if (!reach || !reach->supports(fragment.text()))
+        if (!reach)
             return std::nullopt;
+        if (range) {
+            const int from = std::max(start, range->from);
+            const int to = std::min(start + fragment.length(), range->to);
+            if (!reach->supports(range->characters.sliced(from - range->from, to - from)))
+                return std::nullopt;
+        } else if (!reach->supports(fragment.text())) {
+            return std::nullopt;
+        }
         if (total)
             total->include(reach->reaches);
         else
@@ -1914,22 +1930,66 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineCount)) - m_blockLines.begin())
         - 1;
 
+    // What is kept of what lines cover: for each paragraph, or for each piece of a paragraph laid out in pieces, so
+    // that an edit of one long paragraph measures only the pieces that it laid out again.
+    struct Part
+    {
+        std::size_t block;
+        std::size_t first;
+        std::size_t last;
+        Covered *known;
+        const Pieces::Piece *piece;
+    };
+    std::vector<Part> parts;
+    for (std::size_t block = 0; block < wholeBlocks; ++block) {
+        const auto first = std::size_t(m_blockLines[block]);
+        if (Pieces *pieces = m_blockPieces[block].get()) {
+            for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+                Pieces::Piece &piece = pieces->pieces[i];
+                const std::size_t start = first + std::size_t(pieces->firstLines[i]);
+                parts.push_back({block, start, start + std::size_t(piece.lineCount), &piece.covered, &piece});
+            }
+        } else {
+            parts.push_back({block, first, std::size_t(m_blockLines[block + 1]), &m_blockCovered[block], nullptr});
+        }
+    }
+    QTextBlock partBlock = document()->begin();
+    std::size_t partBlockNumber = 0;
+    const auto textBlockOf = [&](std::size_t number) {
+        for (; partBlockNumber < number; ++partBlockNumber)
+            partBlock = partBlock.next();
+        return partBlock;
+    };
+    const auto reachOfPart = [&](const Part &part, const QTextBlock &textBlock) {
+        if (!part.piece)
+            return blockReach(textBlock, m_markers[part.block]);
+        const Pieces::Piece &piece = *part.piece;
+        const int from = piece.lineStart(piece.firstLine);
+        const int to = piece.firstLine + piece.lineCount < piece.layout->lineCount()
+                           ? piece.lineStart(piece.firstLine + piece.lineCount)
+                           : textBlock.length() - 1;
+        const QString characters = piece.layout->text();
+        return blockReach(textBlock, m_markers[part.block],
+                          CharacterRange{from, to, QStringView(characters).sliced(from - piece.start, to - from)});
+    };
+
     // Every line that the walk below may measure, measured beforehand, all at once: which lines that are is known
     // only as it goes, as what they cover so far grows, but none lies outside what is asked about to begin with.
     std::vector<std::size_t> toMeasure;
-    // What the walk asks for again, found once: how far each paragraph's glyphs may reach, and each line's bound.
+    // What the walk asks for again, found once: how far each part's glyphs may reach, and each line's bound.
     std::vector<std::pair<std::size_t, std::optional<Reaches>>> reaches;
     std::vector<std::pair<std::size_t, QRectF>> inkBounds;
-    QTextBlock textBlock = document()->begin();
-    for (std::size_t block = 0; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
-        const Covered &known = m_blockCovered[block];
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part &part = parts[index];
+        const Covered &known = *part.known;
         const bool mayBeForgotten = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (known.isKnown && !mayBeForgotten)
             continue;
-        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : blockReach(textBlock, m_markers[block]);
+        const QTextBlock textBlock = textBlockOf(part.block);
+        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : reachOfPart(part, textBlock);
         if (!mayBeForgotten)
-            reaches.emplace_back(block, bounded);
-        for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            reaches.emplace_back(index, bounded);
+        for (std::size_t line = part.first; line < part.last; ++line) {
             if (bounded) {
                 const QRectF bound = inkBound(line, textBlock, *bounded);
                 inkBounds.emplace_back(line, bound);
@@ -1952,11 +2012,11 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     };
 
     auto nextReach = reaches.begin();
-    const auto reachOf = [&](std::size_t block, const QTextBlock &textBlock) {
-        nextReach = std::lower_bound(nextReach, reaches.end(), block,
+    const auto reachOf = [&](std::size_t index, const QTextBlock &textBlock) {
+        nextReach = std::lower_bound(nextReach, reaches.end(), index,
                                      [](const auto &known, std::size_t number) { return known.first < number; });
-        return nextReach != reaches.end() && nextReach->first == block ? nextReach->second
-                                                                       : blockReach(textBlock, m_markers[block]);
+        return nextReach != reaches.end() && nextReach->first == index ? nextReach->second
+                                                                       : reachOfPart(parts[index], textBlock);
     };
     auto nextBound = inkBounds.begin();
     const auto inkBoundOf = [&](std::size_t line, const QTextBlock &textBlock, const Reaches &bounded) {
@@ -1970,27 +2030,27 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
             rect = united(rect, *part);
     };
-    std::size_t block = 0;
-    textBlock = document()->begin();
-    for (; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
-        Covered &known = m_blockCovered[block];
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part &part = parts[index];
+        Covered &known = *part.known;
         // Lines that lie well inside what is asked about need not be measured; they are, where that is asked
         // about another time and they no longer do.
         const bool isUnmeasuredOutside = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (isUnmeasuredOutside)
             known = {};
         if (!known.isKnown) {
-            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(block, textBlock);
-            for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            const QTextBlock textBlock = textBlockOf(part.block);
+            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(index, textBlock);
+            for (std::size_t line = part.first; line < part.last; ++line) {
                 if (bounded) {
                     if (const QRectF bound = inkBoundOf(line, textBlock, *bounded); containsRect(rect, bound)) {
                         unite(known.unmeasured, bound);
                         continue;
                     }
                 }
-                const Covered part = coveredBy(line);
+                const Covered covered = coveredBy(line);
                 for (auto [whole, of] :
-                     {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
+                     {std::pair(&known.glyphs, &covered.glyphs), std::pair(&known.painted, &covered.painted)}) {
                     if (*of)
                         unite(*whole, **of);
                 }
@@ -1999,8 +2059,8 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         }
         add(known);
     }
-    if (block < m_blockCovered.size()) {
-        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+    if (wholeBlocks < m_blockCovered.size()) {
+        for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
             add(coveredBy(line));
     }
     return rect;
@@ -2147,9 +2207,22 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
     if (!line.isValid())
         return;
 
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + std::min(index, block.length() - 1));
-    QColor color = attributesOf(cursor.charFormat()).effectiveColor();
+    // The format that a cursor there types in: that of the character before it, or of the first one at the start.
+    // Placing a cursor in a paragraph laid out in pieces would have Qt analyse all of it.
+    QTextCharFormat typed;
+    if (offset > 0 || piecesOf(block.blockNumber())) {
+        const int before = std::max(0, std::min(index, block.length() - 1) - 1);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            typed = it.fragment().charFormat();
+            if (it.fragment().position() + it.fragment().length() > block.position() + before)
+                break;
+        }
+    } else {
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + std::min(index, block.length() - 1));
+        typed = cursor.charFormat();
+    }
+    QColor color = attributesOf(typed).effectiveColor();
     color.setAlpha(255);
 
     constexpr double widthOnScreen = 1.5;

@@ -207,8 +207,17 @@ private:
     std::vector<Covered> measure(const std::vector<std::size_t> &lines) const;
     /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
-    /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
-    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker) const;
+    /// Characters of a paragraph from @p from up to @p to, relative to it.
+    struct CharacterRange
+    {
+        int from;
+        int to;
+        QStringView characters;
+    };
+    /// How far the glyphs of any line of @p block, or of those that hold @p range, may reach beyond their advances;
+    /// none where that cannot be bounded.
+    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker,
+                                      std::optional<CharacterRange> range = std::nullopt) const;
     /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
     QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
@@ -238,6 +247,15 @@ private:
         /// What holds the lines that were not measured, because it lay inside what was asked about already.
         std::optional<QRectF> unmeasured;
         bool isKnown = false;
+
+        /// Moves it all down by @p distance points.
+        void translate(double distance)
+        {
+            for (std::optional<QRectF> *rect : {&glyphs, &painted, &unmeasured}) {
+                if (*rect)
+                    (*rect)->translate(0, distance);
+            }
+        }
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.

@@ -69,6 +69,9 @@ private:
 
     void load(const AttributedText &text);
     void place();
+    /// Moves the caret where Qt's text control cannot: by character, word or line through a paragraph that is laid
+    /// out in pieces. False where the control moves it.
+    bool moveCaret(const QKeyEvent &event);
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
@@ -81,6 +84,9 @@ private:
     Qt::Alignment m_verticalAlignment = Qt::AlignTop;
     bool m_isAllCaps = false;
     bool m_isLoading = false;
+    /// Where in a line moves up and down keep the caret, and the position that the last of them left it at.
+    std::optional<double> m_lineX;
+    int m_lineXPosition = -1;
 };
 
 } // namespace qz
