@@ -314,10 +314,11 @@ struct TextDocumentLayout::Pieces
     {
         int start = 0; ///< Where the layout's characters begin in the paragraph.
         std::shared_ptr<QTextLayout> layout;
-        int firstLine = 0; ///< The layout's first line that the paragraph takes.
-        int lineCount = 0; ///< How many lines of the layout it takes from there.
-        double top = 0;    ///< Where the first of them lies, relative to the paragraph, in layout units.
-        Covered covered;   ///< What the spans of those lines cover, once asked for.
+        int firstLine = 0;          ///< The layout's first line that the paragraph takes.
+        int lineCount = 0;          ///< How many lines of the layout it takes from there.
+        double top = 0;             ///< Where the first of them lies, relative to the paragraph, in layout units.
+        Covered covered;            ///< What the spans of those lines cover, once asked for.
+        std::optional<QRectF> rect; ///< Their rects united, in points, once worked out.
 
         int lineStart(int index) const { return start + layout->lineAt(index).textStart(); }
         bool reachesEnd(int paragraphLength) const { return start + int(layout->text().size()) == paragraphLength; }
@@ -391,7 +392,7 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
             pieceLength = std::min(longestPiece, 2 * pieceLength);
             continue;
         }
-        Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}});
+        Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}, {}});
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
                 break;
@@ -1043,6 +1044,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     Piece head = old->pieces[headIndex];
     head.lineCount = firstLine - old->firstLines[headIndex];
     head.covered = {};
+    head.rect.reset();
     double y = placeLines(head, head.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
     if (head.lineCount > 0)
         pieces->pieces.push_back(head);
@@ -1081,6 +1083,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         tail.start += shift;
         tail.top = y;
         tail.covered = {};
+        tail.rect.reset();
         // Its layout may also hold lines above, which stay.
         for (int index = tail.firstLine; index < tail.firstLine + tail.lineCount; ++index) {
             QTextLine line = tail.layout->lineAt(index);
@@ -1093,6 +1096,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             kept.start += shift;
             kept.top += moved;
             kept.covered.translate(moved / m_unitsPerPoint);
+            if (kept.rect)
+                kept.rect->translate(0, moved / m_unitsPerPoint);
             if (moved == 0)
                 continue;
             for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
@@ -1145,10 +1150,18 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     }
     for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
         covered->translate(moved / m_unitsPerPoint);
+    // The paragraph's rect from those of its pieces, which only the pieces laid out again work out anew.
     std::optional<QRectF> &rect = m_blockRects[std::size_t(number)];
     rect.reset();
-    for (int line = m_blockLines[std::size_t(number)]; line < m_blockLines[std::size_t(number) + 1]; ++line)
-        unite(rect, m_lines[std::size_t(line)].rect);
+    for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+        Piece &piece = pieces->pieces[i];
+        if (!piece.rect) {
+            const auto first = std::size_t(blockLine + pieces->firstLines[i]);
+            for (std::size_t line = first; line < first + std::size_t(piece.lineCount); ++line)
+                unite(piece.rect, m_lines[line].rect);
+        }
+        unite(rect, *piece.rect);
+    }
     m_blockCovered[std::size_t(number)] = {};
     m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, moved / m_unitsPerPoint);
     finishLayout();
@@ -1463,6 +1476,8 @@ void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
             if (std::exchange(moved, piece.layout.get()) != piece.layout.get())
                 piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
             piece.covered.translate(distance / m_unitsPerPoint);
+            if (piece.rect)
+                piece.rect->translate(0, distance / m_unitsPerPoint);
         }
     }
 }
@@ -1567,6 +1582,23 @@ int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
         return block.position() + source.offset + source.line.xToCursor(local.x());
     }
     return -1;
+}
+
+bool TextDocumentLayout::isInPieces(int position) const
+{
+    return piecesOf(document()->findBlock(position).blockNumber()) != nullptr;
+}
+
+std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    const Pieces *pieces = piecesOf(block.blockNumber());
+    if (!pieces)
+        return std::nullopt;
+    const int index = position - block.position();
+    const LineSource source = lineSource(block, pieces->lineAt(index));
+    return QRectF(source.line.cursorToX(index - source.offset), source.layout->position().y() + source.line.y(), 1,
+                  source.line.height());
 }
 
 std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::MoveOperation operation,

@@ -85,6 +85,12 @@ public:
     /// its own; a move by line sets it where it has none, and any other move clears it.
     std::optional<int> movedPosition(int position, QTextCursor::MoveOperation operation,
                                      std::optional<double> &x) const;
+    /// Whether the paragraph that holds @p position is laid out in pieces, which Qt's own cursor and text control
+    /// would analyse all of again after each edit, wherever they place the caret in it.
+    bool isInPieces(int position) const;
+    /// The caret's rect at @p position, in layout units; none outside a paragraph laid out in pieces, where Qt finds
+    /// it.
+    std::optional<QRectF> caretRect(int position) const;
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }

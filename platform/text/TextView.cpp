@@ -42,6 +42,17 @@ class TextView::Item : public QGraphicsTextItem
 public:
     /// Handles a key before the text control does, where it answers true.
     std::function<bool(QKeyEvent &)> keyFilter;
+    /// The caret's rect at a position, where the item's own would be wrong.
+    std::function<std::optional<QRectF>(int)> caretRect;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImCursorRectangle && caretRect) {
+            if (const std::optional<QRectF> rect = caretRect(textCursor().position()))
+                return *rect;
+        }
+        return QGraphicsTextItem::inputMethodQuery(query);
+    }
 
     void setArea(const QRectF &area)
     {
@@ -100,7 +111,8 @@ TextView::TextView(QWidget *parent)
     m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
-    m_item->keyFilter = [this](QKeyEvent &event) { return moveCaret(event); };
+    m_item->keyFilter = [this](QKeyEvent &event) { return typeOrMoveCaret(event); };
+    m_item->caretRect = [this](int position) { return m_layout->caretRect(position); };
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
     for (QObject *child : m_item->children()) {
         if (child->property("acceptRichText").isValid())
@@ -219,8 +231,23 @@ void TextView::load(const AttributedText &text)
     setSelectedRange(selection);
 }
 
-bool TextView::moveCaret(const QKeyEvent &event)
+bool TextView::typeOrMoveCaret(const QKeyEvent &event)
 {
+    QTextCursor cursor = m_item->textCursor();
+    // Typed as the text control types it, but in an edit block of its own, so that placing the caret after it does
+    // not have Qt analyse all of the paragraph; the control's caret moves with what it types.
+    const QString typed = event.text();
+    const bool isTyping =
+        !typed.isEmpty() && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        && std::ranges::all_of(typed, [](QChar character) { return character.isPrint() || character == u'\t'; });
+    if (isTyping && m_layout->isInPieces(cursor.position())) {
+        cursor.beginEditBlock();
+        cursor.insertText(typed);
+        cursor.endEditBlock();
+        m_lineX.reset();
+        return true;
+    }
+
     // The keys that Qt's text control moves the caret by character, word or line for, as it moves it.
     using enum QTextCursor::MoveOperation;
     static const struct
@@ -251,7 +278,6 @@ bool TextView::moveCaret(const QKeyEvent &event)
         {QKeySequence::DeleteStartOfWord, PreviousWord, QTextCursor::KeepAnchor, true},
     };
     const auto found = std::ranges::find_if(keys, [&](const auto &key) { return event.matches(key.key); });
-    QTextCursor cursor = m_item->textCursor();
     // A selection collapses, and is deleted, as Qt's cursor does it, which needs no lines.
     if (found == std::end(keys)
         || (cursor.hasSelection() && (found->mode == QTextCursor::MoveAnchor || found->deletes)))

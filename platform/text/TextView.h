@@ -69,9 +69,10 @@ private:
 
     void load(const AttributedText &text);
     void place();
-    /// Moves the caret where Qt's text control cannot: by character, word or line through a paragraph that is laid
-    /// out in pieces. False where the control moves it.
-    bool moveCaret(const QKeyEvent &event);
+    /// Types, and moves the caret by character, word or line, in a paragraph that is laid out in pieces, where Qt's
+    /// text control cannot move it and would analyse all of the paragraph after each key. False where the control
+    /// handles the key.
+    bool typeOrMoveCaret(const QKeyEvent &event);
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
