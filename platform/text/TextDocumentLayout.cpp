@@ -1766,27 +1766,28 @@ TextDocumentLayout::Covered TextDocumentLayout::covered(const QTextBlock &block,
 std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::vector<std::size_t> &lines) const
 {
     std::vector<Covered> result(lines.size());
-    // Runs of lines of one paragraph, or of one piece of it, that another thread may measure, each a part.
+    // Runs of lines of one paragraph, or of one layout of its pieces, that another thread may measure, each a part:
+    // pieces that an edit split share their layout, which no two threads may use at once.
     struct Shared
     {
         std::size_t index;
         std::size_t block;
-        std::size_t piece;
+        QTextLayout *layout;
     };
-    constexpr std::size_t wholeParagraph = std::numeric_limits<std::size_t>::max();
     std::vector<Shared> shared;
     for (std::size_t i = 0; i < lines.size();) {
         const std::size_t line = lines[i];
         const auto block = std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - 1
                                        - m_blockLines.begin());
         const Pieces *pieces = piecesOf(int(block));
-        const QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
         const bool isShareable = pieces || (layout.formats().isEmpty() && layout.preeditAreaText().isEmpty());
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
             if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
-                shared.push_back({end, block, pieces ? pieces->pieceOf(lineNumber) : wholeParagraph});
+                shared.push_back(
+                    {end, block, pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout});
             else
                 result[end] = covered(lines[end]);
             ++end;
@@ -1801,7 +1802,7 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
 
     std::vector<std::size_t> partStarts;
     for (std::size_t i = 0; i < shared.size(); ++i) {
-        if (i == 0 || shared[i].block != shared[i - 1].block || shared[i].piece != shared[i - 1].piece)
+        if (i == 0 || shared[i].block != shared[i - 1].block || shared[i].layout != shared[i - 1].layout)
             partStarts.push_back(i);
     }
     partStarts.push_back(shared.size());
@@ -1823,9 +1824,7 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
                 result[line.index] =
                     covered(block, int(lines[line.index]) - m_blockLines[line.block], m_markers[line.block], outlines);
             }
-            QTextLayout &layout = shared[first].piece == wholeParagraph
-                                      ? *block.layout()
-                                      : *piecesOf(int(shared[first].block))->pieces[shared[first].piece].layout;
+            QTextLayout &layout = *shared[first].layout;
             layout.setFont(layout.font());
         });
     return result;
