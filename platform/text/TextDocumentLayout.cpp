@@ -43,6 +43,16 @@ constexpr qsizetype leastSharedLength = 16384;
 /// The same for the lines that measuring what a text's glyphs cover must lay out.
 constexpr std::size_t leastSharedLines = 256;
 
+/// Paragraphs at least this long are laid out in pieces of lines, so that an edit lays out only the lines around it.
+constexpr int leastPiecedLength = 16384;
+/// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
+/// or join: a piece stays within one run.
+constexpr int longestPiece = 4096;
+/// An edit lays out a piece this long first, and longer ones only where its lines reach further.
+constexpr int firstEditPiece = 1024;
+/// A paragraph laid out in pieces shares the work between threads in parts at least this long.
+constexpr int leastPieceWork = 65536;
+
 /// The text layer's own threads, apart from the drawing layer's: Qt keeps a font cache for each thread that lays text
 /// out, which starts timers, and only Qt's own threads may. They go with the application, and only the thread that
 /// lays text out asks for them.
@@ -157,6 +167,267 @@ struct TextDocumentLayout::Marker
     double gutter = 0;
 };
 
+namespace {
+
+/// Whether laying out @p text in pieces that begin at line starts gives the same glyphs as laying it out whole: left
+/// to right throughout, without embeddings, isolates or overrides, and in one script besides those that take their
+/// neighbours'. @p script is that script, once one is found. Qt justifies a line with tabs otherwise in a part of a
+/// paragraph than in all of it, so a justified paragraph may have none.
+bool isPlainText(QStringView text, int &script, bool isJustified)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (code < 0x80) {
+            if (code == u'\t' && isJustified)
+                return false;
+            if ((code | 0x20) >= u'a' && (code | 0x20) <= u'z') {
+                if (script != QChar::Script_Latin) {
+                    if (script > QChar::Script_Common)
+                        return false;
+                    script = QChar::Script_Latin;
+                }
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(char16_t(code), text[++i].unicode());
+        if (code == QChar::LineSeparator || code == QChar::ObjectReplacementCharacter)
+            return false;
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+        const int own = QChar::script(code);
+        if (own > QChar::Script_Common && own != script) {
+            if (script > QChar::Script_Common)
+                return false;
+            script = own;
+        }
+    }
+    return true;
+}
+
+/// Makes Qt work out now what it would otherwise work out, and keep, when a format is first read: then threads may
+/// read it at once.
+void prepareForThreads(const QTextCharFormat &format)
+{
+    static const QTextCharFormat other = [] {
+        QTextCharFormat made;
+        made.setProperty(QTextFormat::UserProperty + 100, true);
+        return made;
+    }();
+    format.font();
+    [[maybe_unused]] const bool isSame = format == other;
+}
+
+/// The characters of @p block from @p from up to @p to, relative to it: read one by one where they are few, since a
+/// cursor that reads them has Qt analyse all of the paragraph.
+QString charactersOf(const QTextBlock &block, int from, int to)
+{
+    constexpr int fewCharacters = 65536;
+    if (to - from > fewCharacters)
+        return block.text().mid(from, to - from);
+    QString characters(to - from, Qt::Uninitialized);
+    const QTextDocument &document = *block.document();
+    for (int i = from; i < to; ++i)
+        characters[i - from] = document.characterAt(block.position() + i);
+    return characters;
+}
+
+/// What laying out pieces of one paragraph needs, read by several threads at once.
+struct PieceContext
+{
+    QString text;                            ///< Characters of the paragraph from textStart on.
+    int textStart = 0;                       ///< Relative to the paragraph.
+    int length = 0;                          ///< The paragraph's.
+    QList<QTextLayout::FormatRange> formats; ///< Relative to the paragraph.
+    QTextOption option;
+    double firstWidth = 0;
+    double otherWidth = 0;
+    double firstHead = 0;
+    double otherHead = 0;
+    bool keepsGlyphs = false;
+    const QPaintDevice *device = nullptr;
+};
+
+/// The widths and indents of a paragraph's lines, in layout units.
+void measureLines(PieceContext &context, const ParagraphStyle &style, double gutter, double width, double unitsPerPoint)
+{
+    const double tail = style.tailIndent * unitsPerPoint;
+    context.firstHead = style.firstLineHeadIndent * unitsPerPoint + gutter;
+    context.otherHead = style.headIndent * unitsPerPoint + gutter;
+    context.firstWidth = std::max(0.0, width - context.firstHead - tail);
+    context.otherWidth = std::max(0.0, width - context.otherHead - tail);
+}
+
+/// The characters from @p start on, as many as @p length, broken into lines as the paragraph would break them were
+/// its lines to begin at @p start: all lines but the last are those of the paragraph, and the last too where the
+/// piece reaches its end.
+std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start, int length, bool startsParagraph)
+{
+    const int end = start + length;
+    QList<QTextLayout::FormatRange> formats;
+    auto range = std::upper_bound(
+        context.formats.begin(), context.formats.end(), start,
+        [](int position, const QTextLayout::FormatRange &format) { return position < format.start + format.length; });
+    for (; range != context.formats.end() && range->start < end; ++range) {
+        const int from = std::max(range->start, start);
+        formats.append({from - start, std::min(range->start + range->length, end) - from, range->format});
+    }
+    auto layout =
+        std::make_shared<QTextLayout>(context.text.mid(start - context.textStart, length),
+                                      formats.isEmpty() ? QFont() : formats.front().format.font(), context.device);
+    layout->setCacheEnabled(context.keepsGlyphs);
+    layout->setTextOption(context.option);
+    layout->setFormats(formats);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        const bool isFirst = startsParagraph && line.lineNumber() == 0;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(isFirst ? context.firstWidth : context.otherWidth);
+        line.setPosition({isFirst ? context.firstHead : context.otherHead, 0});
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+/// A long paragraph laid out in pieces of lines, each in a layout of its own over some of its characters. An edit
+/// lays out again only the lines around it, and a long paste lays out its pieces on several threads at once.
+struct TextDocumentLayout::Pieces
+{
+    struct Piece
+    {
+        int start = 0; ///< Where the layout's characters begin in the paragraph.
+        std::shared_ptr<QTextLayout> layout;
+        int firstLine = 0;          ///< The layout's first line that the paragraph takes.
+        int lineCount = 0;          ///< How many lines of the layout it takes from there.
+        double top = 0;             ///< Where the first of them lies, relative to the paragraph, in layout units.
+        Covered covered;            ///< What the spans of those lines cover, once asked for.
+        std::optional<QRectF> rect; ///< Their rects united, in points, once worked out.
+
+        int lineStart(int index) const { return start + layout->lineAt(index).textStart(); }
+        bool reachesEnd(int paragraphLength) const { return start + int(layout->text().size()) == paragraphLength; }
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> firstLines; ///< The paragraph's number for the first line that each piece gives.
+    int script = QChar::Script_Common;
+
+    int lineCount() const { return pieces.empty() ? 0 : firstLines.back() + pieces.back().lineCount; }
+    std::size_t pieceOf(int lineNumber) const
+    {
+        return std::size_t(std::upper_bound(firstLines.begin(), firstLines.end(), lineNumber) - firstLines.begin()) - 1;
+    }
+    /// The piece and its layout's line for the paragraph's line @p lineNumber.
+    std::pair<const Piece *, int> find(int lineNumber) const
+    {
+        const std::size_t index = pieceOf(lineNumber);
+        return {&pieces[index], pieces[index].firstLine + lineNumber - firstLines[index]};
+    }
+    int lineStart(int lineNumber) const
+    {
+        const auto [piece, index] = find(lineNumber);
+        return piece->lineStart(index);
+    }
+    /// The number of the line that holds @p position, as Qt's layout finds it.
+    int lineAt(int position) const
+    {
+        const auto piece = std::upper_bound(pieces.begin(), pieces.end(), position, [](int at, const Piece &piece) {
+            return at < piece.lineStart(piece.firstLine);
+        });
+        const std::size_t index = piece == pieces.begin() ? 0 : std::size_t(piece - pieces.begin()) - 1;
+        const Piece &found = pieces[index];
+        int low = 0, high = found.lineCount;
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (found.lineStart(found.firstLine + middle) <= position ? low : high) = middle;
+        }
+        return firstLines[index] + low;
+    }
+    void number()
+    {
+        firstLines.resize(pieces.size());
+        int line = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            firstLines[i] = line;
+            line += pieces[i].lineCount;
+        }
+    }
+};
+
+namespace {
+
+using Piece = TextDocumentLayout::Pieces::Piece;
+
+/// Lays out pieces from @p start, a line start, until the paragraph ends or @p isMet(position) is true for the start
+/// of a line after the first, which the pieces then end before: returns them with that position, or none where a
+/// line is too long for a piece.
+template<typename Met>
+std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext &context, int start,
+                                                              bool startsParagraph, int pieceLength, const Met &isMet)
+{
+    std::vector<Piece> pieces;
+    while (true) {
+        const int length = std::min(pieceLength, context.length - start);
+        std::shared_ptr<QTextLayout> layout = layOutPiece(context, start, length, startsParagraph);
+        const bool reachesEnd = start + length == context.length;
+        const int lineCount = layout->lineCount() - (reachesEnd ? 0 : 1);
+        if (lineCount < 1) {
+            if (pieceLength >= longestPiece)
+                return std::nullopt;
+            pieceLength = std::min(longestPiece, 2 * pieceLength);
+            continue;
+        }
+        Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}, {}});
+        for (int line = 1; line <= lineCount; ++line) {
+            if (line == lineCount && reachesEnd)
+                break;
+            if (const int lineStart = piece.lineStart(line); isMet(lineStart)) {
+                piece.lineCount = line;
+                return std::pair(std::move(pieces), lineStart);
+            }
+        }
+        if (reachesEnd)
+            return std::pair(std::move(pieces), context.length);
+        start = piece.lineStart(lineCount);
+        startsParagraph = false;
+        pieceLength = std::min(longestPiece, 2 * pieceLength);
+    }
+}
+
+/// The starts of the lines that @p pieces give, with where each is found.
+struct PieceLine
+{
+    int start;
+    std::size_t piece;
+    int index;
+};
+std::vector<PieceLine> pieceLines(const std::vector<Piece> &pieces)
+{
+    std::vector<PieceLine> lines;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (int line = pieces[i].firstLine; line < pieces[i].firstLine + pieces[i].lineCount; ++line)
+            lines.push_back({pieces[i].lineStart(line), i, line});
+    }
+    return lines;
+}
+
+} // namespace
+
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContainer &container)
     : QAbstractTextDocumentLayout(document)
     , m_container(container)
@@ -232,6 +503,27 @@ QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes,
     return format;
 }
 
+const std::optional<QTextCharFormat> &TextDocumentLayout::refitOf(const QTextFragment &fragment) const
+{
+    auto found = m_refits.find(fragment.charFormatIndex());
+    if (found == m_refits.end()) {
+        const QTextCharFormat format = fragment.charFormat();
+        std::optional<QTextCharFormat> refit;
+        if (format.hasProperty(attributesProperty) && format.doubleProperty(unitsPerPointProperty) != m_unitsPerPoint) {
+            // Most fonts are the same at every resolution; only letter spacing and the sizes at either end differ.
+            const QFont font =
+                charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
+            if (font != format.font()) {
+                refit.emplace();
+                refit->setFont(font);
+                refit->setProperty(unitsPerPointProperty, m_unitsPerPoint);
+            }
+        }
+        found = m_refits.emplace(fragment.charFormatIndex(), std::move(refit)).first;
+    }
+    return found->second;
+}
+
 void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block) const
 {
     // An edit that calls for another resolution leaves the formats in the document as they were, where undo and redo
@@ -245,32 +537,47 @@ void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block
     if (m_mayHaveStaleFonts) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            auto found = m_refits.find(fragment.charFormatIndex());
-            if (found == m_refits.end()) {
-                const QTextCharFormat format = fragment.charFormat();
-                std::optional<QTextCharFormat> refit;
-                if (format.hasProperty(attributesProperty)
-                    && format.doubleProperty(unitsPerPointProperty) != m_unitsPerPoint) {
-                    // Most fonts are the same at every resolution; only letter spacing and the sizes at either end
-                    // differ.
-                    const QFont font =
-                        charFormat(attributesOf(format), format.fontCapitalization() == QFont::AllUppercase).font();
-                    if (font != format.font()) {
-                        refit.emplace();
-                        refit->setFont(font);
-                        refit->setProperty(unitsPerPointProperty, m_unitsPerPoint);
-                    }
-                }
-                found = m_refits.emplace(fragment.charFormatIndex(), std::move(refit)).first;
-            }
-            if (found->second) {
-                formats.append({fragment.position() - block.position(), fragment.length(), *found->second});
+            if (const std::optional<QTextCharFormat> &refit = refitOf(fragment)) {
+                formats.append({fragment.position() - block.position(), fragment.length(), *refit});
                 isRefitting = true;
             }
         }
     }
     if (refits > 0 || isRefitting)
         layout.setFormats(formats);
+}
+
+QList<QTextLayout::FormatRange> TextDocumentLayout::formatRuns(const QTextBlock &block, int from, int to) const
+{
+    // Qt shapes apart the runs of characters in different formats, and also those of each fragment that a format of
+    // the layout lies over; a piece's formats split its characters where the paragraph's layout splits them.
+    QList<QTextLayout::FormatRange> runs;
+    int lastIndex = -1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        if (start + fragment.length() <= from)
+            continue;
+        if (start >= to)
+            break;
+        const std::optional<QTextCharFormat> *refit = m_mayHaveStaleFonts ? &refitOf(fragment) : nullptr;
+        const int index = refit && *refit ? -1 : fragment.charFormatIndex();
+        if (index >= 0 && index == lastIndex) {
+            runs.back().length = start + fragment.length() - runs.back().start;
+            continue;
+        }
+        QTextCharFormat format = fragment.charFormat();
+        if (refit && *refit)
+            format.merge(**refit);
+        runs.append({start, fragment.length(), format});
+        lastIndex = index;
+    }
+    for (QTextLayout::FormatRange &run : runs) {
+        const int end = std::min(run.start + run.length, to);
+        run.start = std::max(run.start, from);
+        run.length = end - run.start;
+    }
+    return runs;
 }
 
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
@@ -467,7 +774,7 @@ void TextDocumentLayout::setWidth(double width)
         layOut();
 }
 
-void TextDocumentLayout::documentChanged(int from, int, int charsAdded)
+void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
@@ -483,6 +790,9 @@ void TextDocumentLayout::documentChanged(int from, int, int charsAdded)
         m_mayHaveStaleFonts = true;
         return layOut();
     }
+    if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
+        && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
+        return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
     while (isListItem(first.previous()))
@@ -547,6 +857,9 @@ void TextDocumentLayout::layOut()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
+    m_blockPieces.clear();
+    for (const Breaks &broken : breaks)
+        m_blockPieces.push_back(broken.pieces);
     double y = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const ParagraphStyle style = styleOf(blocks[i]);
@@ -581,6 +894,14 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     for (QTextBlock block = firstBlock; block != end; block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, markers);
+    {
+        std::vector<std::shared_ptr<Pieces>> pieces;
+        for (const Breaks &broken : breaks)
+            pieces.push_back(broken.pieces);
+        const auto at = m_blockPieces.begin() + first;
+        m_blockPieces.erase(at, at + (previousLast + 1 - first));
+        m_blockPieces.insert(m_blockPieces.begin() + first, pieces.begin(), pieces.end());
+    }
     double y = first > 0 ? m_blockBottoms[first - 1] : 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const ParagraphStyle style = styleOf(blocks[i]);
@@ -597,7 +918,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     const int lineShift = int(lines.size()) - (previousLineEnd - lineStart);
     if (shift != 0) {
         for (QTextBlock block = end; block.isValid(); block = block.next())
-            block.layout()->setPosition(block.layout()->position() + QPointF(0, shift));
+            moveDown(block, shift);
         for (auto line = m_lines.begin() + previousLineEnd; line != m_lines.end(); ++line) {
             line->rect.translate(0, shift / m_unitsPerPoint);
             for (GlyphSpan &span : line->spans)
@@ -612,12 +933,8 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         if (*rect)
             (*rect)->translate(0, shift / m_unitsPerPoint);
     }
-    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered) {
-        for (std::optional<QRectF> *rect : {&covered->glyphs, &covered->painted, &covered->unmeasured}) {
-            if (*rect)
-                (*rect)->translate(0, shift / m_unitsPerPoint);
-        }
-    }
+    for (auto covered = m_blockCovered.begin() + previousLast + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(shift / m_unitsPerPoint);
 
     // Moving everything below only where the count changed, which a keystroke seldom does.
     const auto splice = [](auto &kept, std::size_t at, std::size_t count, auto &&laidOut) {
@@ -647,6 +964,211 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
                        shift / m_unitsPerPoint);
     finishLayout();
+}
+
+namespace {
+
+/// Where the lines of @p piece from @p lineNumber on begin, relative to their paragraph, worked out from its first as
+/// they were placed; and the same for each line after, as @p visit is called with each.
+template<typename Visit>
+double placeLines(const Piece &piece, int lineCount, const ParagraphStyle &style, double unitsPerPoint,
+                  const Visit &visit)
+{
+    double y = piece.top;
+    for (int index = piece.firstLine; index < piece.firstLine + lineCount; ++index) {
+        const QTextLine line = piece.layout->lineAt(index);
+        const double height = lineHeight(line.height(), style, unitsPerPoint);
+        visit(line, y, height);
+        y += height + style.lineSpacing * unitsPerPoint;
+    }
+    return y;
+}
+
+} // namespace
+
+bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int removed, int added)
+{
+    const int number = block.blockNumber();
+    const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
+    const int length = block.length() - 1;
+    added = std::min(added, length - from);
+    if (!old || old->lineCount() == 0 || !mayBePieced(block) || from < 0 || added < 0)
+        return false;
+    const int shift = added - removed;
+    const auto textOf = [&](int start, int end) { return charactersOf(block, start, end); };
+    // What the edit brought must leave a paragraph that its pieces lay out as Qt lays out all of it.
+    auto pieces = std::make_shared<Pieces>();
+    pieces->script = old->script;
+    const ParagraphStyle style = styleOf(block);
+    if (added > 0
+        && !isPlainText(textOf(from, from + added), pieces->script, style.alignment.testFlag(Qt::AlignJustify)))
+        return false;
+
+    // Lines from the one before the edit's on, since the edit may let that one end elsewhere, up to the first whose
+    // start is that of a line before, moved by the edit: the lines below are those that there were.
+    const int oldCount = old->lineCount();
+    const int firstLine = std::max(0, old->lineAt(from) - 1);
+    const int start = old->lineStart(firstLine);
+    PieceContext context;
+    context.textStart = start;
+    context.option = textOption(block, style);
+    context.keepsGlyphs = true;
+    context.device = &m_device;
+    measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
+                 m_unitsPerPoint);
+    int metLine = -1;
+    std::optional<std::pair<std::vector<Piece>, int>> laid;
+    for (int windowEnd = std::min(length, from + added + 2 * longestPiece);;
+         windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
+        context.text = textOf(start, windowEnd);
+        context.length = windowEnd;
+        context.formats = formatRuns(block, start, windowEnd);
+        metLine = -1;
+        int candidate = firstLine;
+        laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
+            if (lineStart <= from + added)
+                return false;
+            while (candidate < oldCount && old->lineStart(candidate) + shift < lineStart)
+                ++candidate;
+            if (candidate < oldCount && old->lineStart(candidate) + shift == lineStart)
+                metLine = candidate;
+            return metLine >= 0;
+        });
+        if (!laid)
+            return false;
+        if (metLine >= 0 || windowEnd == length)
+            break;
+    }
+
+    const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
+                       + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
+    const std::size_t headIndex = old->pieceOf(firstLine);
+    pieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+    Piece head = old->pieces[headIndex];
+    head.lineCount = firstLine - old->firstLines[headIndex];
+    head.covered = {};
+    head.rect.reset();
+    double y = placeLines(head, head.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+    if (head.lineCount > 0)
+        pieces->pieces.push_back(head);
+
+    std::vector<TextLine> lines;
+    const int userStart = std::max(0, block.userState());
+    for (Piece &piece : laid->first) {
+        piece.top = y;
+        piece.layout->setPosition({0, top});
+        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index) {
+            QTextLine line = piece.layout->lineAt(index);
+            const bool isFirst = firstLine + int(lines.size()) == 0;
+            const double height = lineHeight(line.height(), style, m_unitsPerPoint);
+            line.setPosition({isFirst ? context.firstHead : context.otherHead,
+                              std::min(largestExtentInUnits, y + height - line.height())});
+            const QRectF extent = line.naturalTextRect();
+            lines.push_back({userStart + piece.start + line.textStart(),
+                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
+                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
+                             {}});
+            y += height + style.lineSpacing * m_unitsPerPoint;
+        }
+        pieces->pieces.push_back(std::move(piece));
+    }
+
+    // Below, everything only moves.
+    double moved = 0;
+    if (metLine >= 0) {
+        const std::size_t tailIndex = old->pieceOf(metLine);
+        Piece tail = old->pieces[tailIndex];
+        const int skipped = metLine - old->firstLines[tailIndex];
+        const double oldY = placeLines(tail, skipped, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = y - oldY;
+        tail.firstLine += skipped;
+        tail.lineCount -= skipped;
+        tail.start += shift;
+        tail.top = y;
+        tail.covered = {};
+        tail.rect.reset();
+        // Its layout may also hold lines above, which stay.
+        for (int index = tail.firstLine; index < tail.firstLine + tail.lineCount; ++index) {
+            QTextLine line = tail.layout->lineAt(index);
+            line.setPosition(line.position() + QPointF(0, moved));
+        }
+        pieces->pieces.push_back(tail);
+        // Each line on its own, since pieces that an edit split share their layout with the lines above it.
+        for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
+            Piece &kept = pieces->pieces.emplace_back(*piece);
+            kept.start += shift;
+            kept.top += moved;
+            kept.covered.translate(moved / m_unitsPerPoint);
+            if (kept.rect)
+                kept.rect->translate(0, moved / m_unitsPerPoint);
+            if (moved == 0)
+                continue;
+            for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
+                QTextLine line = kept.layout->lineAt(index);
+                line.setPosition(line.position() + QPointF(0, moved));
+            }
+        }
+    } else {
+        const Piece &last = old->pieces.back();
+        moved = y - placeLines(last, last.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+    }
+    pieces->number();
+
+    const int blockLine = m_blockLines[std::size_t(number)];
+    const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
+    const std::size_t addedLines = lines.size();
+    const auto at = std::size_t(blockLine + firstLine);
+    m_blockPieces[std::size_t(number)] = pieces;
+    QTextBlock(block).setLineCount(pieces->lineCount());
+    for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines);
+         line != m_lines.begin() + m_blockLines[std::size_t(number) + 1]; ++line)
+        line->start += shift;
+    if (moved != 0) {
+        for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines); line != m_lines.end(); ++line) {
+            line->rect.translate(0, moved / m_unitsPerPoint);
+            for (GlyphSpan &span : line->spans)
+                span.moveDown(moved / m_unitsPerPoint);
+        }
+        for (QTextBlock below = block.next(); below.isValid(); below = below.next())
+            moveDown(below, moved);
+    }
+    if (addedLines == removedLines) {
+        std::move(lines.begin(), lines.end(), m_lines.begin() + std::ptrdiff_t(at));
+        std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
+    } else {
+        m_lines.erase(m_lines.begin() + std::ptrdiff_t(at), m_lines.begin() + std::ptrdiff_t(at + removedLines));
+        m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
+        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at),
+                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
+        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
+        for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
+            *index += int(addedLines) - int(removedLines);
+    }
+    for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += moved;
+    for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, moved / m_unitsPerPoint);
+    }
+    for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(moved / m_unitsPerPoint);
+    // The paragraph's rect from those of its pieces, which only the pieces laid out again work out anew.
+    std::optional<QRectF> &rect = m_blockRects[std::size_t(number)];
+    rect.reset();
+    for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+        Piece &piece = pieces->pieces[i];
+        if (!piece.rect) {
+            const auto first = std::size_t(blockLine + pieces->firstLines[i]);
+            for (std::size_t line = first; line < first + std::size_t(piece.lineCount); ++line)
+                unite(piece.rect, m_lines[line].rect);
+        }
+        unite(rect, *piece.rect);
+    }
+    m_blockCovered[std::size_t(number)] = {};
+    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, moved / m_unitsPerPoint);
+    finishLayout();
+    return true;
 }
 
 void TextDocumentLayout::finishLayout()
@@ -686,6 +1208,13 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
     std::vector<std::size_t> shared;
     qsizetype sharedLength = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (std::shared_ptr<Pieces> pieces = layOutPieces(blocks[i], markers[i], keepsGlyphs)) {
+            // Qt's cursor must not find lines of the paragraph's own layout, which would be those of another text.
+            blocks[i].layout()->clearLayout();
+            breaks[i] = placePieces(blocks[i], markers[i], *pieces);
+            breaks[i].pieces = std::move(pieces);
+            continue;
+        }
         if (prepareBlock(blocks[i], keepsGlyphs)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
@@ -760,20 +1289,174 @@ TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &bloc
     return breaks;
 }
 
+bool TextDocumentLayout::mayBePieced(const QTextBlock &block) const
+{
+    return m_laysOutInPieces && block.length() > leastPiecedLength && std::isfinite(m_container.size.width())
+           && (m_container.wrapMode == QTextOption::WordWrap || m_container.wrapMode == QTextOption::WrapAnywhere
+               || m_container.wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere)
+           && block.textDirection() == Qt::LeftToRight && block.layout()->preeditAreaText().isEmpty()
+           && !styleOf(block).textList;
+}
+
+std::shared_ptr<TextDocumentLayout::Pieces>
+TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const
+{
+    if (!mayBePieced(block))
+        return nullptr;
+    auto pieces = std::make_shared<Pieces>();
+    PieceContext context;
+    context.text = block.text();
+    const ParagraphStyle style = styleOf(block);
+    if (!isPlainText(context.text, pieces->script, style.alignment.testFlag(Qt::AlignJustify)))
+        return nullptr;
+    context.length = int(context.text.size());
+    context.formats = formatRuns(block, 0, context.length);
+    for (const QTextLayout::FormatRange &range : std::as_const(context.formats))
+        prepareForThreads(range.format);
+    context.option = textOption(block, style);
+    context.keepsGlyphs = keepsGlyphs;
+    context.device = &m_device;
+    measureLines(context, style, marker.gutter,
+                 std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint), m_unitsPerPoint);
+
+    // Each part begins after a space, where a line most likely begins, and goes on a piece past where the next one
+    // begins, whose lines then soon begin where the lines before begin too: from the first start that both share, the
+    // lines are the paragraph's.
+    std::vector<int> partStarts{0};
+    const int helpers = drawingThreads();
+    if (helpers > 0 && context.length >= 2 * leastPieceWork) {
+        const int partCount = std::min(context.length / leastPieceWork, 4 * (helpers + 1));
+        for (int part = 1; part < partCount; ++part) {
+            int start = int(qint64(context.length) * part / partCount);
+            const int limit = std::min(context.length - longestPiece, start + longestPiece);
+            while (start < limit && !(context.text[start - 1].isSpace() && !context.text[start].isSpace()))
+                ++start;
+            if (start < limit && start > partStarts.back() + longestPiece)
+                partStarts.push_back(start);
+        }
+    }
+    const auto partCount = int(partStarts.size());
+    std::vector<std::optional<std::pair<std::vector<Piece>, int>>> parts(static_cast<std::size_t>(partCount));
+    const auto layOutPart = [&](int part) {
+        const int until = part + 1 < partCount ? partStarts[std::size_t(part) + 1] + longestPiece : context.length;
+        parts[std::size_t(part)] = breakPieces(context, partStarts[std::size_t(part)], part == 0, longestPiece,
+                                               [until](int start) { return start >= until; });
+        if (parts[std::size_t(part)]) {
+            // The fonts that a layout used last belong to the font cache of the thread that laid it out.
+            for (Piece &piece : parts[std::size_t(part)]->first)
+                piece.layout->setFont(piece.layout->font());
+        }
+    };
+    if (partCount == 1) {
+        layOutPart(0);
+    } else {
+        prepareFormatsForThreads();
+        shareTextWork(partCount, [&](int part, std::monostate) { layOutPart(part); });
+    }
+    if (!std::ranges::all_of(parts, [](const auto &part) { return part.has_value(); }))
+        return nullptr;
+
+    std::vector<Piece> &exact = pieces->pieces;
+    exact = std::move(parts.front()->first);
+    int end = parts.front()->second;
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        if (end >= context.length)
+            break;
+        std::vector<Piece> guessed = std::move(parts[part]->first);
+        const int guessedEnd = parts[part]->second;
+        const std::vector<PieceLine> known = pieceLines(exact);
+        const std::vector<PieceLine> others = pieceLines(guessed);
+        auto mine = known.begin();
+        auto theirs = others.begin();
+        while (mine != known.end() && theirs != others.end() && mine->start != theirs->start)
+            ++(mine->start < theirs->start ? mine : theirs);
+        if (mine == known.end() || theirs == others.end()) {
+            // Where none is shared yet, the lines go on from the last known start until one is.
+            const int from = exact.back().lineStart(exact.back().firstLine + exact.back().lineCount);
+            auto more = breakPieces(context, from, false, longestPiece, [&](int start) {
+                return start >= guessedEnd || std::ranges::binary_search(others, start, {}, &PieceLine::start);
+            });
+            if (!more)
+                return nullptr;
+            end = more->second;
+            std::move(more->first.begin(), more->first.end(), std::back_inserter(exact));
+            if (end >= guessedEnd)
+                continue;
+            theirs = std::ranges::lower_bound(others, end, {}, &PieceLine::start);
+        } else {
+            Piece &last = exact[mine->piece];
+            last.lineCount = mine->index - last.firstLine;
+            exact.resize(mine->piece + (last.lineCount > 0 ? 1 : 0));
+        }
+        Piece &first = guessed[theirs->piece];
+        first.lineCount -= theirs->index - first.firstLine;
+        first.firstLine = theirs->index;
+        std::move(guessed.begin() + std::ptrdiff_t(theirs->piece), guessed.end(), std::back_inserter(exact));
+        end = guessedEnd;
+    }
+    pieces->number();
+    return pieces;
+}
+
+TextDocumentLayout::Breaks TextDocumentLayout::placePieces(const QTextBlock &block, const Marker &marker,
+                                                           Pieces &pieces) const
+{
+    const ParagraphStyle style = styleOf(block);
+    Breaks breaks;
+    double y = 0;
+    int number = 0;
+    for (Pieces::Piece &piece : pieces.pieces) {
+        piece.top = y;
+        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++number) {
+            QTextLine line = piece.layout->lineAt(index);
+            const double indent = number == 0 ? style.firstLineHeadIndent : style.headIndent;
+            const double height = lineHeight(line.height(), style, m_unitsPerPoint);
+            line.setPosition(
+                {indent * m_unitsPerPoint + marker.gutter, std::min(largestExtentInUnits, y + height - line.height())});
+            breaks.lines.push_back({piece.start + line.textStart(), y, height, line.naturalTextRect()});
+            y += height + style.lineSpacing * m_unitsPerPoint;
+        }
+    }
+    breaks.height = y;
+    return breaks;
+}
+
+const TextDocumentLayout::Pieces *TextDocumentLayout::piecesOf(int blockNumber) const
+{
+    return blockNumber >= 0 && std::size_t(blockNumber) < m_blockPieces.size()
+               ? m_blockPieces[std::size_t(blockNumber)].get()
+               : nullptr;
+}
+
+TextDocumentLayout::LineSource TextDocumentLayout::lineSource(const QTextBlock &block, int lineNumber) const
+{
+    if (const Pieces *pieces = piecesOf(block.blockNumber())) {
+        const auto [piece, index] = pieces->find(lineNumber);
+        return {piece->layout.get(), piece->layout->lineAt(index), piece->start};
+    }
+    const QTextLayout *layout = block.layout();
+    return {layout, layout->lineAt(lineNumber), 0};
+}
+
 double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
                                       std::vector<TextLine> &lines) const
 {
     const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
     QTextLayout &layout = *block.layout();
     layout.setPosition({0, top});
-    block.setLineCount(layout.lineCount());
+    if (breaks.pieces) {
+        for (const Pieces::Piece &piece : breaks.pieces->pieces)
+            piece.layout->setPosition({0, top});
+    }
+    const int lineCount = int(breaks.lines.size());
+    block.setLineCount(lineCount);
     const size_t firstLine = lines.size();
     for (const Breaks::Line &broken : breaks.lines) {
         lines.push_back({std::max(0, block.userState()) + broken.textStart,
                          QRectF(0, (top + broken.y) / m_unitsPerPoint, 0, broken.height / m_unitsPerPoint),
                          {}});
     }
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    for (int i = 0; i < lineCount; ++i) {
         TextLine &line = lines[firstLine + i];
         if (!m_spansOnDemand)
             addSpans(line, block, i, marker);
@@ -786,30 +1469,50 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
     return top + breaks.height;
 }
 
+void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
+{
+    block.layout()->setPosition(block.layout()->position() + QPointF(0, distance));
+    if (Pieces *pieces = m_blockPieces[std::size_t(block.blockNumber())].get()) {
+        // Pieces that an edit split share their layout, and follow each other.
+        const QTextLayout *moved = nullptr;
+        for (Pieces::Piece &piece : pieces->pieces) {
+            if (std::exchange(moved, piece.layout.get()) != piece.layout.get())
+                piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
+            piece.covered.translate(distance / m_unitsPerPoint);
+            if (piece.rect)
+                piece.rect->translate(0, distance / m_unitsPerPoint);
+        }
+    }
+}
+
 void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
                                   const std::shared_ptr<GlyphOutlines> &outlines) const
 {
-    const QTextLayout &layout = *block.layout();
-    const QTextLine source = layout.lineAt(lineNumber);
+    const LineSource source = lineSource(block, lineNumber);
     addSpans(line, block, source, outlines ? outlines : m_outlines);
     if (lineNumber != 0 || marker.glyphRuns.isEmpty())
         return;
+    const QTextLayout &layout = *source.layout;
     const bool isRightToLeft = block.textDirection() == Qt::RightToLeft;
-    QRectF extent = source.naturalTextRect();
+    QRectF extent = source.line.naturalTextRect();
     extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
-    const double baseline = layout.position().y() + source.y() + source.ascent() + std::max(0.0, source.leading());
+    const double baseline =
+        layout.position().y() + source.line.y() + source.line.ascent() + std::max(0.0, source.line.leading());
     const QPointF origin(isRightToLeft ? extent.right() - marker.width : extent.left(), baseline - marker.ascent);
     line.spans.emplace_back(leadingAttributes(block), marker.glyphRuns, origin, m_unitsPerPoint, m_outlines);
 }
 
-void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const LineSource &from,
                                   const std::shared_ptr<GlyphOutlines> &outlines) const
 {
-    const QTextLayout &layout = *block.layout();
+    const QTextLayout &layout = *from.layout;
+    const QTextLine &source = from.line;
+    // Ranges relative to the paragraph, which the layout's characters begin at from.offset in.
+    const TextRange lineRange{from.offset + source.textStart(), source.textLength()};
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
-        range = range.intersected({source.textStart(), source.textLength()});
+        range = range.intersected(lineRange);
         const QList<QGlyphRun> runs =
-            range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location, range.length);
+            range.isEmpty() ? QList<QGlyphRun>() : source.glyphRuns(range.location - from.offset, range.length);
         if (runs.isEmpty())
             return;
         GlyphSpan &span = line.spans.emplace_back(attributes, runs, layout.position(), m_unitsPerPoint, outlines);
@@ -830,9 +1533,9 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
     TextAttributes composedAttributes = composed.isEmpty() ? TextAttributes() : leadingAttributes(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const TextRange range{it.fragment().position() - block.position(), it.fragment().length()};
-        if (range.end() + composed.length <= source.textStart())
+        if (range.end() + composed.length <= lineRange.location)
             continue;
-        if (range.location >= source.textStart() + source.textLength())
+        if (range.location >= lineRange.end())
             break;
         const TextAttributes attributes = attributesOf(it.fragment().charFormat());
         const int before =
@@ -850,33 +1553,157 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return {};
+    if (const Pieces *pieces = piecesOf(block.blockNumber()); pieces && pieces->lineCount() > 0) {
+        const LineSource last = lineSource(block, pieces->lineCount() - 1);
+        const QPointF top = block.layout()->position();
+        return {top, QSizeF(m_size.width(), last.layout->position().y() + last.line.rect().bottom() - top.y())};
+    }
     return {block.layout()->position(), QSizeF(m_size.width(), block.layout()->boundingRect().bottom())};
 }
 
 int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    // The lines above the first that reaches below the point, and the paragraphs before its own, are passed over.
-    QTextBlock first = document()->begin();
-    if (!m_lines.empty()) {
-        const auto line =
-            int(std::min(m_lineIndex.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1));
-        const auto number = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), line) - m_blockLines.begin() - 1;
-        first = document()->findBlockByNumber(int(std::max<std::ptrdiff_t>(0, number)));
-    }
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const QTextLayout &layout = *block.layout();
-        const QPointF local = point - layout.position();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            const bool isLast = i == layout.lineCount() - 1 && !block.next().isValid();
-            if (local.y() >= line.rect().bottom() && !isLast)
-                continue;
-            if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(local))
-                return -1;
-            return block.position() + line.xToCursor(local.x());
+    if (m_lines.empty())
+        return -1;
+    // The lines above the first that reaches below the point are passed over.
+    auto index =
+        std::max(0, int(std::min(m_lineIndex.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1)) - 1);
+    auto number = int(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), index) - m_blockLines.begin()) - 1;
+    QTextBlock block = document()->findBlockByNumber(number);
+    for (; index < int(m_lines.size()); ++index) {
+        while (index >= m_blockLines[std::size_t(number) + 1]) {
+            ++number;
+            block = block.next();
         }
+        const LineSource source = lineSource(block, index - m_blockLines[std::size_t(number)]);
+        const QPointF local = point - source.layout->position();
+        const bool isLast = index + 1 == int(m_lines.size());
+        if (local.y() >= source.line.rect().bottom() && !isLast)
+            continue;
+        if (accuracy == Qt::ExactHit && !source.line.naturalTextRect().contains(local))
+            return -1;
+        return block.position() + source.offset + source.line.xToCursor(local.x());
     }
     return -1;
+}
+
+bool TextDocumentLayout::isInPieces(int position) const
+{
+    return piecesOf(document()->findBlock(position).blockNumber()) != nullptr;
+}
+
+std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    const Pieces *pieces = piecesOf(block.blockNumber());
+    if (!pieces)
+        return std::nullopt;
+    const int index = position - block.position();
+    const LineSource source = lineSource(block, pieces->lineAt(index));
+    return QRectF(source.line.cursorToX(index - source.offset), source.layout->position().y() + source.line.y(), 1,
+                  source.line.height());
+}
+
+std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::MoveOperation operation,
+                                                     std::optional<double> &x) const
+{
+    using enum QTextCursor::MoveOperation;
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return std::nullopt;
+    const Pieces *pieces = piecesOf(block.blockNumber());
+    const int index = position - block.position();
+    const int length = block.length() - 1;
+    const auto lineOf = [this](const QTextBlock &of, int at) {
+        const Pieces *inPieces = piecesOf(of.blockNumber());
+        return inPieces ? inPieces->lineAt(at) : of.layout()->lineForTextPosition(at).lineNumber();
+    };
+    const auto lineCountOf = [this](const QTextBlock &of) {
+        const Pieces *inPieces = piecesOf(of.blockNumber());
+        return inPieces ? inPieces->lineCount() : of.layout()->lineCount();
+    };
+    if (operation != Up && operation != Down)
+        x.reset();
+
+    switch (operation) {
+    case Up:
+    case Down: {
+        const int lineNumber = lineOf(block, index);
+        QTextBlock target = block;
+        int targetLine = lineNumber + (operation == Up ? -1 : 1);
+        if (targetLine < 0) {
+            target = block.previous();
+            targetLine = target.isValid() ? lineCountOf(target) - 1 : 0;
+        } else if (targetLine >= lineCountOf(block)) {
+            target = block.next();
+            targetLine = 0;
+        }
+        if (!pieces && !(target.isValid() && piecesOf(target.blockNumber())))
+            return std::nullopt;
+        if (!x) {
+            const LineSource source = lineSource(block, lineNumber);
+            x = source.line.cursorToX(index - source.offset);
+        }
+        if (!target.isValid() || lineCountOf(target) == 0)
+            return target.isValid() ? target.position() : position;
+        const LineSource source = lineSource(target, targetLine);
+        return target.position() + source.offset + source.line.xToCursor(*x);
+    }
+    case StartOfLine:
+    case EndOfLine: {
+        if (!pieces)
+            return std::nullopt;
+        const int lineNumber = pieces->lineAt(index);
+        const LineSource source = lineSource(block, lineNumber);
+        const int start = block.position() + source.offset + source.line.textStart();
+        if (operation == StartOfLine)
+            return start;
+        if (source.line.textLength() == 0)
+            return block.position() + length;
+        int end = std::min(start + source.line.textLength(), document()->characterCount() - 1);
+        // A line that wraps at a space ends before it.
+        if (lineNumber + 1 < pieces->lineCount()
+            && document()->characterAt(start + source.line.textLength() - 1).isSpace())
+            --end;
+        return end;
+    }
+    case NextCharacter:
+    case Right:
+    case NextWord:
+    case WordRight:
+    case PreviousCharacter:
+    case Left:
+    case PreviousWord:
+    case WordLeft: {
+        if (!pieces)
+            return std::nullopt;
+        const bool isForward =
+            operation == NextCharacter || operation == Right || operation == NextWord || operation == WordRight;
+        const QTextLayout::CursorMode mode =
+            operation == NextWord || operation == WordRight || operation == PreviousWord || operation == WordLeft
+                ? QTextLayout::SkipWords
+                : QTextLayout::SkipCharacters;
+        if (isForward && index >= length)
+            return position + 1 < document()->characterCount() ? position + 1 : position;
+        if (!isForward && index == 0)
+            return std::max(0, position - 1);
+        // Qt works out where a caret may stop for all of a paragraph at once: the characters around the caret are
+        // enough, unless it would stop near their ends.
+        constexpr int margin = 16;
+        for (int reach = 2 * firstEditPiece;; reach *= 4) {
+            const int from = std::max(0, index - reach);
+            const int to = std::min(length, index + reach);
+            QTextLayout around(charactersOf(block, from, to));
+            const int stop = from
+                             + (isForward ? around.nextCursorPosition(index - from, mode)
+                                          : around.previousCursorPosition(index - from, mode));
+            if (isForward ? (to == length || stop < to - margin) : (from == 0 || stop > from + margin))
+                return block.position() + stop;
+        }
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
@@ -942,19 +1769,28 @@ TextDocumentLayout::Covered TextDocumentLayout::covered(const QTextBlock &block,
 std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::vector<std::size_t> &lines) const
 {
     std::vector<Covered> result(lines.size());
-    // Runs of lines of one paragraph that another thread may measure, each a part.
-    std::vector<std::pair<std::size_t, std::size_t>> shared;
+    // Runs of lines of one paragraph, or of one layout of its pieces, that another thread may measure, each a part:
+    // pieces that an edit split share their layout, which no two threads may use at once.
+    struct Shared
+    {
+        std::size_t index;
+        std::size_t block;
+        QTextLayout *layout;
+    };
+    std::vector<Shared> shared;
     for (std::size_t i = 0; i < lines.size();) {
         const std::size_t line = lines[i];
         const auto block = std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - 1
                                        - m_blockLines.begin());
-        const QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
-        const bool isShareable = layout.formats().isEmpty() && layout.preeditAreaText().isEmpty();
+        const Pieces *pieces = piecesOf(int(block));
+        QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        const bool isShareable = pieces || (layout.formats().isEmpty() && layout.preeditAreaText().isEmpty());
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
             if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
-                shared.emplace_back(end, block);
+                shared.push_back(
+                    {end, block, pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout});
             else
                 result[end] = covered(lines[end]);
             ++end;
@@ -962,14 +1798,14 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         i = end;
     }
     if (shared.size() < leastSharedLines) {
-        for (const auto &[index, block] : shared)
-            result[index] = covered(lines[index]);
+        for (const Shared &part : shared)
+            result[part.index] = covered(lines[part.index]);
         return result;
     }
 
     std::vector<std::size_t> partStarts;
     for (std::size_t i = 0; i < shared.size(); ++i) {
-        if (i == 0 || shared[i].second != shared[i - 1].second)
+        if (i == 0 || shared[i].block != shared[i - 1].block || shared[i].layout != shared[i - 1].layout)
             partStarts.push_back(i);
     }
     partStarts.push_back(shared.size());
@@ -977,7 +1813,7 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
     std::vector<QTextBlock> blocks;
     blocks.reserve(partStarts.size());
     for (std::size_t part = 0; part + 1 < partStarts.size(); ++part)
-        blocks.push_back(document()->findBlockByNumber(int(shared[partStarts[part]].second)));
+        blocks.push_back(document()->findBlockByNumber(int(shared[partStarts[part]].block)));
     shareTextWork<std::shared_ptr<GlyphOutlines>>(
         int(blocks.size()), [&](int part, std::shared_ptr<GlyphOutlines> &outlines) {
             // Each thread loads the outlines that it measures with itself, from the fonts of its own font cache, and
@@ -985,11 +1821,13 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
             if (!outlines)
                 outlines = std::make_shared<GlyphOutlines>();
             const QTextBlock &block = blocks[std::size_t(part)];
-            for (std::size_t i = partStarts[std::size_t(part)]; i < partStarts[std::size_t(part) + 1]; ++i) {
-                const auto &[index, number] = shared[i];
-                result[index] = covered(block, int(lines[index]) - m_blockLines[number], m_markers[number], outlines);
+            const std::size_t first = partStarts[std::size_t(part)];
+            for (std::size_t i = first; i < partStarts[std::size_t(part) + 1]; ++i) {
+                const Shared &line = shared[i];
+                result[line.index] =
+                    covered(block, int(lines[line.index]) - m_blockLines[line.block], m_markers[line.block], outlines);
             }
-            QTextLayout &layout = *block.layout();
+            QTextLayout &layout = *shared[first].layout;
             layout.setFont(layout.font());
         });
     return result;
@@ -1072,8 +1910,8 @@ const std::optional<TextDocumentLayout::FontReach> &TextDocumentLayout::fontReac
     return reach;
 }
 
-std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block,
-                                                                          const Marker &marker) const
+std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const QTextBlock &block, const Marker &marker,
+                                                                          std::optional<CharacterRange> range) const
 {
     if (m_mayHaveStaleFonts || !marker.glyphRuns.isEmpty() || !block.layout()->preeditAreaText().isEmpty()
         || styleOf(block).alignment.testFlag(Qt::AlignJustify))
@@ -1081,10 +1919,23 @@ std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const 
     std::optional<Reaches> total;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        if (range && start + fragment.length() <= range->from)
+            continue;
+        if (range && start >= range->to)
+            break;
         const std::optional<FontReach> &reach = fontReach(fragment);
         // A character that the font lacks comes from another font, whose glyphs may reach further.
-        if (!reach || !reach->supports(fragment.text()))
+        if (!reach)
             return std::nullopt;
+        if (range) {
+            const int from = std::max(start, range->from);
+            const int to = std::min(start + fragment.length(), range->to);
+            if (!reach->supports(range->characters.sliced(from - range->from, to - from)))
+                return std::nullopt;
+        } else if (!reach->supports(fragment.text())) {
+            return std::nullopt;
+        }
         if (total)
             total->include(reach->reaches);
         else
@@ -1096,8 +1947,9 @@ std::optional<TextDocumentLayout::Reaches> TextDocumentLayout::blockReach(const 
 QRectF TextDocumentLayout::inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const
 {
     // The glyphs of a line have their origins between the ends of its advances, and their baselines within it.
-    const QTextLayout &layout = *block.layout();
-    const QTextLine line = layout.lineAt(int(lineIndex) - m_blockLines[std::size_t(block.blockNumber())]);
+    const LineSource source = lineSource(block, int(lineIndex) - m_blockLines[std::size_t(block.blockNumber())]);
+    const QTextLayout &layout = *source.layout;
+    const QTextLine &line = source.line;
     const QRectF advances = line.naturalTextRect().translated(layout.position());
     const QRectF bound(
         QPointF(advances.left() - reach.before, layout.position().y() + line.y() - reach.above),
@@ -1112,22 +1964,66 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineCount)) - m_blockLines.begin())
         - 1;
 
+    // What is kept of what lines cover: for each paragraph, or for each piece of a paragraph laid out in pieces, so
+    // that an edit of one long paragraph measures only the pieces that it laid out again.
+    struct Part
+    {
+        std::size_t block;
+        std::size_t first;
+        std::size_t last;
+        Covered *known;
+        const Pieces::Piece *piece;
+    };
+    std::vector<Part> parts;
+    for (std::size_t block = 0; block < wholeBlocks; ++block) {
+        const auto first = std::size_t(m_blockLines[block]);
+        if (Pieces *pieces = m_blockPieces[block].get()) {
+            for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+                Pieces::Piece &piece = pieces->pieces[i];
+                const std::size_t start = first + std::size_t(pieces->firstLines[i]);
+                parts.push_back({block, start, start + std::size_t(piece.lineCount), &piece.covered, &piece});
+            }
+        } else {
+            parts.push_back({block, first, std::size_t(m_blockLines[block + 1]), &m_blockCovered[block], nullptr});
+        }
+    }
+    QTextBlock partBlock = document()->begin();
+    std::size_t partBlockNumber = 0;
+    const auto textBlockOf = [&](std::size_t number) {
+        for (; partBlockNumber < number; ++partBlockNumber)
+            partBlock = partBlock.next();
+        return partBlock;
+    };
+    const auto reachOfPart = [&](const Part &part, const QTextBlock &textBlock) {
+        if (!part.piece)
+            return blockReach(textBlock, m_markers[part.block]);
+        const Pieces::Piece &piece = *part.piece;
+        const int from = piece.lineStart(piece.firstLine);
+        const int to = piece.firstLine + piece.lineCount < piece.layout->lineCount()
+                           ? piece.lineStart(piece.firstLine + piece.lineCount)
+                           : textBlock.length() - 1;
+        const QString characters = piece.layout->text();
+        return blockReach(textBlock, m_markers[part.block],
+                          CharacterRange{from, to, QStringView(characters).sliced(from - piece.start, to - from)});
+    };
+
     // Every line that the walk below may measure, measured beforehand, all at once: which lines that are is known
     // only as it goes, as what they cover so far grows, but none lies outside what is asked about to begin with.
     std::vector<std::size_t> toMeasure;
-    // What the walk asks for again, found once: how far each paragraph's glyphs may reach, and each line's bound.
+    // What the walk asks for again, found once: how far each part's glyphs may reach, and each line's bound.
     std::vector<std::pair<std::size_t, std::optional<Reaches>>> reaches;
     std::vector<std::pair<std::size_t, QRectF>> inkBounds;
-    QTextBlock textBlock = document()->begin();
-    for (std::size_t block = 0; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
-        const Covered &known = m_blockCovered[block];
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part &part = parts[index];
+        const Covered &known = *part.known;
         const bool mayBeForgotten = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (known.isKnown && !mayBeForgotten)
             continue;
-        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : blockReach(textBlock, m_markers[block]);
+        const QTextBlock textBlock = textBlockOf(part.block);
+        const std::optional<Reaches> bounded = mayBeForgotten ? std::nullopt : reachOfPart(part, textBlock);
         if (!mayBeForgotten)
-            reaches.emplace_back(block, bounded);
-        for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            reaches.emplace_back(index, bounded);
+        for (std::size_t line = part.first; line < part.last; ++line) {
             if (bounded) {
                 const QRectF bound = inkBound(line, textBlock, *bounded);
                 inkBounds.emplace_back(line, bound);
@@ -1150,11 +2046,11 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     };
 
     auto nextReach = reaches.begin();
-    const auto reachOf = [&](std::size_t block, const QTextBlock &textBlock) {
-        nextReach = std::lower_bound(nextReach, reaches.end(), block,
+    const auto reachOf = [&](std::size_t index, const QTextBlock &textBlock) {
+        nextReach = std::lower_bound(nextReach, reaches.end(), index,
                                      [](const auto &known, std::size_t number) { return known.first < number; });
-        return nextReach != reaches.end() && nextReach->first == block ? nextReach->second
-                                                                       : blockReach(textBlock, m_markers[block]);
+        return nextReach != reaches.end() && nextReach->first == index ? nextReach->second
+                                                                       : reachOfPart(parts[index], textBlock);
     };
     auto nextBound = inkBounds.begin();
     const auto inkBoundOf = [&](std::size_t line, const QTextBlock &textBlock, const Reaches &bounded) {
@@ -1168,27 +2064,27 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         if (const std::optional<QRectF> &part = reach == Reach::glyphs ? covered.glyphs : covered.painted)
             rect = united(rect, *part);
     };
-    std::size_t block = 0;
-    textBlock = document()->begin();
-    for (; block < wholeBlocks; ++block, textBlock = textBlock.next()) {
-        Covered &known = m_blockCovered[block];
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part &part = parts[index];
+        Covered &known = *part.known;
         // Lines that lie well inside what is asked about need not be measured; they are, where that is asked
         // about another time and they no longer do.
         const bool isUnmeasuredOutside = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (isUnmeasuredOutside)
             known = {};
         if (!known.isKnown) {
-            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(block, textBlock);
-            for (auto line = std::size_t(m_blockLines[block]); line < std::size_t(m_blockLines[block + 1]); ++line) {
+            const QTextBlock textBlock = textBlockOf(part.block);
+            const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(index, textBlock);
+            for (std::size_t line = part.first; line < part.last; ++line) {
                 if (bounded) {
                     if (const QRectF bound = inkBoundOf(line, textBlock, *bounded); containsRect(rect, bound)) {
                         unite(known.unmeasured, bound);
                         continue;
                     }
                 }
-                const Covered part = coveredBy(line);
+                const Covered covered = coveredBy(line);
                 for (auto [whole, of] :
-                     {std::pair(&known.glyphs, &part.glyphs), std::pair(&known.painted, &part.painted)}) {
+                     {std::pair(&known.glyphs, &covered.glyphs), std::pair(&known.painted, &covered.painted)}) {
                     if (*of)
                         unite(*whole, **of);
                 }
@@ -1197,8 +2093,8 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         }
         add(known);
     }
-    if (block < m_blockCovered.size()) {
-        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
+    if (wholeBlocks < m_blockCovered.size()) {
+        for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
             add(coveredBy(line));
     }
     return rect;
@@ -1261,6 +2157,10 @@ void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection
         for (int number = firstShown; number <= lastShown && block.position() < end; ++number, block = block.next()) {
             if (block.position() + block.length() <= start)
                 continue;
+            if (const Pieces *pieces = piecesOf(number)) {
+                drawSelection(painter, block, *pieces, {start, end - start}, format, visible);
+                continue;
+            }
             // Unless it keeps them, Qt's layout lets go of the paragraph's shaped glyphs once it has drawn, and works
             // them out again for all of it the next time: those of a paragraph that shows are kept anyway once its
             // lines have their spans.
@@ -1270,6 +2170,39 @@ void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection
             layout.draw(&painter, {}, {{start - block.position(), end - start, format}}, visible);
             layout.setCacheEnabled(keepsGlyphs);
         }
+    }
+}
+
+void TextDocumentLayout::drawSelection(QPainter &painter, const QTextBlock &block, const Pieces &pieces,
+                                       TextRange range, const QTextCharFormat &format, const QRectF &visible) const
+{
+    // Each piece draws only its own lines that show: its others lie where the lines of other pieces do.
+    for (const Pieces::Piece &piece : pieces.pieces) {
+        if (piece.lineCount == 0)
+            continue;
+        const QTextLine first = piece.layout->lineAt(piece.firstLine);
+        const QTextLine last = piece.layout->lineAt(piece.firstLine + piece.lineCount - 1);
+        const double top = piece.layout->position().y() + first.y();
+        const double bottom = piece.layout->position().y() + last.y() + last.height();
+        if (bottom < visible.top() || top > visible.bottom())
+            continue;
+        const int from = piece.lineStart(piece.firstLine);
+        const int to = piece.firstLine + piece.lineCount < piece.layout->lineCount()
+                           ? piece.lineStart(piece.firstLine + piece.lineCount)
+                           : block.length();
+        if (range.end() <= block.position() + from || range.location > block.position() + to)
+            continue;
+        // Lines that touch the band are drawn too, which those of the pieces above and below do.
+        constexpr double inside = 1.0 / 1024;
+        QRectF band(visible.left(), std::max(visible.top(), top + inside), visible.width(), 0);
+        band.setBottom(std::min(visible.bottom(), bottom - inside));
+        if (band.height() <= 0)
+            continue;
+        QTextLayout &layout = *piece.layout;
+        const bool keepsGlyphs = layout.cacheEnabled();
+        layout.setCacheEnabled(true);
+        layout.draw(&painter, {}, {{range.location - block.position() - piece.start, range.length, format}}, band);
+        layout.setCacheEnabled(keepsGlyphs);
     }
 }
 
@@ -1293,21 +2226,44 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
     if (!block.isValid())
         return;
 
-    const QTextLayout &layout = *block.layout();
-    const int index = position >= 0 ? position - block.position() : layout.preeditAreaPosition() - (position + 2);
-    const QTextLine line = layout.lineForTextPosition(index);
+    const QTextLayout *layout = block.layout();
+    const int index = position >= 0 ? position - block.position() : layout->preeditAreaPosition() - (position + 2);
+    QTextLine line;
+    int offset = 0;
+    if (const Pieces *pieces = piecesOf(block.blockNumber())) {
+        LineSource source = lineSource(block, pieces->lineAt(index));
+        layout = source.layout;
+        line = source.line;
+        offset = source.offset;
+    } else {
+        line = layout->lineForTextPosition(index);
+    }
     if (!line.isValid())
         return;
 
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + std::min(index, block.length() - 1));
-    QColor color = attributesOf(cursor.charFormat()).effectiveColor();
+    // The format that a cursor there types in: that of the character before it, or of the first one at the start.
+    // Placing a cursor in a paragraph laid out in pieces would have Qt analyse all of it.
+    QTextCharFormat typed;
+    if (offset > 0 || piecesOf(block.blockNumber())) {
+        const int before = std::max(0, std::min(index, block.length() - 1) - 1);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            typed = it.fragment().charFormat();
+            if (it.fragment().position() + it.fragment().length() > block.position() + before)
+                break;
+        }
+    } else {
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + std::min(index, block.length() - 1));
+        typed = cursor.charFormat();
+    }
+    QColor color = attributesOf(typed).effectiveColor();
     color.setAlpha(255);
 
     constexpr double widthOnScreen = 1.5;
     const double width = widthOnScreen / std::sqrt(std::abs(painter.transform().determinant()));
-    painter.fillRect(QRectF(line.cursorToX(index) - width / 2, layout.position().y() + line.y(), width, line.height()),
-                     color);
+    painter.fillRect(
+        QRectF(line.cursorToX(index - offset) - width / 2, layout->position().y() + line.y(), width, line.height()),
+        color);
 }
 
 } // namespace qz

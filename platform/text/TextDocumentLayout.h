@@ -8,14 +8,14 @@
 #include <QImage>
 #include <QRawFont>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 class QTextFragment;
-class QTextLayout;
-class QTextLine;
 
 namespace qz {
 
@@ -52,6 +52,9 @@ public:
     /// Keeps the glyphs that Qt shapes for each paragraph after laying it out, which costs memory in proportion to
     /// the text: measuring what a text's glyphs cover then does not shape all of it again.
     void setKeepsGlyphs(bool keeps) { m_keepsGlyphs = keeps; }
+    /// Lays each long paragraph out in pieces of lines, as it does unless told otherwise, with the same lines as Qt's
+    /// layout of the whole paragraph, or else whole.
+    void setLaysOutInPieces(bool inPieces) { m_laysOutInPieces = inPieces; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
     std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
     /// The rects of the leading @p lineCount lines united; none for none.
@@ -71,8 +74,23 @@ public:
         return m_lineIndex.within(top, bottom);
     }
 
+    /// A long paragraph laid out in pieces of lines.
+    struct Pieces;
+
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    /// Where @p operation takes a caret at @p position, one of the moves by character, word or line, for a paragraph
+    /// that Qt's own cursor cannot move through: one laid out in pieces, or a line move into one. None where Qt's
+    /// cursor gives the same. @p x is the caret's place in a line that moves up and down keep, as Qt's cursor keeps
+    /// its own; a move by line sets it where it has none, and any other move clears it.
+    std::optional<int> movedPosition(int position, QTextCursor::MoveOperation operation,
+                                     std::optional<double> &x) const;
+    /// Whether the paragraph that holds @p position is laid out in pieces, which Qt's own cursor and text control
+    /// would analyse all of again after each edit, wherever they place the caret in it.
+    bool isInPieces(int position) const;
+    /// The caret's rect at @p position, in layout units; none outside a paragraph laid out in pieces, where Qt finds
+    /// it.
+    std::optional<QRectF> caretRect(int position) const;
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -83,6 +101,17 @@ protected:
 
 private:
     struct Marker;
+    /// A line of a paragraph as Qt laid it out: in the paragraph's own layout, or in that of one of its pieces, whose
+    /// text begins @p offset characters into the paragraph.
+    struct LineSource
+    {
+        const QTextLayout *layout = nullptr;
+        QTextLine line;
+        int offset = 0;
+    };
+    LineSource lineSource(const QTextBlock &block, int lineNumber) const;
+    /// The pieces of the paragraph numbered @p blockNumber; none where Qt lays it out whole.
+    const Pieces *piecesOf(int blockNumber) const;
 
     double resolutionFor(double largestFont, qsizetype length) const;
     double resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const;
@@ -113,6 +142,7 @@ private:
         };
         std::vector<Line> lines;
         double height = 0;
+        std::shared_ptr<Pieces> pieces; ///< Where the paragraph was laid out in pieces.
     };
     /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
     /// long paste lay out independently. Small edits stay on the calling thread.
@@ -123,13 +153,32 @@ private:
     bool prepareBlock(const QTextBlock &block, bool keepsGlyphs) const;
     /// Touches nothing but the block's own layout, the fonts that it takes and what Qt locks for them.
     Breaks breakBlock(const QTextBlock &block, const Marker &marker) const;
+    /// What the fragment's format takes over it at this resolution, where its font was made for another.
+    const std::optional<QTextCharFormat> &refitOf(const QTextFragment &fragment) const;
+    /// The formats of @p block from @p from up to @p to, relative to it, as its own layout takes them at this
+    /// resolution, and split where that splits what Qt shapes at once.
+    QList<QTextLayout::FormatRange> formatRuns(const QTextBlock &block, int from, int to) const;
+    /// Whether @p block may be laid out in pieces of lines with the same lines as Qt's layout of all of it: a long
+    /// paragraph in a box of some width.
+    bool mayBePieced(const QTextBlock &block) const;
+    /// Lays @p block out in pieces, those of a long paragraph on several threads at once; none where a line is too
+    /// long for a piece.
+    std::shared_ptr<Pieces> layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const;
+    /// Places the lines of @p pieces one below the other, as breakBlock() places those of a whole paragraph.
+    Breaks placePieces(const QTextBlock &block, const Marker &marker, Pieces &pieces) const;
+    /// Lays out again, after an edit of @p block that replaced @p removed characters from @p from, relative to it,
+    /// with @p added, only the lines from the one before the edit on up to where they start where they started before.
+    /// False where the paragraph must be laid out whole.
+    bool layOutWithin(const QTextBlock &block, int from, int removed, int added);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
+    /// Moves the layouts of @p block down by @p distance, in layout units.
+    void moveDown(const QTextBlock &block, double distance);
     double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
                       std::vector<TextLine> &lines) const;
     /// The spans share the glyph outlines in @p outlines, or the layout's where none are given.
     void addSpans(TextLine &line, const QTextBlock &block, int lineNumber, const Marker &marker,
                   const std::shared_ptr<GlyphOutlines> &outlines = {}) const;
-    void addSpans(TextLine &line, const QTextBlock &block, const QTextLine &source,
+    void addSpans(TextLine &line, const QTextBlock &block, const LineSource &source,
                   const std::shared_ptr<GlyphOutlines> &outlines) const;
     /// How far the ink of a line may reach above or below its rect, in points.
     double inkReach() const;
@@ -164,8 +213,17 @@ private:
     std::vector<Covered> measure(const std::vector<std::size_t> &lines) const;
     /// How far the glyphs of a format's font may reach, whatever glyphs they are; none where that is not known.
     const std::optional<FontReach> &fontReach(const QTextFragment &fragment) const;
-    /// How far the glyphs of any line of @p block may reach beyond its advances; none where that cannot be bounded.
-    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker) const;
+    /// Characters of a paragraph from @p from up to @p to, relative to it.
+    struct CharacterRange
+    {
+        int from;
+        int to;
+        QStringView characters;
+    };
+    /// How far the glyphs of any line of @p block, or of those that hold @p range, may reach beyond their advances;
+    /// none where that cannot be bounded.
+    std::optional<Reaches> blockReach(const QTextBlock &block, const Marker &marker,
+                                      std::optional<CharacterRange> range = std::nullopt) const;
     /// A rect that holds all the glyphs of the line at @p lineIndex, in @p reach.
     QRectF inkBound(std::size_t lineIndex, const QTextBlock &block, const Reaches &reach) const;
 
@@ -173,6 +231,10 @@ private:
     /// the last lies before the first where none does.
     std::pair<int, int> shownBlocks(QPainter &painter) const;
     void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
+    /// Draws the selection of @p range, in the document, over the lines of a paragraph laid out in pieces that show in
+    /// @p visible, in layout units.
+    void drawSelection(QPainter &painter, const QTextBlock &block, const Pieces &pieces, TextRange range,
+                       const QTextCharFormat &format, const QRectF &visible) const;
     void drawCaret(QPainter &painter, int position) const;
 
     TextContainer m_container;
@@ -182,7 +244,8 @@ private:
     std::vector<int> m_blockLines;      ///< The index of the first line of each block, and the count of lines.
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
     std::vector<Marker> m_markers;      ///< One for each block.
-    std::vector<bool> m_hasSpans;       ///< For each line.
+    std::vector<std::shared_ptr<Pieces>> m_blockPieces; ///< For each block, its pieces where it is laid out in them.
+    std::vector<bool> m_hasSpans;                       ///< For each line.
     struct Covered
     {
         std::optional<QRectF> glyphs;
@@ -190,12 +253,22 @@ private:
         /// What holds the lines that were not measured, because it lay inside what was asked about already.
         std::optional<QRectF> unmeasured;
         bool isKnown = false;
+
+        /// Moves it all down by @p distance points.
+        void translate(double distance)
+        {
+            for (std::optional<QRectF> *rect : {&glyphs, &painted, &unmeasured}) {
+                if (*rect)
+                    (*rect)->translate(0, distance);
+            }
+        }
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
     LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_keepsGlyphs = false;
+    bool m_laysOutInPieces = true;
     bool m_isSettingText = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;

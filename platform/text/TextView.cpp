@@ -12,6 +12,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <functional>
+
 namespace qz {
 namespace {
 
@@ -37,6 +40,20 @@ QClipboard::Mode pasteSource(const QKeyEvent &event)
 class TextView::Item : public QGraphicsTextItem
 {
 public:
+    /// Handles a key before the text control does, where it answers true.
+    std::function<bool(QKeyEvent &)> keyFilter;
+    /// The caret's rect at a position, where the item's own would be wrong.
+    std::function<std::optional<QRectF>(int)> caretRect;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImCursorRectangle && caretRect) {
+            if (const std::optional<QRectF> rect = caretRect(textCursor().position()))
+                return *rect;
+        }
+        return QGraphicsTextItem::inputMethodQuery(query);
+    }
+
     void setArea(const QRectF &area)
     {
         prepareGeometryChange();
@@ -57,7 +74,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->matches(QKeySequence::Paste) && !hasTextToPaste(pasteSource(*event)))
+        if ((event->matches(QKeySequence::Paste) && !hasTextToPaste(pasteSource(*event)))
+            || (keyFilter && keyFilter(*event)))
             return event->accept();
         QGraphicsTextItem::keyPressEvent(event);
     }
@@ -93,6 +111,8 @@ TextView::TextView(QWidget *parent)
     m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
+    m_item->keyFilter = [this](QKeyEvent &event) { return typeOrMoveCaret(event); };
+    m_item->caretRect = [this](int position) { return m_layout->caretRect(position); };
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
     for (QObject *child : m_item->children()) {
         if (child->property("acceptRichText").isValid())
@@ -209,6 +229,70 @@ void TextView::load(const AttributedText &text)
     m_editedText.reset();
     m_item->document()->clearUndoRedoStacks();
     setSelectedRange(selection);
+}
+
+bool TextView::typeOrMoveCaret(const QKeyEvent &event)
+{
+    QTextCursor cursor = m_item->textCursor();
+    // Typed as the text control types it, but in an edit block of its own, so that placing the caret after it does
+    // not have Qt analyse all of the paragraph; the control's caret moves with what it types.
+    const QString typed = event.text();
+    const bool isTyping =
+        !typed.isEmpty() && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        && std::ranges::all_of(typed, [](QChar character) { return character.isPrint() || character == u'\t'; });
+    if (isTyping && m_layout->isInPieces(cursor.position())) {
+        cursor.beginEditBlock();
+        cursor.insertText(typed);
+        cursor.endEditBlock();
+        m_lineX.reset();
+        return true;
+    }
+
+    // The keys that Qt's text control moves the caret by character, word or line for, as it moves it.
+    using enum QTextCursor::MoveOperation;
+    static const struct
+    {
+        QKeySequence::StandardKey key;
+        QTextCursor::MoveOperation operation;
+        QTextCursor::MoveMode mode;
+        bool deletes;
+    } keys[] = {
+        {QKeySequence::MoveToNextChar, Right, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToPreviousChar, Left, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectNextChar, Right, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectPreviousChar, Left, QTextCursor::KeepAnchor, false},
+        {QKeySequence::MoveToNextWord, WordRight, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToPreviousWord, WordLeft, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectNextWord, WordRight, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectPreviousWord, WordLeft, QTextCursor::KeepAnchor, false},
+        {QKeySequence::MoveToStartOfLine, StartOfLine, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToEndOfLine, EndOfLine, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectStartOfLine, StartOfLine, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectEndOfLine, EndOfLine, QTextCursor::KeepAnchor, false},
+        {QKeySequence::MoveToNextLine, Down, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToPreviousLine, Up, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectNextLine, Down, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectPreviousLine, Up, QTextCursor::KeepAnchor, false},
+        {QKeySequence::Delete, NextCharacter, QTextCursor::KeepAnchor, true},
+        {QKeySequence::DeleteEndOfWord, NextWord, QTextCursor::KeepAnchor, true},
+        {QKeySequence::DeleteStartOfWord, PreviousWord, QTextCursor::KeepAnchor, true},
+    };
+    const auto found = std::ranges::find_if(keys, [&](const auto &key) { return event.matches(key.key); });
+    // A selection collapses, and is deleted, as Qt's cursor does it, which needs no lines.
+    if (found == std::end(keys)
+        || (cursor.hasSelection() && (found->mode == QTextCursor::MoveAnchor || found->deletes)))
+        return false;
+    if (cursor.position() != m_lineXPosition)
+        m_lineX.reset();
+    const std::optional<int> moved = m_layout->movedPosition(cursor.position(), found->operation, m_lineX);
+    if (!moved)
+        return false;
+    cursor.setPosition(*moved, found->mode);
+    if (found->deletes)
+        cursor.removeSelectedText();
+    m_item->setTextCursor(cursor);
+    m_lineXPosition = m_item->textCursor().position();
+    return true;
 }
 
 void TextView::place()

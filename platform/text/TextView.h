@@ -69,6 +69,10 @@ private:
 
     void load(const AttributedText &text);
     void place();
+    /// Types, and moves the caret by character, word or line, in a paragraph that is laid out in pieces, where Qt's
+    /// text control cannot move it and would analyse all of the paragraph after each key. False where the control
+    /// handles the key.
+    bool typeOrMoveCaret(const QKeyEvent &event);
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
@@ -81,6 +85,9 @@ private:
     Qt::Alignment m_verticalAlignment = Qt::AlignTop;
     bool m_isAllCaps = false;
     bool m_isLoading = false;
+    /// Where in a line moves up and down keep the caret, and the position that the last of them left it at.
+    std::optional<double> m_lineX;
+    int m_lineXPosition = -1;
 };
 
 } // namespace qz

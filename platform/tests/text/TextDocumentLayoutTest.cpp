@@ -247,6 +247,161 @@ TEST(TextDocumentLayout, LaysALongTextOutOnSeveralThreadsAsOnOne)
     }
 }
 
+/// One paragraph of many lines in runs of other sizes and styles: words that wrap, hyphens that a line may end after,
+/// tabs where it is not justified, words longer than a line, and two spaces between some words.
+AttributedText longParagraph(int length, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    TextAttributes plain = styled(alignment, 14);
+    plain.paragraphStyle->firstLineHeadIndent = 30;
+    plain.paragraphStyle->headIndent = 6;
+    TextAttributes larger = plain;
+    larger.font = systemFontOfSize(19);
+    larger.font->setItalic(true);
+    TextAttributes underlined = plain;
+    underlined.underlineStyle = UnderlineStyle::single;
+    const QString words[] = {"lorem",      "ipsum", "dolor-sit", "amet,",   "consectetur",
+                             "adipiscing", "elit",  "sed\tdo",   "eiusmod", "tempor"};
+    AttributedText text;
+    for (int i = 0; text.length() < length; ++i) {
+        QString word = i % 211 == 100 ? QString(150, u'w') : words[(i * 7 + i / 5) % std::size(words)];
+        // Qt justifies a line with tabs otherwise in a part of a paragraph than in all of it.
+        if (alignment == Qt::AlignJustify)
+            word.replace(u'\t', u' ');
+        text.append(word + (i % 29 == 3 ? QStringLiteral("  ") : QStringLiteral(" ")), i % 37 == 5   ? larger
+                                                                                       : i % 53 == 7 ? underlined
+                                                                                                     : plain);
+    }
+    return text;
+}
+
+/// What a layout makes of a text, and where a click and the caret's moves take it.
+struct Outcome
+{
+    Outcome(TextDocumentLayout &layout, bool isPieced)
+    {
+        // Laid out in pieces, the paragraph has no lines in Qt's own layout of it.
+        EXPECT_EQ(layout.document()->begin().layout()->lineCount() == 0, isPieced);
+        const std::size_t count = layout.lines().size();
+        enclosed = layout.enclose(layout.linesRect(count).value_or(QRectF()), count, TextDocumentLayout::Reach::glyphs);
+        layout.makeSpans(0, count);
+        for (const TextLine &line : layout.lines()) {
+            LineByLine::Line &kept = lines.emplace_back(LineByLine::Line{line.start, line.rect, {}});
+            for (const GlyphSpan &span : line.spans)
+                kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
+        }
+        size = layout.documentSize();
+        const double units = layout.unitsPerPoint();
+        for (double y = -5; y < size.height() / units + 10; y += 23.7) {
+            for (const double x : {-4.0, 3.0, 77.7, 150.0, 298.0, 320.0})
+                hits.push_back(layout.hitTest(QPointF(x, y) * units, Qt::FuzzyHit));
+        }
+        using enum QTextCursor::MoveOperation;
+        const int length = layout.document()->characterCount() - 1;
+        for (int position = 0; position <= length; position += position % 5 == 0 ? 397 : 1) {
+            for (const QTextCursor::MoveOperation operation :
+                 {Left, Right, WordLeft, WordRight, StartOfLine, EndOfLine, Up, Down}) {
+                std::optional<double> x;
+                std::optional<int> moved = isPieced ? layout.movedPosition(position, operation, x) : std::nullopt;
+                if (!moved) {
+                    QTextCursor cursor(layout.document());
+                    cursor.setPosition(position);
+                    cursor.movePosition(operation);
+                    moved = cursor.position();
+                }
+                moves.push_back(*moved);
+            }
+        }
+    }
+
+    std::vector<LineByLine::Line> lines;
+    QRectF enclosed;
+    QSizeF size;
+    std::vector<int> hits;
+    std::vector<int> moves;
+};
+
+void expectSame(const Outcome &pieced, const Outcome &whole)
+{
+    EXPECT_EQ(pieced.size, whole.size);
+    EXPECT_EQ(pieced.enclosed, whole.enclosed);
+    ASSERT_EQ(pieced.lines.size(), whole.lines.size());
+    for (std::size_t line = 0; line < whole.lines.size(); ++line) {
+        const auto describe = [](const LineByLine::Line &of) {
+            QString described = QStringLiteral("%1 (%2 %3 %4 %5)")
+                                    .arg(of.start)
+                                    .arg(of.rect.x())
+                                    .arg(of.rect.y())
+                                    .arg(of.rect.width())
+                                    .arg(of.rect.height());
+            for (const auto &[ink, painted] : of.spans)
+                described += QStringLiteral(" [%1 %2 %3 %4]")
+                                 .arg(ink.x(), 0, 'g', 17)
+                                 .arg(ink.y())
+                                 .arg(ink.width(), 0, 'g', 17)
+                                 .arg(ink.height());
+            return described.toStdString();
+        };
+        ASSERT_EQ(pieced.lines[line], whole.lines[line]) << "line " << line << "\n"
+                                                         << describe(pieced.lines[line]) << "\n"
+                                                         << describe(whole.lines[line]);
+    }
+    ASSERT_EQ(pieced.hits.size(), whole.hits.size());
+    for (std::size_t hit = 0; hit < whole.hits.size(); ++hit)
+        ASSERT_EQ(pieced.hits[hit], whole.hits[hit]) << "hit " << hit;
+    ASSERT_EQ(pieced.moves.size(), whole.moves.size());
+    for (std::size_t move = 0; move < whole.moves.size(); ++move)
+        ASSERT_EQ(pieced.moves[move], whole.moves[move]) << "move " << move;
+}
+
+Outcome laidOutWhole(const AttributedText &text)
+{
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    return Outcome(*whole.layout, false);
+}
+
+TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayout)
+{
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignJustify}) {
+        const AttributedText text = longParagraph(40000, alignment);
+        SCOPED_TRACE(alignment == Qt::AlignLeft ? "left-aligned" : "justified");
+        Laid pieced(text);
+        ASSERT_GT(pieced.layout->lines().size(), 300);
+        expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
+
+        // Edits at either end and in the middle, each laying out only the lines around it, compared with the whole
+        // layout of the text that it leaves.
+        const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+        AttributedText edited = text;
+        const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+            SCOPED_TRACE(name);
+            const AttributedText previous = edited;
+            edited.replace(range, inserted);
+            ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+            expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+        };
+        edit("a letter typed in the middle", {text.length() / 2, 0}, QStringLiteral("x"));
+        edit("the space before a line joined to it", {lineStart(40) - 1, 1}, {});
+        edit("the first word of a line lengthened", {lineStart(60), 0}, QStringLiteral("lengthened"));
+        edit("the first word of a line split", {lineStart(80) + 2, 0}, QStringLiteral(" "));
+        edit("lines deleted", {lineStart(100) + 3, lineStart(106) - lineStart(100)}, {});
+        edit("a word typed at the start", {0, 0}, QStringLiteral("Start "));
+        edit("the first words deleted", {0, 12}, {});
+        edit("a word typed at the end", {edited.length(), 0}, QStringLiteral(" end"));
+        edit("the last words deleted", {edited.length() - 20, 20}, {});
+        edit("a long paste in the middle", {edited.length() / 3, 0}, longParagraph(9000, alignment).string());
+    }
+}
+
+TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)
+{
+    const AttributedText text = longParagraph(150000, Qt::AlignJustify);
+    const HelperCount helpers(3);
+    Laid pieced(text);
+    expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
+}
+
 /// A device that shows nothing, and counts what is drawn on it: the glyph runs, the outlines and the rects.
 class CountingDevice : public QPaintDevice
 {

@@ -1,5 +1,6 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <platform/text/TextView.h>
 #include <testing/Testing.h>
@@ -11,6 +12,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -550,6 +553,70 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
     // A window of it, repainted alone, as the whole of it shows that window.
     const QRect window(30, 300, 200, 120);
     EXPECT_EQ(view.grab(window).toImage(), shown.copy(window));
+}
+
+TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroughItsWholeLayout)
+{
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+    const AttributedText text(words, styled());
+    view.setText(text);
+    // The same paragraph laid out whole, through whose lines Qt's own cursor moves.
+    QTextDocument document;
+    auto *whole = new TextDocumentLayout(&document, {.size = {view.frame().width(), unlimited}});
+    whole->setSpansOnDemand(true);
+    whole->setLaysOutInPieces(false);
+    whole->setText(text, view.typingAttributes(), false);
+    QTextCursor cursor(&document);
+    const int start = text.length() / 2 + 3;
+    cursor.setPosition(start);
+    view.setSelectedRange({start, 0});
+
+    using enum QTextCursor::MoveOperation;
+    constexpr auto keep = QTextCursor::KeepAnchor;
+    constexpr auto move = QTextCursor::MoveAnchor;
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QTextCursor::MoveOperation operation;
+        QTextCursor::MoveMode mode;
+    } keys[] = {
+        {Qt::Key_Down, {}, Down, move},
+        {Qt::Key_Down, {}, Down, move},
+        {Qt::Key_Down, {}, Down, move},
+        {Qt::Key_Up, {}, Up, move},
+        {Qt::Key_End, {}, EndOfLine, move},
+        {Qt::Key_Down, {}, Down, move},
+        {Qt::Key_Home, {}, StartOfLine, move},
+        {Qt::Key_Left, {}, Left, move},
+        {Qt::Key_Right, Qt::ShiftModifier, Right, keep},
+        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, WordRight, keep},
+        {Qt::Key_Up, Qt::ShiftModifier, Up, keep},
+        {Qt::Key_Left, {}, Left, move},
+        {Qt::Key_Right, Qt::ControlModifier, WordRight, move},
+        {Qt::Key_Right, Qt::ControlModifier, WordRight, move},
+        {Qt::Key_Left, Qt::ControlModifier, WordLeft, move},
+        {Qt::Key_Right, {}, Right, move},
+        {Qt::Key_End, Qt::ShiftModifier, EndOfLine, keep},
+        {Qt::Key_Right, {}, Right, move},
+    };
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        QTest::keyClick(&view, keys[i].key, keys[i].modifiers);
+        cursor.movePosition(keys[i].operation, keys[i].mode);
+        ASSERT_EQ(view.selectedRange(),
+                  (TextRange{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()}))
+            << "after key " << i;
+    }
+    // Deleting the next letter, and the next word, as Qt's cursor deletes them.
+    QTest::keyClick(&view, Qt::Key_Delete);
+    cursor.deleteChar();
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    cursor.movePosition(NextWord, keep);
+    cursor.removeSelectedText();
+    EXPECT_EQ(view.text().string(), document.toPlainText());
+    EXPECT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0}));
 }
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
