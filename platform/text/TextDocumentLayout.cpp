@@ -758,8 +758,18 @@ AttributedText TextDocumentLayout::text(TextRange range) const
             const QTextFragment fragment = it.fragment();
             attributes = attributesOf(fragment.charFormat());
             const TextRange part = range.intersected({fragment.position(), fragment.length()});
-            if (!part.isEmpty())
-                result.append(fragment.text().mid(part.location - fragment.position(), part.length), attributes);
+            if (part.isEmpty())
+                continue;
+            if (part.length == fragment.length()) {
+                result.append(fragment.text(), attributes);
+                continue;
+            }
+            // A fragment of the block iterator is every character in a row of one format, all of a long paragraph
+            // typed in one font: only the part asked for is copied out of the document.
+            QTextCursor cursor(document());
+            cursor.setPosition(part.location);
+            cursor.setPosition(part.end(), QTextCursor::KeepAnchor);
+            result.append(cursor.selectedText(), attributes);
         }
         const int breakPosition = block.position() + block.length() - 1;
         if (block.next().isValid() && breakPosition >= range.location && breakPosition < range.end())

@@ -201,6 +201,22 @@ struct HelperCount
     ~HelperCount() { setDrawingThreads(-1); }
 };
 
+TEST(TextDocumentLayout, GivesBackAnyRangeOfItsTextWithItsAttributes)
+{
+    // Runs of two formats, paragraphs, a character beyond the basic plane and a line separator in one run.
+    AttributedText text = paragraphs(styled(Qt::AlignLeft), 3);
+    text.append(QStringLiteral("plain \U0001F600 and\u2028on"), styled(Qt::AlignLeft, 20, true));
+    text.append(QStringLiteral(" upright"), styled(Qt::AlignLeft));
+    const Laid laid(text);
+    ASSERT_EQ(laid.layout->text(), text);
+    for (int location = 0; location <= text.length(); location += 7) {
+        for (const int length : {0, 1, 2, 5, 40, 100, text.length()}) {
+            const TextRange range = TextRange{location, length}.intersected(text.fullRange());
+            EXPECT_EQ(laid.layout->text(range), text.slice(range)) << location << " " << length;
+        }
+    }
+}
+
 TEST(TextDocumentLayout, LaysALongTextOutOnSeveralThreadsAsOnOne)
 {
     const AttributedText text = everyKindOfText(400);
