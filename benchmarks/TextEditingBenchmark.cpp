@@ -161,21 +161,21 @@ void pastePeer(benchmark::State &state)
     }
 }
 
-/// A letter typed in the middle of the pasted text, and the repaint that shows it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+/// A letter typed in the middle of the pasted text, or one deleted there by another key, and the repaint that shows it.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_X>
 void typeOurs(benchmark::State &state)
 {
     Ours ours;
     ours.paste(size, breaks);
     ours.editor()->setSelectedRange({int(size / 2), 0});
     for (auto _ : state) {
-        QTest::keyClick(ours.editor(), Qt::Key_X);
+        QTest::keyClick(ours.editor(), key);
         QApplication::processEvents();
         ours.view->repaint();
     }
 }
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_X>
 void typePeer(benchmark::State &state)
 {
     Peer peer;
@@ -184,7 +184,7 @@ void typePeer(benchmark::State &state)
     cursor.setPosition(int(size / 2));
     peer.editor.setTextCursor(cursor);
     for (auto _ : state) {
-        QTest::keyClick(&peer.editor, Qt::Key_X);
+        QTest::keyClick(&peer.editor, key);
         QApplication::processEvents();
         peer.editor.viewport()->repaint();
     }
@@ -357,6 +357,8 @@ const Comparison cases[] = {
     {"text-paste-line-10mb", pasteOurs<10 * megabyte, Breaks::none>, pastePeer<10 * megabyte, Breaks::none>, 1},
     {"text-type-line-1mb", typeOurs<megabyte, Breaks::none>, typePeer<megabyte, Breaks::none>},
     {"text-type-line-10mb", typeOurs<10 * megabyte, Breaks::none>, typePeer<10 * megabyte, Breaks::none>},
+    {"text-erase-line-10mb", typeOurs<10 * megabyte, Breaks::none, Qt::Key_Backspace>,
+     typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
      repaintEditingPeer<10 * megabyte, Breaks::none>},
     {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,

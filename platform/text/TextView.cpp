@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -233,19 +234,70 @@ void TextView::load(const AttributedText &text)
 
 bool TextView::typeOrMoveCaret(const QKeyEvent &event)
 {
+    // Qt's cursor finds where the caret stands in a line after each change it makes outside an edit block, and so
+    // does the control whenever it is given a cursor; in a paragraph laid out in pieces neither finds a line, and each
+    // analyses all of the paragraph. So each edit below is made in an edit block of its own, where the cursor leaves
+    // that for later, and the control's caret, which is not given the cursor, moves with what is edited.
     QTextCursor cursor = m_item->textCursor();
-    // Typed as the text control types it, but in an edit block of its own, so that placing the caret after it does
-    // not have Qt analyse all of the paragraph; the control's caret moves with what it types.
+    const int position = cursor.position();
+    // Qt's cursor makes one undo step of a run of letters typed, a selection typed over included, and of a run of
+    // characters deleted one by one, where each edit begins or ends where the last left the caret; such an edit here
+    // joins the last in the same way.
+    using enum Run;
+    const auto edit = [&](Run run, int from, int to, const std::function<void()> &editing) {
+        QTextDocument &document = *m_item->document();
+        if (run != none && !cursor.hasSelection() && m_lastRun && m_lastRun->run == run
+            && (m_lastRun->position == from || m_lastRun->position == to) && m_lastRun->revision == document.revision())
+            cursor.joinPreviousEditBlock();
+        else
+            cursor.beginEditBlock();
+        editing();
+        cursor.endEditBlock();
+        m_lastRun.reset();
+        if (run != none)
+            m_lastRun = {run, cursor.position(), document.revision()};
+        m_lineX.reset();
+        return true;
+    };
+    // A caret that only moves has to be given to the control, which then analyses the paragraph once, if an edit
+    // has changed it since.
+    const auto moveCaret = [&](int to, QTextCursor::MoveMode mode) {
+        cursor.setPosition(to, mode);
+        m_item->setTextCursor(cursor);
+    };
+    // Each with the anchor on the side where Qt's cursor leaves it, so that undo puts the caret where Qt's would.
+    const auto remove = [&](int anchor, int end, Run run) {
+        return edit(run, std::min(anchor, end), std::max(anchor, end), [&] {
+            cursor.setPosition(anchor);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        });
+    };
+    const auto removeSelection = [&] { return remove(cursor.anchor(), position, none); };
+
+    // Typed as the text control types it, over a selection too.
     const QString typed = event.text();
     const bool isTyping =
         !typed.isEmpty() && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         && std::ranges::all_of(typed, [](QChar character) { return character.isPrint() || character == u'\t'; });
-    if (isTyping && m_layout->isInPieces(cursor.position())) {
-        cursor.beginEditBlock();
-        cursor.insertText(typed);
-        cursor.endEditBlock();
-        m_lineX.reset();
-        return true;
+    if (isTyping && m_layout->isInPieces(position))
+        return edit(typing, position, position, [&] { cursor.insertText(typed); });
+
+    // Backspace deletes the code point before the caret, or the selection. At the start of a paragraph it may also
+    // take a list item's marker or an indent away, which the control does.
+    if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier)) {
+        if (!m_layout->isInPieces(position))
+            return false;
+        if (cursor.hasSelection())
+            return removeSelection();
+        if (cursor.atBlockStart())
+            return false;
+        const QTextDocument &document = *m_item->document();
+        int start = position - 1;
+        if (document.characterAt(start).isLowSurrogate() && start > cursor.block().position()
+            && document.characterAt(start - 1).isHighSurrogate())
+            --start;
+        return remove(start, position, removal);
     }
 
     // The keys that Qt's text control moves the caret by character, word or line for, as it moves it.
@@ -278,19 +330,34 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         {QKeySequence::DeleteStartOfWord, PreviousWord, QTextCursor::KeepAnchor, true},
     };
     const auto found = std::ranges::find_if(keys, [&](const auto &key) { return event.matches(key.key); });
-    // A selection collapses, and is deleted, as Qt's cursor does it, which needs no lines.
-    if (found == std::end(keys)
-        || (cursor.hasSelection() && (found->mode == QTextCursor::MoveAnchor || found->deletes)))
+    if (found == std::end(keys))
         return false;
-    if (cursor.position() != m_lineXPosition)
+    // A selection is deleted whole, and collapses to the side that Left or Right points to; other keys move the caret
+    // from where it stands.
+    if (cursor.hasSelection() && found->mode == QTextCursor::MoveAnchor
+        && (found->operation == Left || found->operation == Right)) {
+        if (!m_layout->isInPieces(position))
+            return false;
+        const int collapsed = found->operation == Left ? cursor.selectionStart() : cursor.selectionEnd();
+        moveCaret(collapsed, QTextCursor::MoveAnchor);
         m_lineX.reset();
-    const std::optional<int> moved = m_layout->movedPosition(cursor.position(), found->operation, m_lineX);
+        return true;
+    }
+    if (cursor.hasSelection() && found->deletes) {
+        if (!m_layout->isInPieces(position))
+            return false;
+        return removeSelection();
+    }
+    if (position != m_lineXPosition)
+        m_lineX.reset();
+    const std::optional<int> moved = m_layout->movedPosition(position, found->operation, m_lineX);
     if (!moved)
         return false;
-    cursor.setPosition(*moved, found->mode);
-    if (found->deletes)
-        cursor.removeSelectedText();
-    m_item->setTextCursor(cursor);
+    if (found->deletes) {
+        // Delete keeps the caret's side, as Qt's cursor deletes the next character; a word goes from the caret.
+        return found->operation == NextCharacter ? remove(*moved, position, removal) : remove(position, *moved, none);
+    }
+    moveCaret(*moved, found->mode);
     m_lineXPosition = m_item->textCursor().position();
     return true;
 }

@@ -88,6 +88,16 @@ private:
     /// Where in a line moves up and down keep the caret, and the position that the last of them left it at.
     std::optional<double> m_lineX;
     int m_lineXPosition = -1;
+    /// The kind of run of edits that a key has made one undo step of, where the caret stood after it, and the
+    /// document's revision then: a key of the same kind there joins the step.
+    enum class Run { none, typing, removal };
+    struct LastRun
+    {
+        Run run;
+        int position;
+        int revision;
+    };
+    std::optional<LastRun> m_lastRun;
 };
 
 } // namespace qz

@@ -558,8 +558,12 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
 TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroughItsWholeLayout)
 {
     QString words;
-    for (int i = 0; words.size() < 30000; ++i)
+    for (int i = 0; words.size() < 30000; ++i) {
         words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+        // A surrogate pair, and a letter with a combining mark, for the keys that delete.
+        if (i == 300)
+            words += QStringLiteral("ab\U0001F600e\u0301cd ");
+    }
     const AttributedText text(words, styled());
     view.setText(text);
     // The same paragraph laid out whole, through whose lines Qt's own cursor moves.
@@ -617,6 +621,97 @@ TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroug
     cursor.removeSelectedText();
     EXPECT_EQ(view.text().string(), document.toPlainText());
     EXPECT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0}));
+
+    // Backspace deletes a code point, a selection goes whole whichever key deletes or replaces it, and undo gives each
+    // edit back with the caret where Qt's cursor has it.
+    const int pair = int(document.toPlainText().indexOf(QStringLiteral("\U0001F600")));
+    ASSERT_GT(pair, 0);
+    cursor.setPosition(pair + 2);
+    view.setSelectedRange({pair + 2, 0});
+    const auto select = [&](int count) {
+        for (int i = 0; i < std::abs(count); ++i) {
+            QTest::keyClick(&view, count < 0 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+            cursor.movePosition(count < 0 ? Left : Right, keep);
+        }
+    };
+    const struct
+    {
+        std::function<void()> keys;
+        std::function<void()> qt;
+    } edits[] = {
+        {[&] { QTest::keyClick(&view, Qt::Key_Backspace); }, [&] { cursor.deletePreviousChar(); }},
+        {[&] {
+             QTest::keyClick(&view, Qt::Key_Right);
+             QTest::keyClick(&view, Qt::Key_Right);
+             QTest::keyClick(&view, Qt::Key_Backspace);
+         },
+         [&] {
+             cursor.movePosition(Right);
+             cursor.movePosition(Right);
+             cursor.deletePreviousChar();
+         }},
+        {[&] {
+             QTest::keyClick(&view, Qt::Key_Left);
+             QTest::keyClick(&view, Qt::Key_Delete);
+         },
+         [&] {
+             cursor.movePosition(Left);
+             cursor.deleteChar();
+         }},
+        {[&] { QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier); },
+         [&] {
+             cursor.movePosition(PreviousWord, keep);
+             cursor.removeSelectedText();
+         }},
+        {[&] {
+             select(5);
+             QTest::keyClick(&view, Qt::Key_Backspace);
+         },
+         [&] { cursor.deletePreviousChar(); }},
+        {[&] {
+             select(-3);
+             QTest::keyClick(&view, Qt::Key_Delete);
+         },
+         [&] { cursor.deleteChar(); }},
+        {[&] {
+             select(4);
+             QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+         },
+         [&] { cursor.removeSelectedText(); }},
+        {[&] {
+             select(-6);
+             QTest::keyClick(&view, Qt::Key_Z);
+         },
+         [&] { cursor.insertText(QStringLiteral("z")); }},
+        {[&] { QTest::keyClick(&view, Qt::Key_Y); }, [&] { cursor.insertText(QStringLiteral("y")); }},
+        {[&] { QTest::keyClick(&view, Qt::Key_Backspace); }, [&] { cursor.deletePreviousChar(); }},
+        {[&] {
+             // A selection collapses to the side that the arrow points to, a backward one too.
+             select(3);
+             QTest::keyClick(&view, Qt::Key_Left);
+             cursor.movePosition(Left);
+             select(-2);
+             QTest::keyClick(&view, Qt::Key_Right);
+             cursor.movePosition(Right);
+             QTest::keyClick(&view, Qt::Key_Backspace);
+         },
+         [&] { cursor.deletePreviousChar(); }},
+    };
+    const QString unedited = document.toPlainText();
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        edits[i].keys();
+        edits[i].qt();
+        ASSERT_TRUE(view.text().string() == document.toPlainText()) << "after edit " << i;
+        ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "after edit " << i;
+    }
+    // Qt's cursor joins some of them in one step, and the view's steps are to be the same.
+    for (std::size_t step = 0; document.toPlainText() != unedited; ++step) {
+        ASSERT_LT(step, std::size(edits));
+        QTest::keySequence(&view, QKeySequence::Undo);
+        document.undo(&cursor);
+        ASSERT_TRUE(view.text().string() == document.toPlainText()) << "undoing step " << step;
+        ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "undoing step " << step;
+    }
 }
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
