@@ -132,7 +132,9 @@ std::shared_ptr<QZGraphicPath> QZGraphicPath::fromProtoData(const wire::Graphics
     points.reserve(message.points_size());
     for (const wire::Graphics_Path_BezierPoint &point : message.points())
         points.append(QZBezierPoint::fromProtoData(point));
-    return std::make_shared<QZGraphicPath>(std::move(shape), std::move(points), message.closed());
+    auto path = std::make_shared<QZGraphicPath>(std::move(shape), std::move(points), message.closed());
+    path->m_pointsWereRead = true;
+    return path;
 }
 
 wire::Graphics_Path QZGraphicPath::protoData() const

@@ -19,13 +19,17 @@ namespace qz {
 /// All that a change of shape replaces.
 struct QZGraphicPath::ShapeState
 {
+    /// Goes back as it is; or, `inPlace`, its parameters go back into the path's own shape of the same kind, by which
+    /// earlier undo steps know the path.
     std::shared_ptr<QZShape> shape;
-    QRectF frame;
+    /// None where the frame is the owner's to put back.
+    std::optional<QRectF> frame;
     bool isClosed;
     QZBezierPointList points;
     /// The refit of a path that becomes free rewrites these very points.
     Outline geometry;
     std::shared_ptr<PathHistory> history;
+    bool inPlace = false;
 };
 
 QZGraphicPath::QZGraphicPath(std::shared_ptr<QZShape> shape, QZBezierPointList pathPoints, bool isClosed,
@@ -64,7 +68,10 @@ std::shared_ptr<QZGraphicPath> QZGraphicPath::copy() const
 void QZGraphicPath::setOwner(QZGraphicPathParent *owner)
 {
     m_owner = owner;
-    updateShapeForBoundsChange();
+    if (!std::exchange(m_pointsWereRead, false))
+        updateShapeForBoundsChange();
+    else if (QZShapeExtended *shape = extendedShape())
+        shape->adoptFrame(frame());
 }
 
 UndoManager *QZGraphicPath::undoManager() const
@@ -126,42 +133,58 @@ QZShapeExtended *QZGraphicPath::extendedShape() const
     return dynamic_cast<QZShapeExtended *>(m_shape.get());
 }
 
-void QZGraphicPath::recordShapeState()
+void QZGraphicPath::recordShapeState(bool inPlace, bool withFrame)
 {
     finishPointDrag();
+    // A shape that is replaced is kept itself, for the steps before that know it. One that is changed in place is
+    // kept as a copy.
+    std::shared_ptr<QZShape> shape = inPlace ? m_shape->copy() : m_shape;
     // Earlier steps play only after this state is back, frame and all, so later refits must not carry their places.
+    std::shared_ptr<PathHistory> history =
+        withFrame ? std::exchange(m_history, std::make_shared<PathHistory>()) : m_history;
     recordUndo(this, &QZGraphicPath::restoreShapeState,
-               ShapeState{m_shape ? m_shape->copy() : nullptr, frame(), m_isClosed, m_points, outlines().outline(),
-                          std::exchange(m_history, std::make_shared<PathHistory>())});
+               ShapeState{std::move(shape), withFrame ? std::optional(frame()) : std::nullopt, m_isClosed, m_points,
+                          outlines().outline(), std::move(history), inPlace});
 }
 
 void QZGraphicPath::restoreShapeState(const ShapeState &state)
 {
-    recordShapeState();
-    m_shape = state.shape;
+    const bool inPlace = state.inPlace && m_shape && state.shape && m_shape->type() == state.shape->type();
+    recordShapeState(inPlace, state.frame.has_value());
+    if (inPlace)
+        m_shape->assign(*state.shape);
+    else
+        m_shape = state.inPlace && state.shape ? state.shape->copy() : state.shape;
     m_history = state.history;
-    setFrame(state.frame);
+    if (state.frame)
+        setFrame(*state.frame);
+    putBackPoints(state);
+    // Points made again for a frame go back under the name of the change of the frame.
+    if (state.frame)
+        nameShapeChange();
+    Q_EMIT shapeChanged();
+}
+
+void QZGraphicPath::putBackPoints(const ShapeState &state)
+{
     for (qsizetype i = 0; i < state.points.size(); ++i)
         state.points[i]->setGeometry(state.geometry[i]);
     setAll(state.points);
     storeIsClosed(state.isClosed);
-    nameShapeChange();
-    Q_EMIT shapeChanged();
 }
 
 std::shared_ptr<const QZGraphicPath::ShapeState> QZGraphicPath::shapeDragState() const
 {
     return std::make_shared<const ShapeState>(
-        ShapeState{m_shape->copy(), frame(), m_isClosed, m_points, outlines().outline(), nullptr});
+        ShapeState{m_shape->copy(), frame(), m_isClosed, m_points, outlines().outline(), nullptr, true});
 }
 
 void QZGraphicPath::undoShapeDrag(const std::shared_ptr<const ShapeState> &start)
 {
     if (!start)
         return;
+    // The start stays as it is, for an end of the drag that is registered again.
     ShapeState state = *start;
-    // The start keeps its own copy, for an end of the drag that is registered again.
-    state.shape = start->shape->copy();
     state.history = m_history;
     restoreShapeState(state);
 }
@@ -307,8 +330,11 @@ QTransform QZGraphicPath::rotationTransformForBounds(const QRectF &rect) const
 void QZGraphicPath::updateShapeForBoundsChange()
 {
     QZShapeExtended *shape = extendedShape();
-    if (shape && shape->needToUpdatePointsForBoundsChange())
-        setAll(shape->points(frame()));
+    if (!shape || !shape->needToUpdatePointsForBoundsChange(frame()))
+        return;
+    // The owner puts its frame back itself, before or after this step, which must not make the points again.
+    recordShapeState(true, false);
+    setAll(shape->points(frame()));
 }
 
 void QZGraphicPath::updateBounds()
@@ -365,12 +391,9 @@ void QZGraphicPath::popoverParameterChanged(const EaselElementParameter &paramet
         m_parameterStart = ParameterStart{shapeDragState(), parameter.key, found->value, 0};
     }
     if (continues && parameter.value == m_parameterStart->value) {
-        const ShapeState &start = *m_parameterStart->state;
-        m_shape = start.shape->copy();
-        for (qsizetype i = 0; i < start.points.size(); ++i)
-            start.points[i]->setGeometry(start.geometry[i]);
-        setAll(start.points);
-        storeIsClosed(start.isClosed);
+        // In place, for the undo steps that know this shape.
+        shape->assign(*m_parameterStart->state->shape);
+        putBackPoints(*m_parameterStart->state);
         Q_EMIT shapeChanged();
     } else if (shape->popoverParameterChanged(parameter)) {
         setAll(shape->points(frame()));

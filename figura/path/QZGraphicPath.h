@@ -46,7 +46,7 @@ public:
     explicit QZGraphicPath(QZShapeType type, QZGraphicPathParent *owner = nullptr);
     ~QZGraphicPath() override;
 
-    /// The stored points are taken as they are, not generated again.
+    /// The stored points are taken as they are, not generated again, also when an owner takes the path.
     static std::shared_ptr<QZGraphicPath> fromProtoData(const wire::Graphics_Path &message);
     virtual wire::Graphics_Path protoData() const;
 
@@ -101,7 +101,8 @@ public:
     /// Changes when the outline in unit coordinates does, and only then. No two paths share a revision.
     quint64 revision() const;
 
-    /// Makes the points again if the shape depends on the frame's proportions.
+    /// Makes the points again if the shape depends on the frame's proportions and these have changed, and registers
+    /// the undo that puts back the points that were there.
     virtual void updateShapeForBoundsChange();
 
     /// The owner's frame before a change. Set it before calling either of the two functions below.
@@ -181,9 +182,12 @@ private:
     QZShapeExtended *extendedShape() const;
     void changePoints(const ListChange &change, const std::function<void()> &mutate);
     void storeIsClosed(bool closed);
-    void recordShapeState();
+    /// `inPlace` keeps a copy of the shape, to be put back into it; otherwise the shape itself, to be put back as the
+    /// path's. Without `withFrame` the frame is left to the owner.
+    void recordShapeState(bool inPlace = false, bool withFrame = true);
     void nameShapeChange();
     void restoreShapeState(const ShapeState &state);
+    void putBackPoints(const ShapeState &state);
     void applyRefit(const Refit &refit);
 
     void refitAfter(const std::function<void()> &edit);
@@ -225,6 +229,8 @@ private:
     bool m_isClosed;
     QRectF m_originalBounds;
     std::shared_ptr<PathHistory> m_history;
+    /// Until an owner takes the path, whose frame the stored points are then taken to be made for.
+    bool m_pointsWereRead = false;
 
     std::shared_ptr<PointDrag> m_pointDrag;
     std::shared_ptr<const ExactState> m_pointDragStart;

@@ -6,7 +6,7 @@
 
 namespace qz {
 
-/// Gives a generator of the catalogue its type() and copy().
+/// Gives a generator of the catalogue its type(), copy() and assign().
 template<typename Shape, QZShapeType shapeType, typename Interface = QZShape>
 class CatalogueShape : public Interface
 {
@@ -15,6 +15,13 @@ public:
     std::shared_ptr<QZShape> copy() const override
     {
         return std::make_shared<Shape>(static_cast<const Shape &>(*this));
+    }
+    bool assign(const QZShape &other) override
+    {
+        const auto *same = dynamic_cast<const Shape *>(&other);
+        if (same)
+            static_cast<Shape &>(*this) = *same;
+        return same;
     }
 };
 

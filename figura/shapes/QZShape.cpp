@@ -14,10 +14,12 @@ std::optional<QString> QZShape::popoverText(const QRectF &, const QString &) con
     return std::nullopt;
 }
 
-bool QZShapeExtended::needToUpdatePointsForBoundsChange() const
+bool QZShapeExtended::needToUpdatePointsForBoundsChange(const QRectF &) const
 {
     return false;
 }
+
+void QZShapeExtended::adoptFrame(const QRectF &) {}
 
 QList<QPointF> QZShapeExtended::controlPointLocations(const QZBezierPointList &) const
 {

@@ -30,14 +30,20 @@ public:
 
     /// A new generator with the same parameters.
     virtual std::shared_ptr<QZShape> copy() const = 0;
+    /// Takes the parameters of `other` if it is of the same kind, and is then what a copy of it would be; false, and
+    /// nothing changed, otherwise.
+    virtual bool assign(const QZShape &other) = 0;
 };
 
 /// A generator with handles of its own or with popover parameters. By default it has neither.
 class FIGURA_EXPORT QZShapeExtended : public QZShape
 {
 public:
-    /// Whether the outline depends on the frame's proportions.
-    virtual bool needToUpdatePointsForBoundsChange() const;
+    /// Whether the points have to be made again for `frame`, because the outline depends on the frame's proportions
+    /// and these are not the ones the points were made for.
+    virtual bool needToUpdatePointsForBoundsChange(const QRectF &frame) const;
+    /// Takes points that it did not make, such as those that were read, as made for `frame`.
+    virtual void adoptFrame(const QRectF &frame);
 
     /// The shape's handles in unit coordinates. A handle's position in the list is its index below.
     virtual QList<QPointF> controlPointLocations(const QZBezierPointList &pathPoints) const;

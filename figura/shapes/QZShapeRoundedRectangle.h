@@ -17,7 +17,8 @@ public:
     QZBezierPointList points(const QRectF &frame) override;
     std::optional<QString> popoverText(const QRectF &frame, const QString &unitLabel) const override;
 
-    bool needToUpdatePointsForBoundsChange() const override { return true; }
+    bool needToUpdatePointsForBoundsChange(const QRectF &frame) const override;
+    void adoptFrame(const QRectF &frame) override;
     QList<QPointF> controlPointLocations(const QZBezierPointList &pathPoints) const override;
     std::optional<QString> popoverTextForControlPointChange(int index) const override;
     /// Measures `location` against the frame that the points were last made for.
@@ -25,8 +26,8 @@ public:
 
 private:
     double m_roundness = 0.2;
-    /// Width over height; 1 until there has been a frame.
-    double m_recentRatio = 1.0;
+    /// Width over height of the frame that the points were made for; none until there has been a frame.
+    std::optional<double> m_recentRatio;
 };
 
 } // namespace qz

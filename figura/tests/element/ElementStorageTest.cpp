@@ -1,5 +1,6 @@
 #include <figura/shapes/QZShape.h>
 #include <figura/tests/element/ElementFixture.h>
+#include <outside/wireform/Conversions.h>
 #include <outside/wireform/ProtobufSerializableError.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/Rect.h>
@@ -199,6 +200,24 @@ TEST_F(ElementStorage, ReadersNeitherClampNorFillInDefaults)
     const auto fill = QZGraphicElement::fromProtoData(message)->fill();
     EXPECT_EQ(fill->type(), QZGraphicFillType::none);
     EXPECT_FALSE(fill->colorData());
+}
+
+/// Points that the shape would not make, in a frame of other proportions than the one they were made for.
+TEST_F(ElementStorage, EveryShapeKeepsTheStoredPoints)
+{
+    for (const QZShapeType type : allShapeTypes) {
+        if (type == QZShapeType::custom)
+            continue;
+        SCOPED_TRACE(int(type));
+        Message message = QZGraphicElement::create(type, {10, 20, 300, 100}, this)->protoData();
+        *message.mutable_bounds() = wire::toProto(QRectF(10, 20, 120, 200));
+        ASSERT_GE(message.path().points_size(), 3);
+        message.mutable_path()->mutable_points(2)->mutable_point()->set_y(0.1234);
+        const ElementPtr read = QZGraphicElement::fromProtoData(message);
+        EXPECT_EQ(read->protoData().SerializeAsString(), message.SerializeAsString());
+        read->setOwner(this);
+        EXPECT_EQ(read->protoData().SerializeAsString(), message.SerializeAsString());
+    }
 }
 
 TEST_F(ElementStorage, TheRefusalOfALargePayloadNamesThePropertyAndItsValueAlone)

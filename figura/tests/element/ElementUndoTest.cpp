@@ -170,5 +170,80 @@ TEST_F(ElementUndo, SettingAShapesParameterBackGivesBackTheMessageThatWasRead)
     }
 }
 
+/// As the canvas does it: the undo sets the value back, and registers the redo that sets it again.
+void changeParameter(QZGraphicElement &target, const QString &key, int from, int to)
+{
+    target.popoverParameterChanged({.key = key, .value = to});
+    target.undoManager()->registerUndo(
+        &target, [key, from, to](QZGraphicElement &element) { changeParameter(element, key, to, from); });
+}
+
+void changeFirstParameter(QZGraphicElement &target)
+{
+    const EaselElementParameter parameter = target.popoverParameters().front();
+    changeParameter(target, parameter.key, parameter.value, parameter.value + 1);
+}
+
+/// Edits one after another, each in an undo step of its own: undoing them all must give back the message that was read,
+/// byte for byte, and redoing them all the message that the edits made. An undo that puts back a copy of what an
+/// earlier step knows by identity leaves that step's undo inexact.
+TEST_F(ElementUndo, UndoingASequenceOfEditsGivesBackTheMessageThatWasRead)
+{
+    Message star = QZGraphicElement::create(QZShapeType::star, {80, 60, 160, 140}, this)->protoData();
+    star.mutable_path()->mutable_shape()->mutable_star()->set_inner_radius(1e308);
+    Message rounded = QZGraphicElement::create(QZShapeType::roundedRectangle, {80, 60, 160, 140}, this)->protoData();
+    rounded.mutable_path()->mutable_points(2)->mutable_point()->set_y(0.1234);
+    const Message plainRounded =
+        QZGraphicElement::create(QZShapeType::roundedRectangle, {80, 60, 160, 140}, this)->protoData();
+    const Message polygon = QZGraphicElement::create(QZShapeType::polygon, {80, 60, 160, 140}, this)->protoData();
+
+    using Edit = std::function<void(QZGraphicElement &)>;
+    const Edit drag = [](QZGraphicElement &e) { dragFirst(e); };
+    const Edit close = [](QZGraphicElement &e) { e.closePath(); };
+    const Edit parameter = changeFirstParameter;
+    const Edit widen = [](QZGraphicElement &e) { e.setBoundsSizeWidth(333.3); };
+    const Edit move = [](QZGraphicElement &e) { e.setBoundsOriginX(-13.3); };
+    const struct
+    {
+        const char *what;
+        const Message &message;
+        std::vector<Edit> edits;
+    } cases[] = {
+        {"a star's count, then its handle", star, {parameter, drag}},
+        {"a star's handle, then its count", star, {drag, parameter}},
+        {"a star closed, then its handle", star, {close, drag}},
+        {"a star's count, then closed, then its handle", star, {parameter, close, drag}},
+        {"a star closed, then made a polygon",
+         star,
+         {close, [](QZGraphicElement &e) { e.path()->setShapeType(QZShapeType::polygon); }}},
+        {"a polygon's count, then closed", polygon, {parameter, close, parameter}},
+        {"a rounded rectangle moved", rounded, {move}},
+        {"a rounded rectangle widened", rounded, {widen}},
+        {"a rounded rectangle closed, then widened", plainRounded, {close, widen}},
+        {"a rounded rectangle's handle, then widened", rounded, {drag, widen, drag}},
+    };
+    for (const auto &[what, message, edits] : cases) {
+        SCOPED_TRACE(what);
+        const ElementPtr target = QZGraphicElement::fromProtoData(message);
+        target->setOwner(this);
+        history.removeAllActions();
+        const std::string before = target->protoData().SerializeAsString();
+        for (const Edit &edit : edits) {
+            edit(*target);
+            settle();
+        }
+        const std::string after = target->protoData().SerializeAsString();
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < edits.size(); ++i)
+                history.undo();
+            EXPECT_FALSE(history.canUndo());
+            EXPECT_EQ(target->protoData().SerializeAsString(), before) << "undo " << round;
+            for (std::size_t i = 0; i < edits.size(); ++i)
+                history.redo();
+            EXPECT_EQ(target->protoData().SerializeAsString(), after) << "redo " << round;
+        }
+    }
+}
+
 } // namespace
 } // namespace qz::test
