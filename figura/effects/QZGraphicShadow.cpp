@@ -84,12 +84,11 @@ void QZGraphicShadow::setEnabled(bool enabled)
 
 void QZGraphicShadow::store(double Values::*field, void (QZGraphicShadow::*changed)(), double value, double inRange)
 {
-    // A value that is not finite is left unstored.
+    // A value that is not finite is left unstored. One brought into range is undone too: what it replaces may have
+    // been read from beyond the range.
     if (!std::isfinite(value))
         return;
-    const double oldValue = std::exchange(m_values.*field, inRange);
-    if (value == inRange)
-        recordUndo(this, &QZGraphicShadow::restore, StoredNumber{field, changed, oldValue});
+    recordUndo(this, &QZGraphicShadow::restore, StoredNumber{field, changed, std::exchange(m_values.*field, inRange)});
 }
 
 void QZGraphicShadow::restore(const StoredNumber &stored)

@@ -28,7 +28,7 @@ FIGURA_EXPORT QZGraphicShadowType fromProtoData(wire::Graphics_Shadow_TypeEnum t
 
 /// The drop shadow of an element or of its text.
 ///
-/// Setters register an undo step without a name. A value out of range is brought into range and registers none. Undo
+/// Setters register an undo step without a name, also for a value out of range, which is brought into range. Undo
 /// puts back the value as it was stored, in range or not.
 class FIGURA_EXPORT QZGraphicShadow : public QObject, public virtual Trackable
 {

@@ -89,9 +89,11 @@ TEST_F(ElementEditing, EachEditOfALoadedElementIsOneNamedStep)
     }
 }
 
-TEST_F(ElementEditing, ValuesOutOfRangeAreCorrectedAndOnlyTheFeatherRegistersThat)
+TEST_F(ElementEditing, ValuesOutOfRangeAreCorrectedAndUndoable)
 {
     QZGraphicShadow &shadow = *element->shadow();
+    const auto values = [&] { return std::tuple(shadow.angle(), shadow.offset(), shadow.radius(), shadow.opacity()); };
+    const auto before = values();
     shadow.setAngle(-30);
     EXPECT_EQ(shadow.angle(), 330);
     shadow.setAngle(370);
@@ -100,6 +102,13 @@ TEST_F(ElementEditing, ValuesOutOfRangeAreCorrectedAndOnlyTheFeatherRegistersTha
     shadow.setRadius(-1);
     shadow.setOpacity(1.5);
     EXPECT_EQ(std::tuple(shadow.offset(), shadow.radius(), shadow.opacity()), std::tuple(0, 0, 1));
+    settle();
+    history.undo();
+    EXPECT_EQ(values(), before);
+    history.redo();
+    EXPECT_EQ(values(), std::tuple(10, 0, 0, 1));
+    history.removeAllActions();
+
     for (const double beyond : {qQNaN(), qInf(), -qInf()}) {
         shadow.setAngle(beyond);
         shadow.setOffset(beyond);

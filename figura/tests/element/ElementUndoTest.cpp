@@ -82,6 +82,11 @@ TEST_F(ElementUndo, UndoGivesBackTheMessageThatWasRead)
         {"a shadow's radius", effects, [](QZGraphicElement &e) { e.shadow()->setRadius(3); }},
         {"a shadow's angle", effects, [](QZGraphicElement &e) { e.shadow()->setAngle(45); }},
         {"a shadow's opacity", effects, [](QZGraphicElement &e) { e.shadow()->setOpacity(0.5); }},
+        {"a shadow's offset below its range", effects, [](QZGraphicElement &e) { e.shadow()->setOffset(-5); }},
+        {"a shadow's radius below its range", effects, [](QZGraphicElement &e) { e.shadow()->setRadius(-2); }},
+        {"a shadow's angle beyond its range", effects, [](QZGraphicElement &e) { e.shadow()->setAngle(500); }},
+        {"a shadow's opacity beyond its range", effects, [](QZGraphicElement &e) { e.shadow()->setOpacity(1.5); }},
+        {"a feather's radius beyond its range", effects, [](QZGraphicElement &e) { e.feather()->setRadius(7); }},
         {"a point dragged", pen, [](QZGraphicElement &e) { dragFirst(e); }},
         {"a handle dragged", pen,
          [](QZGraphicElement &e) {
