@@ -1,10 +1,10 @@
 #include <outside/stillframe/StillFrame.h>
+#include <outside/wireform/Conversions.h>
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStringDecoder>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -221,15 +221,6 @@ Frame decodeFrame(AVFormatContext *container, double seconds, QSize size)
         avcodec_flush_buffers(decoder.get());
     }
     return shown;
-}
-
-/// A tag's text, every character kept: QString::fromUtf8() takes a byte-order mark at the start for a mark of the
-/// encoding and drops it, where in a tag it is a character like any other, which a name read back must keep.
-QString tagText(const char *text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(text));
 }
 
 /// Null if there is none. A song's cover picture is no picture stream.
@@ -586,8 +577,9 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
     }
     // Ogg keeps its tags with the stream.
     for (const AVDictionary *tags : {audio ? audio->metadata : nullptr, container->metadata}) {
+        // Every character kept, a byte-order mark at the start too, as in a message's text.
         if (const AVDictionaryEntry *artist = av_dict_get(tags, "artist", nullptr, 0))
-            facts.artist = tagText(artist->value);
+            facts.artist = wire::fromProtoText(artist->value);
     }
     if (video) {
         facts.frameSize = {video->codecpar->width, video->codecpar->height};
