@@ -352,16 +352,19 @@ bool tellsTimeAfterAJump(const AVFormatContext &container)
 }
 
 /// The end that packets reaching as far as `last` show, for a header that states `stated`: the header is right where
-/// they reach its end, give or take the last packet's span.
-int64_t endWithin(const PacketReach &last, int64_t stated)
+/// they reach its end, give or take the last packet's span. A `guessed` duration, which the header does not state but
+/// the reader reckons from the file's size, is never right: the packets tell.
+int64_t endWithin(const PacketReach &last, int64_t stated, bool guessed)
 {
+    if (guessed)
+        return *last.end;
     return *last.end + std::max(last.longestPacket, endSlack) >= stated ? stated : std::min(*last.end, stated);
 }
 
 /// Where the data ends, from the packets in the last bytes of the file: a file cut short ends with what was left of
 /// its data, and a whole one with its last packets and perhaps an index. None where the container cannot jump by bytes
 /// or the last `largestTailBytes` hold no packet of the main streams, and where the header states no duration.
-std::optional<int64_t> dataEndFromTail(const QString &path, Streams streams, int64_t stated)
+std::optional<int64_t> dataEndFromTail(const QString &path, Streams streams, int64_t stated, bool guessed)
 {
     if (stated <= 0)
         return std::nullopt;
@@ -386,14 +389,14 @@ std::optional<int64_t> dataEndFromTail(const QString &path, Streams streams, int
             return std::nullopt;
         const std::optional<PacketReach> last = reachOfPackets(*container, same, std::nullopt);
         if (last && last->end && !budget.isSpent())
-            return endWithin(*last, stated);
+            return endWithin(*last, stated, guessed);
         if (tail >= size || tail >= largestTailBytes)
             return std::nullopt;
     }
 }
 
 /// dataEnd() without a bound on what it reads.
-std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams, int64_t stated)
+std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams, int64_t stated, bool guessed)
 {
     const AVStream *seeking = nullptr;
     for (const AVStream *stream : streams)
@@ -405,7 +408,7 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams
     const int64_t nearEnd = std::max<int64_t>(0, stated - AV_TIME_BASE);
     if (const std::optional<PacketReach> last = reachFrom(container, *seeking, streams, nearEnd, false);
         last && last->end >= nearEnd)
-        return endWithin(*last, stated);
+        return endWithin(*last, stated, guessed);
 
     // The data ends before the last second: halve the span in which it ends, then read to the end from where it
     // still held packets.
@@ -417,7 +420,7 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams
         (reach && reach->end >= middle ? held : gone) = middle;
     }
     const std::optional<PacketReach> last = reachFrom(container, *seeking, streams, held, false);
-    return last && last->end ? std::min(*last->end, stated) : 0;
+    return last && last->end ? endWithin(*last, stated, guessed) : 0;
 }
 
 /// Where the data of the main streams really ends, in AV_TIME_BASE units, for a header that states `stated`: a file
@@ -426,21 +429,27 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams
 /// A container without an index finds a time by reading every packet before it, as does one whose index was at the end
 /// of what was cut off: where its packets state their times, those in the last bytes of the file tell where its data
 /// ends. None where the container cannot seek, and where neither way finds the end within what it may read, which
-/// leaves the header's word.
-std::optional<int64_t> dataEnd(AVFormatContext &container, const QString &path, Streams streams, int64_t stated)
+/// leaves the header's word; `beyondReach` tells the latter.
+std::optional<int64_t> dataEnd(AVFormatContext &container, const QString &path, Streams streams, int64_t stated,
+                               bool guessed, bool &beyondReach)
 {
+    beyondReach = false;
     const bool hasIndex = std::ranges::any_of(
         streams, [](const AVStream *stream) { return stream && avformat_index_get_entries_count(stream) > 0; });
     if (tellsTimeAfterAJump(container) && !hasIndex)
-        return dataEndFromTail(path, streams, stated);
+        return dataEndFromTail(path, streams, stated, guessed);
     std::optional<int64_t> end;
     {
         const ReadBudget budget(container, endSearchBytes);
-        end = dataEndWithin(container, streams, stated);
-        if (budget.isSpent())
+        end = dataEndWithin(container, streams, stated, guessed);
+        beyondReach = budget.isSpent();
+        if (beyondReach)
             end.reset();
     }
-    return end || !tellsTimeAfterAJump(container) ? end : dataEndFromTail(path, streams, stated);
+    if (!end && tellsTimeAfterAJump(container))
+        end = dataEndFromTail(path, streams, stated, guessed);
+    beyondReach = beyondReach && !end;
+    return end;
 }
 
 /// Whether the header states every fact of the main streams, so that no packet need be read.
@@ -589,8 +598,15 @@ std::optional<RecordingFacts> recordingFacts(const QUrl &url)
         facts.channelCount = audio->codecpar->ch_layout.nb_channels;
     // Last, since it moves through the file.
     const int64_t stated = std::max<int64_t>(0, durationOf(*container, {video, audio}));
+    const bool guessed = container->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
     const std::array<const AVStream *, 2> main{video, audio};
-    facts.duration = double(dataEnd(*container, url.toLocalFile(), main, stated).value_or(stated)) / AV_TIME_BASE;
+    bool beyondReach = false;
+    const std::optional<int64_t> end = dataEnd(*container, url.toLocalFile(), main, stated, guessed, beyondReach);
+    // Where the header states no duration, and the packets' end lies beyond what may be read to find it, as in a file
+    // whose index was cut off with its end, nothing tells how long it lasts: it counts as damaged.
+    if (guessed && beyondReach)
+        return std::nullopt;
+    facts.duration = double(end.value_or(stated)) / AV_TIME_BASE;
     return facts;
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <array>
+
 namespace qz {
 namespace {
 
@@ -166,34 +168,56 @@ std::optional<qint64> bytesReadSoFar()
     return std::nullopt;
 }
 
-TEST(RecordingFacts, ALargeRecordingCutWithItsIndexLastsAsLongAsItsDataAndIsReadLittle)
+TEST(RecordingFacts, ALargeRecordingCutWithItsIndexLastsAsLongAsItsDataOrIsDamagedAndIsReadLittle)
 {
     QTemporaryDir folder;
-    // Plain samples in Matroska, which writes its index last: as large as a long film of small frames, and past what a
-    // search by times may read.
+    // Plain samples, as large as a long film of small frames, and past what a search by times may read. Each of these
+    // containers writes its index last. A Matroska file tells the times of its last packets, where an AVI one does not,
+    // and a MOV file cut without its index is no recording at all.
     constexpr double seconds = 200;
-    const QString whole = folder.filePath("long.mkv");
-    ASSERT_TRUE(test::written::sound(whole, AV_CODEC_ID_PCM_S32LE, seconds));
-    const qint64 size = QFileInfo(whole).size();
-    for (const double fraction : {1.0, 0.9, 0.5}) {
-        SCOPED_TRACE(fraction);
-        const QString path = folder.filePath(QString::number(fraction) + " long.mkv");
-        ASSERT_TRUE(QFile::copy(whole, path));
-        ASSERT_TRUE(QFile::resize(path, qint64(size * fraction)));
-        if (fraction == 0.9) {
-            ASSERT_GT(QFileInfo(path).size(), 64 << 20);
-        }
+    enum Expected { measured, damaged, none };
+    const struct
+    {
+        const char *name;
+        std::array<Expected, 3> atFractions; ///< Whole, and cut to 0.9 and to 0.5.
+        /// An AVI file without its index gives the times of its packets only when they are read from its start.
+        qint64 mostRead;
+    } cases[] = {
+        {"long.mkv", {measured, measured, measured}, 8 << 20},
+        {"long.avi", {measured, damaged, measured}, (64 + 8) << 20},
+        {"long.mov", {measured, none, none}, 8 << 20},
+    };
+    for (const auto &[name, atFractions, mostRead] : cases) {
+        const QString whole = folder.filePath(name);
+        ASSERT_TRUE(test::written::sound(whole, AV_CODEC_ID_PCM_S32LE, seconds)) << name;
+        const qint64 size = QFileInfo(whole).size();
+        const double fractions[] = {1.0, 0.9, 0.5};
+        for (int i = 0; i < 3; ++i) {
+            const double fraction = fractions[i];
+            SCOPED_TRACE(name + std::string(" at ") + std::to_string(fraction));
+            const QString path = folder.filePath(QString::number(fraction) + " " + name);
+            ASSERT_TRUE(QFile::copy(whole, path));
+            ASSERT_TRUE(QFile::resize(path, qint64(size * fraction)));
+            if (fraction == 0.9) {
+                ASSERT_GT(QFileInfo(path).size(), 64 << 20);
+            }
 
-        const std::optional<qint64> before = bytesReadSoFar();
-        const std::optional<RecordingFacts> facts = recordingFacts(QUrl::fromLocalFile(path));
-        const std::optional<qint64> after = bytesReadSoFar();
-        ASSERT_TRUE(facts);
-        EXPECT_NEAR(facts->duration, lastPacketEnd(path), 0.05);
-        EXPECT_NEAR(facts->duration, seconds * fraction, 0.5);
-        if (before && after) {
-            EXPECT_LT(*after - *before, 8 << 20);
+            const std::optional<qint64> before = bytesReadSoFar();
+            const std::optional<RecordingFacts> facts = recordingFacts(QUrl::fromLocalFile(path));
+            const std::optional<qint64> after = bytesReadSoFar();
+            if (atFractions[i] == measured) {
+                ASSERT_TRUE(facts);
+                EXPECT_NEAR(facts->duration, lastPacketEnd(path), 0.05);
+                EXPECT_NEAR(facts->duration, seconds * fraction, 0.5);
+            } else {
+                EXPECT_FALSE(facts && facts->duration > 0);
+            }
+            if (before && after) {
+                EXPECT_LT(*after - *before, mostRead);
+            }
+            QFile::remove(path);
         }
-        QFile::remove(path);
+        QFile::remove(whole);
     }
 }
 
