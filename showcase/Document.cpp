@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
 #include <limits>
 
 namespace qz::showcase {
@@ -16,10 +19,8 @@ namespace {
 constexpr char signature[] = "QZSHOW1\n";
 constexpr auto digestAlgorithm = QCryptographicHash::Sha256;
 
-QByteArray digestOf(const QByteArray &payload)
-{
-    return QCryptographicHash::hash(payload, digestAlgorithm);
-}
+/// What the streams below read or write at a time.
+constexpr int blockSize = 1 << 16;
 
 /// The most bytes that a message can be parsed from.
 constexpr qint64 largestPayload = std::numeric_limits<int>::max();
@@ -76,15 +77,88 @@ bool fieldsFillTheRest(QFileDevice &file)
 }
 
 /// Writes all of `bytes`; a write that the system cuts short fails, with its reason, on the next that it refuses.
-bool writeWhole(QIODevice &file, const QByteArray &bytes)
+bool writeWhole(QIODevice &file, QByteArrayView bytes)
 {
     for (qint64 written = 0; written < bytes.size();) {
-        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
+        const qint64 part = file.write(bytes.data() + written, bytes.size() - written);
         if (part <= 0)
             return false;
         written += part;
     }
     return true;
+}
+
+/// The rest of a file, block by block, hashed as it is read: a message is parsed from it without a copy of the file.
+class HashingFileInput : public google::protobuf::io::CopyingInputStream
+{
+public:
+    explicit HashingFileInput(QIODevice &file)
+        : m_file(file)
+    {}
+
+    int Read(void *buffer, int size) override
+    {
+        const qint64 read = m_file.read(static_cast<char *>(buffer), size);
+        if (read < 0)
+            m_failed = true;
+        else
+            m_hash.addData(QByteArrayView(static_cast<const char *>(buffer), read));
+        m_read += std::max<qint64>(read, 0);
+        return int(read);
+    }
+
+    /// Of all that was read, provided that nothing failed.
+    std::optional<QByteArray> digest() const { return m_failed ? std::nullopt : std::optional(m_hash.result()); }
+    qint64 bytesRead() const { return m_read; }
+
+private:
+    QIODevice &m_file;
+    QCryptographicHash m_hash{digestAlgorithm};
+    qint64 m_read = 0;
+    bool m_failed = false;
+};
+
+/// Hashes what is written to it, and keeps nothing.
+class HashingOutput : public google::protobuf::io::CopyingOutputStream
+{
+public:
+    bool Write(const void *buffer, int size) override
+    {
+        m_hash.addData(QByteArrayView(static_cast<const char *>(buffer), size));
+        return true;
+    }
+    QByteArray digest() const { return m_hash.result(); }
+
+private:
+    QCryptographicHash m_hash{digestAlgorithm};
+};
+
+class FileOutput : public google::protobuf::io::CopyingOutputStream
+{
+public:
+    explicit FileOutput(QIODevice &file)
+        : m_file(file)
+    {}
+    bool Write(const void *buffer, int size) override
+    {
+        return writeWhole(m_file, QByteArrayView(static_cast<const char *>(buffer), size));
+    }
+
+private:
+    QIODevice &m_file;
+};
+
+/// The same bytes on every call for the same message.
+bool serialize(const google::protobuf::MessageLite &message, google::protobuf::io::CopyingOutputStream &output)
+{
+    google::protobuf::io::CopyingOutputStreamAdaptor adaptor(&output, blockSize);
+    {
+        google::protobuf::io::CodedOutputStream coded(&adaptor);
+        coded.SetSerializationDeterministic(true);
+        if (!message.SerializeToCodedStream(&coded))
+            return false;
+    }
+    return adaptor.Flush();
 }
 
 } // namespace
@@ -115,13 +189,16 @@ std::optional<QString> Document::open(const QString &path)
         || !fieldsFillTheRest(file) || !file.seek(start))
         return damaged;
 
-    // Read once into a buffer of its size, and parsed from there.
-    QByteArray payload(size, Qt::Uninitialized);
+    // Parsed as it is read, so that the document is held once, and checked before anything of it is used.
     stored::Document message;
-    if (file.read(payload.data(), size) != size || digest != digestOf(payload)
-        || !message.ParseFromArray(payload.constData(), int(size)))
+    HashingFileInput input(file);
+    {
+        google::protobuf::io::CopyingInputStreamAdaptor stream(&input, blockSize);
+        if (!message.ParseFromZeroCopyStream(&stream))
+            return damaged;
+    }
+    if (input.bytesRead() != size || input.digest() != digest)
         return damaged;
-    payload.clear();
 
     try {
         // What can fail comes first, and the calendar is replaced whole or not at all.
@@ -140,12 +217,16 @@ std::optional<QString> Document::save(const QString &path)
     stored::Document message;
     *message.mutable_slide() = toMessage(m_slide.contents());
     *message.mutable_calendar() = m_calendar.storedCalendar();
-    const QByteArray payload = QByteArray::fromStdString(message.SerializeAsString());
+    // The message is written twice, once to be hashed and once to the file, rather than held a second time as bytes.
+    HashingOutput hashing;
+    serialize(message, hashing);
 
     // Unbuffered, so that a write that the disk cuts short shows as one here rather than as a flush at commit.
     QSaveFile file(path);
+    FileOutput output(file);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !writeWhole(file, signature + digestOf(payload) + payload) || !file.commit())
+        || !writeWhole(file, QByteArrayView(signature, qstrlen(signature))) || !writeWhole(file, hashing.digest())
+        || !serialize(message, output) || !file.commit())
         return file.errorString();
     markSaved(path);
     return std::nullopt;

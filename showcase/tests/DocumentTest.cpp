@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -259,6 +260,66 @@ TEST_F(DocumentTest, WhatCannotBeADocumentIsRefusedBeforeItIsRead)
 
     write(path, sound);
     EXPECT_TRUE(window.openFile(path));
+}
+
+/// In kilobytes, from the system's account of this process: "VmRSS" what it holds now, "VmHWM" the most since the
+/// peak was last reset; none where the system does not say.
+std::optional<qint64> memoryFigure(QByteArrayView key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key) && line.sliced(key.size()).startsWith(':'))
+            return line.sliced(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return std::nullopt;
+}
+
+bool resetMemoryPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+/// A document of 96 MB whose bulk lies in fields that a later version may add, which are read but not used: opening it
+/// must not hold the file's bytes beside the message read from them.
+TEST_F(DocumentTest, OpeningALargeDocumentHoldsItAboutOnce)
+{
+    constexpr int parts = 96;
+    constexpr int partSize = 1 << 20;
+    {
+        std::string payload = message().SerializeAsString();
+        const std::string part(partSize, 'x');
+        for (int i = 0; i < parts; ++i) {
+            // Field 1000, delimited, of one megabyte.
+            payload += std::string("\xc2\x3e\x80\x80\x40", 5) + part;
+        }
+        const QByteArray bytes = QByteArray::fromStdString(payload);
+        write(path, "QZSHOW1\n" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + bytes);
+    }
+    if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
+        GTEST_SKIP() << "The system does not tell the memory that a process holds.";
+    const qint64 before = *memoryFigure("VmRSS");
+    EXPECT_TRUE(window.openFile(path));
+    const qint64 held = *memoryFigure("VmHWM") - before;
+    EXPECT_LT(held, qint64(parts) * partSize / 1024 * 3 / 2) << held << " kB";
+    EXPECT_GT(held, qint64(parts) * partSize / 1024 / 2) << "the peak was not measured";
+}
+
+/// A document of 64 MB, most of it an element's name: saving it must not hold its bytes beside the message made of it.
+TEST_F(DocumentTest, SavingALargeDocumentHoldsItAboutOnce)
+{
+    constexpr qint64 nameSize = 64 << 20;
+    element("Glow")->setName(QString(nameSize, u'x'));
+    if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
+        GTEST_SKIP() << "The system does not tell the memory that a process holds.";
+    const qint64 before = *memoryFigure("VmRSS");
+    EXPECT_TRUE(window.saveFile(path));
+    const qint64 held = *memoryFigure("VmHWM") - before;
+    // The message, and the name's bytes once more while the message is made.
+    EXPECT_LT(held, nameSize / 1024 * 5 / 2) << held << " kB";
+    EXPECT_GT(QFileInfo(path).size(), nameSize);
 }
 
 TEST_F(DocumentTest, AFolderIsRefusedInASentence)
