@@ -87,10 +87,6 @@ std::optional<QRectF> uprightRectangle(const QPainterPath &path)
     return path.controlPointRect();
 }
 
-/// Of every image that render() has made on this thread, since it started: a count for tests, which each thread that
-/// draws keeps apart, as several may draw at once.
-thread_local quint64 allRenderedPixels = 0;
-
 /// Makes a painter's coordinates those of its device's pixels.
 void resetToDevicePixels(QPainter &painter)
 {
@@ -740,7 +736,8 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
-    allRenderedPixels += quint64(area.width()) * quint64(area.height());
+    if (m_pixelCounter)
+        m_pixelCounter->add(quint64(area.width()) * quint64(area.height()));
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -751,6 +748,7 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
                                   * QTransform(1 / reduction, 0, 0, 1 / reduction, -area.x(), -area.y()));
         DrawingContext context(painter);
         context.m_isLayer = true;
+        context.m_pixelCounter = m_pixelCounter;
         paint(context);
     }
     return {std::move(image), QPointF(area.topLeft()) * reduction, reduction};
@@ -818,11 +816,6 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
 
     const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
     return {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
-}
-
-quint64 DrawingContext::renderedPixels()
-{
-    return allRenderedPixels;
 }
 
 void DrawingContext::composite(const DeviceImage &source, QPainter::CompositionMode mode)

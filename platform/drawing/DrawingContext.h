@@ -12,6 +12,7 @@
 namespace qz {
 
 class ImageCache;
+class RenderedPixelCounter;
 
 /// A painter with what QPainter lacks: layers, drop shadows and soft masks, all at the resolution of the device.
 ///
@@ -133,12 +134,12 @@ private:
     DeviceImage blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,
                         const Painting &paint) const;
     void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
-    static quint64 renderedPixels();
 
     QPainter &m_painter;
     QPainter::RenderHints m_addedHints;
     std::optional<Shadow> m_deviceShadow; ///< Offset and blur in device pixels.
     bool m_isLayer = false;
+    RenderedPixelCounter *m_pixelCounter = nullptr;
 };
 
 } // namespace qz

@@ -27,12 +27,13 @@ ElementPtr outline(QZGraphicElementParent *owner, const QRectF &frame, const QLi
 quint64 renderedPixels(QZGraphicElement &target, QImage &image, const QTransform &transform = {})
 {
     image.fill(Qt::transparent);
-    const quint64 before = DrawingInternals::renderedPixels();
+    RenderedPixelCounter counter;
     QPainter painter(&image);
     painter.setTransform(transform);
     DrawingContext context(painter);
+    DrawingInternals::setRenderedPixelCounter(context, &counter);
     target.draw(context, true, {});
-    return DrawingInternals::renderedPixels() - before;
+    return counter.pixels();
 }
 
 struct Spike

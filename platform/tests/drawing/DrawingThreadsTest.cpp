@@ -331,9 +331,10 @@ TEST(DrawingThreads, TwoThreadsOfTheApplicationDrawTheirOwnImagesAsOneDoes)
     const auto drawn = [](int seed, quint64 &layerPixels) {
         QImage image(screen, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        const quint64 before = DrawingInternals::renderedPixels();
+        RenderedPixelCounter counter;
         QPainter painter(&image);
         DrawingContext context(painter);
+        DrawingInternals::setRenderedPixelCounter(context, &counter);
         for (int i = 0; i < 20; ++i) {
             painter.setOpacity(i % 3 ? 1 : 0.6);
             context.setShadow({QPointF(4, 6), 5.0 + seed, QColor(0, 0, 0, 120)});
@@ -345,7 +346,7 @@ TEST(DrawingThreads, TwoThreadsOfTheApplicationDrawTheirOwnImagesAsOneDoes)
             context.strokePath(star(QPointF(480, 270), 260 - 5 * i, 60, 40), QColor(20, 60, 200, 100), 1 + seed);
         }
         painter.end();
-        layerPixels = DrawingInternals::renderedPixels() - before;
+        layerPixels = counter.pixels();
         return image;
     };
     quint64 firstAlone = 0, secondAlone = 0, first = 0, second = 0;
