@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QSize>
 
 #include <atomic>
 
@@ -15,8 +15,21 @@ public:
     quint64 reads() const { return m_reads; }
     void countRead() { ++m_reads; }
 
+    /// The size at which the decoder gave the last frame that a reader told of, before it was scaled; empty before
+    /// the first.
+    QSize lastDecodedSize() const
+    {
+        const quint64 packed = m_lastDecodedSize;
+        return {int(qint32(packed >> 32)), int(qint32(packed))};
+    }
+    void noteDecodedSize(QSize size)
+    {
+        m_lastDecodedSize = quint64(quint32(size.width())) << 32 | quint32(size.height());
+    }
+
 private:
     std::atomic<quint64> m_reads = 0;
+    std::atomic<quint64> m_lastDecodedSize = 0;
 };
 
 } // namespace qz

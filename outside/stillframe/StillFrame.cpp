@@ -55,7 +55,6 @@ using Owned = std::unique_ptr<T, Release<release>>;
 using Container = Owned<AVFormatContext, avformat_close_input>;
 using Frame = Owned<AVFrame, av_frame_free>;
 
-thread_local QSize decodedFrameSize;
 /// Past this count of bytes read from the file of a container that this thread works on, its reads are refused.
 thread_local int64_t readLimit = std::numeric_limits<int64_t>::max();
 
@@ -546,7 +545,7 @@ QImage filmIcon(QSize size)
     return icon;
 }
 
-QImage stillFrame(const QUrl &url, QSize size, double seconds)
+QImage stillFrame(const QUrl &url, QSize size, double seconds, QSize *decodedSize)
 {
     if (!isAllocatable(size) || !isLocalFile(url))
         return {};
@@ -554,13 +553,9 @@ QImage stillFrame(const QUrl &url, QSize size, double seconds)
     const Frame frame = container ? decodeFrame(container.get(), seconds, size) : Frame();
     if (!frame)
         return {};
-    decodedFrameSize = {frame->width, frame->height};
+    if (decodedSize)
+        *decodedSize = {frame->width, frame->height};
     return toImage(*frame, size);
-}
-
-QSize lastDecodedFrameSize()
-{
-    return decodedFrameSize;
 }
 
 QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon)

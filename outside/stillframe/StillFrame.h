@@ -15,11 +15,9 @@ namespace qz {
 /// more of it than `size` needs, so a small frame of a large video is quick.
 /// Null for a remote address, for a file that holds no decodable picture, and for a size that is empty or beyond
 /// QImageReader::allocationLimit(). A file that only points at other files, such as a playlist, is not followed.
-STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size, double seconds = 0);
-
-/// The size at which the decoder gave the last frame that stillFrame() read on this thread, before it was scaled to the
-/// size asked for; empty before the first. A decoder that can reduce gives less than the video's own size.
-STILLFRAME_EXPORT QSize lastDecodedFrameSize();
+/// `decodedSize`, where given, is set to the size at which the decoder gave the frame, before it was scaled, and left
+/// as it is where there is none: a decoder that can reduce gives less than the video's own size.
+STILLFRAME_EXPORT QImage stillFrame(const QUrl &url, QSize size, double seconds = 0, QSize *decodedSize = nullptr);
 
 /// stillFrame(), or with `fallbackToIcon` the film icon for a file that exists but gives no frame.
 STILLFRAME_EXPORT QImage imageWithPreviewOfFile(const QUrl &url, QSize size, bool fallbackToIcon);

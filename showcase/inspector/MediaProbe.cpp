@@ -70,9 +70,14 @@ QImage fitted(const QImage &picture)
 
 QImage FilmThumbnail::picture() const
 {
-    if (reads)
-        reads->countRead();
-    return stillFrame(url, decodedSize, seconds);
+    if (!reads)
+        return stillFrame(url, decodedSize, seconds);
+    reads->countRead();
+    QSize decoded;
+    QImage frame = stillFrame(url, decodedSize, seconds, &decoded);
+    if (!frame.isNull())
+        reads->noteDecodedSize(decoded);
+    return frame;
 }
 
 QImage FilmThumbnail::read() const

@@ -50,10 +50,12 @@ TEST(MediaProbe, AThumbnailDecodesNoMoreThanItShows)
     for (const auto &[url, smallest, largest] : cases) {
         SCOPED_TRACE(qPrintable(url.fileName()));
         const auto fill = probedFill(url);
+        const auto reads = std::make_shared<MediaReadCounter>();
+        fill->setReadCounter(reads);
         const QImage shown = thumbnailPicture(*fill);
         const bool isFrame = fill->type() == QZMediaFillType::video;
         EXPECT_EQ(shown.size(), isFrame ? QSize(480, 240) : shown.size());
-        const QSize decoded = isFrame ? lastDecodedFrameSize() : shown.size();
+        const QSize decoded = isFrame ? reads->lastDecodedSize() : shown.size();
         EXPECT_TRUE(decoded.width() >= smallest.width() && decoded.height() >= smallest.height()) << decoded.width();
         EXPECT_TRUE(decoded.width() <= largest.width() && decoded.height() <= largest.height()) << decoded.width();
         EXPECT_EQ(makeThumbnail(*fill).size(), QSize(480, 240));
