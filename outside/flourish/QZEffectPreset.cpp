@@ -1,3 +1,4 @@
+#include <outside/flourish/FlourishBundle.h>
 #include <outside/flourish/QZEffectPreset.h>
 
 namespace qz {
@@ -13,7 +14,7 @@ QZEffects copiesOf(QZEffects effects)
 } // namespace
 
 QZEffectPreset::QZEffectPreset(const QUuid &uuid, const QString &name, const QZEffects &effects)
-    : QZPreset(uuid, name)
+    : QZPreset(uuid, name, flourishBundle().text("QZ_UNTITLED_PRESET"))
     , m_effects(copiesOf(effects))
 {}
 

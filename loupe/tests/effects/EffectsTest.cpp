@@ -262,6 +262,26 @@ TEST_F(Transitions, AFavouriteIsKnownByOneLineOfItsName)
         ASSERT_TRUE(presets.empty());
     }
 
+    // Given back by a store with a name that shows nothing, a favourite is called as a new one of its transition is at
+    // first, and keeps that name.
+    const QListWidget *favorites = nullptr;
+    for (QListWidget *list : panel.findChildren<QListWidget *>()) {
+        if (list->accessibleName() == QZTransitionController::favoritesCategory())
+            favorites = list;
+    }
+    ASSERT_TRUE(favorites);
+    for (const QString &blank : {QString(), QString::fromUtf16(u"\u200B"), QString::fromUtf16(u"\n\u00A0\u202E")}) {
+        controller->transitionPresetController().append(
+            std::make_shared<QZTransitionPreset>(QUuid::createUuid(), blank, *make("Fade")));
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets.front()->name(), "Fade");
+        ASSERT_EQ(favorites->count(), 1);
+        EXPECT_EQ(favorites->item(0)->text(), "Fade");
+        presets.front()->setName(blank);
+        EXPECT_EQ(presets.front()->name(), "Fade");
+        controller->transitionPresetController().remove(presets.front());
+    }
+
     // A name that differs from a favourite's only in what is cleaned is that favourite's name.
     controller->transitionPresetController().append(
         std::make_shared<QZTransitionPreset>(QUuid::createUuid(), "Fade\nOut", *make("Fade")));
@@ -438,6 +458,15 @@ TEST_F(EffectsTab, APresetIsKnownByOneLineOfItsNameAndItsMenuStaysNarrow)
         store->presets = {std::make_shared<QZEffectPreset>(QUuid::createUuid(), typed, item->effects())};
         EXPECT_EQ(store->presets.back()->name(), known);
         EXPECT_TRUE(menuShows(known));
+        store->presets.clear();
+    }
+
+    // Given back by a store with a name that shows nothing, a preset is still there to be chosen and removed.
+    for (const QString &blank : {QString(), QString::fromUtf16(u"\u200B"), QString::fromUtf16(u"\t\u3000\uFEFF")}) {
+        store->presets = {std::make_shared<QZEffectPreset>(QUuid::createUuid(), blank, item->effects())};
+        EXPECT_TRUE(menuShows("Untitled"));
+        chooseEntry("Untitled");
+        EXPECT_EQ(popUp->buttonTitle(), "Untitled");
         store->presets.clear();
     }
 
