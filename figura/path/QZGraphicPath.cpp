@@ -13,6 +13,7 @@
 #include <platform/controls/Formatter.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace qz {
 
@@ -22,8 +23,7 @@ struct QZGraphicPath::ShapeState
     /// Goes back as it is; or, `inPlace`, its parameters go back into the path's own shape of the same kind, by which
     /// earlier undo steps know the path.
     std::shared_ptr<QZShape> shape;
-    /// None where the frame is the owner's to put back.
-    std::optional<QRectF> frame;
+    QRectF frame;
     bool isClosed;
     QZBezierPointList points;
     /// The refit of a path that becomes free rewrites these very points.
@@ -31,6 +31,35 @@ struct QZGraphicPath::ShapeState
     std::shared_ptr<PathHistory> history;
     bool inPlace = false;
 };
+
+/// The points that a path was read with, which its shape need not make, and what the shape makes for the same
+/// proportions and parameters.
+struct QZGraphicPath::ReadPoints
+{
+    QZBezierPointList points;
+    Outline geometry;
+    /// With each point's curvedness.
+    std::vector<std::pair<BezierGeometry, bool>> made;
+};
+
+namespace {
+
+bool sameBits(QPointF a, QPointF b)
+{
+    return std::bit_cast<quint64>(a.x()) == std::bit_cast<quint64>(b.x())
+           && std::bit_cast<quint64>(a.y()) == std::bit_cast<quint64>(b.y());
+}
+
+bool sameOutline(const QZBezierPointList &points, const std::vector<std::pair<BezierGeometry, bool>> &made)
+{
+    return std::ranges::equal(points, made, [](const QZBezierPointPtr &point, const auto &other) {
+        const BezierGeometry &geometry = point->geometry();
+        return sameBits(geometry.point, other.first.point) && sameBits(geometry.q0, other.first.q0)
+               && sameBits(geometry.q1, other.first.q1) && point->isCurved() == other.second;
+    });
+}
+
+} // namespace
 
 QZGraphicPath::QZGraphicPath(std::shared_ptr<QZShape> shape, QZBezierPointList pathPoints, bool isClosed,
                              QZGraphicPathParent *owner)
@@ -68,10 +97,17 @@ std::shared_ptr<QZGraphicPath> QZGraphicPath::copy() const
 void QZGraphicPath::setOwner(QZGraphicPathParent *owner)
 {
     m_owner = owner;
-    if (!std::exchange(m_pointsWereRead, false))
-        updateShapeForBoundsChange();
-    else if (QZShapeExtended *shape = extendedShape())
-        shape->adoptFrame(frame());
+    QZShapeExtended *shape = extendedShape();
+    if (!std::exchange(m_pointsWereRead, false) || !shape)
+        return updateShapeForBoundsChange();
+    shape->adoptFrame(frame());
+    // What the shape would make for these proportions, against which a later change tells when they are back.
+    if (shape->dependsOnProportions()) {
+        ReadPoints read{m_points, outlines().outline(), {}};
+        for (const QZBezierPointPtr &point : shape->copy()->points(frame()))
+            read.made.emplace_back(point->geometry(), point->isCurved());
+        m_readPoints = std::make_shared<const ReadPoints>(std::move(read));
+    }
 }
 
 UndoManager *QZGraphicPath::undoManager() const
@@ -133,35 +169,30 @@ QZShapeExtended *QZGraphicPath::extendedShape() const
     return dynamic_cast<QZShapeExtended *>(m_shape.get());
 }
 
-void QZGraphicPath::recordShapeState(bool inPlace, bool withFrame)
+void QZGraphicPath::recordShapeState(bool inPlace)
 {
     finishPointDrag();
     // A shape that is replaced is kept itself, for the steps before that know it. One that is changed in place is
     // kept as a copy.
     std::shared_ptr<QZShape> shape = inPlace ? m_shape->copy() : m_shape;
     // Earlier steps play only after this state is back, frame and all, so later refits must not carry their places.
-    std::shared_ptr<PathHistory> history =
-        withFrame ? std::exchange(m_history, std::make_shared<PathHistory>()) : m_history;
     recordUndo(this, &QZGraphicPath::restoreShapeState,
-               ShapeState{std::move(shape), withFrame ? std::optional(frame()) : std::nullopt, m_isClosed, m_points,
-                          outlines().outline(), std::move(history), inPlace});
+               ShapeState{std::move(shape), frame(), m_isClosed, m_points, outlines().outline(),
+                          std::exchange(m_history, std::make_shared<PathHistory>()), inPlace});
 }
 
 void QZGraphicPath::restoreShapeState(const ShapeState &state)
 {
     const bool inPlace = state.inPlace && m_shape && state.shape && m_shape->type() == state.shape->type();
-    recordShapeState(inPlace, state.frame.has_value());
+    recordShapeState(inPlace);
     if (inPlace)
         m_shape->assign(*state.shape);
     else
         m_shape = state.inPlace && state.shape ? state.shape->copy() : state.shape;
     m_history = state.history;
-    if (state.frame)
-        setFrame(*state.frame);
+    setFrame(state.frame);
     putBackPoints(state);
-    // Points made again for a frame go back under the name of the change of the frame.
-    if (state.frame)
-        nameShapeChange();
+    nameShapeChange();
     Q_EMIT shapeChanged();
 }
 
@@ -332,9 +363,15 @@ void QZGraphicPath::updateShapeForBoundsChange()
     QZShapeExtended *shape = extendedShape();
     if (!shape || !shape->needToUpdatePointsForBoundsChange(frame()))
         return;
-    // The owner puts its frame back itself, before or after this step, which must not make the points again.
-    recordShapeState(true, false);
-    setAll(shape->points(frame()));
+    QZBezierPointList made = shape->points(frame());
+    // Proportions and parameters that are those of the points that were read, as the undo of a change of the frame
+    // brings back, give those points back: none of the owner's undo steps knows of the path's points.
+    if (const std::shared_ptr<const ReadPoints> read = m_readPoints; read && sameOutline(made, read->made)) {
+        for (qsizetype i = 0; i < read->points.size(); ++i)
+            read->points[i]->setGeometry(read->geometry[i]);
+        made = read->points;
+    }
+    setAll(std::move(made));
 }
 
 void QZGraphicPath::updateBounds()

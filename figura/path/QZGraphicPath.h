@@ -183,8 +183,8 @@ private:
     void changePoints(const ListChange &change, const std::function<void()> &mutate);
     void storeIsClosed(bool closed);
     /// `inPlace` keeps a copy of the shape, to be put back into it; otherwise the shape itself, to be put back as the
-    /// path's. Without `withFrame` the frame is left to the owner.
-    void recordShapeState(bool inPlace = false, bool withFrame = true);
+    /// path's.
+    void recordShapeState(bool inPlace = false);
     void nameShapeChange();
     void restoreShapeState(const ShapeState &state);
     void putBackPoints(const ShapeState &state);
@@ -231,6 +231,9 @@ private:
     std::shared_ptr<PathHistory> m_history;
     /// Until an owner takes the path, whose frame the stored points are then taken to be made for.
     bool m_pointsWereRead = false;
+    struct ReadPoints;
+    /// Of a shape that makes its points for the frame's proportions.
+    std::shared_ptr<const ReadPoints> m_readPoints;
 
     std::shared_ptr<PointDrag> m_pointDrag;
     std::shared_ptr<const ExactState> m_pointDragStart;

@@ -21,6 +21,11 @@ bool QZShapeExtended::needToUpdatePointsForBoundsChange(const QRectF &) const
 
 void QZShapeExtended::adoptFrame(const QRectF &) {}
 
+bool QZShapeExtended::dependsOnProportions() const
+{
+    return false;
+}
+
 QList<QPointF> QZShapeExtended::controlPointLocations(const QZBezierPointList &) const
 {
     return {};

@@ -44,6 +44,8 @@ public:
     virtual bool needToUpdatePointsForBoundsChange(const QRectF &frame) const;
     /// Takes points that it did not make, such as those that were read, as made for `frame`.
     virtual void adoptFrame(const QRectF &frame);
+    /// Whether the points that it makes depend on the frame's proportions.
+    virtual bool dependsOnProportions() const;
 
     /// The shape's handles in unit coordinates. A handle's position in the list is its index below.
     virtual QList<QPointF> controlPointLocations(const QZBezierPointList &pathPoints) const;

@@ -19,6 +19,7 @@ public:
 
     bool needToUpdatePointsForBoundsChange(const QRectF &frame) const override;
     void adoptFrame(const QRectF &frame) override;
+    bool dependsOnProportions() const override { return true; }
     QList<QPointF> controlPointLocations(const QZBezierPointList &pathPoints) const override;
     std::optional<QString> popoverTextForControlPointChange(int index) const override;
     /// Measures `location` against the frame that the points were last made for.

@@ -183,6 +183,15 @@ void changeParameter(QZGraphicElement &target, const QString &key, int from, int
         &target, [key, from, to](QZGraphicElement &element) { changeParameter(element, key, to, from); });
 }
 
+/// As the canvas does it: the frame goes through each of `steps`, and the undo puts back the one before the first.
+void placeInSteps(QZGraphicElement &target, const QList<QRectF> &steps)
+{
+    const QRectF start = target.bounds();
+    for (const QRectF &step : steps)
+        target.setBounds(step);
+    target.undoManager()->registerUndo(&target, [start](QZGraphicElement &element) { placeInSteps(element, {start}); });
+}
+
 void changeFirstParameter(QZGraphicElement &target)
 {
     const EaselElementParameter parameter = target.popoverParameters().front();
@@ -208,6 +217,10 @@ TEST_F(ElementUndo, UndoingASequenceOfEditsGivesBackTheMessageThatWasRead)
     const Edit parameter = changeFirstParameter;
     const Edit widen = [](QZGraphicElement &e) { e.setBoundsSizeWidth(333.3); };
     const Edit move = [](QZGraphicElement &e) { e.setBoundsOriginX(-13.3); };
+    const Edit resizeDrag = [](QZGraphicElement &e) {
+        const QRectF start = e.bounds();
+        placeInSteps(e, {start.adjusted(0, 0, 7, 1), start.adjusted(0, 0, 30, -4), start.adjusted(-5, 0, 60, -9)});
+    };
     const struct
     {
         const char *what;
@@ -224,6 +237,8 @@ TEST_F(ElementUndo, UndoingASequenceOfEditsGivesBackTheMessageThatWasRead)
         {"a polygon's count, then closed", polygon, {parameter, close, parameter}},
         {"a rounded rectangle moved", rounded, {move}},
         {"a rounded rectangle widened", rounded, {widen}},
+        {"a rounded rectangle resized by a drag", rounded, {resizeDrag}},
+        {"a rounded rectangle resized by a drag, then widened", rounded, {resizeDrag, widen}},
         {"a rounded rectangle closed, then widened", plainRounded, {close, widen}},
         {"a rounded rectangle's handle, then widened", rounded, {drag, widen, drag}},
     };
