@@ -101,8 +101,9 @@ public:
     /// Changes when the outline in unit coordinates does, and only then. No two paths share a revision.
     quint64 revision() const;
 
-    /// Makes the points again if the shape depends on the frame's proportions and these have changed, and registers
-    /// the undo that puts back the points that were there.
+    /// Makes the points again if the shape depends on the frame's proportions and these have changed; registers no
+    /// undo. Proportions and parameters that are back to those the path was read with give back the points it was read
+    /// with.
     virtual void updateShapeForBoundsChange();
 
     /// The owner's frame before a change. Set it before calling either of the two functions below.
