@@ -6,6 +6,7 @@
 #include <figura/media/QZMediaFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
+#include <figura/text/QZSlideElement.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>
 #include <platform/text/TextView.h>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QSet>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -55,6 +57,49 @@ TEST_F(CanvasHostTest, DrawsAShapeAsOneStepAndReturnsToSelecting)
     EXPECT_FALSE(slide.undoManager()->canUndo());
     redo();
     EXPECT_EQ(elements().first(), shape);
+}
+
+/// A star whose stored inner radius lies beyond reach keeps the points that it was read with. A change of its number
+/// of points in the popover and a drag of its handle, undone, give back the message that was read; redone, the
+/// message that they made.
+TEST_F(CanvasHostTest, UndoingAChangeOfPointsAndAHandleDragGivesBackTheStarThatWasRead)
+{
+    wire::Graphics_Element message = showcase::makeShape(QZShapeType::star, {300, 500, 200, 180})->protoData();
+    message.mutable_path()->mutable_shape()->mutable_star()->set_inner_radius(1e308);
+    const auto star = showcase::SlideElementPtr(QZSlideElement::fromProtoData(message));
+    slide.reset({.elements = {star}});
+    settle();
+    const std::string read = star->protoData().SerializeAsString();
+
+    click(star->bounds().center());
+    ASSERT_EQ(host.selection(), SlideElements{star});
+    canvas.updatePopover();
+    settle();
+    const QList<QSlider *> sliders = canvas.findChildren<QSlider *>();
+    ASSERT_EQ(sliders.size(), 1);
+    QSlider *slider = sliders.first();
+    ASSERT_TRUE(slider->isVisible());
+    slider->setSliderDown(true);
+    slider->setValue(slider->value() + 1);
+    slider->setSliderDown(false);
+    settle();
+    ASSERT_EQ(undoTitle(), "Undo Set Number Of Sides");
+
+    const QPointF handle = star->controlPoints().front().point();
+    drag(handle, handle + QPointF(12, 9));
+    ASSERT_EQ(undoTitle(), "Undo Change Shape");
+    const std::string edited = star->protoData().SerializeAsString();
+    ASSERT_NE(edited, read);
+
+    for (int round = 0; round < 2; ++round) {
+        undo();
+        undo();
+        EXPECT_TRUE(star->protoData().SerializeAsString() == read) << "undo " << round;
+        EXPECT_FALSE(slide.undoManager()->canUndo());
+        redo();
+        redo();
+        EXPECT_TRUE(star->protoData().SerializeAsString() == edited) << "redo " << round;
+    }
 }
 
 TEST_F(CanvasHostTest, PenPathClosesOnItsFirstPointAndSurvivesUndoAndRedo)
