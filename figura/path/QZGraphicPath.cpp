@@ -91,7 +91,13 @@ std::shared_ptr<QZGraphicPath> QZGraphicPath::copy() const
     points.reserve(m_points.size());
     for (const QZBezierPointPtr &point : m_points)
         points.append(point->copy());
-    return std::make_shared<QZGraphicPath>(m_shape ? m_shape->copy() : nullptr, std::move(points), m_isClosed, owner());
+    auto path =
+        std::make_shared<QZGraphicPath>(m_shape ? m_shape->copy() : nullptr, std::move(points), m_isClosed, owner());
+    // A copy of the points that were read is as much the copy's own.
+    if (m_readPoints && m_points == m_readPoints->points)
+        path->m_readPoints = std::make_shared<const ReadPoints>(
+            ReadPoints{path->m_points, path->outlines().outline(), m_readPoints->made});
+    return path;
 }
 
 void QZGraphicPath::setOwner(QZGraphicPathParent *owner)

@@ -145,6 +145,24 @@ TEST_F(ElementUndo, UndoGivesBackTheMessageThatWasRead)
     }
 }
 
+/// A duplicate keeps what was read as the original does.
+TEST_F(ElementUndo, ACopyOfARoundedRectangleThatWasReadGetsItsPointsBackFromTheUndoOfAResize)
+{
+    Message rounded = QZGraphicElement::create(QZShapeType::roundedRectangle, {80, 60, 160, 140}, this)->protoData();
+    rounded.mutable_path()->mutable_points(2)->mutable_point()->set_y(0.1234);
+    const ElementPtr read = QZGraphicElement::fromProtoData(rounded);
+    read->setOwner(this);
+    const auto copy = std::dynamic_pointer_cast<QZGraphicElement>(read->copy());
+    ASSERT_TRUE(copy);
+    history.removeAllActions();
+    const std::string before = copy->path()->protoData().SerializeAsString();
+    copy->setBoundsSizeWidth(333.3);
+    settle();
+    ASSERT_NE(copy->path()->protoData().SerializeAsString(), before);
+    history.undo();
+    EXPECT_EQ(copy->path()->protoData().SerializeAsString(), before);
+}
+
 /// The canvas undoes a change of a shape's parameter by setting the value back, and redoes it by setting it again:
 /// back at its value, the path must be the one that was read, byte for byte.
 TEST_F(ElementUndo, SettingAShapesParameterBackGivesBackTheMessageThatWasRead)
