@@ -378,6 +378,7 @@ void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const 
 
 void CanvasInteraction::clearDragFeedback()
 {
+    CanvasInternals::guides(m_canvas).dragEnded();
     CanvasInternals::guides(m_canvas).setDynamicGuidelines({});
     CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(std::nullopt);
     CanvasInternals::feedback(m_canvas).hideReadOut();
