@@ -148,9 +148,8 @@ void CanvasGuides::addElementTargets(SnapTargets &targets, const EaselElementLis
     const qsizetype leftOut = view->uncomparedElements();
     const bool leavesOutDraggedAlone =
         leftOut == dragged.size() && leftOut <= elements.size()
-        && std::ranges::all_of(elements.first(leftOut), [&](const EaselElementPtr &element) {
-               return std::ranges::find(dragged, element) != dragged.end();
-           });
+        && std::ranges::all_of(elements.first(leftOut),
+                               [&](const EaselElementPtr &element) { return excluded.contains(element->uuid()); });
     const bool isKept = m_elementTargets && !m_canvas.customScaleEditor() && m_elementTargets->dragged == dragged
                         && m_elementTargets->options == targets.options
                         && m_elementTargets->epoch == view->heldElementsEpoch()
