@@ -245,7 +245,7 @@ size_t EaselDocumentView::pictureKey(const QImage &device, double scale) const
                       m_controller.isDarkAppearance(), devicePixelRatio());
 }
 
-QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) const
+QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now, bool &anyChanged) const
 {
     // Beyond this many, one rectangle around them all costs less to work out than it costs to paint.
     constexpr size_t mostChangedRects = 32;
@@ -270,6 +270,7 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) con
         const DrawnElement *is = i < now.size() ? &now[i] : nullptr;
         if (was && is && isSame(*was, *is))
             continue;
+        anyChanged = true;
         if (was)
             add(was->bounds);
         if (is)
@@ -291,6 +292,7 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now) con
 
 void EaselDocumentView::forgetPicture()
 {
+    ++m_heldElementsEpoch;
     m_picture.clear();
     m_pictureKey.reset();
     m_pictureElements.clear();
@@ -306,6 +308,7 @@ void EaselDocumentView::paintAnew(QPainter &painter, const QRegion &region)
 void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &region)
 {
     if (!m_keepsPicture) {
+        ++m_heldElementsEpoch;
         m_repaintedArea = region;
         QZAutosizingDocumentView::paintBelowOverlay(painter, region);
         return;
@@ -354,6 +357,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
 
     QImage picture = m_pictureKey == key ? m_picture.take(0) : QImage();
     QRegion stale;
+    bool anyChanged = false;
     if (picture.isNull()) {
         // Only a redraw of the whole view, which paints everything anyway, makes a new picture, and only one that the
         // budget can keep; any other paints just what it asks.
@@ -366,8 +370,9 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         picture.setDevicePixelRatio(deviceImage.devicePixelRatio());
         picture.fill(Qt::transparent);
         stale = rect();
+        anyChanged = true;
     } else {
-        stale = changedArea(now);
+        stale = changedArea(now, anyChanged);
     }
     bool isPlacedAlike = true;
     if (!stale.isEmpty()) {
@@ -399,6 +404,10 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
     }
     m_pictureKey = key;
     m_pictureElements = std::move(now);
+    if (anyChanged)
+        ++m_heldElementsEpoch;
+    ++m_comparingRedraws;
+    m_uncomparedElements = following;
     m_repaintedArea = stale;
 
     // Copied pixel for pixel: at a fractional scale the region's edges fall inside device pixels, and only the device's

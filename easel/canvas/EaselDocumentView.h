@@ -41,6 +41,14 @@ public:
     /// What the latest redraw painted anew below the overlay, in the view's coordinates: the part of its region that
     /// the picture could not serve, or all of it. The elements that a drag draws over the picture do not count.
     const QRegion &repaintedArea() const { return m_repaintedArea; }
+    /// Moves on at every redraw that finds an element that the picture holds changed since the redraw before, or that
+    /// cannot tell. While it stays the same, the elements that follow no pointer are as the latest redraw found them,
+    /// at least until something changes them after it.
+    quint64 heldElementsEpoch() const { return m_heldElementsEpoch; }
+    /// How many redraws have compared the elements that the picture holds.
+    quint64 comparingRedraws() const { return m_comparingRedraws; }
+    /// How many elements, from the front, the latest of those left out of the picture and did not compare.
+    qsizetype uncomparedElements() const { return m_uncomparedElements; }
 
     /// The shadow is left out for the length of a pinch.
     void setScrollViewIsMagnifying(bool magnifying);
@@ -86,8 +94,9 @@ private:
     EaselElementDrawingHints screenHints() const;
     /// Stands for everything but the elements that the passes below the overlay read.
     size_t pictureKey(const QImage &device, double scale) const;
-    /// Where the picture must be repainted for it to show the elements as they are now.
-    QRegion changedArea(const std::vector<DrawnElement> &now) const;
+    /// Where the picture must be repainted for it to show the elements as they are now. `anyChanged` tells whether
+    /// any element differs, wherever it lies.
+    QRegion changedArea(const std::vector<DrawnElement> &now, bool &anyChanged) const;
     void forgetPicture();
     /// Paints `region` straight on the device, without a picture.
     void paintAnew(QPainter &painter, const QRegion &region);
@@ -113,6 +122,9 @@ private:
     ImageCache m_picture{1};
     std::optional<size_t> m_pictureKey;
     QRegion m_repaintedArea;
+    quint64 m_heldElementsEpoch = 0;
+    quint64 m_comparingRedraws = 0;
+    qsizetype m_uncomparedElements = 0;
     std::vector<DrawnElement> m_pictureElements;
     /// While the picture is painted during a drag: how many elements, from the front, it leaves out.
     qsizetype m_leftOutOfPicture = 0;

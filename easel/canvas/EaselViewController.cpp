@@ -339,12 +339,16 @@ void EaselViewController::updateToolbarSizeProperties()
 
 void EaselViewController::setRulerEchoCursorLocation(std::optional<QPointF> globalPoint)
 {
+    setRulerEchoViewLocation(globalPoint ? std::optional(m_canvasView->mapFromGlobal(*globalPoint)) : std::nullopt);
+}
+
+void EaselViewController::setRulerEchoViewLocation(std::optional<QPointF> viewPoint)
+{
     std::optional<double> x;
     std::optional<double> y;
-    if (const QPointF viewPoint = globalPoint ? m_canvasView->mapFromGlobal(*globalPoint) : QPointF();
-        globalPoint && containsPoint(m_canvasView->rect(), viewPoint)) {
+    if (viewPoint && containsPoint(m_canvasView->rect(), *viewPoint)) {
         // The canvas view is the scroll view's viewport, so the point is mapped from the screen once.
-        const QPointF point = m_scrollView->mapToDocument(viewPoint);
+        const QPointF point = m_scrollView->mapToDocument(*viewPoint);
         x = point.x();
         y = point.y();
     }

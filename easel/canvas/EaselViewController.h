@@ -319,6 +319,8 @@ public:
     void updateToolbarSizeProperties();
     /// Echoes a point on the screen on the rulers and in the toolbar, if it lies over the canvas.
     void setRulerEchoCursorLocation(std::optional<QPointF> globalPoint);
+    /// The same for a point of the canvas view, which a pointer event has already mapped from the screen.
+    void setRulerEchoViewLocation(std::optional<QPointF> viewPoint);
 
 public Q_SLOTS:
     void toggleRulersAction();

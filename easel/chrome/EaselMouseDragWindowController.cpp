@@ -112,11 +112,35 @@ void EaselMouseDragView::changeEvent(QEvent *event)
 
 void EaselMouseDragView::paintEvent(QPaintEvent *)
 {
+    const auto drawPlate = [this](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(grey(0.08));
+        painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    };
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(grey(0.08));
-    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    // The window is cleared to transparent before each repaint, so the plate drawn there once comes out alike when
+    // copied, where its pixels lie on the device's one for one.
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m11();
+    const QSizeF onDevice = QSizeF(size()) * scale;
+    const bool liesOnPixels =
+        toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && toDevice.dx() == std::round(toDevice.dx())
+        && toDevice.dy() == std::round(toDevice.dy()) && onDevice.width() == std::round(onDevice.width())
+        && onDevice.height() == std::round(onDevice.height());
+    if (!liesOnPixels) {
+        drawPlate(painter);
+    } else {
+        if (m_plate.isNull() || m_plate.size() != onDevice.toSize() || m_plate.devicePixelRatio() != scale) {
+            m_plate = QPixmap(onDevice.toSize());
+            m_plate.setDevicePixelRatio(scale);
+            m_plate.fill(Qt::transparent);
+            QPainter platePainter(&m_plate);
+            drawPlate(platePainter);
+        }
+        painter.drawPixmap(QPoint(), m_plate);
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
     painter.setPen(Qt::white);
     // A screen of another resolution resolves the font anew.
     if (m_shapedDpi != logicalDpiY())

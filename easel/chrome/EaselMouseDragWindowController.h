@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +50,8 @@ private:
     QHash<QString, ShapedPiece> m_shaped;
     int m_shapedDpi = 0;
     std::optional<double> m_digitWidth;
+    /// The plate, drawn once for each size and resolution: the text changes at every step of a drag, its size seldom.
+    QPixmap m_plate;
 };
 
 /// The read-out that floats beside the pointer, in a bare window that takes neither input nor the focus.

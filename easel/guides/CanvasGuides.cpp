@@ -1,4 +1,5 @@
 #include <easel/canvas/CanvasInternals.h>
+#include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
@@ -128,12 +129,43 @@ SnapTargets CanvasGuides::snapTargets(const EaselElementList &dragged) const
 
     SnapTargets targets{options(), m_canvas.canvasGuidelines()};
     if (const EaselViewDataSource *source = m_canvas.dataSource()) {
-        targets.addElements(source->canvasElements(), excluded);
+        addElementTargets(targets, source->canvasElements(), dragged, excluded);
         targets.candidates += staticGuidelines(source->fixedRulerGuidelines(), visibleRulerGuidelines(),
                                                m_canvas.scrollView()->scrollableRect());
     }
     m_spacingIndexes.attach(targets);
     return targets;
+}
+
+void CanvasGuides::addElementTargets(SnapTargets &targets, const EaselElementList &elements,
+                                     const EaselElementList &dragged, const QSet<QUuid> &excluded) const
+{
+    // The canvas compares, at each redraw, every element behind those that follow the pointer with what it drew of it
+    // the time before. Once it has done so since the latest step and found nothing changed, what those elements offer
+    // is as it was then. Only while the elements that it leaves out are those dragged, and no scale editor, which
+    // follows the pointer too, might be a target.
+    const EaselDocumentView *view = m_canvas.canvasView();
+    const qsizetype leftOut = view->uncomparedElements();
+    const bool leavesOutDraggedAlone =
+        leftOut == dragged.size() && leftOut <= elements.size()
+        && std::ranges::all_of(elements.first(leftOut),
+                               [&](const EaselElementPtr &element) { return excluded.contains(element->uuid()); });
+    const bool isKept = m_elementTargets && !m_canvas.customScaleEditor() && m_elementTargets->dragged == dragged
+                        && m_elementTargets->options == targets.options
+                        && m_elementTargets->epoch == view->heldElementsEpoch()
+                        && m_elementTargets->redraws < view->comparingRedraws() && leavesOutDraggedAlone;
+    if (!isKept) {
+        SnapTargets own{targets.options};
+        own.addElements(elements, excluded);
+        m_elementTargets = ElementTargets{.dragged = dragged,
+                                          .options = targets.options,
+                                          .epoch = view->heldElementsEpoch(),
+                                          .candidates = std::move(own.candidates),
+                                          .spacingElements = std::move(own.spacingElements)};
+    }
+    m_elementTargets->redraws = view->comparingRedraws();
+    targets.candidates += m_elementTargets->candidates;
+    targets.spacingElements = m_elementTargets->spacingElements;
 }
 
 void CanvasGuides::setDynamicGuidelines(EaselGuidelineList guidelines)

@@ -5,6 +5,8 @@
 
 #include <QCursor>
 
+#include <optional>
+
 class QPainter;
 
 namespace qz {
@@ -23,6 +25,9 @@ public:
     double snapDistance() const;
     /// A scale editor that moves with a lone dragged element counts as dragged too.
     SnapTargets snapTargets(const EaselElementList &dragged) const;
+
+    /// Lets go of what the drag that has ended read from the document.
+    void dragEnded() { m_elementTargets.reset(); }
 
     /// What the running drag has matched. Set them after the elements have taken their new places.
     const EaselGuidelineList &dynamicGuidelines() const { return m_dynamicGuidelines; }
@@ -47,6 +52,21 @@ private:
     double lineWidth() const;
     GuidelineMarks dynamicMarks() const;
     void updateMarks();
+    /// Adds what the elements offer, which stays the same from one step of a drag to the next unless the canvas finds
+    /// one of those that stay put changed.
+    void addElementTargets(SnapTargets &targets, const EaselElementList &elements, const EaselElementList &dragged,
+                           const QSet<QUuid> &excluded) const;
+
+    /// What the elements offered at a step of the running drag, and how the canvas stood then.
+    struct ElementTargets
+    {
+        EaselElementList dragged;
+        GuideOptions options;
+        quint64 epoch = 0;
+        quint64 redraws = 0;
+        EaselGuidelineList candidates;
+        std::vector<QZMatchingElement> spacingElements;
+    };
 
     EaselViewController &m_canvas;
     EaselGuidelineList m_dynamicGuidelines;
@@ -54,6 +74,7 @@ private:
     /// then.
     GuidelineMarks m_marks;
     mutable SpacingIndexCache m_spacingIndexes;
+    mutable std::optional<ElementTargets> m_elementTargets;
 };
 
 } // namespace qz

@@ -14,6 +14,8 @@ struct GuideOptions
     bool centers = true;
     bool sizing = true;
     bool spacing = true;
+
+    bool operator==(const GuideOptions &) const = default;
 };
 
 /// The edges (top, bottom, left, right), then the centre lines of any rectangle.

@@ -219,12 +219,20 @@ PointerState CanvasInteraction::pointerAt(QPointF viewPoint, Qt::KeyboardModifie
 
 PointerState CanvasInteraction::trackPointer(const QMouseEvent &event)
 {
+    return trackPointerAt(viewPointOf(event), event.modifiers());
+}
+
+QPointF CanvasInteraction::viewPointOf(const QMouseEvent &event) const
+{
     // Through the screen, since the event may be a ruler's.
-    const QWidget *view = m_canvas.canvasView();
-    const QPointF viewPoint = view->mapFromGlobal(event.globalPosition());
+    return m_canvas.canvasView()->mapFromGlobal(event.globalPosition());
+}
+
+PointerState CanvasInteraction::trackPointerAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers)
+{
     setPointer(viewPoint);
-    m_canvas.setRulerEchoCursorLocation(event.globalPosition());
-    return pointerAt(viewPoint, event.modifiers());
+    m_canvas.setRulerEchoViewLocation(viewPoint);
+    return pointerAt(viewPoint, modifiers);
 }
 
 bool CanvasInteraction::isCovered(QPointF viewPoint) const
@@ -277,9 +285,11 @@ void CanvasInteraction::mouseMoved(const QMouseEvent &event)
 
 void CanvasInteraction::mouseDragged(const QMouseEvent &event)
 {
+    // Scrolling moves the document in the view, not the view on the screen.
+    const QPointF viewPoint = viewPointOf(event);
     if (m_drag && m_drag->autoscrolls())
-        m_canvas.scrollView()->autoscroll(m_canvas.canvasView()->mapFromGlobal(event.globalPosition()));
-    const PointerState pointer = trackPointer(event);
+        m_canvas.scrollView()->autoscroll(viewPoint);
+    const PointerState pointer = trackPointerAt(viewPoint, event.modifiers());
     m_canvas.hideParameterPopover();
     runStep(&Drag::update, pointer);
 }
@@ -378,6 +388,7 @@ void CanvasInteraction::runStep(void (Drag::*step)(const PointerState &), const 
 
 void CanvasInteraction::clearDragFeedback()
 {
+    CanvasInternals::guides(m_canvas).dragEnded();
     CanvasInternals::guides(m_canvas).setDynamicGuidelines({});
     CanvasInternals::guides(m_canvas).setRulerEchoSelectionBounds(std::nullopt);
     CanvasInternals::feedback(m_canvas).hideReadOut();

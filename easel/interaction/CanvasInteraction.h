@@ -73,6 +73,9 @@ private:
     PointerState pointerAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers) const;
     /// Comes first in a handler: hiding a widget makes up an enter event, which overwrites the position of this one.
     PointerState trackPointer(const QMouseEvent &event);
+    PointerState trackPointerAt(QPointF viewPoint, Qt::KeyboardModifiers modifiers);
+    /// Where the event's pointer lies in the canvas view.
+    QPointF viewPointOf(const QMouseEvent &event) const;
     bool isCovered(QPointF viewPoint) const;
     void setPointer(std::optional<QPointF> viewPoint);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScopedValueRollback>
@@ -75,9 +76,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
+        // A drag beneath the bar repaints the parts of it that the canvas repaints, which mostly miss the knob.
         const QRect knob = knobRect();
+        if (!event->region().intersects(knob))
+            return;
         QPainter(this).drawPixmap(knob.topLeft(),
                                   knobPixmap(knob.size(), isSliderDown() || underMouse(), devicePixelRatio()));
     }

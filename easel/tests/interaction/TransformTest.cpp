@@ -100,6 +100,41 @@ TEST_F(Transform, AMoveSnapsShowsItsGuidesAndUndoesInOneStep)
     EXPECT_EQ(undoAll(), QStringList{"Move"});
 }
 
+TEST_F(Transform, AMoveSnapsToWhereANeighbourHasGoneSinceTheStepBefore)
+{
+    // With revisions the canvas keeps a picture, and a drag reads what the elements that stay put offer once for many
+    // steps.
+    element->revision = 1;
+    other->revision = 1;
+    // Only a repaint of the whole view makes a picture.
+    view()->update();
+    settle();
+    pressAndMove({150, 130}, {553, 230});
+    moveTo({554, 230});
+    moveTo({553, 230});
+    EXPECT_EQ(element->bounds().left(), 500);
+
+    canvas.markForDisplay(other);
+    other->setBounds(other->bounds().translated(40, 0));
+    other->revision = 2;
+    canvas.markForDisplay(other);
+    settle();
+    moveTo({593, 230});
+    EXPECT_EQ(element->bounds().left(), 540);
+    EXPECT_TRUE(isScreenUpToDate());
+    moveTo({553, 230});
+    EXPECT_EQ(element->bounds().left(), 505) << "to the neighbour's middle: its old edge no longer pulls";
+    EXPECT_TRUE(isScreenUpToDate());
+
+    host.elements.removeOne(other);
+    canvas.markForDisplay(other);
+    settle();
+    moveTo({593, 230});
+    EXPECT_EQ(element->bounds().left(), 543);
+    release();
+    EXPECT_TRUE(isScreenUpToDate());
+}
+
 TEST_F(Transform, TheSnapDistanceIsOneOnScreen)
 {
     canvas.setMagnificationFactor(0.5);
