@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <variant>
 
 namespace qz {
@@ -1103,7 +1104,12 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             line.setPosition(line.position() + QPointF(0, moved));
         }
         pieces->pieces.push_back(tail);
-        // Each line on its own, since pieces that an edit split share their layout with the lines above it.
+        // An edit that splits a piece leaves its layout to the lines on either side of the new pieces. The lines of a
+        // layout that also holds lines above move each on their own; any other layout moves whole, once.
+        std::unordered_set<const QTextLayout *> stays;
+        for (const Piece &above : pieces->pieces)
+            stays.insert(above.layout.get());
+        std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
             Piece &kept = pieces->pieces.emplace_back(*piece);
             kept.start += shift;
@@ -1113,9 +1119,13 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
                 kept.rect->translate(0, moved / m_unitsPerPoint);
             if (moved == 0)
                 continue;
-            for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
-                QTextLine line = kept.layout->lineAt(index);
-                line.setPosition(line.position() + QPointF(0, moved));
+            if (stays.contains(kept.layout.get())) {
+                for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
+                    QTextLine line = kept.layout->lineAt(index);
+                    line.setPosition(line.position() + QPointF(0, moved));
+                }
+            } else if (movedLayouts.insert(kept.layout.get()).second) {
+                kept.layout->setPosition(kept.layout->position() + QPointF(0, moved));
             }
         }
     } else {
@@ -1130,30 +1140,37 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const auto at = std::size_t(blockLine + firstLine);
     m_blockPieces[std::size_t(number)] = pieces;
     QTextBlock(block).setLineCount(pieces->lineCount());
-    for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines);
-         line != m_lines.begin() + m_blockLines[std::size_t(number) + 1]; ++line)
+    // The new lines take the places of as many old ones, and those below shift once, by the difference. A long
+    // paragraph has many lines below an edit: each is touched once more, to move it.
+    const std::size_t replaced = std::min(addedLines, removedLines);
+    const auto atLine = m_lines.begin() + std::ptrdiff_t(at);
+    std::move(lines.begin(), lines.begin() + std::ptrdiff_t(replaced), atLine);
+    std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
+    if (removedLines > replaced) {
+        m_lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removedLines));
+        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at + replaced),
+                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
+    } else if (addedLines > replaced) {
+        m_lines.insert(atLine + std::ptrdiff_t(replaced),
+                       std::make_move_iterator(lines.begin() + std::ptrdiff_t(replaced)),
+                       std::make_move_iterator(lines.end()));
+        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at + replaced), addedLines - replaced, false);
+    }
+    for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
+        *index += int(addedLines) - int(removedLines);
+    const auto blockEnd = m_lines.begin() + m_blockLines[std::size_t(number) + 1];
+    const auto below = m_lines.begin() + std::ptrdiff_t(at + addedLines);
+    for (auto line = below; line != blockEnd; ++line)
         line->start += shift;
     if (moved != 0) {
-        for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines); line != m_lines.end(); ++line) {
-            line->rect.translate(0, moved / m_unitsPerPoint);
+        const double distance = moved / m_unitsPerPoint;
+        for (auto line = below; line != m_lines.end(); ++line) {
+            line->rect.translate(0, distance);
             for (GlyphSpan &span : line->spans)
-                span.moveDown(moved / m_unitsPerPoint);
+                span.moveDown(distance);
         }
-        for (QTextBlock below = block.next(); below.isValid(); below = below.next())
-            moveDown(below, moved);
-    }
-    if (addedLines == removedLines) {
-        std::move(lines.begin(), lines.end(), m_lines.begin() + std::ptrdiff_t(at));
-        std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
-    } else {
-        m_lines.erase(m_lines.begin() + std::ptrdiff_t(at), m_lines.begin() + std::ptrdiff_t(at + removedLines));
-        m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::make_move_iterator(lines.begin()),
-                       std::make_move_iterator(lines.end()));
-        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at),
-                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
-        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
-        for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
-            *index += int(addedLines) - int(removedLines);
+        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
     }
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
@@ -1483,10 +1500,10 @@ void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
 {
     block.layout()->setPosition(block.layout()->position() + QPointF(0, distance));
     if (Pieces *pieces = m_blockPieces[std::size_t(block.blockNumber())].get()) {
-        // Pieces that an edit split share their layout, and follow each other.
-        const QTextLayout *moved = nullptr;
+        // The pieces on either side of those that an edit laid out share the layout of the piece that it split.
+        std::unordered_set<const QTextLayout *> moved;
         for (Pieces::Piece &piece : pieces->pieces) {
-            if (std::exchange(moved, piece.layout.get()) != piece.layout.get())
+            if (moved.insert(piece.layout.get()).second)
                 piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
             piece.covered.translate(distance / m_unitsPerPoint);
             if (piece.rect)
