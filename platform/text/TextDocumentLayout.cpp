@@ -2147,7 +2147,9 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     }
     painter->restore();
 
-    drawCaret(*painter, context.cursorPosition);
+    m_wasGivenCaret = context.cursorPosition != -1;
+    if (!m_isCaretHidden)
+        drawCaret(*painter, context.cursorPosition);
 }
 
 std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const

@@ -91,6 +91,11 @@ public:
     /// The caret's rect at @p position, in layout units; none outside a paragraph laid out in pieces, where Qt finds
     /// it.
     std::optional<QRectF> caretRect(int position) const;
+    /// Leaves out the caret that draw() is given, for the half of a blink that the view times itself in a paragraph
+    /// laid out in pieces: Qt's control would look up where its caret stands, and so analyse all of the paragraph.
+    void setCaretHidden(bool hidden) { m_isCaretHidden = hidden; }
+    /// Whether the last draw() was given a caret, which Qt's control hides for half of its own blink.
+    bool wasGivenCaret() const { return m_wasGivenCaret; }
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -270,6 +275,8 @@ private:
     bool m_keepsGlyphs = false;
     bool m_laysOutInPieces = true;
     bool m_isSettingText = false;
+    bool m_isCaretHidden = false;
+    bool m_wasGivenCaret = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.

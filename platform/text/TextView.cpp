@@ -1,6 +1,7 @@
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -45,6 +48,11 @@ public:
     std::function<bool(QKeyEvent &)> keyFilter;
     /// The caret's rect at a position, where the item's own would be wrong.
     std::function<std::optional<QRectF>(int)> caretRect;
+    /// Called before the item handles a key, a press or the focus.
+    std::function<void()> onInput;
+    /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
+    QObject *control = nullptr;
+    int tripleClickTimer = 0;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
@@ -75,10 +83,46 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (onInput)
+            onInput();
         if ((event->matches(QKeySequence::Paste) && !hasTextToPaste(pasteSource(*event)))
             || (keyFilter && keyFilter(*event)))
             return event->accept();
         QGraphicsTextItem::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        QGraphicsTextItem::focusInEvent(event);
+    }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        QGraphicsTextItem::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        const auto timers = [this] {
+            QList<int> ids;
+            if (control) {
+                for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(control))
+                    ids.append(timer.timerId);
+            }
+            return ids;
+        };
+        const QList<int> before = timers();
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
+        for (const int id : timers()) {
+            if (!before.contains(id))
+                tripleClickTimer = id;
+        }
     }
 
     // With the left button held, a middle click reaches the item, which then pastes X's selection.
@@ -114,10 +158,16 @@ TextView::TextView(QWidget *parent)
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
     m_item->keyFilter = [this](QKeyEvent &event) { return typeOrMoveCaret(event); };
     m_item->caretRect = [this](int position) { return m_layout->caretRect(position); };
+    m_item->onInput = [this] { showCaret(); };
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
     for (QObject *child : m_item->children()) {
         if (child->property("acceptRichText").isValid())
             child->setProperty("acceptRichText", false);
+        if (child->inherits("QWidgetTextControl")) {
+            m_control = child;
+            m_item->control = child;
+            child->installEventFilter(this);
+        }
     }
 
     setScene(new QGraphicsScene(this));
@@ -127,6 +177,8 @@ TextView::TextView(QWidget *parent)
     m_item->setFocus();
 
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
+    // The control shows its caret for good when blinking ends, and starts a blink anew when its time changes.
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, &TextView::showCaret);
     // Only what an edit touched is read back from the document, which matters for a long text.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
         if (m_isLoading)
@@ -158,6 +210,8 @@ TextView::TextView(QWidget *parent)
 
 TextView::~TextView()
 {
+    if (m_control)
+        m_control->removeEventFilter(this);
     // Losing the focus during destruction may still commit composed text.
     m_layout->disconnect(this);
     m_item->document()->disconnect(this);
@@ -362,6 +416,36 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     return true;
 }
 
+bool TextView::blinkCaret(const QTimerEvent &event)
+{
+    // The control's only other timer ends the time for a third click, and must reach it.
+    if (event.timerId() == m_item->tripleClickTimer) {
+        m_item->tripleClickTimer = 0;
+        return false;
+    }
+    // The control looks up where its caret stands each time that it blinks it. Qt's caret stays on, and this one is
+    // hidden in every other half of the blink; where Qt's is off, one blink of its own turns it on again.
+    const QTextCursor cursor = m_item->textCursor();
+    const bool staysHidden =
+        cursor.hasSelection() && !style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, this);
+    if (!m_layout->isInPieces(cursor.position()) || (!m_layout->wasGivenCaret() && !staysHidden)) {
+        showCaret();
+        return false;
+    }
+    m_isCaretHidden = !m_isCaretHidden || staysHidden;
+    m_layout->setCaretHidden(m_isCaretHidden);
+    m_item->update();
+    return true;
+}
+
+void TextView::showCaret()
+{
+    if (!std::exchange(m_isCaretHidden, false))
+        return;
+    m_layout->setCaretHidden(false);
+    m_item->update();
+}
+
 void TextView::place()
 {
     const std::span<const TextLine> lines = m_layout->lines();
@@ -395,6 +479,13 @@ bool TextView::event(QEvent *event)
             return false;
     }
     return QGraphicsView::event(event);
+}
+
+bool TextView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_control && event->type() == QEvent::Timer)
+        return blinkCaret(*static_cast<QTimerEvent *>(event));
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent *event)

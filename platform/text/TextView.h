@@ -59,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -73,9 +74,17 @@ private:
     /// text control cannot move it and would analyse all of the paragraph after each key. False where the control
     /// handles the key.
     bool typeOrMoveCaret(const QKeyEvent &event);
+    /// Whether the text control's timer event @p event is its caret's blink, which the view times itself in a
+    /// paragraph laid out in pieces, and has been handled so.
+    bool blinkCaret(const QTimerEvent &event);
+    /// Shows the caret again after input, as the text control shows its own.
+    void showCaret();
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
+    /// The item's text control, which blinks the caret on a timer of its own.
+    QObject *m_control = nullptr;
+    bool m_isCaretHidden = false;
     AttributedText m_text;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;

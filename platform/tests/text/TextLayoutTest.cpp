@@ -5,12 +5,17 @@
 #include <platform/text/TextView.h>
 #include <testing/Testing.h>
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDebug>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -711,6 +716,82 @@ TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroug
         document.undo(&cursor);
         ASSERT_TRUE(view.text().string() == document.toPlainText()) << "undoing step " << step;
         ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "undoing step " << step;
+    }
+}
+
+/// The text control of the view's text item, and its timers.
+struct TextControl
+{
+    explicit TextControl(const TextView &view)
+    {
+        for (QGraphicsItem *item : view.scene()->items()) {
+            for (QObject *child : item->toGraphicsObject()->children()) {
+                if (child->inherits("QWidgetTextControl"))
+                    control = child;
+            }
+        }
+    }
+
+    /// Delivers the timer event of its timer that runs for @p interval; false where none does.
+    bool fire(int interval) const
+    {
+        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(control)) {
+            if (timer.interval == interval) {
+                QTimerEvent event(timer.timerId);
+                QCoreApplication::sendEvent(control, &event);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool blink() const { return fire(QGuiApplication::styleHints()->cursorFlashTime() / 2); }
+
+    QObject *control = nullptr;
+};
+
+TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
+{
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    ASSERT_GE(flashTime, 2);
+    const auto restoreFlashTime = qScopeGuard([&] { hints.setCursorFlashTime(flashTime); });
+    const TextControl control(view);
+    ASSERT_NE(control.control, nullptr);
+    auto &layout = dynamic_cast<const TextDocumentLayout &>(
+        *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    for (const int length : {300, 30000}) {
+        SCOPED_TRACE(length);
+        view.setText(AttributedText(QString(length, u'w').replace(3, 1, u' '), styled()));
+        view.setSelectedRange({2, 0});
+        QTest::keyClick(&view, Qt::Key_X);
+        const QImage shown = view.grab().toImage();
+        ASSERT_TRUE(control.blink());
+        const QImage hidden = view.grab().toImage();
+        EXPECT_NE(hidden, shown);
+        // In a paragraph laid out in pieces, the control, which would look up where its caret stands, does not blink
+        // its own: the caret that it gives the layout is left out instead.
+        EXPECT_EQ(layout.wasGivenCaret(), length > 16384);
+        ASSERT_TRUE(control.blink());
+        EXPECT_EQ(view.grab().toImage(), shown);
+        // A key shows the caret at once, and so does the end of blinking.
+        ASSERT_TRUE(control.blink());
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Left);
+        EXPECT_EQ(view.grab().toImage(), shown);
+        ASSERT_TRUE(control.blink());
+        hints.setCursorFlashTime(0);
+        EXPECT_EQ(view.grab().toImage(), shown);
+        EXPECT_FALSE(control.blink());
+        hints.setCursorFlashTime(flashTime);
+        EXPECT_EQ(view.grab().toImage(), shown);
+
+        // Clicked three times, the paragraph is selected; clicked again once the time for that has passed, the caret
+        // is placed.
+        const QPoint word = zoom.map(view.frame().topLeft() + QPointF(1, 2)).toPoint() - view.pos();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, word);
+        ASSERT_TRUE(control.fire(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, word);
+        EXPECT_EQ(view.selectedRange().length, 0);
     }
 }
 
