@@ -261,6 +261,45 @@ void blinkPeer(benchmark::State &state)
     }
 }
 
+/// The caret's first move by a key after a letter is typed in the middle of the pasted text, and its repaint.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
+void moveOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_X);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(ours.editor(), key);
+        QApplication::processEvents();
+        ours.view->repaint();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
+void movePeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    QTextCursor cursor = peer.editor.textCursor();
+    cursor.setPosition(int(size / 2));
+    peer.editor.setTextCursor(cursor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_X);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&peer.editor, key);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
 /// Backspace over a selection of this many characters in the middle of the pasted text, and the repaint that shows it.
 constexpr int selectionLength = 100;
 
@@ -483,6 +522,7 @@ const Comparison cases[] = {
      typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
     {"text-erase-selection-line-10mb", eraseSelectionOurs<10 * megabyte, Breaks::none>,
      eraseSelectionPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
     {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
      repaintEditingPeer<10 * megabyte, Breaks::none>},

@@ -2129,7 +2129,25 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
 
 void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
-    drawSelections(*painter, context.selections);
+    std::vector<Highlight> highlights;
+    int cursorPosition = context.cursorPosition;
+    if (m_caret) {
+        // The text item gives no selections but that of its cursor.
+        if (m_caret->anchor != m_caret->position) {
+            const QPalette::ColorGroup group = m_caret->hasFocus ? QPalette::Active : QPalette::Inactive;
+            highlights.push_back({std::min(m_caret->anchor, m_caret->position),
+                                  std::max(m_caret->anchor, m_caret->position),
+                                  context.palette.color(group, QPalette::Highlight)});
+        }
+        if (cursorPosition != -1)
+            cursorPosition = m_caret->position;
+    } else {
+        for (const Selection &selection : context.selections) {
+            highlights.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd(),
+                                  selection.format.background().color()});
+        }
+    }
+    drawSelections(*painter, highlights);
 
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
@@ -2149,7 +2167,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 
     m_wasGivenCaret = context.cursorPosition != -1;
     if (!m_isCaretHidden)
-        drawCaret(*painter, context.cursorPosition);
+        drawCaret(*painter, cursorPosition);
 }
 
 std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
@@ -2164,24 +2182,24 @@ std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
     return {blockOf(first), blockOf(last - 1)};
 }
 
-void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection> &selections) const
+void TextDocumentLayout::drawSelections(QPainter &painter, const std::vector<Highlight> &selections) const
 {
     // Only the paragraphs of the lines that show, and only those lines of them: a selection may hold all of a long
     // text, or one paragraph of many lines.
     const auto [firstShown, lastShown] = shownBlocks(painter);
-    if (selections.isEmpty() || firstShown > lastShown)
+    if (selections.empty() || firstShown > lastShown)
         return;
     const QRectF visible = DrawingContext(painter).visibleRect();
-    for (const Selection &selection : selections) {
-        QColor highlight = selection.format.background().color();
+    for (const Highlight &selection : selections) {
+        QColor highlight = selection.color;
         highlight.setAlphaF(0.6f);
         QTextCharFormat format;
         format.setBackground(highlight);
 
         // Qt knows the shape of a selection in mixed writing directions; with a clear pen it paints nothing else.
         painter.setPen(Qt::transparent);
-        const int start = selection.cursor.selectionStart();
-        const int end = selection.cursor.selectionEnd();
+        const int start = selection.start;
+        const int end = selection.end;
         QTextBlock block = document()->findBlockByNumber(firstShown);
         for (int number = firstShown; number <= lastShown && block.position() < end; ++number, block = block.next()) {
             if (block.position() + block.length() <= start)

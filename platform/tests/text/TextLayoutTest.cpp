@@ -795,6 +795,56 @@ TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
     }
 }
 
+TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheControlsOwn)
+{
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    view.setText(AttributedText(words, styled()));
+    view.setSelectedRange({15000, 0});
+    QTest::keyClick(&view, Qt::Key_X);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    const TextRange selected = view.selectedRange();
+    ASSERT_EQ(selected.length, 3);
+
+    const Qt::InputMethodQuery queries[] = {
+        Qt::ImCursorPosition,   Qt::ImAnchorPosition,   Qt::ImAbsolutePosition,
+        Qt::ImCurrentSelection, Qt::ImCursorRectangle,  Qt::ImAnchorRectangle,
+        Qt::ImSurroundingText,  Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor,
+    };
+    const auto answers = [&] {
+        QList<QVariant> all;
+        for (const Qt::InputMethodQuery query : queries)
+            all.append(view.inputMethodQuery(query));
+        return all;
+    };
+    const QImage shown = view.grab().toImage();
+    const QList<QVariant> answered = answers();
+    // The same selection given to the text control.
+    view.setSelectedRange(selected);
+    EXPECT_EQ(view.grab().toImage(), shown);
+    const QList<QVariant> controls = answers();
+    for (std::size_t i = 0; i < std::size(queries); ++i)
+        EXPECT_EQ(answered[qsizetype(i)], controls[qsizetype(i)]) << "query " << queries[i];
+
+    // A click, and one with Shift held, after the caret has moved so, as after the control's caret was placed there.
+    const QPoint point = zoom.map(view.frame().topLeft() + QPointF(40, 50)).toPoint() - view.pos();
+    const auto click = [&](bool isKept, Qt::KeyboardModifiers modifiers) {
+        view.setSelectedRange({selected.location + 1, 0});
+        if (isKept)
+            QTest::keyClick(&view, Qt::Key_Left);
+        else
+            view.setSelectedRange({selected.location, 0});
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, point);
+        return view.selectedRange();
+    };
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+        EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
+}
+
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
     // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
