@@ -1653,6 +1653,13 @@ std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::
         x.reset();
 
     switch (operation) {
+    case Start:
+    case End: {
+        const QTextBlock target = operation == Start ? document()->firstBlock() : document()->lastBlock();
+        if (!pieces && !piecesOf(target.blockNumber()))
+            return std::nullopt;
+        return operation == Start ? 0 : document()->characterCount() - 1;
+    }
     case Up:
     case Down: {
         const int lineNumber = lineOf(block, index);

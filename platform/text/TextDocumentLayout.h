@@ -79,10 +79,11 @@ public:
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
-    /// Where @p operation takes a caret at @p position, one of the moves by character, word or line, for a paragraph
-    /// that Qt's own cursor cannot move through: one laid out in pieces, or a line move into one. None where Qt's
-    /// cursor gives the same. @p x is the caret's place in a line that moves up and down keep, as Qt's cursor keeps
-    /// its own; a move by line sets it where it has none, and any other move clears it.
+    /// Where @p operation takes a caret at @p position, one of the moves by character, word or line or to either end
+    /// of the text, for a paragraph that Qt's own cursor cannot move through: one laid out in pieces, or a line move
+    /// or one to an end into one. None where Qt's cursor gives the same. @p x is the caret's place in a line that moves
+    /// up and down keep, as Qt's cursor keeps its own; a move by line sets it where it has none, and any other move
+    /// clears it.
     std::optional<int> movedPosition(int position, QTextCursor::MoveOperation operation,
                                      std::optional<double> &x) const;
     /// Whether the paragraph that holds @p position is laid out in pieces, which Qt's own cursor and text control

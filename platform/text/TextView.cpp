@@ -422,6 +422,14 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     };
     const auto removeSelection = [&] { return remove(cursor.anchor(), position, none); };
 
+    // The control repaints what its cursor selects before it handles any key, a modifier pressed alone included,
+    // which it then ignores; it would look up where its cursor stands.
+    // The keys of a page up or down move nothing in a text item either.
+    static constexpr Qt::Key ignored[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta,    Qt::Key_Alt,
+                                          Qt::Key_AltGr, Qt::Key_PageUp,  Qt::Key_PageDown};
+    if (std::ranges::find(ignored, event.key()) != std::end(ignored) && (m_caret || m_layout->isInPieces(position)))
+        return true;
+
     // Typed as the text control types it, over a selection too.
     const QString typed = event.text();
     const bool isTyping =
@@ -472,6 +480,10 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         {QKeySequence::MoveToPreviousLine, Up, QTextCursor::MoveAnchor, false},
         {QKeySequence::SelectNextLine, Down, QTextCursor::KeepAnchor, false},
         {QKeySequence::SelectPreviousLine, Up, QTextCursor::KeepAnchor, false},
+        {QKeySequence::MoveToStartOfDocument, Start, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToEndOfDocument, End, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectStartOfDocument, Start, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectEndOfDocument, End, QTextCursor::KeepAnchor, false},
         {QKeySequence::Delete, NextCharacter, QTextCursor::KeepAnchor, true},
         {QKeySequence::DeleteEndOfWord, NextWord, QTextCursor::KeepAnchor, true},
         {QKeySequence::DeleteStartOfWord, PreviousWord, QTextCursor::KeepAnchor, true},
@@ -497,7 +509,14 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     }
     if (position != m_lineXPosition)
         m_lineX.reset();
-    const std::optional<int> moved = m_layout->movedPosition(position, found->operation, m_lineX);
+    // Given a caret in the paragraph that the view keeps it in, the control would look up where that stands.
+    std::optional<int> moved = m_layout->movedPosition(position, found->operation, m_lineX);
+    if (!moved && m_caret && m_layout->isInPieces(m_item->textCursor().position())) {
+        QTextCursor probe = cursor;
+        // Qt's cursor moves through a paragraph laid out whole, which it analyses as it does every other.
+        probe.movePosition(found->operation, found->mode);
+        moved = probe.position();
+    }
     if (!moved)
         return false;
     if (found->deletes) {

@@ -830,6 +830,26 @@ TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheContro
     for (std::size_t i = 0; i < std::size(queries); ++i)
         EXPECT_EQ(answered[qsizetype(i)], controls[qsizetype(i)]) << "query " << queries[i];
 
+    // The keys to either end of the text, and those of a page, which move nothing in a text item.
+    const int length = view.text().length();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TextRange selected;
+    } ends[] = {
+        {Qt::Key_End, Qt::ControlModifier, {length, 0}},
+        {Qt::Key_PageUp, {}, {length, 0}},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, {0, length}},
+        {Qt::Key_PageDown, Qt::ShiftModifier, {0, length}},
+        {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {0, length}},
+    };
+    for (const auto &[key, modifiers, range] : ends) {
+        QTest::keyClick(&view, key, modifiers);
+        EXPECT_EQ(view.selectedRange(), range) << key;
+    }
+
     // A click, and one with Shift held, after the caret has moved so, as after the control's caret was placed there.
     const QPoint point = zoom.map(view.frame().topLeft() + QPointF(40, 50)).toPoint() - view.pos();
     const auto click = [&](bool isKept, Qt::KeyboardModifiers modifiers) {
