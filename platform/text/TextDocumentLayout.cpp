@@ -1107,8 +1107,10 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         // An edit that splits a piece leaves its layout to the lines on either side of the new pieces. The lines of a
         // layout that also holds lines above move each on their own; any other layout moves whole, once.
         std::unordered_set<const QTextLayout *> stays;
-        for (const Piece &above : pieces->pieces)
-            stays.insert(above.layout.get());
+        if (moved != 0) {
+            for (const Piece &above : pieces->pieces)
+                stays.insert(above.layout.get());
+        }
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
             Piece &kept = pieces->pieces.emplace_back(*piece);
@@ -1160,15 +1162,19 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         *index += int(addedLines) - int(removedLines);
     const auto blockEnd = m_lines.begin() + m_blockLines[std::size_t(number) + 1];
     const auto below = m_lines.begin() + std::ptrdiff_t(at + addedLines);
-    for (auto line = below; line != blockEnd; ++line)
-        line->start += shift;
-    if (moved != 0) {
-        const double distance = moved / m_unitsPerPoint;
-        for (auto line = below; line != m_lines.end(); ++line) {
+    const double distance = moved / m_unitsPerPoint;
+    for (auto line = below; line != m_lines.end(); ++line) {
+        if (line < blockEnd)
+            line->start += shift;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
             line->rect.translate(0, distance);
             for (GlyphSpan &span : line->spans)
                 span.moveDown(distance);
         }
+    }
+    if (moved != 0) {
         for (QTextBlock next = block.next(); next.isValid(); next = next.next())
             moveDown(next, moved);
     }
