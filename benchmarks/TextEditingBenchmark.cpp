@@ -233,8 +233,10 @@ void blinkOurs(benchmark::State &state)
         QApplication::processEvents();
         ours.view->repaint();
         state.ResumeTiming();
-        if (!blink(roots))
+        if (!blink(roots)) {
             state.SkipWithError("The caret does not blink.");
+            break;
+        }
         QApplication::processEvents();
         ours.view->repaint();
     }
@@ -245,6 +247,10 @@ void blinkPeer(benchmark::State &state)
 {
     Peer peer;
     peer.paste(size, breaks);
+    // The caret blinks only in the window that has the focus.
+    peer.editor.activateWindow();
+    peer.editor.setFocus();
+    QApplication::processEvents();
     QTextCursor cursor = peer.editor.textCursor();
     cursor.setPosition(int(size / 2));
     peer.editor.setTextCursor(cursor);
@@ -254,8 +260,10 @@ void blinkPeer(benchmark::State &state)
         QApplication::processEvents();
         peer.editor.viewport()->repaint();
         state.ResumeTiming();
-        if (!blink({&peer.editor}))
+        if (!blink({&peer.editor})) {
             state.SkipWithError("The caret does not blink.");
+            break;
+        }
         QApplication::processEvents();
         peer.editor.viewport()->repaint();
     }
