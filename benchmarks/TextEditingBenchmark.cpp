@@ -10,11 +10,13 @@
 #include <platform/text/TextView.h>
 #include <showcase/CanvasHost.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -190,6 +192,173 @@ void typePeer(benchmark::State &state)
     }
 }
 
+/// Gives each timer that runs at half the cursor's flash time, on @p roots or on any object inside them, its event, as
+/// the event loop would when the caret blinks next; false where no such timer runs.
+bool blink(const QList<QObject *> &roots)
+{
+    const int interval = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    bool hasBlinked = false;
+    for (QObject *root : roots) {
+        QList<QObject *> objects = root->findChildren<QObject *>();
+        objects.prepend(root);
+        for (QObject *object : objects) {
+            for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+                if (timer.interval != interval)
+                    continue;
+                QTimerEvent event(timer.timerId);
+                QCoreApplication::sendEvent(object, &event);
+                hasBlinked = true;
+            }
+        }
+    }
+    return hasBlinked;
+}
+
+/// The caret's first blink after a letter is typed in the middle of the pasted text, and the repaint that shows it.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void blinkOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    // The text item is no child of the view; its text control is a child of the item.
+    QList<QObject *> roots{ours.editor()};
+    for (QGraphicsItem *item : ours.editor()->scene()->items()) {
+        if (QGraphicsObject *object = item->toGraphicsObject())
+            roots.append(object);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_X);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        if (!blink(roots)) {
+            state.SkipWithError("The caret does not blink.");
+            break;
+        }
+        QApplication::processEvents();
+        ours.view->repaint();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void blinkPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    // The caret blinks only in the window that has the focus.
+    peer.editor.activateWindow();
+    peer.editor.setFocus();
+    QApplication::processEvents();
+    QTextCursor cursor = peer.editor.textCursor();
+    cursor.setPosition(int(size / 2));
+    peer.editor.setTextCursor(cursor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_X);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        if (!blink({&peer.editor})) {
+            state.SkipWithError("The caret does not blink.");
+            break;
+        }
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
+/// The caret's first move by a key after a letter is typed in the middle of the pasted text, and its repaint.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
+void moveOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_X);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(ours.editor(), key);
+        QApplication::processEvents();
+        ours.view->repaint();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
+void movePeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    QTextCursor cursor = peer.editor.textCursor();
+    cursor.setPosition(int(size / 2));
+    peer.editor.setTextCursor(cursor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_X);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&peer.editor, key);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
+/// Backspace over a selection of this many characters in the middle of the pasted text, and the repaint that shows it.
+constexpr int selectionLength = 100;
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void eraseSelectionOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    const auto select = [&] {
+        ours.editor()->setSelectedRange({int(size / 2), selectionLength});
+        QApplication::processEvents();
+        ours.view->repaint();
+    };
+    // The first edit after the paste also measures what the paste left unmeasured; it is not the one timed.
+    select();
+    QTest::keyClick(ours.editor(), Qt::Key_Backspace);
+    for (auto _ : state) {
+        state.PauseTiming();
+        select();
+        state.ResumeTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_Backspace);
+        QApplication::processEvents();
+        ours.view->repaint();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void eraseSelectionPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    const auto select = [&] {
+        QTextCursor cursor = peer.editor.textCursor();
+        cursor.setPosition(int(size / 2));
+        cursor.setPosition(int(size / 2) + selectionLength, QTextCursor::KeepAnchor);
+        peer.editor.setTextCursor(cursor);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    };
+    select();
+    QTest::keyClick(&peer.editor, Qt::Key_Backspace);
+    for (auto _ : state) {
+        state.PauseTiming();
+        select();
+        state.ResumeTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_Backspace);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintEditingOurs(benchmark::State &state)
 {
@@ -359,6 +528,10 @@ const Comparison cases[] = {
     {"text-type-line-10mb", typeOurs<10 * megabyte, Breaks::none>, typePeer<10 * megabyte, Breaks::none>},
     {"text-erase-line-10mb", typeOurs<10 * megabyte, Breaks::none, Qt::Key_Backspace>,
      typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
+    {"text-erase-selection-line-10mb", eraseSelectionOurs<10 * megabyte, Breaks::none>,
+     eraseSelectionPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
+    {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
      repaintEditingPeer<10 * megabyte, Breaks::none>},
     {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,

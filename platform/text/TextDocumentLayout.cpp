@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <variant>
 
 namespace qz {
@@ -1103,7 +1104,14 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             line.setPosition(line.position() + QPointF(0, moved));
         }
         pieces->pieces.push_back(tail);
-        // Each line on its own, since pieces that an edit split share their layout with the lines above it.
+        // An edit that splits a piece leaves its layout to the lines on either side of the new pieces. The lines of a
+        // layout that also holds lines above move each on their own; any other layout moves whole, once.
+        std::unordered_set<const QTextLayout *> stays;
+        if (moved != 0) {
+            for (const Piece &above : pieces->pieces)
+                stays.insert(above.layout.get());
+        }
+        std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
             Piece &kept = pieces->pieces.emplace_back(*piece);
             kept.start += shift;
@@ -1113,9 +1121,13 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
                 kept.rect->translate(0, moved / m_unitsPerPoint);
             if (moved == 0)
                 continue;
-            for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
-                QTextLine line = kept.layout->lineAt(index);
-                line.setPosition(line.position() + QPointF(0, moved));
+            if (stays.contains(kept.layout.get())) {
+                for (int index = kept.firstLine; index < kept.firstLine + kept.lineCount; ++index) {
+                    QTextLine line = kept.layout->lineAt(index);
+                    line.setPosition(line.position() + QPointF(0, moved));
+                }
+            } else if (movedLayouts.insert(kept.layout.get()).second) {
+                kept.layout->setPosition(kept.layout->position() + QPointF(0, moved));
             }
         }
     } else {
@@ -1130,30 +1142,41 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const auto at = std::size_t(blockLine + firstLine);
     m_blockPieces[std::size_t(number)] = pieces;
     QTextBlock(block).setLineCount(pieces->lineCount());
-    for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines);
-         line != m_lines.begin() + m_blockLines[std::size_t(number) + 1]; ++line)
-        line->start += shift;
-    if (moved != 0) {
-        for (auto line = m_lines.begin() + std::ptrdiff_t(at + removedLines); line != m_lines.end(); ++line) {
-            line->rect.translate(0, moved / m_unitsPerPoint);
-            for (GlyphSpan &span : line->spans)
-                span.moveDown(moved / m_unitsPerPoint);
-        }
-        for (QTextBlock below = block.next(); below.isValid(); below = below.next())
-            moveDown(below, moved);
-    }
-    if (addedLines == removedLines) {
-        std::move(lines.begin(), lines.end(), m_lines.begin() + std::ptrdiff_t(at));
-        std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
-    } else {
-        m_lines.erase(m_lines.begin() + std::ptrdiff_t(at), m_lines.begin() + std::ptrdiff_t(at + removedLines));
-        m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::make_move_iterator(lines.begin()),
-                       std::make_move_iterator(lines.end()));
-        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at),
+    // The new lines take the places of as many old ones, and those below shift once, by the difference. A long
+    // paragraph has many lines below an edit: each is touched once more, to move it.
+    const std::size_t replaced = std::min(addedLines, removedLines);
+    const auto atLine = m_lines.begin() + std::ptrdiff_t(at);
+    std::move(lines.begin(), lines.begin() + std::ptrdiff_t(replaced), atLine);
+    std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
+    if (removedLines > replaced) {
+        m_lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removedLines));
+        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at + replaced),
                          m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
-        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
-        for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
-            *index += int(addedLines) - int(removedLines);
+    } else if (addedLines > replaced) {
+        m_lines.insert(atLine + std::ptrdiff_t(replaced),
+                       std::make_move_iterator(lines.begin() + std::ptrdiff_t(replaced)),
+                       std::make_move_iterator(lines.end()));
+        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at + replaced), addedLines - replaced, false);
+    }
+    for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
+        *index += int(addedLines) - int(removedLines);
+    const auto blockEnd = m_lines.begin() + m_blockLines[std::size_t(number) + 1];
+    const auto below = m_lines.begin() + std::ptrdiff_t(at + addedLines);
+    const double distance = moved / m_unitsPerPoint;
+    for (auto line = below; line != m_lines.end(); ++line) {
+        if (line < blockEnd)
+            line->start += shift;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
+            line->rect.translate(0, distance);
+            for (GlyphSpan &span : line->spans)
+                span.moveDown(distance);
+        }
+    }
+    if (moved != 0) {
+        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
     }
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
@@ -1483,10 +1506,10 @@ void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
 {
     block.layout()->setPosition(block.layout()->position() + QPointF(0, distance));
     if (Pieces *pieces = m_blockPieces[std::size_t(block.blockNumber())].get()) {
-        // Pieces that an edit split share their layout, and follow each other.
-        const QTextLayout *moved = nullptr;
+        // The pieces on either side of those that an edit laid out share the layout of the piece that it split.
+        std::unordered_set<const QTextLayout *> moved;
         for (Pieces::Piece &piece : pieces->pieces) {
-            if (std::exchange(moved, piece.layout.get()) != piece.layout.get())
+            if (moved.insert(piece.layout.get()).second)
                 piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
             piece.covered.translate(distance / m_unitsPerPoint);
             if (piece.rect)
@@ -1636,6 +1659,13 @@ std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::
         x.reset();
 
     switch (operation) {
+    case Start:
+    case End: {
+        const QTextBlock target = operation == Start ? document()->firstBlock() : document()->lastBlock();
+        if (!pieces && !piecesOf(target.blockNumber()))
+            return std::nullopt;
+        return operation == Start ? 0 : document()->characterCount() - 1;
+    }
     case Up:
     case Down: {
         const int lineNumber = lineOf(block, index);
@@ -2112,7 +2142,25 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
 
 void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
-    drawSelections(*painter, context.selections);
+    std::vector<Highlight> highlights;
+    int cursorPosition = context.cursorPosition;
+    if (m_caret) {
+        // The text item gives no selections but that of its cursor.
+        if (m_caret->anchor != m_caret->position) {
+            const QPalette::ColorGroup group = m_caret->hasFocus ? QPalette::Active : QPalette::Inactive;
+            highlights.push_back({std::min(m_caret->anchor, m_caret->position),
+                                  std::max(m_caret->anchor, m_caret->position),
+                                  context.palette.color(group, QPalette::Highlight)});
+        }
+        if (cursorPosition != -1)
+            cursorPosition = m_caret->position;
+    } else {
+        for (const Selection &selection : context.selections) {
+            highlights.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd(),
+                                  selection.format.background().color()});
+        }
+    }
+    drawSelections(*painter, highlights);
 
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
@@ -2130,7 +2178,9 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     }
     painter->restore();
 
-    drawCaret(*painter, context.cursorPosition);
+    m_wasGivenCaret = context.cursorPosition != -1;
+    if (!m_isCaretHidden)
+        drawCaret(*painter, cursorPosition);
 }
 
 std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
@@ -2145,24 +2195,24 @@ std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
     return {blockOf(first), blockOf(last - 1)};
 }
 
-void TextDocumentLayout::drawSelections(QPainter &painter, const QList<Selection> &selections) const
+void TextDocumentLayout::drawSelections(QPainter &painter, const std::vector<Highlight> &selections) const
 {
     // Only the paragraphs of the lines that show, and only those lines of them: a selection may hold all of a long
     // text, or one paragraph of many lines.
     const auto [firstShown, lastShown] = shownBlocks(painter);
-    if (selections.isEmpty() || firstShown > lastShown)
+    if (selections.empty() || firstShown > lastShown)
         return;
     const QRectF visible = DrawingContext(painter).visibleRect();
-    for (const Selection &selection : selections) {
-        QColor highlight = selection.format.background().color();
+    for (const Highlight &selection : selections) {
+        QColor highlight = selection.color;
         highlight.setAlphaF(0.6f);
         QTextCharFormat format;
         format.setBackground(highlight);
 
         // Qt knows the shape of a selection in mixed writing directions; with a clear pen it paints nothing else.
         painter.setPen(Qt::transparent);
-        const int start = selection.cursor.selectionStart();
-        const int end = selection.cursor.selectionEnd();
+        const int start = selection.start;
+        const int end = selection.end;
         QTextBlock block = document()->findBlockByNumber(firstShown);
         for (int number = firstShown; number <= lastShown && block.position() < end; ++number, block = block.next()) {
             if (block.position() + block.length() <= start)

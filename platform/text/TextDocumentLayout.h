@@ -79,10 +79,11 @@ public:
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
-    /// Where @p operation takes a caret at @p position, one of the moves by character, word or line, for a paragraph
-    /// that Qt's own cursor cannot move through: one laid out in pieces, or a line move into one. None where Qt's
-    /// cursor gives the same. @p x is the caret's place in a line that moves up and down keep, as Qt's cursor keeps
-    /// its own; a move by line sets it where it has none, and any other move clears it.
+    /// Where @p operation takes a caret at @p position, one of the moves by character, word or line or to either end
+    /// of the text, for a paragraph that Qt's own cursor cannot move through: one laid out in pieces, or a line move
+    /// or one to an end into one. None where Qt's cursor gives the same. @p x is the caret's place in a line that moves
+    /// up and down keep, as Qt's cursor keeps its own; a move by line sets it where it has none, and any other move
+    /// clears it.
     std::optional<int> movedPosition(int position, QTextCursor::MoveOperation operation,
                                      std::optional<double> &x) const;
     /// Whether the paragraph that holds @p position is laid out in pieces, which Qt's own cursor and text control
@@ -91,6 +92,20 @@ public:
     /// The caret's rect at @p position, in layout units; none outside a paragraph laid out in pieces, where Qt finds
     /// it.
     std::optional<QRectF> caretRect(int position) const;
+    /// A caret, and the other end of its selection, that the view keeps itself. draw() draws it in place of the one
+    /// that it is given, showing it where that shows, and its selection in place of those that it is given.
+    struct Caret
+    {
+        int anchor = 0;
+        int position = 0;
+        bool hasFocus = true; ///< Whether its selection takes the palette's colours for a widget with the focus.
+    };
+    void setCaret(std::optional<Caret> caret) { m_caret = caret; }
+    /// Leaves out the caret that draw() is given, for the half of a blink that the view times itself in a paragraph
+    /// laid out in pieces: Qt's control would look up where its caret stands, and so analyse all of the paragraph.
+    void setCaretHidden(bool hidden) { m_isCaretHidden = hidden; }
+    /// Whether the last draw() was given a caret, which Qt's control hides for half of its own blink.
+    bool wasGivenCaret() const { return m_wasGivenCaret; }
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -230,7 +245,14 @@ private:
     /// The first and last of the paragraphs that hold lines that may show in @p painter, which draws in layout units;
     /// the last lies before the first where none does.
     std::pair<int, int> shownBlocks(QPainter &painter) const;
-    void drawSelections(QPainter &painter, const QList<Selection> &selections) const;
+    /// A selection from @p start up to @p end, in the document, highlighted in @p color.
+    struct Highlight
+    {
+        int start;
+        int end;
+        QColor color;
+    };
+    void drawSelections(QPainter &painter, const std::vector<Highlight> &selections) const;
     /// Draws the selection of @p range, in the document, over the lines of a paragraph laid out in pieces that show in
     /// @p visible, in layout units.
     void drawSelection(QPainter &painter, const QTextBlock &block, const Pieces &pieces, TextRange range,
@@ -270,6 +292,9 @@ private:
     bool m_keepsGlyphs = false;
     bool m_laysOutInPieces = true;
     bool m_isSettingText = false;
+    bool m_isCaretHidden = false;
+    bool m_wasGivenCaret = false;
+    std::optional<Caret> m_caret;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.

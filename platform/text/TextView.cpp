@@ -1,6 +1,7 @@
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,14 +46,21 @@ class TextView::Item : public QGraphicsTextItem
 public:
     /// Handles a key before the text control does, where it answers true.
     std::function<bool(QKeyEvent &)> keyFilter;
-    /// The caret's rect at a position, where the item's own would be wrong.
-    std::function<std::optional<QRectF>(int)> caretRect;
+    /// Called before the item handles a key, a press or the focus.
+    std::function<void()> onInput;
+    /// Called before the text control handles a key, the mouse, an input method or a drop.
+    std::function<void()> beforeControl;
+    /// Answers an input method's query where the item's own answer would be wrong.
+    std::function<std::optional<QVariant>(Qt::InputMethodQuery, const QVariant &)> inputQuery;
+    /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
+    QObject *control = nullptr;
+    int tripleClickTimer = 0;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
-        if (query == Qt::ImCursorRectangle && caretRect) {
-            if (const std::optional<QRectF> rect = caretRect(textCursor().position()))
-                return *rect;
+        if (inputQuery) {
+            if (std::optional<QVariant> answer = inputQuery(query, {}))
+                return *answer;
         }
         return QGraphicsTextItem::inputMethodQuery(query);
     }
@@ -75,10 +85,75 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (onInput)
+            onInput();
         if ((event->matches(QKeySequence::Paste) && !hasTextToPaste(pasteSource(*event)))
             || (keyFilter && keyFilter(*event)))
             return event->accept();
+        if (beforeControl)
+            beforeControl();
         QGraphicsTextItem::keyPressEvent(event);
+    }
+
+    bool sceneEvent(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseMove:
+        case QEvent::GraphicsSceneMouseRelease:
+        case QEvent::GraphicsSceneMouseDoubleClick:
+        case QEvent::GraphicsSceneDragEnter:
+        case QEvent::GraphicsSceneDragMove:
+        case QEvent::GraphicsSceneDrop:
+        case QEvent::InputMethod:
+            if (beforeControl)
+                beforeControl();
+            break;
+        default:
+            break;
+        }
+        return QGraphicsTextItem::sceneEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        QGraphicsTextItem::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        QGraphicsTextItem::focusOutEvent(event);
+    }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        QGraphicsTextItem::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (onInput)
+            onInput();
+        const auto timers = [this] {
+            QList<int> ids;
+            if (control) {
+                for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(control))
+                    ids.append(timer.timerId);
+            }
+            return ids;
+        };
+        const QList<int> before = timers();
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
+        for (const int id : timers()) {
+            if (!before.contains(id))
+                tripleClickTimer = id;
+        }
     }
 
     // With the left button held, a middle click reaches the item, which then pastes X's selection.
@@ -113,11 +188,75 @@ TextView::TextView(QWidget *parent)
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
     m_item->keyFilter = [this](QKeyEvent &event) { return typeOrMoveCaret(event); };
-    m_item->caretRect = [this](int position) { return m_layout->caretRect(position); };
+    m_item->onInput = [this] {
+        showCaret();
+        updateKeptCaret();
+    };
+    m_item->beforeControl = [this] { giveCaretToControl(); };
+    m_item->inputQuery = [this](Qt::InputMethodQuery query, const QVariant &) -> std::optional<QVariant> {
+        // Where the control would look the caret up in a paragraph laid out in pieces, or answer for its own where
+        // the view keeps the caret.
+        const QTextCursor cursor = textCursor();
+        const QTextBlock block = cursor.block();
+        const auto rectAt = [&](int position) -> std::optional<QVariant> {
+            if (const std::optional<QRectF> rect = m_layout->caretRect(position))
+                return *rect;
+            if (!m_caret)
+                return std::nullopt;
+            const QTextBlock at = m_item->document()->findBlock(position);
+            const QTextLine line = at.layout()->lineForTextPosition(position - at.position());
+            if (!line.isValid())
+                return std::nullopt;
+            const QPointF origin = at.layout()->position();
+            return QRectF(origin.x() + line.cursorToX(position - at.position()), origin.y() + line.y(), 1,
+                          line.height());
+        };
+        switch (query) {
+        case Qt::ImCursorRectangle:
+            return rectAt(cursor.position());
+        case Qt::ImAnchorRectangle:
+            return rectAt(cursor.anchor());
+        default:
+            break;
+        }
+        if (!m_caret)
+            return std::nullopt;
+        switch (query) {
+        case Qt::ImCursorPosition:
+            return cursor.position() - block.position();
+        case Qt::ImAnchorPosition:
+            return cursor.anchor() - block.position();
+        case Qt::ImAbsolutePosition:
+            return cursor.position();
+        case Qt::ImCurrentSelection:
+            return cursor.selectedText();
+        case Qt::ImSurroundingText:
+            return block.text();
+        case Qt::ImTextBeforeCursor:
+        case Qt::ImTextAfterCursor: {
+            // As much as the control gives, from paragraphs before or after too.
+            constexpr int reach = 1024;
+            const bool isBefore = query == Qt::ImTextBeforeCursor;
+            const int index = cursor.position() - block.position();
+            QString text = isBefore ? block.text().left(index) : block.text().mid(index);
+            for (QTextBlock next = isBefore ? block.previous() : block.next(); next.isValid() && text.size() < reach;
+                 next = isBefore ? next.previous() : next.next())
+                text = isBefore ? next.text() + u'\n' + text : text + u'\n' + next.text();
+            return text;
+        }
+        default:
+            return std::nullopt;
+        }
+    };
     // Pasted tables and pictures have no place in attributed text. The item has no switch for that; its control does.
     for (QObject *child : m_item->children()) {
         if (child->property("acceptRichText").isValid())
             child->setProperty("acceptRichText", false);
+        if (child->inherits("QWidgetTextControl")) {
+            m_control = child;
+            m_item->control = child;
+            child->installEventFilter(this);
+        }
     }
 
     setScene(new QGraphicsScene(this));
@@ -127,6 +266,8 @@ TextView::TextView(QWidget *parent)
     m_item->setFocus();
 
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
+    // The control shows its caret for good when blinking ends, and starts a blink anew when its time changes.
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, &TextView::showCaret);
     // Only what an edit touched is read back from the document, which matters for a long text.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
         if (m_isLoading)
@@ -139,7 +280,7 @@ TextView::TextView(QWidget *parent)
         m_editedText.emplace(std::move(text), isChanged);
     });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
-        if (m_isLoading)
+        if (m_isLoading || m_isPlacingCaret)
             return;
         const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
         // The document also reports each step of an input method's composing, which is no text yet.
@@ -158,6 +299,8 @@ TextView::TextView(QWidget *parent)
 
 TextView::~TextView()
 {
+    if (m_control)
+        m_control->removeEventFilter(this);
     // Losing the focus during destruction may still commit composed text.
     m_layout->disconnect(this);
     m_item->document()->disconnect(this);
@@ -203,13 +346,15 @@ void TextView::setCanvasTransform(const QTransform &transform)
 
 TextRange TextView::selectedRange() const
 {
-    const QTextCursor cursor = m_item->textCursor();
+    const QTextCursor cursor = textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
 
 void TextView::setSelectedRange(TextRange range)
 {
     range = range.intersected({0, m_item->document()->characterCount() - 1});
+    m_caret.reset();
+    m_layout->setCaret(std::nullopt);
     QTextCursor cursor(m_item->document());
     cursor.setPosition(range.location);
     cursor.setPosition(range.end(), QTextCursor::KeepAnchor);
@@ -238,7 +383,7 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     // does the control whenever it is given a cursor; in a paragraph laid out in pieces neither finds a line, and each
     // analyses all of the paragraph. So each edit below is made in an edit block of its own, where the cursor leaves
     // that for later, and the control's caret, which is not given the cursor, moves with what is edited.
-    QTextCursor cursor = m_item->textCursor();
+    QTextCursor cursor = textCursor();
     const int position = cursor.position();
     // Qt's cursor makes one undo step of a run of letters typed, a selection typed over included, and of a run of
     // characters deleted one by one, where each edit begins or ends where the last left the caret; such an edit here
@@ -253,17 +398,19 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
             cursor.beginEditBlock();
         editing();
         cursor.endEditBlock();
+        if (m_caret) {
+            m_caret = cursor;
+            updateKeptCaret();
+        }
         m_lastRun.reset();
         if (run != none)
             m_lastRun = {run, cursor.position(), document.revision()};
         m_lineX.reset();
         return true;
     };
-    // A caret that only moves has to be given to the control, which then analyses the paragraph once, if an edit
-    // has changed it since.
+    // A caret that only moves is kept by the view until the control needs it.
     const auto moveCaret = [&](int to, QTextCursor::MoveMode mode) {
-        cursor.setPosition(to, mode);
-        m_item->setTextCursor(cursor);
+        keepCaret(cursor, mode == QTextCursor::KeepAnchor ? cursor.anchor() : to, to);
     };
     // Each with the anchor on the side where Qt's cursor leaves it, so that undo puts the caret where Qt's would.
     const auto remove = [&](int anchor, int end, Run run) {
@@ -274,6 +421,14 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         });
     };
     const auto removeSelection = [&] { return remove(cursor.anchor(), position, none); };
+
+    // The control repaints what its cursor selects before it handles any key, a modifier pressed alone included,
+    // which it then ignores; it would look up where its cursor stands.
+    // The keys of a page up or down move nothing in a text item either.
+    static constexpr Qt::Key ignored[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta,    Qt::Key_Alt,
+                                          Qt::Key_AltGr, Qt::Key_PageUp,  Qt::Key_PageDown};
+    if (std::ranges::find(ignored, event.key()) != std::end(ignored) && (m_caret || m_layout->isInPieces(position)))
+        return true;
 
     // Typed as the text control types it, over a selection too.
     const QString typed = event.text();
@@ -325,6 +480,10 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         {QKeySequence::MoveToPreviousLine, Up, QTextCursor::MoveAnchor, false},
         {QKeySequence::SelectNextLine, Down, QTextCursor::KeepAnchor, false},
         {QKeySequence::SelectPreviousLine, Up, QTextCursor::KeepAnchor, false},
+        {QKeySequence::MoveToStartOfDocument, Start, QTextCursor::MoveAnchor, false},
+        {QKeySequence::MoveToEndOfDocument, End, QTextCursor::MoveAnchor, false},
+        {QKeySequence::SelectStartOfDocument, Start, QTextCursor::KeepAnchor, false},
+        {QKeySequence::SelectEndOfDocument, End, QTextCursor::KeepAnchor, false},
         {QKeySequence::Delete, NextCharacter, QTextCursor::KeepAnchor, true},
         {QKeySequence::DeleteEndOfWord, NextWord, QTextCursor::KeepAnchor, true},
         {QKeySequence::DeleteStartOfWord, PreviousWord, QTextCursor::KeepAnchor, true},
@@ -350,7 +509,14 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     }
     if (position != m_lineXPosition)
         m_lineX.reset();
-    const std::optional<int> moved = m_layout->movedPosition(position, found->operation, m_lineX);
+    // Given a caret in the paragraph that the view keeps it in, the control would look up where that stands.
+    std::optional<int> moved = m_layout->movedPosition(position, found->operation, m_lineX);
+    if (!moved && m_caret && m_layout->isInPieces(m_item->textCursor().position())) {
+        QTextCursor probe = cursor;
+        // Qt's cursor moves through a paragraph laid out whole, which it analyses as it does every other.
+        probe.movePosition(found->operation, found->mode);
+        moved = probe.position();
+    }
     if (!moved)
         return false;
     if (found->deletes) {
@@ -358,8 +524,81 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         return found->operation == NextCharacter ? remove(*moved, position, removal) : remove(position, *moved, none);
     }
     moveCaret(*moved, found->mode);
-    m_lineXPosition = m_item->textCursor().position();
+    m_lineXPosition = textCursor().position();
     return true;
+}
+
+bool TextView::blinkCaret(const QTimerEvent &event)
+{
+    // The control's only other timer ends the time for a third click, and must reach it.
+    if (event.timerId() == m_item->tripleClickTimer) {
+        m_item->tripleClickTimer = 0;
+        return false;
+    }
+    // The control looks up where its caret stands each time that it blinks it. Qt's caret stays on, and this one is
+    // hidden in every other half of the blink; where Qt's is off, one blink of its own turns it on again.
+    const QTextCursor cursor = textCursor();
+    const bool staysHidden =
+        cursor.hasSelection() && !style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, this);
+    // The control's own caret, where the view keeps the caret, may lie in such a paragraph too.
+    if ((!m_caret && !m_layout->isInPieces(cursor.position())) || (!m_layout->wasGivenCaret() && !staysHidden)) {
+        showCaret();
+        return false;
+    }
+    m_isCaretHidden = !m_isCaretHidden || staysHidden;
+    m_layout->setCaretHidden(m_isCaretHidden);
+    m_item->update();
+    return true;
+}
+
+QTextCursor TextView::textCursor() const
+{
+    return m_caret ? *m_caret : m_item->textCursor();
+}
+
+void TextView::keepCaret(QTextCursor cursor, int anchor, int position)
+{
+    // Qt's cursor finds where it stands in its line when it is placed, unless an edit block is open.
+    QTextDocument &document = *m_item->document();
+    const bool continuesRun = m_lastRun && m_lastRun->revision == document.revision();
+    {
+        const QScopedValueRollback placing(m_isPlacingCaret, true);
+        cursor.beginEditBlock();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        cursor.endEditBlock();
+    }
+    // The empty edit block counts as a revision, and a run of typing may go on after the caret comes back.
+    if (continuesRun)
+        m_lastRun->revision = document.revision();
+    m_caret = cursor;
+    updateKeptCaret();
+    m_item->update();
+    QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+}
+
+void TextView::updateKeptCaret()
+{
+    if (m_caret)
+        m_layout->setCaret(TextDocumentLayout::Caret{m_caret->anchor(), m_caret->position(), m_item->hasFocus()});
+    else
+        m_layout->setCaret(std::nullopt);
+}
+
+void TextView::giveCaretToControl()
+{
+    if (const std::optional<QTextCursor> caret = std::exchange(m_caret, std::nullopt)) {
+        m_layout->setCaret(std::nullopt);
+        m_item->setTextCursor(*caret);
+    }
+}
+
+void TextView::showCaret()
+{
+    if (!std::exchange(m_isCaretHidden, false))
+        return;
+    m_layout->setCaretHidden(false);
+    m_item->update();
 }
 
 void TextView::place()
@@ -397,6 +636,13 @@ bool TextView::event(QEvent *event)
     return QGraphicsView::event(event);
 }
 
+bool TextView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_control && event->type() == QEvent::Timer)
+        return blinkCaret(*static_cast<QTimerEvent *>(event));
+    return QGraphicsView::eventFilter(watched, event);
+}
+
 void TextView::contextMenuEvent(QContextMenuEvent *event)
 {
     // The item's own menu has no parent, and so would not follow the window's theme.
@@ -411,7 +657,7 @@ void TextView::contextMenuEvent(QContextMenuEvent *event)
             ->setEnabled(enabled);
     };
     const QTextDocument &document = *m_item->document();
-    const bool hasSelection = m_item->textCursor().hasSelection();
+    const bool hasSelection = textCursor().hasSelection();
     add(tr("&Undo"), QKeySequence::Undo, document.isUndoAvailable());
     add(tr("&Redo"), QKeySequence::Redo, document.isRedoAvailable());
     menu->addSeparator();

@@ -4,6 +4,7 @@
 #include <platform/text/AttributedText.h>
 
 #include <QGraphicsView>
+#include <QTextCursor>
 
 #include <optional>
 
@@ -59,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -73,9 +75,29 @@ private:
     /// text control cannot move it and would analyse all of the paragraph after each key. False where the control
     /// handles the key.
     bool typeOrMoveCaret(const QKeyEvent &event);
+    /// Whether the text control's timer event @p event is its caret's blink, which the view times itself in a
+    /// paragraph laid out in pieces, and has been handled so.
+    bool blinkCaret(const QTimerEvent &event);
+    /// Shows the caret again after input, as the text control shows its own.
+    void showCaret();
+    /// The caret and its selection: the view's own where it keeps them, or else the text control's.
+    QTextCursor textCursor() const;
+    /// Moves the caret, and the other end of its selection, without giving it to the text control, which would look
+    /// up where both its old and its new caret stand, and so analyse all of a paragraph laid out in pieces that an
+    /// edit has changed since.
+    void keepCaret(QTextCursor cursor, int anchor, int position);
+    /// Gives the caret that the view keeps to the text control, before the control handles input.
+    void giveCaretToControl();
+    void updateKeptCaret();
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
+    /// The item's text control, which blinks the caret on a timer of its own.
+    QObject *m_control = nullptr;
+    bool m_isCaretHidden = false;
+    /// The caret, where the view has moved it itself; the control's own then lies where it was before.
+    std::optional<QTextCursor> m_caret;
+    bool m_isPlacingCaret = false;
     AttributedText m_text;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;

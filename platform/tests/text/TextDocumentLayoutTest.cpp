@@ -296,7 +296,7 @@ struct Outcome
     Outcome(TextDocumentLayout &layout, bool isPieced)
     {
         // Laid out in pieces, the paragraph has no lines in Qt's own layout of it.
-        EXPECT_EQ(layout.document()->begin().layout()->lineCount() == 0, isPieced);
+        EXPECT_EQ(layout.document()->lastBlock().layout()->lineCount() == 0, isPieced);
         const std::size_t count = layout.lines().size();
         enclosed = layout.enclose(layout.linesRect(count).value_or(QRectF()), count, TextDocumentLayout::Reach::glyphs);
         layout.makeSpans(0, count);
@@ -407,7 +407,29 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
         edit("a word typed at the end", {edited.length(), 0}, QStringLiteral(" end"));
         edit("the last words deleted", {edited.length() - 20, 20}, {});
         edit("a long paste in the middle", {edited.length() / 3, 0}, longParagraph(9000, alignment).string());
+        // Everything below moves up, the pieces on either side of those that the edits before laid out included.
+        edit("lines deleted above the other edits", {lineStart(10) + 3, lineStart(14) - lineStart(10)}, {});
     }
+}
+
+TEST(TextDocumentLayout, MovesALongParagraphWhoseLayoutAnEditSplitWithTheParagraphAboveIt)
+{
+    const AttributedText paragraph = longParagraph(40000, Qt::AlignLeft);
+    AttributedText edited = paragraph;
+    edited.splice({0, 0}, AttributedText(QStringLiteral("Above\n"), paragraph.attributesAt(0)));
+    Laid pieced(edited);
+    const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+        SCOPED_TRACE(name);
+        const AttributedText previous = edited;
+        edited.replace(range, inserted);
+        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+        expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+    };
+    // Typed into the middle of a piece, whose layout then holds the lines on either side of the new piece.
+    const int middle = pieced.layout->lines()[pieced.layout->lines().size() / 2].start + 5;
+    edit("a word typed in the long paragraph", {middle, 0}, QStringLiteral("typed "));
+    edit("a line added above it", {0, 0}, QStringLiteral("One more line\n"));
+    edit("the line removed again", {0, 14}, {});
 }
 
 TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)

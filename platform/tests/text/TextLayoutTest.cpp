@@ -5,12 +5,17 @@
 #include <platform/text/TextView.h>
 #include <testing/Testing.h>
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDebug>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -712,6 +717,152 @@ TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroug
         ASSERT_TRUE(view.text().string() == document.toPlainText()) << "undoing step " << step;
         ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "undoing step " << step;
     }
+}
+
+/// The text control of the view's text item, and its timers.
+struct TextControl
+{
+    explicit TextControl(const TextView &view)
+    {
+        for (QGraphicsItem *item : view.scene()->items()) {
+            for (QObject *child : item->toGraphicsObject()->children()) {
+                if (child->inherits("QWidgetTextControl"))
+                    control = child;
+            }
+        }
+    }
+
+    /// Delivers the timer event of its timer that runs for @p interval; false where none does.
+    bool fire(int interval) const
+    {
+        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(control)) {
+            if (timer.interval == interval) {
+                QTimerEvent event(timer.timerId);
+                QCoreApplication::sendEvent(control, &event);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool blink() const { return fire(QGuiApplication::styleHints()->cursorFlashTime() / 2); }
+
+    QObject *control = nullptr;
+};
+
+TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
+{
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    ASSERT_GE(flashTime, 2);
+    const auto restoreFlashTime = qScopeGuard([&] { hints.setCursorFlashTime(flashTime); });
+    const TextControl control(view);
+    ASSERT_NE(control.control, nullptr);
+    auto &layout = dynamic_cast<const TextDocumentLayout &>(
+        *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    for (const int length : {300, 30000}) {
+        SCOPED_TRACE(length);
+        view.setText(AttributedText(QString(length, u'w').replace(3, 1, u' '), styled()));
+        view.setSelectedRange({2, 0});
+        QTest::keyClick(&view, Qt::Key_X);
+        const QImage shown = view.grab().toImage();
+        ASSERT_TRUE(control.blink());
+        const QImage hidden = view.grab().toImage();
+        EXPECT_NE(hidden, shown);
+        // In a paragraph laid out in pieces, the control, which would look up where its caret stands, does not blink
+        // its own: the caret that it gives the layout is left out instead.
+        EXPECT_EQ(layout.wasGivenCaret(), length > 16384);
+        ASSERT_TRUE(control.blink());
+        EXPECT_EQ(view.grab().toImage(), shown);
+        // A key shows the caret at once, and so does the end of blinking.
+        ASSERT_TRUE(control.blink());
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Left);
+        EXPECT_EQ(view.grab().toImage(), shown);
+        ASSERT_TRUE(control.blink());
+        hints.setCursorFlashTime(0);
+        EXPECT_EQ(view.grab().toImage(), shown);
+        EXPECT_FALSE(control.blink());
+        hints.setCursorFlashTime(flashTime);
+        EXPECT_EQ(view.grab().toImage(), shown);
+
+        // Clicked three times, the paragraph is selected; clicked again once the time for that has passed, the caret
+        // is placed.
+        const QPoint word = zoom.map(view.frame().topLeft() + QPointF(1, 2)).toPoint() - view.pos();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, word);
+        ASSERT_TRUE(control.fire(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, word);
+        EXPECT_EQ(view.selectedRange().length, 0);
+    }
+}
+
+TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheControlsOwn)
+{
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    view.setText(AttributedText(words, styled()));
+    view.setSelectedRange({15000, 0});
+    QTest::keyClick(&view, Qt::Key_X);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    const TextRange selected = view.selectedRange();
+    ASSERT_EQ(selected.length, 3);
+
+    const Qt::InputMethodQuery queries[] = {
+        Qt::ImCursorPosition,   Qt::ImAnchorPosition,   Qt::ImAbsolutePosition,
+        Qt::ImCurrentSelection, Qt::ImCursorRectangle,  Qt::ImAnchorRectangle,
+        Qt::ImSurroundingText,  Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor,
+    };
+    const auto answers = [&] {
+        QList<QVariant> all;
+        for (const Qt::InputMethodQuery query : queries)
+            all.append(view.inputMethodQuery(query));
+        return all;
+    };
+    const QImage shown = view.grab().toImage();
+    const QList<QVariant> answered = answers();
+    // The same selection given to the text control.
+    view.setSelectedRange(selected);
+    EXPECT_EQ(view.grab().toImage(), shown);
+    const QList<QVariant> controls = answers();
+    for (std::size_t i = 0; i < std::size(queries); ++i)
+        EXPECT_EQ(answered[qsizetype(i)], controls[qsizetype(i)]) << "query " << queries[i];
+
+    // The keys to either end of the text, and those of a page, which move nothing in a text item.
+    const int length = view.text().length();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TextRange selected;
+    } ends[] = {
+        {Qt::Key_End, Qt::ControlModifier, {length, 0}},
+        {Qt::Key_PageUp, {}, {length, 0}},
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, {0, length}},
+        {Qt::Key_PageDown, Qt::ShiftModifier, {0, length}},
+        {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {0, length}},
+    };
+    for (const auto &[key, modifiers, range] : ends) {
+        QTest::keyClick(&view, key, modifiers);
+        EXPECT_EQ(view.selectedRange(), range) << key;
+    }
+
+    // A click, and one with Shift held, after the caret has moved so, as after the control's caret was placed there.
+    const QPoint point = zoom.map(view.frame().topLeft() + QPointF(40, 50)).toPoint() - view.pos();
+    const auto click = [&](bool isKept, Qt::KeyboardModifiers modifiers) {
+        view.setSelectedRange({selected.location + 1, 0});
+        if (isKept)
+            QTest::keyClick(&view, Qt::Key_Left);
+        else
+            view.setSelectedRange({selected.location, 0});
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, point);
+        return view.selectedRange();
+    };
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+        EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
 }
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
