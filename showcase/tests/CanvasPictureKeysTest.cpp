@@ -117,30 +117,34 @@ protected:
 
 TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeaveAlone)
 {
-    const SlideElementPtr moved = element("star");
-    const std::vector<SlideElementPtr> kept{title(),   element("Hint"),  element("Badge"),
-                                            picture(), element("Video"), glow()};
-    for (const SlideElementPtr &element : kept)
-        ASSERT_TRUE(element->drawingRevision()) << element->name().toStdString();
+    for (const double scale : scales) {
+        slide.reset(showcase::sampleSlide());
+        const SlideElementPtr moved = element("star");
+        const std::vector<SlideElementPtr> kept{title(),   element("Hint"),  element("Badge"),
+                                                picture(), element("Video"), glow()};
+        // A picture has its key once it has been drawn, and the picture keeps it from the next repaint on.
+        painted(scale, true);
+        painted(scale, true);
+        std::vector<std::optional<size_t>> before;
+        for (const SlideElementPtr &element : kept) {
+            ASSERT_TRUE(element->drawingRevision()) << element->name().toStdString() << " at " << scale;
+            before.push_back(element->drawingRevision());
+        }
+        moved->setBounds(moved->bounds().translated(30, -20));
+        moved->stroke()->setWidth(9);
+        painted(scale, true);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i]->drawingRevision(), before[i]) << kept[i]->name().toStdString() << " at " << scale;
 
-    painted(1, true);
-    std::vector<std::optional<size_t>> before;
-    for (const SlideElementPtr &element : kept)
-        before.push_back(element->drawingRevision());
-    moved->setBounds(moved->bounds().translated(30, -20));
-    moved->stroke()->setWidth(9);
-    painted(1, true);
-    for (size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i]->drawingRevision(), before[i]) << kept[i]->name().toStdString();
-
-    // The repaint takes in the shape's area and none of the text's or the pictures' beyond it.
-    const QRegion repainted = view().repaintedArea();
-    EXPECT_FALSE(repainted.isEmpty());
-    const QTransform toView = canvas.scrollView()->documentToView();
-    const QRect shapeArea = toView.mapRect(moved->drawingBounds(true)).toAlignedRect().adjusted(-40, -40, 40, 40);
-    EXPECT_TRUE((repainted - shapeArea).isEmpty())
-        << "repainted " << repainted.boundingRect().x() << ", " << repainted.boundingRect().y() << ", "
-        << repainted.boundingRect().width() << " x " << repainted.boundingRect().height();
+        // The repaint takes in the shape's area and none of the text's or the pictures' beyond it.
+        const QRegion repainted = view().repaintedArea();
+        EXPECT_FALSE(repainted.isEmpty()) << scale;
+        const QTransform toView = canvas.scrollView()->documentToView();
+        const QRect shapeArea = toView.mapRect(moved->drawingBounds(true)).toAlignedRect().adjusted(-40, -40, 40, 40);
+        EXPECT_TRUE((repainted - shapeArea).isEmpty())
+            << "repainted " << repainted.boundingRect().x() << ", " << repainted.boundingRect().y() << ", "
+            << repainted.boundingRect().width() << " x " << repainted.boundingRect().height() << " at " << scale;
+    }
 }
 
 class Inverting : public QZImageFilter

@@ -88,7 +88,7 @@ protected:
         EXPECT_EQ(differingArea(fromPicture, paintedAfresh()), QRect()) << "after " << what.toStdString();
     }
 
-    /// Shapes, which offer a drawing revision; the text and the media in front of them offer none.
+    /// The elements that offer a drawing revision.
     SlideElements shapes()
     {
         SlideElements found;
@@ -478,16 +478,18 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const auto anyElement = [&]() -> SlideElementPtr {
         return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
-    // Where the view lies about elements that offer no drawing revision, which it repaints at every redraw: one with
-    // a picture fill before the picture is first drawn, or with no outline to draw it in.
-    const auto unkept = [&] {
-        const QTransform toView = canvas.scrollView()->documentToView();
-        QRegion area;
+    // Every element has a key from what it draws, text, pictures, gradients, feathers and shadows included, so that
+    // the picture keeps it. A picture fill has one once its picture is at hand, which only drawing it brings: one
+    // that has never shown has none. Nothing here is edited as text, and nothing follows the pointer between edits.
+    const auto expectKeys = [&](const std::string &when) {
+        const QRectF visible = canvas.scrollView()->documentToView().inverted().mapRect(QRectF(view().rect()));
         for (const SlideElementPtr &element : elements()) {
-            if (!element->drawingRevision())
-                area += toView.mapRect(element->drawingBounds(true)).adjusted(-3, -3, 3, 3).toAlignedRect();
+            const bool isUnseenPicture = element->fill()->type() == QZGraphicFillType::media
+                                         && !outset(element->drawingBounds(true), 1).intersects(visible);
+            EXPECT_TRUE(element->drawingRevision() || isUnseenPicture)
+                << "Element " << element->name().toStdString() << " has no key " << when
+                << elementsAt({element}, element->bounds().center());
         }
-        return area;
     };
     // The element that an edit of one changes, and where it drew before.
     SlideElementPtr touched;
@@ -623,7 +625,6 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     for (int step = 0; step < int(edits.size()) + steps && !HasFailure(); ++step) {
         const Edit &edit = edits.at(step < int(order.size()) ? order[size_t(step)] : random.bounded(int(edits.size())));
         touched = nullptr;
-        const QRegion unkeptBefore = unkept();
         QRegion repainted;
         QImage fromPicture;
         {
@@ -643,17 +644,16 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                                      .arg(scale)
                                      .toStdString();
         EXPECT_TRUE(view().holdsPicture()) << "The canvas keeps no picture " << when;
+        expectKeys(when);
         const QTransform toView = canvas.scrollView()->documentToView();
         if (edit.reach == Reach::nothing) {
-            const QRegion anew = repainted - unkeptBefore - unkept();
-            EXPECT_TRUE(anew.isEmpty()) << "The canvas repainted " << described(anew) << " " << when;
+            EXPECT_TRUE(repainted.isEmpty()) << "The canvas repainted " << described(repainted) << " " << when;
         } else if (edit.reach == Reach::oneElement && touched) {
             // The element's area before and after, grown as the picture grows what it marks for antialiasing.
             const auto around = [&](const QRectF &bounds) {
                 return QRegion(toView.mapRect(bounds).adjusted(-3, -3, 3, 3).toAlignedRect());
             };
-            const QRegion beyond =
-                repainted - around(touchedBefore) - around(touched->drawingBounds(true)) - unkeptBefore - unkept();
+            const QRegion beyond = repainted - around(touchedBefore) - around(touched->drawingBounds(true));
             EXPECT_TRUE(beyond.isEmpty())
                 << "The canvas repainted " << described(beyond) << " beyond the element " << when;
         }
@@ -670,7 +670,6 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         const QRect rect(random.bounded(view().width() - width + 1), random.bounded(view().height() - height + 1),
                          width, height);
         const bool keepsPicture = random.bounded(2);
-        const QRegion unkeptAlone = unkept();
         view().setKeepsPicture(keepsPicture);
         const Difference alone = difference(repaintedAlone(rect), afresh, tolerance);
         const QRegion paintedAnew = view().repaintedArea();
@@ -681,8 +680,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                                    << ": " << alone << under(alone);
         // Nothing has changed since the picture was last mended.
         if (keepsPicture) {
-            const QRegion anew = paintedAnew - unkeptAlone;
-            EXPECT_TRUE(anew.isEmpty()) << "The rectangle repainted " << described(anew) << " anew " << when;
+            EXPECT_TRUE(paintedAnew.isEmpty())
+                << "The rectangle repainted " << described(paintedAnew) << " anew " << when;
         }
     }
 }

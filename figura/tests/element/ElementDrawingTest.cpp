@@ -1,3 +1,4 @@
+#include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/Rect.h>
 
@@ -323,14 +324,41 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
         {"shadow offset", [](QZGraphicElement &e) { e.shadow()->setOffset(e.shadow()->offset() + 4); }},
         {"shadow radius", [](QZGraphicElement &e) { e.shadow()->setRadius(e.shadow()->radius() + 4); }},
         {"feather type", [](QZGraphicElement &e) { e.feather()->setType(QZGraphicFeatherType::center); }},
-        // A closed outline that fades offers no revision; an open one does.
-        {"feather radius", [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 4); },
+        {"feather radius", [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 0.2); },
+         [](QZGraphicElement &e) {
+             e.feather()->setType(QZGraphicFeatherType::center);
+             e.feather()->setRadius(0.2);
+         }},
+        {"feather radius of an open outline",
+         [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 0.2); },
          [](QZGraphicElement &e) {
              e.path()->setIsClosed(false);
              e.feather()->setType(QZGraphicFeatherType::center);
          }},
+        {"feather type of a shape that fades",
+         [](QZGraphicElement &e) { e.feather()->setType(QZGraphicFeatherType::outside); },
+         [](QZGraphicElement &e) {
+             e.feather()->setType(QZGraphicFeatherType::inside);
+             e.feather()->setRadius(0.3);
+         }},
         {"fill colour", [](QZGraphicElement &e) { e.fill()->colorData()->setColor(Qt::magenta); }},
         {"fill type", [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::none); }},
+        {"gradient colour", [](QZGraphicElement &e) { e.fill()->gradientData()->setFirstColor(Qt::magenta); },
+         [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::gradient); }},
+        {"gradient angle", [](QZGraphicElement &e) { e.fill()->gradientData()->setAngle(70); },
+         [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::gradient); }},
+        // A picture has a key once it has been drawn, which brings its bitmap.
+        {"picture placement",
+         [](QZGraphicElement &e) { e.fill()->imageProperties()->setScaleBehavior(QZScaleBehavior::stretchToFill); },
+         [&](QZGraphicElement &e) {
+             fillWithPicture(e).setScaleBehavior(QZScaleBehavior::scaleToFit);
+             painted(e);
+         }},
+        {"picture flip", [](QZGraphicElement &e) { e.fill()->imageProperties()->setFlippedHorizontally(true); },
+         [&](QZGraphicElement &e) {
+             fillWithPicture(e);
+             painted(e);
+         }},
         {"a point moved inside the box", innerPointMoved},
         {"open", [](QZGraphicElement &e) { e.path()->setIsClosed(false); }},
         {"frame", [](QZGraphicElement &e) { e.setBounds(e.bounds().translated(3, 0)); }},
@@ -346,7 +374,8 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
         const QRectF box = star->bounds();
         change(*star);
         const std::optional<size_t> after = star->drawingRevision();
-        EXPECT_TRUE(!after || *after != *before) << edit;
+        ASSERT_TRUE(after) << edit;
+        EXPECT_NE(*after, *before) << edit;
         if (std::string_view(edit) == "a point moved inside the box") {
             EXPECT_EQ(star->bounds(), box) << "the case holds";
         }
