@@ -382,5 +382,19 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
     }
 }
 
+TEST_F(ElementDrawing, AnOpenOutlineHasARevisionWhateverItsFillHolds)
+{
+    // It draws no fill, so a picture in it is never drawn, and never brings the bitmap that its key takes in.
+    element->path()->setIsClosed(false);
+    element->stroke()->setEnabled(true);
+    fillWithPicture(*element);
+    const std::optional<size_t> revision = element->drawingRevision();
+    ASSERT_TRUE(revision);
+    const QImage drawn = painted(*element);
+    element->fill()->setType(QZGraphicFillType::color);
+    EXPECT_EQ(painted(*element), drawn);
+    EXPECT_EQ(element->drawingRevision(), revision) << "the same drawing, the same revision";
+}
+
 } // namespace
 } // namespace qz::test
