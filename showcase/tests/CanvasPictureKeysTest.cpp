@@ -147,6 +147,28 @@ TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeave
     }
 }
 
+TEST_F(CanvasPictureKeysTest, ATextElementEmptiedShowsItsPromptInTheBoxThatFollowsItAtTheFirstPaint)
+{
+    // The box follows the prompt when the text changes, not while the canvas paints it, so that the first paint after
+    // the edit is the one that every later paint gives, with the picture or without.
+    for (const double scale : {1.0, 3.0}) {
+        for (const bool fromPicture : {true, false}) {
+            slide.reset(showcase::sampleSlide());
+            painted(scale, true);
+            const SlideElementPtr hint = element("Hint");
+            const QRectF before = hint->bounds();
+            slide.setText(hint, AttributedText(QString(), hint->text()->textAttributes()));
+            const QRectF box = hint->bounds();
+            EXPECT_LT(box.height(), before.height()) << "the prompt is shorter than the text";
+            const QImage first = painted(scale, fromPicture);
+            EXPECT_EQ(hint->bounds(), box) << "a paint changes nothing of the model";
+            const Difference found = difference(first, painted(scale, false), pixelsInside(view().rect(), scale));
+            EXPECT_TRUE(found.area.isEmpty())
+                << (fromPicture ? "from the picture" : "afresh") << " at " << scale << ": " << found;
+        }
+    }
+}
+
 class Inverting : public QZImageFilter
 {
 public:
