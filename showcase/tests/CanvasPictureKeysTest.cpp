@@ -169,6 +169,48 @@ TEST_F(CanvasPictureKeysTest, ATextElementEmptiedShowsItsPromptInTheBoxThatFollo
     }
 }
 
+TEST_F(CanvasPictureKeysTest, ThePagesShadowShowsInARectanglePaintedAloneAsInAWholePaint)
+{
+    // Small rectangles across the joins of the shadow's corners and edges, with the page's edges at several fractions
+    // of a point, at scales where a device pixel holds parts of two points.
+    slide.reset({});
+    canvas.setIsDarkAppearance(false);
+    int compared = 0;
+    for (const double scale : {1.25, 1.5}) {
+        for (int position = 0; position < 12 && !HasFailure(); ++position) {
+            // The page is centred in the view, so its edges move with the zoom.
+            canvas.setMagnificationFactor(0.35 + position * 0.0013);
+            const QRectF page = QRectF(canvas.scrollView()->mapFromDocument({0, 0}),
+                                       canvas.scrollView()->mapFromDocument(
+                                           QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
+            const QImage afresh = painted(scale, false);
+            const int left = int(page.left()), top = int(page.top()), right = int(page.right()),
+                      bottom = int(page.bottom());
+            for (int k = 0; k < 10; ++k) {
+                const QRect rects[] = {QRect(right - 24 + k, bottom - 4, 16, 10 + k % 7),
+                                       QRect(right - 4, bottom - 24 + k, 10 + k % 7, 16),
+                                       QRect(right - 24 + 2 * k, bottom + 2, 20, 6 + k % 5),
+                                       QRect(right + 2, bottom - 24 + 2 * k, 8 + k % 5, 20),
+                                       QRect(left - 10 + 2 * k, bottom + 2, 20, 6 + k % 5),
+                                       QRect(right + 2, top - 10 + 2 * k, 6 + k % 5, 20),
+                                       QRect(right - 6 + k, top - 12, 9 + 2 * k, 52),
+                                       QRect(left - 14, bottom - 9 + 2 * k, 19 + k, 21 - k / 2)};
+                for (const QRect &rect : rects) {
+                    if (!view().rect().contains(rect))
+                        continue;
+                    ++compared;
+                    const Difference found = difference(painted(scale, true, rect), afresh, pixelsInside(rect, scale));
+                    EXPECT_TRUE(found.area.isEmpty())
+                        << "the rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                        << rect.height() << " with the page at " << page.x() << ", " << page.y() << " at " << scale
+                        << ": " << found;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 500) << "rectangles inside the view";
+}
+
 class Inverting : public QZImageFilter
 {
 public:
