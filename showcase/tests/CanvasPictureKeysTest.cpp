@@ -211,6 +211,47 @@ TEST_F(CanvasPictureKeysTest, ThePagesShadowShowsInARectanglePaintedAloneAsInAWh
     EXPECT_GT(compared, 500) << "rectangles inside the view";
 }
 
+TEST_F(CanvasPictureKeysTest, AnUprightRectangleCutByARectanglePaintedAloneShowsThereAsInAWholePaint)
+{
+    // Rectangles of one colour that reach past the image's edges, at zooms and scrolls that put their edges at any
+    // fraction of a pixel, cut by rectangles painted alone whose last column or row lies inside one, or holds its edge,
+    // one of them at the view's edge. Qt's own fill of such a rectangle leaves a level here and there, so this is
+    // exact.
+    const SlideElementPtr across = showcase::makeShape(QZShapeType::rectangle, {});
+    const SlideElementPtr beside = showcase::makeShape(QZShapeType::rectangle, {});
+    for (const SlideElementPtr &rectangle : {across, beside})
+        rectangle->stroke()->setEnabled(false);
+    slide.reset({.elements = {across, beside}});
+    QRandomGenerator random(11);
+    for (const double scale : scales) {
+        for (int run = 0; run < 6 && !HasFailure(); ++run) {
+            canvas.setMagnificationFactor(0.3 + random.bounded(1.5));
+            canvas.scrollView()->scrollBy({random.bounded(200.0) - 100, random.bounded(200.0) - 100});
+            const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
+            const double fraction = random.bounded(1.0);
+            across->setBounds(QRectF(toDocument(QPointF(379 + fraction, 150 + fraction)),
+                                     toDocument(QPointF(view().width() + 40.3, view().height() + 30.6))));
+            showcase::fillWithColor(*across, QColor::fromHsv(run * 50, 200, 220, run % 2 ? 170 : 255));
+            beside->setBounds(
+                QRectF(toDocument(QPointF(-40.3 - fraction, 60.2)), toDocument(QPointF(379 + fraction, 600))));
+            showcase::fillWithColor(*beside, QColor::fromHsv((run * 50 + 120) % 360, 200, 220, 200));
+            painted(scale, true);
+            const QImage afresh = painted(scale, false);
+            const QRect rects[] = {{257, 97, 123, 408}, {240, 80, 140, 300},  {300, 40, 200, 111},
+                                   {20, 120, 151, 203}, {500, 300, 201, 149}, {view().width() - 97, 400, 97, 53}};
+            for (const QRect &rect : rects) {
+                for (const bool fromPicture : {true, false}) {
+                    const Difference found =
+                        difference(painted(scale, fromPicture, rect), afresh, pixelsInside(rect, scale));
+                    EXPECT_EQ(found.worst, 0)
+                        << "the rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                        << rect.height() << (fromPicture ? " from the picture" : " anew") << " at " << scale;
+                }
+            }
+        }
+    }
+}
+
 class Inverting : public QZImageFilter
 {
 public:
