@@ -203,7 +203,8 @@ std::optional<size_t> QZGraphicElement::drawingRevision() const
 std::optional<size_t> QZGraphicElement::drawingKey() const
 {
     const QRectF frame = bounds();
-    const std::optional<size_t> fill = m_fill->drawingKey({});
+    // An open outline draws no fill, whatever it holds: a picture in it would have no key, as it is never drawn.
+    const std::optional<size_t> fill = m_path->isClosed() ? m_fill->drawingKey({}) : std::optional<size_t>(0);
     if (!fill)
         return std::nullopt;
     const QTransform turn = m_path->rotationTransformForBounds(frame);

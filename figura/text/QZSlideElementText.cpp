@@ -258,7 +258,9 @@ QRectF QZSlideElementText::box() const
 QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, bool updatingParentBounds,
                                     bool discardCalculatedFonts)
 {
-    return usedRect(baseRect, verticallyAligned, m_textStorage, true, updatingParentBounds, discardCalculatedFonts);
+    // An empty text element shows its placeholder on the canvas, and its box follows that as it follows text, here
+    // rather than while it is drawn: a drawing changes nothing of the model.
+    return usedRect(baseRect, verticallyAligned, textToDraw({}), true, updatingParentBounds, discardCalculatedFonts);
 }
 
 QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, AttributedText &textStorage,
@@ -311,7 +313,7 @@ void QZSlideElementText::followText(const QRectF &usedRect)
     const std::optional<QRectF> wanted = m_owner ? frameForBox(usedRect, m_owner->bounds(), box()) : std::nullopt;
     if (!wanted)
         return;
-    // Drawing comes here too, and a host that repaints on every change of the bounds must come to rest.
+    // Compared first, so that a host that repaints on every change of the bounds comes to rest.
     if (QRectF frame = m_owner->bounds(); !isNear(frame.height(), wanted->height(), roundingError)) {
         frame.setHeight(wanted->height());
         m_owner->setBounds(frame);
@@ -412,7 +414,7 @@ void QZSlideElementText::draw(DrawingContext &context, EaselElementDrawingHints 
     // Fitting nothing would only make the box forget the placeholder's fit, and announce a new factor.
     if (text.isEmpty())
         return;
-    const Placement placement = layOut(box(), true, text, true, &text == &m_placeholder);
+    const Placement placement = layOut(box(), true, text, true, false);
     const QRectF box = this->box();
     const TextLayout layout = placement.layout.withHeight(box.height());
     if (layout.isEmpty())

@@ -126,7 +126,9 @@ public:
     /// `discardCalculatedFonts` has no effect.
     ///@{
     /// Lays the text out in `baseRect`, by default the owner's box, and stores bounds(). Returns the rectangle that the
-    /// lines take, or the base rectangle, with nothing stored, if there are none.
+    /// lines take, or the base rectangle, with nothing stored, if there are none. An empty text element lays out the
+    /// placeholder that the canvas shows in its place. Drawing never updates the owner, so a host calls this once what
+    /// the text shows changes.
     QRectF usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, bool updatingParentBounds = true,
                     bool discardCalculatedFonts = false);
     /// The same for any text, which is left with the fonts that a shrink-to-fit gave it.

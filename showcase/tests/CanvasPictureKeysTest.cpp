@@ -117,30 +117,139 @@ protected:
 
 TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeaveAlone)
 {
-    const SlideElementPtr moved = element("star");
-    const std::vector<SlideElementPtr> kept{title(),   element("Hint"),  element("Badge"),
-                                            picture(), element("Video"), glow()};
-    for (const SlideElementPtr &element : kept)
-        ASSERT_TRUE(element->drawingRevision()) << element->name().toStdString();
+    for (const double scale : scales) {
+        slide.reset(showcase::sampleSlide());
+        const SlideElementPtr moved = element("star");
+        const std::vector<SlideElementPtr> kept{title(),   element("Hint"),  element("Badge"),
+                                                picture(), element("Video"), glow()};
+        // A picture has its key once it has been drawn, and the picture keeps it from the next repaint on.
+        painted(scale, true);
+        painted(scale, true);
+        std::vector<std::optional<size_t>> before;
+        for (const SlideElementPtr &element : kept) {
+            ASSERT_TRUE(element->drawingRevision()) << element->name().toStdString() << " at " << scale;
+            before.push_back(element->drawingRevision());
+        }
+        moved->setBounds(moved->bounds().translated(30, -20));
+        moved->stroke()->setWidth(9);
+        painted(scale, true);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i]->drawingRevision(), before[i]) << kept[i]->name().toStdString() << " at " << scale;
 
-    painted(1, true);
-    std::vector<std::optional<size_t>> before;
-    for (const SlideElementPtr &element : kept)
-        before.push_back(element->drawingRevision());
-    moved->setBounds(moved->bounds().translated(30, -20));
-    moved->stroke()->setWidth(9);
-    painted(1, true);
-    for (size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(kept[i]->drawingRevision(), before[i]) << kept[i]->name().toStdString();
+        // The repaint takes in the shape's area and none of the text's or the pictures' beyond it.
+        const QRegion repainted = view().repaintedArea();
+        EXPECT_FALSE(repainted.isEmpty()) << scale;
+        const QTransform toView = canvas.scrollView()->documentToView();
+        const QRect shapeArea = toView.mapRect(moved->drawingBounds(true)).toAlignedRect().adjusted(-40, -40, 40, 40);
+        EXPECT_TRUE((repainted - shapeArea).isEmpty())
+            << "repainted " << repainted.boundingRect().x() << ", " << repainted.boundingRect().y() << ", "
+            << repainted.boundingRect().width() << " x " << repainted.boundingRect().height() << " at " << scale;
+    }
+}
 
-    // The repaint takes in the shape's area and none of the text's or the pictures' beyond it.
-    const QRegion repainted = view().repaintedArea();
-    EXPECT_FALSE(repainted.isEmpty());
-    const QTransform toView = canvas.scrollView()->documentToView();
-    const QRect shapeArea = toView.mapRect(moved->drawingBounds(true)).toAlignedRect().adjusted(-40, -40, 40, 40);
-    EXPECT_TRUE((repainted - shapeArea).isEmpty())
-        << "repainted " << repainted.boundingRect().x() << ", " << repainted.boundingRect().y() << ", "
-        << repainted.boundingRect().width() << " x " << repainted.boundingRect().height();
+TEST_F(CanvasPictureKeysTest, ATextElementEmptiedShowsItsPromptInTheBoxThatFollowsItAtTheFirstPaint)
+{
+    // The box follows the prompt when the text changes, not while the canvas paints it, so that the first paint after
+    // the edit is the one that every later paint gives, with the picture or without.
+    for (const double scale : {1.0, 3.0}) {
+        for (const bool fromPicture : {true, false}) {
+            slide.reset(showcase::sampleSlide());
+            painted(scale, true);
+            const SlideElementPtr hint = element("Hint");
+            const QRectF before = hint->bounds();
+            slide.setText(hint, AttributedText(QString(), hint->text()->textAttributes()));
+            const QRectF box = hint->bounds();
+            EXPECT_LT(box.height(), before.height()) << "the prompt is shorter than the text";
+            const QImage first = painted(scale, fromPicture);
+            EXPECT_EQ(hint->bounds(), box) << "a paint changes nothing of the model";
+            const Difference found = difference(first, painted(scale, false), pixelsInside(view().rect(), scale));
+            EXPECT_TRUE(found.area.isEmpty())
+                << (fromPicture ? "from the picture" : "afresh") << " at " << scale << ": " << found;
+        }
+    }
+}
+
+TEST_F(CanvasPictureKeysTest, ThePagesShadowShowsInARectanglePaintedAloneAsInAWholePaint)
+{
+    // Small rectangles across the joins of the shadow's corners and edges, with the page's edges at several fractions
+    // of a point, at scales where a device pixel holds parts of two points.
+    slide.reset({});
+    canvas.setIsDarkAppearance(false);
+    int compared = 0;
+    for (const double scale : {1.25, 1.5}) {
+        for (int position = 0; position < 12 && !HasFailure(); ++position) {
+            // The page is centred in the view, so its edges move with the zoom.
+            canvas.setMagnificationFactor(0.35 + position * 0.0013);
+            const QRectF page = QRectF(canvas.scrollView()->mapFromDocument({0, 0}),
+                                       canvas.scrollView()->mapFromDocument(
+                                           QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
+            const QImage afresh = painted(scale, false);
+            const int left = int(page.left()), top = int(page.top()), right = int(page.right()),
+                      bottom = int(page.bottom());
+            for (int k = 0; k < 10; ++k) {
+                const QRect rects[] = {QRect(right - 24 + k, bottom - 4, 16, 10 + k % 7),
+                                       QRect(right - 4, bottom - 24 + k, 10 + k % 7, 16),
+                                       QRect(right - 24 + 2 * k, bottom + 2, 20, 6 + k % 5),
+                                       QRect(right + 2, bottom - 24 + 2 * k, 8 + k % 5, 20),
+                                       QRect(left - 10 + 2 * k, bottom + 2, 20, 6 + k % 5),
+                                       QRect(right + 2, top - 10 + 2 * k, 6 + k % 5, 20),
+                                       QRect(right - 6 + k, top - 12, 9 + 2 * k, 52),
+                                       QRect(left - 14, bottom - 9 + 2 * k, 19 + k, 21 - k / 2)};
+                for (const QRect &rect : rects) {
+                    if (!view().rect().contains(rect))
+                        continue;
+                    ++compared;
+                    const Difference found = difference(painted(scale, true, rect), afresh, pixelsInside(rect, scale));
+                    EXPECT_TRUE(found.area.isEmpty())
+                        << "the rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                        << rect.height() << " with the page at " << page.x() << ", " << page.y() << " at " << scale
+                        << ": " << found;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 500) << "rectangles inside the view";
+}
+
+TEST_F(CanvasPictureKeysTest, AnUprightRectangleCutByARectanglePaintedAloneShowsThereAsInAWholePaint)
+{
+    // Rectangles of one colour that reach past the image's edges, at zooms and scrolls that put their edges at any
+    // fraction of a pixel, cut by rectangles painted alone whose last column or row lies inside one, or holds its edge,
+    // one of them at the view's edge. Qt's own fill of such a rectangle leaves a level here and there, so this is
+    // exact.
+    const SlideElementPtr across = showcase::makeShape(QZShapeType::rectangle, {});
+    const SlideElementPtr beside = showcase::makeShape(QZShapeType::rectangle, {});
+    for (const SlideElementPtr &rectangle : {across, beside})
+        rectangle->stroke()->setEnabled(false);
+    slide.reset({.elements = {across, beside}});
+    QRandomGenerator random(11);
+    for (const double scale : scales) {
+        for (int run = 0; run < 6 && !HasFailure(); ++run) {
+            canvas.setMagnificationFactor(0.3 + random.bounded(1.5));
+            canvas.scrollView()->scrollBy({random.bounded(200.0) - 100, random.bounded(200.0) - 100});
+            const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
+            const double fraction = random.bounded(1.0);
+            across->setBounds(QRectF(toDocument(QPointF(379 + fraction, 150 + fraction)),
+                                     toDocument(QPointF(view().width() + 40.3, view().height() + 30.6))));
+            showcase::fillWithColor(*across, QColor::fromHsv(run * 50, 200, 220, run % 2 ? 170 : 255));
+            beside->setBounds(
+                QRectF(toDocument(QPointF(-40.3 - fraction, 60.2)), toDocument(QPointF(379 + fraction, 600))));
+            showcase::fillWithColor(*beside, QColor::fromHsv((run * 50 + 120) % 360, 200, 220, 200));
+            painted(scale, true);
+            const QImage afresh = painted(scale, false);
+            const QRect rects[] = {{257, 97, 123, 408}, {240, 80, 140, 300},  {300, 40, 200, 111},
+                                   {20, 120, 151, 203}, {500, 300, 201, 149}, {view().width() - 97, 400, 97, 53}};
+            for (const QRect &rect : rects) {
+                for (const bool fromPicture : {true, false}) {
+                    const Difference found =
+                        difference(painted(scale, fromPicture, rect), afresh, pixelsInside(rect, scale));
+                    EXPECT_EQ(found.worst, 0)
+                        << "the rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width() << " x "
+                        << rect.height() << (fromPicture ? " from the picture" : " anew") << " at " << scale;
+                }
+            }
+        }
+    }
 }
 
 class Inverting : public QZImageFilter

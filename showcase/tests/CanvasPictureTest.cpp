@@ -88,7 +88,7 @@ protected:
         EXPECT_EQ(differingArea(fromPicture, paintedAfresh()), QRect()) << "after " << what.toStdString();
     }
 
-    /// Shapes, which offer a drawing revision; the text and the media in front of them offer none.
+    /// The elements that offer a drawing revision.
     SlideElements shapes()
     {
         SlideElements found;
@@ -314,14 +314,12 @@ QRectF anyRect(QRandomGenerator &random)
                   width, height);
 }
 
-/// A shape of any type but the rounded rectangle, or an outline of four curves.
+/// A shape of any type, or an outline of four curves.
 SlideElementPtr anyShape(QRandomGenerator &random)
 {
     using namespace showcase;
-    if (random.bounded(4) != 0) {
-        const QList<QZShapeType> types(allShapeTypes.begin(), allShapeTypes.end() - 1);
-        return makeShape(types.at(random.bounded(int(types.size()))), anyRect(random));
-    }
+    if (random.bounded(4) != 0)
+        return makeShape(allShapeTypes.at(random.bounded(int(allShapeTypes.size()))), anyRect(random));
     const SlideElementPtr element = makePath(QPointF());
     element->setBounds(anyRect(random));
     const auto curve = [&](double x, double y) {
@@ -478,16 +476,18 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const auto anyElement = [&]() -> SlideElementPtr {
         return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
-    // Where the view lies about elements that offer no drawing revision, which it repaints at every redraw: one with
-    // a picture fill before the picture is first drawn, or with no outline to draw it in.
-    const auto unkept = [&] {
-        const QTransform toView = canvas.scrollView()->documentToView();
-        QRegion area;
+    // Every element has a key from what it draws, text, pictures, gradients, feathers and shadows included, so that
+    // the picture keeps it. A picture fill has one once its picture is at hand, which only drawing it brings: one
+    // that has never shown has none. Nothing here is edited as text, and nothing follows the pointer between edits.
+    const auto expectKeys = [&](const std::string &when) {
+        const QRectF visible = canvas.scrollView()->documentToView().inverted().mapRect(QRectF(view().rect()));
         for (const SlideElementPtr &element : elements()) {
-            if (!element->drawingRevision())
-                area += toView.mapRect(element->drawingBounds(true)).adjusted(-3, -3, 3, 3).toAlignedRect();
+            const bool isUnseenPicture = element->fill()->type() == QZGraphicFillType::media
+                                         && !outset(element->drawingBounds(true), 1).intersects(visible);
+            EXPECT_TRUE(element->drawingRevision() || isUnseenPicture)
+                << "Element " << element->name().toStdString() << " has no key " << when
+                << elementsAt({element}, element->bounds().center());
         }
-        return area;
     };
     // The element that an edit of one changes, and where it drew before.
     SlideElementPtr touched;
@@ -501,7 +501,27 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
             }
         };
     };
+    const auto withAnyText = [&](const std::function<void(QZSlideElementText &)> &change) {
+        return [&, change] {
+            SlideElements texts;
+            std::ranges::copy_if(elements(), std::back_inserter(texts), [](const SlideElementPtr &element) {
+                return !element->text()->textStorage().isEmpty();
+            });
+            if (!texts.isEmpty()) {
+                touched = texts.at(random.bounded(int(texts.size())));
+                touchedBefore = touched->drawingBounds(true);
+                change(*touched->text());
+            }
+        };
+    };
+    // What the step is, for the messages of checks made within an edit.
+    std::string when;
+    const auto anyPointInView = [&] {
+        const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+        return QPointF(inside.left() + random.bounded(inside.width()), inside.top() + random.bounded(inside.height()));
+    };
 
+    const int tolerance = plainShapes ? 0 : levelTolerance;
     struct Edit
     {
         QString what;
@@ -540,6 +560,10 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                                      random.bounded(bounds.width() / 2), random.bounded(bounds.height() / 2)));
                  properties->setCustomImageRotation(random.bounded(2) ? random.bounded(360.0) : 0);
              }
+             properties->setFlippedHorizontally(random.bounded(3) == 0);
+             properties->setFlippedVertically(random.bounded(3) == 0);
+             properties->setNativeRotation(allNativeRotations.at(random.bounded(int(allNativeRotations.size()))));
+             properties->setAlphaInverted(random.bounded(4) == 0);
          })},
         {"no fill", Reach::oneElement, true,
          withAny([&](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); })},
@@ -567,6 +591,47 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a shape", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
              element.path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
          })},
+        {"a text colour", Reach::oneElement, false,
+         withAnyText([&](QZSlideElementText &text) { text.addTextAttributes({.foregroundColor = anyColor(random)}); })},
+        {"a text size", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
+             text.addTextAttributes({.font = systemFontOfSize(8 + random.bounded(60))});
+         })},
+        {"outlined text", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
+             text.addTextAttributes({.strokeWidth = random.bounded(2) ? -random.bounded(6.0) : random.bounded(6.0),
+                                     .strokeColor = anyColor(random)});
+         })},
+        {"a text shadow", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
+             text.shadow()->setEnabled(!text.shadow()->enabled());
+             text.shadow()->setRadius(random.bounded(20.0));
+             text.shadow()->setOffset(random.bounded(20.0));
+             text.shadow()->setAngle(random.bounded(360.0));
+         })},
+        // Pressed, moved in several steps and released: between the steps, what follows the pointer is drawn over
+        // the picture of the rest.
+        {"a drag", Reach::elements, true,
+         [&] {
+             // From the middle of an element where one shows, which is what the press takes, or the one above it.
+             const QTransform toView = canvas.scrollView()->documentToView(), toDocument = toView.inverted();
+             const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+             SlideElements pressable;
+             std::ranges::copy_if(elements(), std::back_inserter(pressable), [&](const SlideElementPtr &element) {
+                 return containsPoint(inside, toView.map(element->bounds().center()));
+             });
+             const QPointF start =
+                 pressable.isEmpty()
+                     ? anyPointInView()
+                     : toView.map(pressable.at(random.bounded(int(pressable.size())))->bounds().center());
+             const QPointF end = anyPointInView();
+             mouseDown(toDocument.map(start));
+             constexpr int moves = 3;
+             for (int k = 1; k <= moves; ++k) {
+                 mouseMove(toDocument.map(start + (end - start) * k / moves));
+                 const QImage step = shown();
+                 const Difference found = difference(step, paintedAfresh(), tolerance);
+                 EXPECT_EQ(found.pixels, 0) << "Move " << k << " of the drag " << when << ": " << found;
+             }
+             mouseUp(toDocument.map(end));
+         }},
         {"a text", Reach::oneElement, false,
          [&] {
              if (const SlideElementPtr element = anyElement()) {
@@ -609,7 +674,6 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     };
     if (plainShapes)
         std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
-    const int tolerance = plainShapes ? 0 : levelTolerance;
 
     // Every kind once, in an order of the seed's, then any, each from a picture of all that went before. A picture
     // fill has a key once it has been drawn.
@@ -623,7 +687,13 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     for (int step = 0; step < int(edits.size()) + steps && !HasFailure(); ++step) {
         const Edit &edit = edits.at(step < int(order.size()) ? order[size_t(step)] : random.bounded(int(edits.size())));
         touched = nullptr;
-        const QRegion unkeptBefore = unkept();
+        when = QString("after %1, at step %2 of seed %3 at a device scale of %4 (QZ_RANDOM_SEED replays it at the same "
+                       "QT_SCALE_FACTOR)")
+                   .arg(edit.what)
+                   .arg(step)
+                   .arg(seed)
+                   .arg(scale)
+                   .toStdString();
         QRegion repainted;
         QImage fromPicture;
         {
@@ -635,25 +705,17 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
             fromPicture = shown();
             repainted = watch.area();
         }
-        const std::string when = QString("after %1, at step %2 of seed %3 at a device scale of %4 (QZ_RANDOM_SEED "
-                                         "replays it at the same QT_SCALE_FACTOR)")
-                                     .arg(edit.what)
-                                     .arg(step)
-                                     .arg(seed)
-                                     .arg(scale)
-                                     .toStdString();
         EXPECT_TRUE(view().holdsPicture()) << "The canvas keeps no picture " << when;
+        expectKeys(when);
         const QTransform toView = canvas.scrollView()->documentToView();
         if (edit.reach == Reach::nothing) {
-            const QRegion anew = repainted - unkeptBefore - unkept();
-            EXPECT_TRUE(anew.isEmpty()) << "The canvas repainted " << described(anew) << " " << when;
+            EXPECT_TRUE(repainted.isEmpty()) << "The canvas repainted " << described(repainted) << " " << when;
         } else if (edit.reach == Reach::oneElement && touched) {
             // The element's area before and after, grown as the picture grows what it marks for antialiasing.
             const auto around = [&](const QRectF &bounds) {
                 return QRegion(toView.mapRect(bounds).adjusted(-3, -3, 3, 3).toAlignedRect());
             };
-            const QRegion beyond =
-                repainted - around(touchedBefore) - around(touched->drawingBounds(true)) - unkeptBefore - unkept();
+            const QRegion beyond = repainted - around(touchedBefore) - around(touched->drawingBounds(true));
             EXPECT_TRUE(beyond.isEmpty())
                 << "The canvas repainted " << described(beyond) << " beyond the element " << when;
         }
@@ -670,7 +732,6 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         const QRect rect(random.bounded(view().width() - width + 1), random.bounded(view().height() - height + 1),
                          width, height);
         const bool keepsPicture = random.bounded(2);
-        const QRegion unkeptAlone = unkept();
         view().setKeepsPicture(keepsPicture);
         const Difference alone = difference(repaintedAlone(rect), afresh, tolerance);
         const QRegion paintedAnew = view().repaintedArea();
@@ -681,8 +742,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                                    << ": " << alone << under(alone);
         // Nothing has changed since the picture was last mended.
         if (keepsPicture) {
-            const QRegion anew = paintedAnew - unkeptAlone;
-            EXPECT_TRUE(anew.isEmpty()) << "The rectangle repainted " << described(anew) << " anew " << when;
+            EXPECT_TRUE(paintedAnew.isEmpty())
+                << "The rectangle repainted " << described(paintedAnew) << " anew " << when;
         }
     }
 }

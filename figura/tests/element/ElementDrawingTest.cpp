@@ -1,3 +1,4 @@
+#include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/Rect.h>
 
@@ -186,34 +187,73 @@ TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
 
 TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
 {
-    // The second drawing finds the blurred mask and shadow kept from the first.
-    for (const QZGraphicFeatherType type :
-         {QZGraphicFeatherType::inside, QZGraphicFeatherType::center, QZGraphicFeatherType::outside}) {
-        for (const double ratio : {1.0, 2.0, 3.0}) {
-            SCOPED_TRACE(testing::Message() << int(type) << " at " << ratio << "x");
-            const ElementPtr star = decoratedStar();
-            star->feather()->setType(type);
-            star->setFeatherRadius(0.4);
-            star->stroke()->setWidth(6);
-            star->setOpacity(1);
-            const QImage first = painted(*star, {}, 1, ratio);
-            EXPECT_EQ(largestDifference(painted(*star, {}, 1, ratio), first), 0);
-            // As a kept picture of the canvas is mended: only around the element.
+    // A feathered star with a shadow and a stroke, drawn whole, and then again into part of the image only, as a kept
+    // picture of the canvas is mended, with the blurred mask and shadow kept from the whole drawing or made anew. A
+    // star far wider than the part reaches beyond the margin within which its blurs are made whole, so the part's are
+    // made only near it.
+    struct Case
+    {
+        QRectF frame;
+        QSizeF canvas;
+        double ratio;
+    };
+    const Case cases[] = {
+        {{80, 60, 160, 140}, {400, 300}, 1},   {{80, 60, 160, 140}, {400, 300}, 2},
+        {{80, 60, 160, 140}, {400, 300}, 3},   {{40, 40, 1100, 200}, {1200, 300}, 2},
+        {{40, 40, 1100, 200}, {1200, 300}, 3},
+    };
+    for (const auto &[frame, size, ratio] : cases) {
+        for (const QZGraphicFeatherType type :
+             {QZGraphicFeatherType::inside, QZGraphicFeatherType::center, QZGraphicFeatherType::outside}) {
+            SCOPED_TRACE(testing::Message()
+                         << int(type) << " on a star of " << frame.width() << " at " << ratio << "x");
+            const auto made = [&] {
+                const ElementPtr star = decoratedStar();
+                const UndoDisabler disabler(&history);
+                star->setBounds(frame);
+                star->feather()->setType(type);
+                star->setFeatherRadius(0.4);
+                star->stroke()->setWidth(6);
+                star->shadow()->setRadius(30);
+                star->shadow()->setOffset(20);
+                star->setOpacity(1);
+                return star;
+            };
+            const auto drawn = [&](QZGraphicElement &star, const QRect &cut) {
+                QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                if (!cut.isEmpty())
+                    image.paintEngine()->setSystemClip(cut);
+                {
+                    QPainter painter(&image);
+                    DrawingContext context(painter);
+                    star.draw(context, true, {});
+                }
+                image.paintEngine()->setSystemClip({});
+                return image;
+            };
+            const ElementPtr star = made();
+            const QImage first = drawn(*star, {});
+            EXPECT_EQ(largestDifference(drawn(*star, {}), first), 0);
             const QRect around =
                 QTransform::fromScale(ratio, ratio).mapRect(outset(star->drawingBounds(true), 2)).toAlignedRect()
                 & first.rect();
-            for (const QRect &cut : {around, around.adjusted(around.width() / 3, 0, 0, 0)}) {
-                QImage mended(first.size(), first.format());
-                mended.setDevicePixelRatio(ratio);
-                mended.fill(Qt::transparent);
-                mended.paintEngine()->setSystemClip(cut);
-                {
-                    QPainter painter(&mended);
-                    DrawingContext context(painter);
-                    star->draw(context, true, {});
+            // All of it and its right two thirds; of a wide star, whose far end lies beyond the margin within which a
+            // blur is made whole, rectangles at its left end and in its middle.
+            const bool isWide = frame.width() > 1000;
+            const std::vector<QRect> cuts =
+                isWide ? std::vector{QRect(around.topLeft() + QPoint(30, 40) * ratio, QSize(120, 110) * ratio),
+                                     QRect(around.center() - QPoint(45, 40) * ratio, QSize(90, 80) * ratio)}
+                       : std::vector{around, around.adjusted(around.width() / 3, 0, 0, 0)};
+            for (const QRect &cut : cuts) {
+                for (const bool isKept : {true, false}) {
+                    const ElementPtr fresh = made();
+                    const QImage mended = drawn(isKept ? *star : *fresh, cut);
+                    EXPECT_LE(largestDifference(mended.copy(cut), first.copy(cut)), 2)
+                        << cut.x() << ", " << cut.y() << ", " << cut.width() << " x " << cut.height()
+                        << (isKept ? " with the blurs kept" : " blurred anew");
                 }
-                mended.paintEngine()->setSystemClip({});
-                EXPECT_EQ(largestDifference(mended.copy(cut), first.copy(cut)), 0) << cut.x();
             }
         }
     }
@@ -323,14 +363,41 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
         {"shadow offset", [](QZGraphicElement &e) { e.shadow()->setOffset(e.shadow()->offset() + 4); }},
         {"shadow radius", [](QZGraphicElement &e) { e.shadow()->setRadius(e.shadow()->radius() + 4); }},
         {"feather type", [](QZGraphicElement &e) { e.feather()->setType(QZGraphicFeatherType::center); }},
-        // A closed outline that fades offers no revision; an open one does.
-        {"feather radius", [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 4); },
+        {"feather radius", [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 0.2); },
+         [](QZGraphicElement &e) {
+             e.feather()->setType(QZGraphicFeatherType::center);
+             e.feather()->setRadius(0.2);
+         }},
+        {"feather radius of an open outline",
+         [](QZGraphicElement &e) { e.feather()->setRadius(e.feather()->radius() + 0.2); },
          [](QZGraphicElement &e) {
              e.path()->setIsClosed(false);
              e.feather()->setType(QZGraphicFeatherType::center);
          }},
+        {"feather type of a shape that fades",
+         [](QZGraphicElement &e) { e.feather()->setType(QZGraphicFeatherType::outside); },
+         [](QZGraphicElement &e) {
+             e.feather()->setType(QZGraphicFeatherType::inside);
+             e.feather()->setRadius(0.3);
+         }},
         {"fill colour", [](QZGraphicElement &e) { e.fill()->colorData()->setColor(Qt::magenta); }},
         {"fill type", [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::none); }},
+        {"gradient colour", [](QZGraphicElement &e) { e.fill()->gradientData()->setFirstColor(Qt::magenta); },
+         [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::gradient); }},
+        {"gradient angle", [](QZGraphicElement &e) { e.fill()->gradientData()->setAngle(70); },
+         [](QZGraphicElement &e) { e.fill()->setType(QZGraphicFillType::gradient); }},
+        // A picture has a key once it has been drawn, which brings its bitmap.
+        {"picture placement",
+         [](QZGraphicElement &e) { e.fill()->imageProperties()->setScaleBehavior(QZScaleBehavior::stretchToFill); },
+         [&](QZGraphicElement &e) {
+             fillWithPicture(e).setScaleBehavior(QZScaleBehavior::scaleToFit);
+             painted(e);
+         }},
+        {"picture flip", [](QZGraphicElement &e) { e.fill()->imageProperties()->setFlippedHorizontally(true); },
+         [&](QZGraphicElement &e) {
+             fillWithPicture(e);
+             painted(e);
+         }},
         {"a point moved inside the box", innerPointMoved},
         {"open", [](QZGraphicElement &e) { e.path()->setIsClosed(false); }},
         {"frame", [](QZGraphicElement &e) { e.setBounds(e.bounds().translated(3, 0)); }},
@@ -346,11 +413,26 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
         const QRectF box = star->bounds();
         change(*star);
         const std::optional<size_t> after = star->drawingRevision();
-        EXPECT_TRUE(!after || *after != *before) << edit;
+        ASSERT_TRUE(after) << edit;
+        EXPECT_NE(*after, *before) << edit;
         if (std::string_view(edit) == "a point moved inside the box") {
             EXPECT_EQ(star->bounds(), box) << "the case holds";
         }
     }
+}
+
+TEST_F(ElementDrawing, AnOpenOutlineHasARevisionWhateverItsFillHolds)
+{
+    // It draws no fill, so a picture in it is never drawn, and never brings the bitmap that its key takes in.
+    element->path()->setIsClosed(false);
+    element->stroke()->setEnabled(true);
+    fillWithPicture(*element);
+    const std::optional<size_t> revision = element->drawingRevision();
+    ASSERT_TRUE(revision);
+    const QImage drawn = painted(*element);
+    element->fill()->setType(QZGraphicFillType::color);
+    EXPECT_EQ(painted(*element), drawn);
+    EXPECT_EQ(element->drawingRevision(), revision) << "the same drawing, the same revision";
 }
 
 } // namespace

@@ -19,16 +19,24 @@ using test::isNear;
 
 TEST_F(SlideElement, AnEmptyTextElementPromptsOnTheCanvasOnly)
 {
+    // Its box follows the prompt from the start, about the middle of the frame that it was given.
     useTextElement();
+    const QRectF followed = element->bounds();
+    EXPECT_NEAR(followed.center().y(), frame.center().y(), 1e-6);
+    EXPECT_LT(followed.height(), frame.height());
     EXPECT_EQ(element->enabledSelectionHandles(), QZSelectionHandleType::leftRight);
     EXPECT_TRUE(isZero(element->alignmentBounds()));
     EXPECT_TRUE(isZero(element->renderBounds()));
-    EXPECT_TRUE(isNear(element->drawingBounds(true), frame));
+    EXPECT_TRUE(isNear(element->drawingBounds(true), followed));
     for (const Hint hint : {Hint::forRenderer, Hint::isBeingEdited, Hint::staticContent, Hint::withoutText})
         EXPECT_TRUE(inkBounds(drawn(hint)).isNull()) << int(hint);
-    EXPECT_EQ(element->bounds(), frame);
+    EXPECT_EQ(element->bounds(), followed);
 
+    // The host lays the text out once the box changes; a drawing alone leaves it as it is.
     element->setBounds({100, 145, 300, 10});
+    drawn();
+    EXPECT_EQ(element->bounds(), QRectF(100, 145, 300, 10));
+    text().usedRect(std::nullopt, true);
     const QRectF prompt = inkBounds(drawn());
     EXPECT_GT(prompt.height(), 40);
     EXPECT_TRUE(containsRect(element->bounds(), prompt));
@@ -74,11 +82,12 @@ TEST_F(SlideElement, AnOutlineThatDoesNotFillItsFrameShowsThePromptAndComesToRes
 TEST_F(SlideElement, RealTextShowsTheLinesThatFitUntilTheHostGrowsTheBox)
 {
     useTextElement();
+    const QRectF box = element->bounds();
     text().setVerticalAlignment(QZVerticalTextAlignment::top);
     fill("A\nB\nC\nD\nE\nF");
-    EXPECT_TRUE(containsRect(frame, inkBounds(drawn())));
+    EXPECT_TRUE(containsRect(box, inkBounds(drawn())));
     EXPECT_EQ(drawn(Hint::isBeingEdited), drawn());
-    EXPECT_EQ(element->bounds(), frame);
+    EXPECT_EQ(element->bounds(), box);
 
     text().usedRect(std::nullopt, true);
     EXPECT_NEAR(inkBounds(drawn()).bottom(), element->bounds().bottom(), 15);
