@@ -276,10 +276,15 @@ std::optional<qint64> memoryFigure(QByteArrayView key)
     return std::nullopt;
 }
 
+/// Resets the peak, where it tells what the code holds: under the address sanitizer, freed memory stays held a while.
 bool resetMemoryPeak()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
     QFile clear("/proc/self/clear_refs");
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+#endif
 }
 
 /// A document of 96 MB whose bulk lies in fields that a later version may add, which are read but not used: opening it
@@ -299,7 +304,7 @@ TEST_F(DocumentTest, OpeningALargeDocumentHoldsItAboutOnce)
         write(path, "QZSHOW1\n" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + bytes);
     }
     if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The system does not tell the memory that a process holds.";
+        GTEST_SKIP() << "The process's memory does not tell what the code holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.openFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;
@@ -313,7 +318,7 @@ TEST_F(DocumentTest, SavingALargeDocumentHoldsItAboutOnce)
     constexpr qint64 nameSize = 64 << 20;
     element("Glow")->setName(QString(nameSize, u'x'));
     if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The system does not tell the memory that a process holds.";
+        GTEST_SKIP() << "The process's memory does not tell what the code holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.saveFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;
