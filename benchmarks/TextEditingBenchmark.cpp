@@ -308,6 +308,95 @@ void movePeer(benchmark::State &state)
     }
 }
 
+/// Return pressed in the middle of the pasted text, each time a little further into the half that follows, and the
+/// repaint that shows the split.
+constexpr int returnStep = 1000;
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void returnOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    int position = int(size / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.editor()->setSelectedRange({position, 0});
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        ours.view->repaint();
+        position += returnStep + 1;
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void returnPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    int position = int(size / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor cursor = peer.editor.textCursor();
+        cursor.setPosition(position);
+        peer.editor.setTextCursor(cursor);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_Return);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        position += returnStep + 1;
+    }
+}
+
+/// The undo of a word typed in the middle of the pasted text, and the repaint that shows it.
+const QString undoneWord = QStringLiteral("word");
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClicks(ours.editor(), undoneWord);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(ours.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.PauseTiming();
+        if (ours.editor()->text().length() != size)
+            state.SkipWithError("The word was not undone.");
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    QTextCursor cursor = peer.editor.textCursor();
+    cursor.setPosition(int(size / 2));
+    peer.editor.setTextCursor(cursor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::keyClicks(&peer.editor, undoneWord);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&peer.editor, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+    }
+}
+
 /// Backspace over a selection of this many characters in the middle of the pasted text, and the repaint that shows it.
 constexpr int selectionLength = 100;
 
@@ -530,6 +619,8 @@ const Comparison cases[] = {
      typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
     {"text-erase-selection-line-10mb", eraseSelectionOurs<10 * megabyte, Breaks::none>,
      eraseSelectionPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-return-line-10mb", returnOurs<10 * megabyte, Breaks::none>, returnPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-undo-line-10mb", undoOurs<10 * megabyte, Breaks::none>, undoPeer<10 * megabyte, Breaks::none>, 3},
     {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
     {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,

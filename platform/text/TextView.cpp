@@ -430,6 +430,28 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     if (std::ranges::find(ignored, event.key()) != std::end(ignored) && (m_caret || m_layout->isInPieces(position)))
         return true;
 
+    // Undo and redo as the control makes them, but where the control would then look up where its caret stands, which
+    // in such a paragraph analyses all of it, the view keeps the caret where the document puts it. In an edit block
+    // the document's cursor, placed there, leaves that for later too.
+    if ((event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo))
+        && (m_caret || m_layout->isInPieces(position))) {
+        QTextDocument &document = *m_item->document();
+        const bool isUndo = event.matches(QKeySequence::Undo);
+        if (!(isUndo ? document.isUndoAvailable() : document.isRedoAvailable()))
+            return false;
+        QTextCursor placed = cursor;
+        cursor.beginEditBlock();
+        if (isUndo)
+            document.undo(&placed);
+        else
+            document.redo(&placed);
+        cursor.endEditBlock();
+        m_lastRun.reset();
+        m_lineX.reset();
+        keepCaret(placed, placed.anchor(), placed.position());
+        return true;
+    }
+
     // Typed as the text control types it, over a selection too.
     const QString typed = event.text();
     const bool isTyping =

@@ -717,6 +717,17 @@ TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroug
         ASSERT_TRUE(view.text().string() == document.toPlainText()) << "undoing step " << step;
         ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "undoing step " << step;
     }
+    // Redo makes them again, step by step, and a key after it edits where the caret was left.
+    for (std::size_t step = 0; document.isRedoAvailable(); ++step) {
+        QTest::keySequence(&view, QKeySequence::Redo);
+        document.redo(&cursor);
+        ASSERT_TRUE(view.text().string() == document.toPlainText()) << "redoing step " << step;
+        ASSERT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0})) << "redoing step " << step;
+    }
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    cursor.deletePreviousChar();
+    EXPECT_TRUE(view.text().string() == document.toPlainText());
+    EXPECT_EQ(view.selectedRange(), (TextRange{cursor.position(), 0}));
 }
 
 /// The text control of the view's text item, and its timers.
