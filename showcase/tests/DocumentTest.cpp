@@ -276,14 +276,21 @@ std::optional<qint64> memoryFigure(QByteArrayView key)
     return std::nullopt;
 }
 
-/// Resets the peak, where it tells what the code holds: under the address sanitizer, freed memory stays held a while.
+/// Resets the peak.
 bool resetMemoryPeak()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#else
     QFile clear("/proc/self/clear_refs");
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+/// What the process's peak may hold for @p bytes that the code holds: under the address sanitizer, each byte touched
+/// also maps an eighth of a byte of shadow, and freed memory waits a while before it is used again.
+constexpr qint64 allowingForTheSanitizer(qint64 bytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return bytes * 9 / 8;
+#else
+    return bytes;
 #endif
 }
 
@@ -304,11 +311,11 @@ TEST_F(DocumentTest, OpeningALargeDocumentHoldsItAboutOnce)
         write(path, "QZSHOW1\n" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + bytes);
     }
     if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The process's memory does not tell what the code holds.";
+        GTEST_SKIP() << "The system does not tell what the process holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.openFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;
-    EXPECT_LT(held, qint64(parts) * partSize / 1024 * 3 / 2) << held << " kB";
+    EXPECT_LT(held, allowingForTheSanitizer(qint64(parts) * partSize / 1024 * 3 / 2)) << held << " kB";
     EXPECT_GT(held, qint64(parts) * partSize / 1024 / 2) << "the peak was not measured";
 }
 
@@ -318,12 +325,12 @@ TEST_F(DocumentTest, SavingALargeDocumentHoldsItAboutOnce)
     constexpr qint64 nameSize = 64 << 20;
     element("Glow")->setName(QString(nameSize, u'x'));
     if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The process's memory does not tell what the code holds.";
+        GTEST_SKIP() << "The system does not tell what the process holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.saveFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;
     // The message, and the name's bytes once more while the message is made.
-    EXPECT_LT(held, nameSize / 1024 * 5 / 2) << held << " kB";
+    EXPECT_LT(held, allowingForTheSanitizer(nameSize / 1024 * 5 / 2)) << held << " kB";
     EXPECT_GT(QFileInfo(path).size(), nameSize);
 }
 
