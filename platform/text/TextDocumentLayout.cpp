@@ -4,6 +4,7 @@
 #include <platform/text/TextDocumentLayout.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -14,12 +15,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <unordered_set>
 #include <variant>
@@ -427,7 +430,80 @@ std::vector<PieceLine> pieceLines(const std::vector<Piece> &pieces)
     return lines;
 }
 
+/// Lets go of what the text classes no longer need a few parts at a time, on later turns of the event loop, in the
+/// order given.
+class Release : public QObject
+{
+public:
+    static void later(std::vector<std::shared_ptr<void>> parts)
+    {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (parts.empty() || !application || QThread::currentThread() != application->thread())
+            return;
+        static QPointer<Release> release;
+        if (!release)
+            release = new Release(application);
+        const bool isIdle = release->m_parts.empty();
+        release->m_parts.insert(release->m_parts.end(), std::make_move_iterator(parts.begin()),
+                                std::make_move_iterator(parts.end()));
+        if (isIdle)
+            release->releaseSoon();
+    }
+
+private:
+    explicit Release(QObject *parent)
+        : QObject(parent)
+    {}
+
+    void releaseSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // About a fifth of a frame at a time.
+                constexpr qint64 budget = 3'000'000;
+                QElapsedTimer timer;
+                timer.start();
+                while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
+                    // Destroying a part may hand over more.
+                    std::shared_ptr<void> part = std::move(m_parts.front());
+                    m_parts.pop_front();
+                    part.reset();
+                }
+                if (!m_parts.empty())
+                    releaseSoon();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::deque<std::shared_ptr<void>> m_parts;
+};
+
+/// Hands the layouts of @p pieces to Release one by one, where nothing else holds them, and then @p more.
+void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces, std::shared_ptr<void> more = nullptr)
+{
+    std::vector<std::shared_ptr<void>> parts;
+    for (std::shared_ptr<TextDocumentLayout::Pieces> &of : pieces) {
+        if (!of)
+            continue;
+        if (of.use_count() == 1) {
+            for (Piece &piece : of->pieces)
+                parts.push_back(std::move(piece.layout));
+        }
+        parts.push_back(std::move(of));
+    }
+    if (more)
+        parts.push_back(std::move(more));
+    Release::later(std::move(parts));
+}
+
 } // namespace
+
+void releaseLater(std::shared_ptr<void> part)
+{
+    if (part)
+        Release::later({std::move(part)});
+}
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContainer &container)
     : QAbstractTextDocumentLayout(document)
@@ -436,6 +512,16 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
 {
     setPaintDevice(&m_device);
     document->setDocumentLayout(this);
+}
+
+TextDocumentLayout::~TextDocumentLayout()
+{
+    // The lines of a long text take long to free too.
+    constexpr std::size_t manyLines = 4096;
+    std::shared_ptr<void> lines;
+    if (m_lines.size() >= manyLines)
+        lines = std::make_shared<std::vector<TextLine>>(std::move(m_lines));
+    releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
 double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
@@ -868,7 +954,7 @@ void TextDocumentLayout::layOut()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
-    m_blockPieces.clear();
+    releaseLater(std::exchange(m_blockPieces, {}));
     for (const Breaks &broken : breaks)
         m_blockPieces.push_back(broken.pieces);
     double y = 0;
@@ -910,6 +996,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         for (const Breaks &broken : breaks)
             pieces.push_back(broken.pieces);
         const auto at = m_blockPieces.begin() + first;
+        releaseLater({std::make_move_iterator(at), std::make_move_iterator(at + (previousLast + 1 - first))});
         m_blockPieces.erase(at, at + (previousLast + 1 - first));
         m_blockPieces.insert(m_blockPieces.begin() + first, pieces.begin(), pieces.end());
     }

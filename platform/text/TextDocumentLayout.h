@@ -29,6 +29,7 @@ class TextDocumentLayout : public QAbstractTextDocumentLayout
 public:
     /// Installs itself as the layout of @p document, which owns it.
     TextDocumentLayout(QTextDocument *document, const TextContainer &container);
+    ~TextDocumentLayout() override;
 
     /// @p emptyAttributes apply while there is no text.
     void setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps);
@@ -306,5 +307,10 @@ private:
     std::shared_ptr<GlyphOutlines> m_outlines;
     QSizeF m_size;
 };
+
+/// Lets go of @p part on a later turn of the event loop, in steps of a few milliseconds together with whatever else
+/// waits, where the text classes would otherwise destroy the layout of a long text within a keystroke. At once off
+/// the application's thread. Internal to the text classes.
+void releaseLater(std::shared_ptr<void> part);
 
 } // namespace qz
