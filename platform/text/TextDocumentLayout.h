@@ -268,7 +268,7 @@ private:
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
     std::vector<Marker> m_markers;      ///< One for each block.
     std::vector<std::shared_ptr<Pieces>> m_blockPieces; ///< For each block, its pieces where it is laid out in them.
-    std::vector<bool> m_hasSpans;                       ///< For each line.
+    std::vector<char> m_hasSpans;                       ///< For each line; bytes, which move faster than bits.
     struct Covered
     {
         std::optional<QRectF> glyphs;
