@@ -431,7 +431,7 @@ std::vector<PieceLine> pieceLines(const std::vector<Piece> &pieces)
 }
 
 /// Lets go of what the text classes no longer need a few parts at a time, on later turns of the event loop, in the
-/// order given.
+/// order given. What is left when the application ends goes before the fonts do.
 class Release : public QObject
 {
 public:
@@ -440,9 +440,11 @@ public:
         QCoreApplication *application = QCoreApplication::instance();
         if (parts.empty() || !application || QThread::currentThread() != application->thread())
             return;
-        static QPointer<Release> release;
-        if (!release)
+        QPointer<Release> &release = instance();
+        if (!release) {
             release = new Release(application);
+            qAddPostRoutine(&Release::releaseAll);
+        }
         const bool isIdle = release->m_parts.empty();
         release->m_parts.insert(release->m_parts.end(), std::make_move_iterator(parts.begin()),
                                 std::make_move_iterator(parts.end()));
@@ -454,6 +456,21 @@ private:
     explicit Release(QObject *parent)
         : QObject(parent)
     {}
+
+    static QPointer<Release> &instance()
+    {
+        static QPointer<Release> release;
+        return release;
+    }
+
+    static void releaseAll()
+    {
+        if (Release *release = instance()) {
+            // Destroying a part may hand over more.
+            while (!release->m_parts.empty())
+                std::exchange(release->m_parts, {}).clear();
+        }
+    }
 
     void releaseSoon()
     {
