@@ -432,6 +432,49 @@ void eraseSelectionPeer(benchmark::State &state)
     }
 }
 
+/// A letter typed over all of the pasted text, selected first, and the repaint that shows it. Undo brings the text
+/// back for the next, outside the time.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void typeOverAllOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.editor()->selectAll();
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.ResumeTiming();
+        ours.press(Qt::Key_X);
+        state.PauseTiming();
+        const bool isTypedOver = ours.editor()->text().string() == u"x";
+        ours.press(Qt::Key_Z, Qt::ControlModifier);
+        if (!isTypedOver || ours.editor()->text().length() != size) {
+            state.SkipWithError("The text was not typed over, or not given back.");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void typeOverAllPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.editor.selectAll();
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.ResumeTiming();
+        peer.press(Qt::Key_X);
+        state.PauseTiming();
+        peer.press(Qt::Key_Z, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+}
+
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintEditingOurs(benchmark::State &state)
 {
@@ -603,6 +646,8 @@ const Comparison cases[] = {
      typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
     {"text-erase-selection-line-10mb", eraseSelectionOurs<10 * megabyte, Breaks::none>,
      eraseSelectionPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-type-over-all-line-10mb", typeOverAllOurs<10 * megabyte, Breaks::none>,
+     typeOverAllPeer<10 * megabyte, Breaks::none>, 3},
     {"text-return-line-10mb", returnOurs<10 * megabyte, Breaks::none>, returnPeer<10 * megabyte, Breaks::none>, 3},
     {"text-undo-line-10mb", undoOurs<10 * megabyte, Breaks::none>, undoPeer<10 * megabyte, Breaks::none>, 3},
     {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},

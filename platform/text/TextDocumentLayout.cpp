@@ -4,6 +4,7 @@
 #include <platform/text/TextDocumentLayout.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -14,12 +15,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <unordered_set>
 #include <variant>
@@ -427,7 +430,97 @@ std::vector<PieceLine> pieceLines(const std::vector<Piece> &pieces)
     return lines;
 }
 
+/// Lets go of what the text classes no longer need a few parts at a time, on later turns of the event loop, in the
+/// order given. What is left when the application ends goes before the fonts do.
+class Release : public QObject
+{
+public:
+    static void later(std::vector<std::shared_ptr<void>> parts)
+    {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (parts.empty() || !application || QThread::currentThread() != application->thread())
+            return;
+        QPointer<Release> &release = instance();
+        if (!release) {
+            release = new Release(application);
+            qAddPostRoutine(&Release::releaseAll);
+        }
+        const bool isIdle = release->m_parts.empty();
+        release->m_parts.insert(release->m_parts.end(), std::make_move_iterator(parts.begin()),
+                                std::make_move_iterator(parts.end()));
+        if (isIdle)
+            release->releaseSoon();
+    }
+
+private:
+    explicit Release(QObject *parent)
+        : QObject(parent)
+    {}
+
+    static QPointer<Release> &instance()
+    {
+        static QPointer<Release> release;
+        return release;
+    }
+
+    static void releaseAll()
+    {
+        if (Release *release = instance()) {
+            // Destroying a part may hand over more.
+            while (!release->m_parts.empty())
+                std::exchange(release->m_parts, {}).clear();
+        }
+    }
+
+    void releaseSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // About a fifth of a frame at a time.
+                constexpr qint64 budget = 3'000'000;
+                QElapsedTimer timer;
+                timer.start();
+                while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
+                    // Destroying a part may hand over more.
+                    std::shared_ptr<void> part = std::move(m_parts.front());
+                    m_parts.pop_front();
+                    part.reset();
+                }
+                if (!m_parts.empty())
+                    releaseSoon();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::deque<std::shared_ptr<void>> m_parts;
+};
+
+/// Hands the layouts of @p pieces to Release one by one, where nothing else holds them, and then @p more.
+void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces, std::shared_ptr<void> more = nullptr)
+{
+    std::vector<std::shared_ptr<void>> parts;
+    for (std::shared_ptr<TextDocumentLayout::Pieces> &of : pieces) {
+        if (!of)
+            continue;
+        if (of.use_count() == 1) {
+            for (Piece &piece : of->pieces)
+                parts.push_back(std::move(piece.layout));
+        }
+        parts.push_back(std::move(of));
+    }
+    if (more)
+        parts.push_back(std::move(more));
+    Release::later(std::move(parts));
+}
+
 } // namespace
+
+void releaseLater(std::shared_ptr<void> part)
+{
+    if (part)
+        Release::later({std::move(part)});
+}
 
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContainer &container)
     : QAbstractTextDocumentLayout(document)
@@ -436,6 +529,16 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
 {
     setPaintDevice(&m_device);
     document->setDocumentLayout(this);
+}
+
+TextDocumentLayout::~TextDocumentLayout()
+{
+    // The lines of a long text take long to free too.
+    constexpr std::size_t manyLines = 4096;
+    std::shared_ptr<void> lines;
+    if (m_lines.size() >= manyLines)
+        lines = std::make_shared<std::vector<TextLine>>(std::move(m_lines));
+    releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
 double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
@@ -868,7 +971,7 @@ void TextDocumentLayout::layOut()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
-    m_blockPieces.clear();
+    releaseLater(std::exchange(m_blockPieces, {}));
     for (const Breaks &broken : breaks)
         m_blockPieces.push_back(broken.pieces);
     double y = 0;
@@ -910,6 +1013,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         for (const Breaks &broken : breaks)
             pieces.push_back(broken.pieces);
         const auto at = m_blockPieces.begin() + first;
+        releaseLater({std::make_move_iterator(at), std::make_move_iterator(at + (previousLast + 1 - first))});
         m_blockPieces.erase(at, at + (previousLast + 1 - first));
         m_blockPieces.insert(m_blockPieces.begin() + first, pieces.begin(), pieces.end());
     }
@@ -970,7 +1074,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
     const std::size_t addedLines = lines.size();
-    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(addedLines, false));
+    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<char>(addedLines, false));
     splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
     m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
                        shift / m_unitsPerPoint);
@@ -1111,9 +1215,13 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             for (const Piece &above : pieces->pieces)
                 stays.insert(above.layout.get());
         }
-        std::unordered_set<const QTextLayout *> movedLayouts;
+        std::vector<QTextLayout *> movedLayouts;
+        // The pieces below are taken over, where nothing but the paragraph holds the old ones.
+        const bool takesOver = old.use_count() == 2;
+        pieces->pieces.reserve(pieces->pieces.size() + (old->pieces.size() - tailIndex - 1));
         for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
-            Piece &kept = pieces->pieces.emplace_back(*piece);
+            Piece &kept =
+                takesOver ? pieces->pieces.emplace_back(std::move(*piece)) : pieces->pieces.emplace_back(*piece);
             kept.start += shift;
             kept.top += moved;
             kept.covered.translate(moved / m_unitsPerPoint);
@@ -1126,10 +1234,16 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
                     QTextLine line = kept.layout->lineAt(index);
                     line.setPosition(line.position() + QPointF(0, moved));
                 }
-            } else if (movedLayouts.insert(kept.layout.get()).second) {
-                kept.layout->setPosition(kept.layout->position() + QPointF(0, moved));
+            } else if (movedLayouts.empty() || movedLayouts.back() != kept.layout.get()) {
+                movedLayouts.push_back(kept.layout.get());
             }
         }
+        // A layout that pieces further apart share moves once too.
+        std::ranges::sort(movedLayouts);
+        const auto duplicates = std::ranges::unique(movedLayouts);
+        movedLayouts.erase(duplicates.begin(), duplicates.end());
+        for (QTextLayout *layout : movedLayouts)
+            layout->setPosition(layout->position() + QPointF(0, moved));
     } else {
         const Piece &last = old->pieces.back();
         moved = y - placeLines(last, last.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
@@ -1142,37 +1256,49 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const auto at = std::size_t(blockLine + firstLine);
     m_blockPieces[std::size_t(number)] = pieces;
     QTextBlock(block).setLineCount(pieces->lineCount());
-    // The new lines take the places of as many old ones, and those below shift once, by the difference. A long
-    // paragraph has many lines below an edit: each is touched once more, to move it.
+    // The new lines take the places of as many old ones, and those below shift once, by the difference, in the same
+    // pass that moves them: a long paragraph has many lines below an edit.
     const std::size_t replaced = std::min(addedLines, removedLines);
-    const auto atLine = m_lines.begin() + std::ptrdiff_t(at);
-    std::move(lines.begin(), lines.begin() + std::ptrdiff_t(replaced), atLine);
+    std::move(lines.begin(), lines.begin() + std::ptrdiff_t(replaced), m_lines.begin() + std::ptrdiff_t(at));
     std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
-    if (removedLines > replaced) {
-        m_lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removedLines));
-        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at + replaced),
-                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
-    } else if (addedLines > replaced) {
-        m_lines.insert(atLine + std::ptrdiff_t(replaced),
-                       std::make_move_iterator(lines.begin() + std::ptrdiff_t(replaced)),
-                       std::make_move_iterator(lines.end()));
-        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at + replaced), addedLines - replaced, false);
-    }
+    const int lineShift = int(addedLines) - int(removedLines);
     for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
-        *index += int(addedLines) - int(removedLines);
-    const auto blockEnd = m_lines.begin() + m_blockLines[std::size_t(number) + 1];
-    const auto below = m_lines.begin() + std::ptrdiff_t(at + addedLines);
+        *index += lineShift;
+    const std::size_t blockEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
     const double distance = moved / m_unitsPerPoint;
-    for (auto line = below; line != m_lines.end(); ++line) {
-        if (line < blockEnd)
-            line->start += shift;
-        else if (moved == 0)
-            break;
+    const auto adjust = [&](TextLine &line, std::size_t index) {
+        if (index < blockEnd)
+            line.start += shift;
         if (moved != 0) {
-            line->rect.translate(0, distance);
-            for (GlyphSpan &span : line->spans)
+            line.rect.translate(0, distance);
+            for (GlyphSpan &span : line.spans)
                 span.moveDown(distance);
         }
+    };
+    const std::size_t count = m_lines.size();
+    if (removedLines > addedLines) {
+        const std::size_t gap = removedLines - addedLines;
+        for (std::size_t from = at + removedLines; from < count; ++from) {
+            m_lines[from - gap] = std::move(m_lines[from]);
+            adjust(m_lines[from - gap], from - gap);
+        }
+        m_lines.erase(m_lines.end() - std::ptrdiff_t(gap), m_lines.end());
+        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at + replaced),
+                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
+    } else if (addedLines > removedLines) {
+        const std::size_t gap = addedLines - removedLines;
+        m_lines.resize(count + gap);
+        for (std::size_t from = count; from-- > at + removedLines;) {
+            m_lines[from + gap] = std::move(m_lines[from]);
+            adjust(m_lines[from + gap], from + gap);
+        }
+        std::move(lines.begin() + std::ptrdiff_t(replaced), lines.end(),
+                  m_lines.begin() + std::ptrdiff_t(at + replaced));
+        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at + replaced), gap, false);
+    } else {
+        // Lines of the paragraphs below that do not move stay as they are.
+        for (std::size_t index = at + addedLines; index < count && (index < blockEnd || moved != 0); ++index)
+            adjust(m_lines[index], index);
     }
     if (moved != 0) {
         for (QTextBlock next = block.next(); next.isValid(); next = next.next())

@@ -29,6 +29,7 @@ class TextDocumentLayout : public QAbstractTextDocumentLayout
 public:
     /// Installs itself as the layout of @p document, which owns it.
     TextDocumentLayout(QTextDocument *document, const TextContainer &container);
+    ~TextDocumentLayout() override;
 
     /// @p emptyAttributes apply while there is no text.
     void setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps);
@@ -267,7 +268,7 @@ private:
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
     std::vector<Marker> m_markers;      ///< One for each block.
     std::vector<std::shared_ptr<Pieces>> m_blockPieces; ///< For each block, its pieces where it is laid out in them.
-    std::vector<bool> m_hasSpans;                       ///< For each line.
+    std::vector<char> m_hasSpans;                       ///< For each line; bytes, which move faster than bits.
     struct Covered
     {
         std::optional<QRectF> glyphs;
@@ -306,5 +307,10 @@ private:
     std::shared_ptr<GlyphOutlines> m_outlines;
     QSizeF m_size;
 };
+
+/// Lets go of @p part on a later turn of the event loop, in steps of a few milliseconds together with whatever else
+/// waits, where the text classes would otherwise destroy the layout of a long text within a keystroke. At once off
+/// the application's thread. Internal to the text classes.
+void releaseLater(std::shared_ptr<void> part);
 
 } // namespace qz

@@ -82,8 +82,12 @@ TextLayout TextLayout::revised(TextLayout &&previous, const AttributedText &text
     const bool isReusable = data && data.use_count() == 1 && data->allCaps == allCaps
                             && data->container.size.width() == container.size.width()
                             && data->container.wrapMode == container.wrapMode;
-    if (!isReusable || text.isEmpty() || !data->layout->revise(data->text, text, allCaps))
+    if (!isReusable || text.isEmpty() || !data->layout->revise(data->text, text, allCaps)) {
+        // The layout of a long text, replaced at once, takes longer to destroy than a keystroke may.
+        if (data.use_count() == 1)
+            releaseLater(std::move(data));
         return TextLayout(text, container, allCaps);
+    }
 
     // What the layout drew and measured before belongs to the text that it had then.
     data->container = container;

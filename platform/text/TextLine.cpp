@@ -303,12 +303,14 @@ void LineIndex::update(std::span<const TextLine> lines, double reach, std::size_
         m_greatestBottom[i] = lowest + reach;
     }
     if (shift != 0) {
+        // One pass over what lies below the change, which in a long text is most of it.
+        for (std::size_t j = below; j < i; ++j)
+            m_leastTop[j] += shift;
         for (; i < lines.size(); ++i) {
             m_lowestBottom[i] += shift;
             m_greatestBottom[i] += shift;
+            m_leastTop[i] += shift;
         }
-        for (std::size_t j = below; j < lines.size(); ++j)
-            m_leastTop[j] += shift;
     }
 
     // The least tops above the change are worked out again until one comes out as it was.

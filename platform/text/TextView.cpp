@@ -275,7 +275,10 @@ TextView::TextView(QWidget *parent)
         AttributedText text = m_editedText ? std::move(m_editedText->first) : m_text;
         const TextRange replaced = TextRange{from, charsRemoved}.intersected(text.fullRange());
         const AttributedText inserted = m_layout->text({from, charsAdded});
-        const bool isChanged = (m_editedText && m_editedText->second) || inserted != text.slice(replaced);
+        // Only a replacement of as many characters may leave the text as it was: typing over everything must not
+        // copy all that it replaces to find that out.
+        const bool isChanged = (m_editedText && m_editedText->second) || inserted.length() != replaced.length
+                               || inserted != text.slice(replaced);
         text.splice(replaced, inserted);
         m_editedText.emplace(std::move(text), isChanged);
     });

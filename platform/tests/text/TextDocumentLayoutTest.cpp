@@ -414,6 +414,10 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
         edit("a word typed at the end", {edited.length(), 0}, QStringLiteral(" end"));
         edit("the last words deleted", {edited.length() - 20, 20}, {});
         edit("a long paste in the middle", {edited.length() / 3, 0}, longParagraph(9000, alignment).string());
+        // Pieces are at most a few thousand characters long, so these reach over the ends of one, and over all of one.
+        edit("a selection across pieces deleted", {lineStart(150) + 7, 6000}, {});
+        edit("a selection across pieces typed over", {lineStart(120) + 2, 5000}, QStringLiteral("typed"));
+        edit("a selection over whole pieces deleted", {lineStart(200), 9000}, {});
         // Everything below moves up, the pieces on either side of those that the edits before laid out included.
         edit("lines deleted above the other edits", {lineStart(10) + 3, lineStart(14) - lineStart(10)}, {});
     }

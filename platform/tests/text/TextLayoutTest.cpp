@@ -560,6 +560,69 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
     EXPECT_EQ(view.grab(window).toImage(), shown.copy(window));
 }
 
+TEST_F(TextViewTest, SelectionsOfALongParagraphDeletedOrTypedOverShowAsTheTextLoadedAfreshAndUndoGivesThemBack)
+{
+    QString words;
+    for (int i = 0; words.size() < 40000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 89);
+    const AttributedText text(words, styled());
+    view.setFrame({20, 30, 260, 100});
+    view.setText(text);
+    const auto shows = [&](const AttributedText &expected) {
+        ASSERT_EQ(view.text(), expected);
+        const TextRange selected = view.selectedRange();
+        view.setSelectedRange({0, 0});
+        view.clearFocus();
+        TextView fresh(&canvas);
+        fresh.setFrame(view.frame());
+        fresh.setCanvasTransform(view.canvasTransform());
+        fresh.setText(expected);
+        fresh.setSelectedRange({0, 0});
+        fresh.clearFocus();
+        EXPECT_EQ(fresh.geometry(), view.geometry());
+        EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+        view.setFocus();
+        view.setSelectedRange(selected);
+    };
+
+    // Pieces are at most a few thousand characters long: the first selection reaches over the ends of one, the
+    // second over all of one.
+    const struct
+    {
+        const char *name;
+        TextRange selected;
+        Qt::Key key;
+        QString typed;
+    } edits[] = {
+        {"a selection across pieces erased", {10003, 6000}, Qt::Key_Backspace, {}},
+        {"a selection over whole pieces typed over", {20000, 9000}, Qt::Key_Q, QStringLiteral("q")},
+        {"everything typed over", {0, 40000}, Qt::Key_X, QStringLiteral("x")},
+    };
+    std::vector<AttributedText> states{text};
+    for (const auto &[name, selected, key, typed] : edits) {
+        SCOPED_TRACE(name);
+        AttributedText expected = states.back();
+        const TextRange range = selected.intersected(expected.fullRange());
+        view.setSelectedRange(range);
+        QTest::keyClick(&view, key);
+        expected.replace(range, typed);
+        states.push_back(expected);
+        shows(expected);
+    }
+    // Undo gives each state back as it was, every character and attribute, and redo the edits again.
+    for (std::size_t state = states.size() - 1; state-- > 0;) {
+        SCOPED_TRACE(state);
+        QTest::keySequence(&view, QKeySequence::Undo);
+        shows(states[state]);
+    }
+    for (std::size_t state = 1; state < states.size(); ++state) {
+        SCOPED_TRACE(state);
+        QTest::keySequence(&view, QKeySequence::Redo);
+        ASSERT_EQ(view.text(), states[state]);
+    }
+    shows(states.back());
+}
+
 TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroughItsWholeLayout)
 {
     QString words;
