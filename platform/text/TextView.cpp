@@ -461,9 +461,12 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         m_lineX.reset();
         return true;
     };
-    // A caret that only moves is kept by the view until the control needs it.
+    // A caret that only moves is kept by the view until the control needs it. What a key selects goes on the window
+    // system's selection, as the control puts it there.
     const auto moveCaret = [&](int to, QTextCursor::MoveMode mode) {
         keepCaret(cursor, mode == QTextCursor::KeepAnchor ? cursor.anchor() : to, to);
+        if (mode == QTextCursor::KeepAnchor)
+            offerSelection();
     };
     // Each with the anchor on the side where Qt's cursor leaves it, so that undo puts the caret where Qt's would.
     const auto remove = [&](int anchor, int end, Run run) {

@@ -1018,6 +1018,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
         const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
                            + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        // Only where the window system has a selection, as X does; offscreen there is none.
         const QMimeData *primary = clipboard.mimeData(QClipboard::Selection);
         return Outcome{on.text().string(), anchor, position, primary ? primary->text() : QString()};
     };
