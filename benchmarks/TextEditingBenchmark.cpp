@@ -214,12 +214,11 @@ void typePeer(benchmark::State &state)
     }
 }
 
-/// Gives each timer that runs at half the cursor's flash time, on @p roots or on any object inside them, its event, as
-/// the event loop would when the caret blinks next; false where no such timer runs.
-bool blink(const QList<QObject *> &roots)
+/// Gives each timer that runs for @p interval, on @p roots or on any object inside them, its event, as the event loop
+/// would when it runs out; false where no such timer runs.
+bool fireTimers(const QList<QObject *> &roots, int interval)
 {
-    const int interval = QGuiApplication::styleHints()->cursorFlashTime() / 2;
-    bool hasBlinked = false;
+    bool hasFired = false;
     for (QObject *root : roots) {
         QList<QObject *> objects = root->findChildren<QObject *>();
         objects.prepend(root);
@@ -229,11 +228,35 @@ bool blink(const QList<QObject *> &roots)
                     continue;
                 QTimerEvent event(timer.timerId);
                 QCoreApplication::sendEvent(object, &event);
-                hasBlinked = true;
+                hasFired = true;
             }
         }
     }
-    return hasBlinked;
+    return hasFired;
+}
+
+/// The same for the caret's blink.
+bool blink(const QList<QObject *> &roots)
+{
+    return fireTimers(roots, QGuiApplication::styleHints()->cursorFlashTime() / 2);
+}
+
+/// The editor and the text item inside it, whose text control times the caret's blink and the third click.
+QList<QObject *> timedByEditor(TextView *editor)
+{
+    // The text item is no child of the view; its text control is a child of the item.
+    QList<QObject *> roots{editor};
+    for (QGraphicsItem *item : editor->scene()->items()) {
+        if (QGraphicsObject *object = item->toGraphicsObject())
+            roots.append(object);
+    }
+    return roots;
+}
+
+/// Ends the time in which a click after a double click selects a paragraph, as though the user waited.
+void endTripleClickTime(const QList<QObject *> &roots)
+{
+    fireTimers(roots, QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 /// The caret's first blink after a letter is typed in the middle of the pasted text, and the repaint that shows it.
@@ -243,12 +266,7 @@ void blinkOurs(benchmark::State &state)
     Ours ours;
     ours.paste(size, breaks);
     ours.editor()->setSelectedRange({int(size / 2), 0});
-    // The text item is no child of the view; its text control is a child of the item.
-    QList<QObject *> roots{ours.editor()};
-    for (QGraphicsItem *item : ours.editor()->scene()->items()) {
-        if (QGraphicsObject *object = item->toGraphicsObject())
-            roots.append(object);
-    }
+    const QList<QObject *> roots = timedByEditor(ours.editor());
     for (auto _ : state) {
         state.PauseTiming();
         ours.press(Qt::Key_X);
@@ -682,6 +700,7 @@ void pointOurs(benchmark::State &state)
                       Qt::NoButton);
         if (pointing != Pointing::rightPress && ours.editor()->selectedRange().location >= size / 2)
             state.SkipWithError("The mouse did not reach the text.");
+        endTripleClickTime(timedByEditor(ours.editor()));
         ours.editor()->setSelectedRange({int(size / 2), 0});
         ++iteration;
         state.ResumeTiming();
@@ -709,6 +728,7 @@ void pointPeer(benchmark::State &state)
         if (pointing == Pointing::rightPress)
             sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
                       Qt::NoButton);
+        endTripleClickTime({&peer.editor});
         peer.placeCaret(int(size / 2));
         ++iteration;
         state.ResumeTiming();
