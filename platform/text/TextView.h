@@ -96,7 +96,8 @@ private:
     /// where the control would look up where its caret stands in a paragraph laid out in pieces, before or after.
     /// False where the control handles the event.
     bool pointCaret(QGraphicsSceneMouseEvent &event);
-    /// Whether a press at @p position, with the caret where it stands, would have the control analyse such a paragraph.
+    /// Whether a press at @p position would have the control analyse such a paragraph: where the position or the
+    /// control's own caret lies in one, or where the view keeps the caret, which the control would be given.
     bool pointsIntoPieces(int position) const;
     void pressCaret(QGraphicsSceneMouseEvent &event);
     void dragCaret(QGraphicsSceneMouseEvent &event);
