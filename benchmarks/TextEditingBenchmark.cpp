@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextDocument>
@@ -29,8 +30,11 @@ constexpr QRectF boxFrame(200, 100, 700, 200);
 constexpr QRectF otherFrame(1300, 400, 200, 150);
 
 /// How a pasted text is broken: into paragraphs of words, as text copied from a long document is, or not at all, as
-/// text copied from a file of one line is.
-enum class Breaks { paragraphs, none };
+/// text copied from a file of one line is, or once just before a short last paragraph.
+enum class Breaks { paragraphs, none, shortLast };
+
+/// The length of the short last paragraph, its break included.
+constexpr int shortLastLength = 100;
 
 QString textOfSize(qsizetype size, Breaks breaks = Breaks::paragraphs)
 {
@@ -44,6 +48,8 @@ QString textOfSize(qsizetype size, Breaks breaks = Breaks::paragraphs)
         text += i % 97 == 96 && breaks == Breaks::paragraphs ? u'\n' : u' ';
     }
     text.truncate(size);
+    if (breaks == Breaks::shortLast)
+        text[size - shortLastLength] = u'\n';
     return text;
 }
 
@@ -208,12 +214,11 @@ void typePeer(benchmark::State &state)
     }
 }
 
-/// Gives each timer that runs at half the cursor's flash time, on @p roots or on any object inside them, its event, as
-/// the event loop would when the caret blinks next; false where no such timer runs.
-bool blink(const QList<QObject *> &roots)
+/// Gives each timer that runs for @p interval, on @p roots or on any object inside them, its event, as the event loop
+/// would when it runs out; false where no such timer runs.
+bool fireTimers(const QList<QObject *> &roots, int interval)
 {
-    const int interval = QGuiApplication::styleHints()->cursorFlashTime() / 2;
-    bool hasBlinked = false;
+    bool hasFired = false;
     for (QObject *root : roots) {
         QList<QObject *> objects = root->findChildren<QObject *>();
         objects.prepend(root);
@@ -223,11 +228,35 @@ bool blink(const QList<QObject *> &roots)
                     continue;
                 QTimerEvent event(timer.timerId);
                 QCoreApplication::sendEvent(object, &event);
-                hasBlinked = true;
+                hasFired = true;
             }
         }
     }
-    return hasBlinked;
+    return hasFired;
+}
+
+/// The same for the caret's blink.
+bool blink(const QList<QObject *> &roots)
+{
+    return fireTimers(roots, QGuiApplication::styleHints()->cursorFlashTime() / 2);
+}
+
+/// The editor and the text item inside it, whose text control times the caret's blink and the third click.
+QList<QObject *> timedByEditor(TextView *editor)
+{
+    // The text item is no child of the view; its text control is a child of the item.
+    QList<QObject *> roots{editor};
+    for (QGraphicsItem *item : editor->scene()->items()) {
+        if (QGraphicsObject *object = item->toGraphicsObject())
+            roots.append(object);
+    }
+    return roots;
+}
+
+/// Ends the time in which a click after a double click selects a paragraph, as though the user waited.
+void endTripleClickTime(const QList<QObject *> &roots)
+{
+    fireTimers(roots, QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 /// The caret's first blink after a letter is typed in the middle of the pasted text, and the repaint that shows it.
@@ -237,12 +266,7 @@ void blinkOurs(benchmark::State &state)
     Ours ours;
     ours.paste(size, breaks);
     ours.editor()->setSelectedRange({int(size / 2), 0});
-    // The text item is no child of the view; its text control is a child of the item.
-    QList<QObject *> roots{ours.editor()};
-    for (QGraphicsItem *item : ours.editor()->scene()->items()) {
-        if (QGraphicsObject *object = item->toGraphicsObject())
-            roots.append(object);
-    }
+    const QList<QObject *> roots = timedByEditor(ours.editor());
     for (auto _ : state) {
         state.PauseTiming();
         ours.press(Qt::Key_X);
@@ -621,6 +645,216 @@ void dragAfterPeer(benchmark::State &state)
     }
 }
 
+/// What the mouse does in the editor, at points in the box's first lines, far from where the text was edited.
+enum class Pointing { click, shiftClick, doubleClick, tripleClick, dragSelect, dragSelectWords, rightPress };
+
+/// Two points apart by more than the distance that a second click may lie from the first to count in a triple click,
+/// so that the action of one iteration does not end the last one's.
+QPoint pointingAt(QWidget *viewport, int iteration)
+{
+    return viewport->rect().topLeft() + QPoint(120 + 60 * (iteration % 2), 30);
+}
+
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::MouseButtons buttons = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+/// The whole of the action, each event as the window system sends it.
+void point(QWidget *viewport, Pointing pointing, int iteration)
+{
+    const QPoint at = pointingAt(viewport, iteration);
+    const QPoint further = at + QPoint(150, 40);
+    using enum QEvent::Type;
+    const auto press = [&](QPoint where, Qt::KeyboardModifiers modifiers = {}) {
+        sendMouse(viewport, MouseButtonPress, where, Qt::LeftButton, Qt::LeftButton, modifiers);
+    };
+    const auto release = [&](QPoint where, Qt::KeyboardModifiers modifiers = {}) {
+        sendMouse(viewport, MouseButtonRelease, where, Qt::LeftButton, Qt::NoButton, modifiers);
+    };
+    const auto doubleClick = [&] {
+        press(at);
+        release(at);
+        press(at);
+        sendMouse(viewport, MouseButtonDblClick, at);
+    };
+    const auto drag = [&] {
+        for (int step = 1; step <= 3; ++step)
+            sendMouse(viewport, MouseMove, at + (further - at) * step / 3, Qt::NoButton);
+        release(further);
+    };
+    switch (pointing) {
+    case Pointing::click:
+        press(at);
+        release(at);
+        break;
+    case Pointing::shiftClick:
+        press(at, Qt::ShiftModifier);
+        release(at, Qt::ShiftModifier);
+        break;
+    case Pointing::doubleClick:
+        doubleClick();
+        release(at);
+        break;
+    case Pointing::tripleClick:
+        doubleClick();
+        release(at);
+        press(at);
+        release(at);
+        break;
+    case Pointing::dragSelect:
+        press(at);
+        drag();
+        break;
+    case Pointing::dragSelectWords:
+        doubleClick();
+        drag();
+        break;
+    case Pointing::rightPress:
+        sendMouse(viewport, MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        break;
+    }
+}
+
+/// The first such action after a letter is typed in the middle of the pasted text, and the repaint that shows it.
+/// Before a right-button press, the caret has moved by a key too.
+template<qsizetype size, Pointing pointing>
+void pointOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, Breaks::none);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    QWidget *viewport = ours.editor()->viewport();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_X);
+        if (pointing == Pointing::rightPress)
+            ours.press(Qt::Key_Right);
+        state.ResumeTiming();
+        point(viewport, pointing, iteration);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.PauseTiming();
+        if (pointing == Pointing::rightPress)
+            sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
+                      Qt::NoButton);
+        if (pointing != Pointing::rightPress && ours.editor()->selectedRange().location >= size / 2)
+            state.SkipWithError("The mouse did not reach the text.");
+        endTripleClickTime(timedByEditor(ours.editor()));
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        ++iteration;
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Pointing pointing>
+void pointPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, Breaks::none);
+    peer.placeCaret(int(size / 2));
+    QWidget *viewport = peer.editor.viewport();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_X);
+        if (pointing == Pointing::rightPress)
+            peer.press(Qt::Key_Right);
+        state.ResumeTiming();
+        point(viewport, pointing, iteration);
+        QApplication::processEvents();
+        viewport->repaint();
+        state.PauseTiming();
+        if (pointing == Pointing::rightPress)
+            sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
+                      Qt::NoButton);
+        endTripleClickTime({&peer.editor});
+        peer.placeCaret(int(size / 2));
+        ++iteration;
+        state.ResumeTiming();
+    }
+}
+
+/// Select All by its key, the first after a letter is typed in the middle of the pasted text, and its repaint.
+template<qsizetype size>
+void selectAllOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, Breaks::none);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_X);
+        state.ResumeTiming();
+        ours.press(Qt::Key_A, Qt::ControlModifier);
+        state.PauseTiming();
+        if (ours.editor()->selectedRange().length != ours.editor()->text().length())
+            state.SkipWithError("Not all was selected.");
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size>
+void selectAllPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, Breaks::none);
+    peer.placeCaret(int(size / 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_X);
+        state.ResumeTiming();
+        peer.press(Qt::Key_A, Qt::ControlModifier);
+        state.PauseTiming();
+        peer.placeCaret(int(size / 2));
+        state.ResumeTiming();
+    }
+}
+
+/// A letter typed in the short paragraph after one long line, once a letter typed in the middle of that line and the
+/// key to the end of the text have taken the caret there, and the repaint that shows it.
+template<qsizetype size>
+void typeAfterLeavingOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, Breaks::shortLast);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_X);
+        ours.press(Qt::Key_End, Qt::ControlModifier);
+        state.ResumeTiming();
+        ours.press(Qt::Key_Y);
+        state.PauseTiming();
+        if (!ours.editor()->text().string().endsWith(u'y'))
+            state.SkipWithError("The letter was not typed at the end.");
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size>
+void typeAfterLeavingPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, Breaks::shortLast);
+    peer.placeCaret(int(size / 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_X);
+        peer.press(Qt::Key_End, Qt::ControlModifier);
+        state.ResumeTiming();
+        peer.press(Qt::Key_Y);
+        state.PauseTiming();
+        peer.placeCaret(int(size / 2));
+        state.ResumeTiming();
+    }
+}
+
 constexpr qsizetype megabyte = 1 << 20;
 
 const Comparison cases[] = {
@@ -652,6 +886,21 @@ const Comparison cases[] = {
     {"text-undo-line-10mb", undoOurs<10 * megabyte, Breaks::none>, undoPeer<10 * megabyte, Breaks::none>, 3},
     {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
     {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-click-line-10mb", pointOurs<10 * megabyte, Pointing::click>, pointPeer<10 * megabyte, Pointing::click>, 3},
+    {"text-shift-click-line-10mb", pointOurs<10 * megabyte, Pointing::shiftClick>,
+     pointPeer<10 * megabyte, Pointing::shiftClick>, 3},
+    {"text-double-click-line-10mb", pointOurs<10 * megabyte, Pointing::doubleClick>,
+     pointPeer<10 * megabyte, Pointing::doubleClick>, 3},
+    {"text-triple-click-line-10mb", pointOurs<10 * megabyte, Pointing::tripleClick>,
+     pointPeer<10 * megabyte, Pointing::tripleClick>, 3},
+    {"text-drag-select-line-10mb", pointOurs<10 * megabyte, Pointing::dragSelect>,
+     pointPeer<10 * megabyte, Pointing::dragSelect>, 3},
+    {"text-drag-select-words-line-10mb", pointOurs<10 * megabyte, Pointing::dragSelectWords>,
+     pointPeer<10 * megabyte, Pointing::dragSelectWords>, 3},
+    {"text-right-press-line-10mb", pointOurs<10 * megabyte, Pointing::rightPress>,
+     pointPeer<10 * megabyte, Pointing::rightPress>, 3},
+    {"text-select-all-line-10mb", selectAllOurs<10 * megabyte>, selectAllPeer<10 * megabyte>, 3},
+    {"text-type-after-leaving-line-10mb", typeAfterLeavingOurs<10 * megabyte>, typeAfterLeavingPeer<10 * megabyte>, 3},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
      repaintEditingPeer<10 * megabyte, Breaks::none>},
     {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,

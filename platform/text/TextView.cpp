@@ -2,12 +2,14 @@
 #include <platform/text/TextView.h>
 
 #include <QAbstractEventDispatcher>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleHints>
@@ -15,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +42,44 @@ QClipboard::Mode pasteSource(const QKeyEvent &event)
     return isSelectionKey ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
+/// What the text control puts on the window system's selection: the selected text, made into plain text, HTML and
+/// OpenDocument text only once it is asked for.
+class SelectionData : public QMimeData
+{
+public:
+    explicit SelectionData(const QTextCursor &cursor)
+        : m_fragment(cursor)
+    {}
+
+    QStringList formats() const override
+    {
+        if (m_fragment.isEmpty())
+            return QMimeData::formats();
+        return {QStringLiteral("text/plain"), QStringLiteral("text/html"),
+                QStringLiteral("application/vnd.oasis.opendocument.text")};
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (!m_fragment.isEmpty()) {
+            auto &self = const_cast<SelectionData &>(*this);
+            self.setData(QStringLiteral("text/html"), m_fragment.toHtml().toUtf8());
+            QBuffer buffer;
+            QTextDocumentWriter writer(&buffer, "ODF");
+            writer.write(m_fragment);
+            buffer.close();
+            self.setData(QStringLiteral("application/vnd.oasis.opendocument.text"), buffer.data());
+            self.setText(m_fragment.toPlainText());
+            m_fragment = QTextDocumentFragment();
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    mutable QTextDocumentFragment m_fragment;
+};
+
 } // namespace
 
 /// Fills the whole view, so that a click beside the text places the caret too.
@@ -50,6 +92,8 @@ public:
     std::function<void()> onInput;
     /// Called before the text control handles a key, the mouse, an input method or a drop.
     std::function<void()> beforeControl;
+    /// Handles a press, a move, a release or a double click before the text control does, where it answers true.
+    std::function<bool(QGraphicsSceneMouseEvent &)> mouseFilter;
     /// Answers an input method's query where the item's own answer would be wrong.
     std::function<std::optional<QVariant>(Qt::InputMethodQuery, const QVariant &)> inputQuery;
     /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
@@ -70,6 +114,9 @@ public:
         prepareGeometryChange();
         m_area = area;
     }
+
+    /// Hands @p event to the text control, past mouseFilter.
+    bool sendToControl(QEvent *event) { return QGraphicsTextItem::sceneEvent(event); }
 
     QRectF boundingRect() const override { return m_area; }
     bool contains(const QPointF &point) const override { return m_area.contains(point); }
@@ -102,6 +149,11 @@ protected:
         case QEvent::GraphicsSceneMouseMove:
         case QEvent::GraphicsSceneMouseRelease:
         case QEvent::GraphicsSceneMouseDoubleClick:
+            if (mouseFilter && mouseFilter(*static_cast<QGraphicsSceneMouseEvent *>(event)))
+                return true;
+            if (beforeControl)
+                beforeControl();
+            break;
         case QEvent::GraphicsSceneDragEnter:
         case QEvent::GraphicsSceneDragMove:
         case QEvent::GraphicsSceneDrop:
@@ -187,7 +239,8 @@ TextView::TextView(QWidget *parent)
     m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
-    m_item->keyFilter = [this](QKeyEvent &event) { return typeOrMoveCaret(event); };
+    m_item->keyFilter = [this](QKeyEvent &event) { return selectAllByKey(event) || typeOrMoveCaret(event); };
+    m_item->mouseFilter = [this](QGraphicsSceneMouseEvent &event) { return pointCaret(event); };
     m_item->onInput = [this] {
         showCaret();
         updateKeptCaret();
@@ -411,9 +464,12 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
         m_lineX.reset();
         return true;
     };
-    // A caret that only moves is kept by the view until the control needs it.
+    // A caret that only moves is kept by the view until the control needs it. What a key selects goes on the window
+    // system's selection, as the control puts it there.
     const auto moveCaret = [&](int to, QTextCursor::MoveMode mode) {
         keepCaret(cursor, mode == QTextCursor::KeepAnchor ? cursor.anchor() : to, to);
+        if (mode == QTextCursor::KeepAnchor)
+            offerSelection();
     };
     // Each with the anchor on the side where Qt's cursor leaves it, so that undo puts the caret where Qt's would.
     const auto remove = [&](int anchor, int end, Run run) {
@@ -460,7 +516,9 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     const bool isTyping =
         !typed.isEmpty() && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         && std::ranges::all_of(typed, [](QChar character) { return character.isPrint() || character == u'\t'; });
-    if (isTyping && m_layout->isInPieces(position))
+    // Where the view keeps the caret, the control would look up where its own stood before, which may be in such a
+    // paragraph still.
+    if (isTyping && (m_caret || m_layout->isInPieces(position)))
         return edit(typing, position, position, [&] { cursor.insertText(typed); });
 
     // Backspace deletes the code point before the caret, or the selection. At the start of a paragraph it may also
@@ -551,6 +609,301 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     moveCaret(*moved, found->mode);
     m_lineXPosition = textCursor().position();
     return true;
+}
+
+bool TextView::pointsIntoPieces(int position) const
+{
+    if (m_caret)
+        return true;
+    const QTextCursor cursor = m_item->textCursor();
+    return m_layout->isInPieces(position) || m_layout->isInPieces(cursor.position())
+           || m_layout->isInPieces(cursor.anchor());
+}
+
+bool TextView::pointCaret(QGraphicsSceneMouseEvent &event)
+{
+    // Text that an input method composes is committed by the control first.
+    if (!textCursor().block().layout()->preeditAreaText().isEmpty()) {
+        stopTripleClickTimer();
+        m_pointer = {};
+        return false;
+    }
+    const bool isPress =
+        event.type() == QEvent::GraphicsSceneMousePress || event.type() == QEvent::GraphicsSceneMouseDoubleClick;
+    if (isPress && !m_pointer.isPointing && !pointsIntoPieces(m_layout->hitTest(event.pos(), Qt::FuzzyHit))) {
+        // The control's own press, and whatever it selects by words or paragraphs from then on.
+        stopTripleClickTimer();
+        m_pointer = {};
+        return false;
+    }
+    if (!isPress && !m_pointer.isPointing)
+        return false;
+    event.accept();
+    switch (event.type()) {
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseDoubleClick:
+        showCaret();
+        // The control ignores the other buttons, which then do nothing in the text.
+        if (event.button() != Qt::LeftButton) {
+            event.ignore();
+            return true;
+        }
+        if (event.type() == QEvent::GraphicsSceneMousePress)
+            pressCaret(event);
+        else
+            doubleClickCaret(event);
+        m_pointer.isPointing = event.isAccepted();
+        return true;
+    case QEvent::GraphicsSceneMouseMove:
+        if (!(event.buttons() & Qt::LeftButton))
+            return true;
+        if (m_pointer.mightStartDrag) {
+            if ((event.pos().toPoint() - m_pointer.pressPoint.toPoint()).manhattanLength()
+                <= QGuiApplication::styleHints()->startDragDistance())
+                return true;
+            // The control drags the selection from here, which costs it the look-up only now.
+            giveCaretToControl();
+            QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+            press.setPos(m_pointer.pressPoint);
+            press.setScenePos(m_item->mapToScene(m_pointer.pressPoint));
+            press.setScreenPos(event.screenPos());
+            press.setButton(Qt::LeftButton);
+            press.setButtons(Qt::LeftButton);
+            press.setModifiers(event.modifiers());
+            press.setWidget(event.widget());
+            stopTripleClickTimer();
+            m_pointer = {};
+            m_item->sendToControl(&press);
+            return false;
+        }
+        dragCaret(event);
+        return true;
+    case QEvent::GraphicsSceneMouseRelease:
+        // With the left button held, a middle click pastes X's selection, which the control does.
+        if (event.button() == Qt::MiddleButton && !m_pointer.isPressed && !m_pointer.mightStartDrag) {
+            m_pointer.isPointing = false;
+            return false;
+        }
+        releaseCaret(event);
+        if (!(event.buttons() & Qt::LeftButton))
+            m_pointer.isPointing = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TextView::pressCaret(QGraphicsSceneMouseEvent &event)
+{
+    const QPointF point = event.pos();
+    m_pointer.pressPoint = point;
+    m_pointer.mightStartDrag = false;
+    m_pointer.isPressed = true;
+    const QTextCursor cursor = textCursor();
+    // A third click selects the paragraph, its break included.
+    if (m_pointer.tripleClickTimer != 0
+        && (point - m_pointer.tripleClickPoint).toPoint().manhattanLength()
+               < QGuiApplication::styleHints()->startDragDistance()) {
+        const QTextBlock block = cursor.block();
+        const QTextBlock next = block.next();
+        pointTo(block.position(), next.isValid() ? next.position() : block.position() + block.length() - 1);
+        m_pointer.paragraph = m_caret;
+        stopTripleClickTimer();
+        return;
+    }
+    const int hit = m_layout->hitTest(point, Qt::FuzzyHit);
+    if (hit == -1) {
+        event.ignore();
+        return;
+    }
+    if (event.modifiers() == Qt::ShiftModifier) {
+        if (m_pointer.paragraph && m_pointer.paragraph->hasSelection())
+            extendByParagraphs(hit);
+        else if (m_pointer.word && m_pointer.word->hasSelection())
+            extendByWords(hit, point.x());
+        else
+            pointTo(cursor.anchor(), hit);
+        return;
+    }
+    // A press inside the selection may begin a drag of it.
+    if (cursor.hasSelection() && hit >= cursor.selectionStart() && hit <= cursor.selectionEnd()
+        && m_layout->hitTest(point, Qt::ExactHit) != -1) {
+        m_pointer.mightStartDrag = true;
+        return;
+    }
+    pointTo(hit, hit);
+    m_pointer.word.reset();
+    m_pointer.paragraph.reset();
+}
+
+void TextView::dragCaret(QGraphicsSceneMouseEvent &event)
+{
+    const int hit = m_layout->hitTest(event.pos(), Qt::FuzzyHit);
+    if (hit == -1)
+        return;
+    if (m_pointer.paragraph && m_pointer.paragraph->hasSelection())
+        extendByParagraphs(hit);
+    else if (m_pointer.word && m_pointer.word->hasSelection())
+        extendByWords(hit, event.pos().x());
+    else if (m_pointer.isPressed)
+        pointTo(textCursor().anchor(), hit);
+}
+
+void TextView::releaseCaret(QGraphicsSceneMouseEvent &event)
+{
+    // A press inside the selection that began no drag places the caret.
+    if (m_pointer.mightStartDrag && (event.button() & Qt::LeftButton)) {
+        m_pointer.isPressed = false;
+        m_pointer.mightStartDrag = false;
+        const int hit = m_layout->hitTest(event.pos(), Qt::FuzzyHit);
+        const int at = hit == -1 ? textCursor().position() : hit;
+        pointTo(at, at);
+    }
+    if (std::exchange(m_pointer.isPressed, false))
+        offerSelection();
+}
+
+void TextView::doubleClickCaret(QGraphicsSceneMouseEvent &event)
+{
+    const QPointF point = event.pos();
+    QTextCursor cursor = textCursor();
+    int anchor = cursor.anchor();
+    int position = cursor.position();
+    if (const int hit = m_layout->hitTest(point, Qt::FuzzyHit); hit != -1)
+        anchor = position = hit;
+    // The word under the caret, as Qt's cursor selects it, where the caret stands in a line that holds text.
+    const QTextBlock block = m_item->document()->findBlock(position);
+    const bool selectsWord = block.length() > 1 && caretPlace(position);
+    if (selectsWord) {
+        anchor = wordEdge(position, QTextCursor::StartOfWord).value_or(position);
+        position = wordEdge(anchor, QTextCursor::EndOfWord).value_or(anchor);
+    }
+    pointTo(anchor, position);
+    m_pointer.word = m_caret;
+    m_pointer.tripleClickPoint = point;
+    stopTripleClickTimer();
+    if (m_control)
+        m_pointer.tripleClickTimer = m_control->startTimer(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (selectsWord)
+        offerSelection();
+}
+
+void TextView::extendByParagraphs(int position)
+{
+    const QTextCursor paragraph = *m_pointer.paragraph;
+    if (position >= paragraph.selectionStart() && position <= paragraph.selectionEnd()) {
+        pointTo(paragraph.anchor(), paragraph.position());
+        return;
+    }
+    const QTextBlock block = m_item->document()->findBlock(position);
+    if (position < paragraph.position()) {
+        pointTo(paragraph.selectionEnd(), block.position());
+    } else {
+        const QTextBlock next = block.next();
+        pointTo(paragraph.selectionStart(), next.isValid() ? next.position() : block.position() + block.length() - 1);
+    }
+    offerSelection();
+}
+
+void TextView::extendByWords(int position, double x)
+{
+    const QTextCursor word = *m_pointer.word;
+    if (position >= word.selectionStart() && position <= word.selectionEnd()) {
+        pointTo(word.anchor(), word.position());
+        return;
+    }
+    // The word that the point lies in, where it lies in one line, and only while the point lies over it.
+    const std::optional<int> start = wordEdge(position, QTextCursor::StartOfWord);
+    const std::optional<QPointF> startPlace = start ? caretPlace(*start) : std::nullopt;
+    if (!startPlace)
+        return;
+    const std::optional<int> end = wordEdge(*start, QTextCursor::EndOfWord);
+    const std::optional<QPointF> endPlace = end ? caretPlace(*end) : std::nullopt;
+    if (!endPlace || endPlace->y() != startPlace->y() || *end == *start)
+        return;
+    if (x < startPlace->x() || x > endPlace->x())
+        return;
+    // The word first selected stays selected on either side.
+    const int anchor = position < word.position() ? word.selectionEnd() : word.selectionStart();
+    pointTo(anchor, x - startPlace->x() < endPlace->x() - x ? *start : *end);
+    offerSelection();
+}
+
+std::optional<int> TextView::wordEdge(int position, QTextCursor::MoveOperation operation) const
+{
+    // Qt's cursor finds the edges of words from the characters around it, which here go to a small document of their
+    // own: in a paragraph laid out in pieces it would analyse all of it. Its answer is taken unless it lies near the
+    // ends of those characters, where more of them might change it.
+    const QTextDocument &document = *m_item->document();
+    const QTextBlock block = document.findBlock(position);
+    const int index = position - block.position();
+    const int length = block.length() - 1;
+    constexpr int margin = 16;
+    for (int reach = 256;; reach *= 4) {
+        const int from = std::max(0, index - reach);
+        const int to = std::min(length, index + reach);
+        QString characters(to - from, Qt::Uninitialized);
+        for (int i = from; i < to; ++i)
+            characters[i - from] = document.characterAt(block.position() + i);
+        QTextDocument around;
+        QTextCursor cursor(&around);
+        cursor.insertText(characters);
+        cursor.setPosition(index - from);
+        const bool moved = cursor.movePosition(operation);
+        const int stop = from + cursor.position();
+        const bool nearStart = from > 0 && std::min(index, stop) < from + margin;
+        const bool nearEnd = to < length && std::max(index, stop) > to - margin;
+        if (!nearStart && !nearEnd)
+            return moved ? std::optional(block.position() + stop) : std::nullopt;
+    }
+}
+
+std::optional<QPointF> TextView::caretPlace(int position) const
+{
+    const QTextBlock block = m_item->document()->findBlock(position);
+    if (!block.isValid())
+        return std::nullopt;
+    const double left = m_layout->blockBoundingRect(block).left();
+    if (const std::optional<QRectF> rect = m_layout->caretRect(position))
+        return QPointF(left + rect->left(), rect->top());
+    const QTextLayout &layout = *block.layout();
+    const QTextLine line = layout.lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return std::nullopt;
+    return QPointF(left + line.cursorToX(position - block.position()), layout.position().y() + line.y());
+}
+
+bool TextView::selectAllByKey(const QKeyEvent &event)
+{
+    if (!event.matches(QKeySequence::SelectAll))
+        return false;
+    const int end = m_item->document()->characterCount() - 1;
+    // The control's cursor would look up where it stands at either end of the text.
+    if (!pointsIntoPieces(0) && !m_layout->isInPieces(end))
+        return false;
+    pointTo(0, end);
+    offerSelection();
+    return true;
+}
+
+void TextView::offerSelection()
+{
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() && clipboard.supportsSelection())
+        clipboard.setMimeData(new SelectionData(cursor), QClipboard::Selection);
+}
+
+void TextView::pointTo(int anchor, int position)
+{
+    keepCaret(textCursor(), anchor, position);
+    m_lineX.reset();
+}
+
+void TextView::stopTripleClickTimer()
+{
+    if (m_pointer.tripleClickTimer != 0 && m_control)
+        m_control->killTimer(std::exchange(m_pointer.tripleClickTimer, 0));
 }
 
 bool TextView::blinkCaret(const QTimerEvent &event)
@@ -663,8 +1016,14 @@ bool TextView::event(QEvent *event)
 
 bool TextView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_control && event->type() == QEvent::Timer)
+    if (watched == m_control && event->type() == QEvent::Timer) {
+        const int timer = static_cast<QTimerEvent *>(event)->timerId();
+        if (timer != 0 && timer == m_pointer.tripleClickTimer) {
+            stopTripleClickTimer();
+            return true;
+        }
         return blinkCaret(*static_cast<QTimerEvent *>(event));
+    }
     return QGraphicsView::eventFilter(watched, event);
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QGraphicsSceneMouseEvent;
+
 namespace qz {
 
 class TextDocumentLayout;
@@ -90,6 +92,35 @@ private:
     void giveCaretToControl();
     void updateKeptCaret();
 
+    /// Places the caret, and selects by characters, words or paragraphs, with the mouse as the text control does,
+    /// where the control would look up where its caret stands in a paragraph laid out in pieces, before or after.
+    /// False where the control handles the event.
+    bool pointCaret(QGraphicsSceneMouseEvent &event);
+    /// Whether a press at @p position would have the control analyse such a paragraph: where the position or the
+    /// control's own caret lies in one, or where the view keeps the caret, which the control would be given.
+    bool pointsIntoPieces(int position) const;
+    void pressCaret(QGraphicsSceneMouseEvent &event);
+    void dragCaret(QGraphicsSceneMouseEvent &event);
+    void releaseCaret(QGraphicsSceneMouseEvent &event);
+    void doubleClickCaret(QGraphicsSceneMouseEvent &event);
+    /// Extends the selection made by a triple click, or a double click, to the paragraphs or the words up to
+    /// @p position, as a drag or a Shift+click does.
+    void extendByParagraphs(int position);
+    void extendByWords(int position, double x);
+    /// Where the caret at @p position goes by QTextCursor::StartOfWord or EndOfWord; none where Qt's cursor does not
+    /// go.
+    std::optional<int> wordEdge(int position, QTextCursor::MoveOperation operation) const;
+    /// The top of the line that holds @p position and the caret's place in it, in layout units; none without a line.
+    std::optional<QPointF> caretPlace(int position) const;
+    /// Selects all of the text by its key, as the control does, where the control would look up where the caret stands
+    /// in a paragraph laid out in pieces.
+    bool selectAllByKey(const QKeyEvent &event);
+    /// Puts what the caret selects on the window system's selection, as the text control does after it selects.
+    void offerSelection();
+    /// Moves the caret that the view keeps, with its anchor, as the mouse does.
+    void pointTo(int anchor, int position);
+    void stopTripleClickTimer();
+
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
     /// The item's text control, which blinks the caret on a timer of its own.
@@ -120,6 +151,23 @@ private:
         int revision;
     };
     std::optional<LastRun> m_lastRun;
+
+    /// The state of a press, a drag or a double or triple click that the view handles itself, as the control keeps its
+    /// own: the view handles the mouse from a press until its release.
+    struct Pointer
+    {
+        bool isPointing = false;
+        bool isPressed = false;
+        bool mightStartDrag = false;
+        QPointF pressPoint;
+        /// The word that a double click selected, and the paragraph that a triple click did, as anchor and position.
+        std::optional<QTextCursor> word;
+        std::optional<QTextCursor> paragraph;
+        /// The timer, on the control, during which a third click selects the paragraph, and where the double click was.
+        int tripleClickTimer = 0;
+        QPointF tripleClickPoint;
+    };
+    Pointer m_pointer;
 };
 
 } // namespace qz

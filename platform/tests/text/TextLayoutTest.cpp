@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -937,6 +938,191 @@ TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheContro
     };
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
         EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
+}
+
+TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesInItsWholeLayout)
+{
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+    words += QStringLiteral("\nshort last words");
+    const AttributedText text(words, styled());
+    // The same text laid out whole, where Qt's text control handles all of it.
+    TextView whole(&canvas);
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(zoom);
+    whole.show();
+    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    };
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(whole).isInPieces(0));
+
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    const auto at = [&](const TextView &on, QPointF inFrame) {
+        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+    };
+    const auto send = [&](TextView &on, QEvent::Type type, QPointF inFrame, Qt::MouseButton button,
+                          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint point = at(on, inFrame);
+        QMouseEvent event(type, point, on.viewport()->mapToGlobal(point), button, buttons, modifiers);
+        QCoreApplication::sendEvent(on.viewport(), &event);
+    };
+    const auto click = [&](TextView &on, QPointF inFrame, Qt::KeyboardModifiers modifiers = {}) {
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(on, QEvent::MouseButtonRelease, inFrame, Qt::LeftButton, Qt::NoButton, modifiers);
+    };
+    const auto doubleClick = [&](TextView &on, QPointF inFrame) {
+        click(on, inFrame);
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonDblClick, inFrame, Qt::LeftButton, Qt::LeftButton);
+    };
+    const auto drag = [&](TextView &on, const std::vector<QPointF> &path) {
+        for (const QPointF &inFrame : path)
+            send(on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    };
+    // The time for a third click runs out.
+    const auto pause = [&](TextView &on) {
+        TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    };
+    const auto selectAllInMenu = [&](TextView &on) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), on.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&on, &request);
+        QMenu *menu = on.findChildren<QMenu *>().last();
+        menu->close();
+        const QList<QAction *> actions = menu->actions();
+        (*std::ranges::find(actions, "Select &All", &QAction::text))->trigger();
+    };
+
+    const QPointF word(40, 12);
+    const QPointF further(70, 40);
+    const QPointF furthest(100, 62);
+    const struct
+    {
+        const char *name;
+        std::function<void(TextView &)> act;
+    } actions[] = {
+        {"click", [&](TextView &on) { click(on, word); }},
+        {"Shift+click", [&](TextView &on) { click(on, word, Qt::ShiftModifier); }},
+        {"double click", [&](TextView &on) { doubleClick(on, word), drag(on, {word}); }},
+        {"double click beside the text",
+         [&](TextView &on) {
+             doubleClick(on, {149, 1}), drag(on, {{149, 1}});
+         }},
+        {"triple click",
+         [&](TextView &on) {
+             doubleClick(on, word);
+             drag(on, {word});
+             click(on, word);
+         }},
+        {"drag",
+         [&](TextView &on) {
+             send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
+             drag(on, {further, furthest});
+         }},
+        {"drag by words",
+         [&](TextView &on) {
+             doubleClick(on, word), drag(on, {further, furthest});
+         }},
+        {"drag by words back", [&](TextView &on) { doubleClick(on, further), drag(on, {word + QPointF(3, 0)}); }},
+        {"drag by paragraphs",
+         [&](TextView &on) {
+             doubleClick(on, word);
+             drag(on, {word});
+             send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
+             drag(on, {further});
+         }},
+        {"Shift+click after a double click",
+         [&](TextView &on) {
+             doubleClick(on, further);
+             drag(on, {further});
+             pause(on);
+             click(on, word + QPointF(2, 0), Qt::ShiftModifier);
+         }},
+        {"Shift+click after a triple click",
+         [&](TextView &on) {
+             doubleClick(on, further);
+             drag(on, {further});
+             click(on, further);
+             click(on, word, Qt::ShiftModifier);
+         }},
+        {"click in the selection",
+         [&](TextView &on) {
+             doubleClick(on, word);
+             drag(on, {word});
+             pause(on);
+             click(on, word + QPointF(1, 0));
+         }},
+        {"Select All", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::SelectAll); }},
+        {"Select All in the menu", selectAllInMenu},
+        {"right press after keys",
+         [&](TextView &on) {
+             QTest::keyClick(&on, Qt::Key_Right, Qt::ShiftModifier);
+             send(on, QEvent::MouseButtonPress, word, Qt::RightButton, Qt::RightButton);
+             send(on, QEvent::MouseButtonRelease, word, Qt::RightButton, Qt::NoButton);
+         }},
+        {"keys to the short paragraph", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_End, Qt::ControlModifier); }},
+    };
+    struct Outcome
+    {
+        QString text;
+        int anchor = 0;
+        int position = 0;
+        QString primary;
+        bool operator==(const Outcome &) const = default;
+    };
+    const auto outcome = [&](TextView &on) {
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
+                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        // Only where the window system has a selection, as X does; offscreen there is none.
+        const QMimeData *primary = clipboard.mimeData(QClipboard::Selection);
+        return Outcome{on.text().string(), anchor, position, primary ? primary->text() : QString()};
+    };
+    const int middle = text.length() / 2 + 3;
+    for (const auto &[name, act] : actions) {
+        SCOPED_TRACE(name);
+        std::vector<Outcome> outcomes[2];
+        for (TextView *on : {&view, &whole}) {
+            std::vector<Outcome> &seen = outcomes[on == &whole];
+            on->setFocus();
+            pause(*on);
+            click(*on, {1, 1});
+            pause(*on);
+            on->setSelectedRange({middle, 0});
+            if (clipboard.supportsSelection())
+                clipboard.clear(QClipboard::Selection);
+            // The first action after an edit, and then typing and its undo.
+            QTest::keyClick(on, Qt::Key_X);
+            act(*on);
+            seen.push_back(outcome(*on));
+            QTest::keyClicks(on, "qr");
+            seen.push_back(outcome(*on));
+            QTest::keySequence(on, QKeySequence::Undo);
+            seen.push_back(outcome(*on));
+            QTest::keySequence(on, QKeySequence::Undo);
+            seen.push_back(outcome(*on));
+            // Back to the text as it was.
+            for (int step = 0; step < 4 && on->text().string() != words; ++step)
+                QTest::keySequence(on, QKeySequence::Undo);
+            ASSERT_TRUE(on->text().string() == words);
+        }
+        ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
+        for (std::size_t i = 0; i < outcomes[0].size(); ++i) {
+            const Outcome &ours = outcomes[0][i];
+            const Outcome &control = outcomes[1][i];
+            EXPECT_EQ(ours.anchor, control.anchor) << "step " << i;
+            EXPECT_EQ(ours.position, control.position) << "step " << i;
+            EXPECT_TRUE(ours.text == control.text) << "step " << i;
+            EXPECT_EQ(ours.primary, control.primary) << "step " << i;
+        }
+    }
 }
 
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
