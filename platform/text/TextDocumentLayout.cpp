@@ -804,6 +804,9 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;
+    if (charsRemoved == 0 && charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
+        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first))
+        return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
     while (isListItem(first.previous()))
@@ -1200,6 +1203,267 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     }
     m_blockCovered[std::size_t(number)] = {};
     m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, moved / m_unitsPerPoint);
+    finishLayout();
+    return true;
+}
+
+bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
+{
+    const QTextBlock second = first.next();
+    const int number = first.blockNumber();
+    const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
+    const ParagraphStyle style = styleOf(first);
+    // A half too short for pieces is laid out whole, as it would be anyway.
+    const bool isFirstPieced = mayBePieced(first);
+    const bool isSecondPieced = mayBePieced(second);
+    if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
+        || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
+        return false;
+    const int split = first.length() - 1; // Where the break went, relative to the old paragraph.
+    const int firstLength = split;
+    const int secondLength = second.length() - 1;
+    const int removedLength = split + 1; // What the second paragraph no longer begins with.
+    const int oldCount = old->lineCount();
+
+    PieceContext context;
+    context.option = textOption(first, style);
+    context.keepsGlyphs = true;
+    context.device = &m_device;
+    measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
+                 m_unitsPerPoint);
+
+    // The first paragraph: from the line before the one that held the break to its end.
+    const int firstLine = isFirstPieced ? std::max(0, old->lineAt(split) - 1) : 0;
+    std::optional<std::pair<std::vector<Piece>, int>> head;
+    if (isFirstPieced) {
+        const int start = old->lineStart(firstLine);
+        context.textStart = start;
+        context.text = charactersOf(first, start, firstLength);
+        context.length = firstLength;
+        context.formats = formatRuns(first, start, firstLength);
+        head = breakPieces(context, start, firstLine == 0, firstEditPiece, [](int) { return false; });
+        if (!head)
+            return false;
+    }
+
+    // The second: from its start up to a line that starts where one started before, in a piece whose layout the first
+    // paragraph does not keep, since the two paragraphs lie at their own heights.
+    const std::size_t headIndex = old->pieceOf(firstLine);
+    std::unordered_set<const QTextLayout *> keptLayouts;
+    for (std::size_t i = 0; isFirstPieced && i <= headIndex; ++i)
+        keptLayouts.insert(old->pieces[i].layout.get());
+    std::size_t tailIndex = old->pieces.size();
+    while (tailIndex > 0 && !keptLayouts.contains(old->pieces[tailIndex - 1].layout.get()))
+        --tailIndex;
+    const int leastMet = tailIndex < old->pieces.size() ? old->firstLines[tailIndex] : oldCount;
+    int metLine = -1;
+    std::optional<std::pair<std::vector<Piece>, int>> laid;
+    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - removedLength) : secondLength;
+    for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
+         windowEnd = std::min(secondLength, 4 * windowEnd)) {
+        context.textStart = 0;
+        context.text = charactersOf(second, 0, windowEnd);
+        context.length = windowEnd;
+        context.formats = formatRuns(second, 0, windowEnd);
+        metLine = -1;
+        int candidate = leastMet;
+        laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
+            while (candidate < oldCount && old->lineStart(candidate) - removedLength < lineStart)
+                ++candidate;
+            if (candidate < oldCount && old->lineStart(candidate) - removedLength == lineStart)
+                metLine = candidate;
+            return metLine >= 0;
+        });
+        if (!laid)
+            return false;
+        if (metLine >= 0 || windowEnd == secondLength)
+            break;
+    }
+
+    const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
+                       + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
+    const std::size_t blockLine = std::size_t(m_blockLines[std::size_t(number)]);
+    const int oldUserStart = m_lines[blockLine].start;
+    // Lays @p laidOut out below @p y in @p pieces, from the line numbered @p lineNumber of a paragraph at @p at.
+    std::vector<TextLine> lines;
+    const auto place = [&](std::vector<Piece> &laidOut, Pieces &pieces, double at, double y, int lineNumber,
+                           int userStart) {
+        for (Piece &piece : laidOut) {
+            piece.top = y;
+            piece.layout->setPosition({0, at});
+            for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
+                QTextLine line = piece.layout->lineAt(index);
+                const double height = lineHeight(line.height(), style, m_unitsPerPoint);
+                line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
+                                  std::min(largestExtentInUnits, y + height - line.height())});
+                const QRectF extent = line.naturalTextRect();
+                lines.push_back({userStart + piece.start + line.textStart(),
+                                 QRectF(extent.left() / m_unitsPerPoint, (at + y) / m_unitsPerPoint,
+                                        extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
+                                 {}});
+                y += height + style.lineSpacing * m_unitsPerPoint;
+            }
+            pieces.pieces.push_back(std::move(piece));
+        }
+        return y;
+    };
+
+    const int firstUserStart = std::max(0, first.userState());
+    const int secondUserStart = std::max(0, second.userState());
+    // A paragraph too short for pieces, laid out whole at @p at: returns where its lines end.
+    const auto placeWhole = [&](const QTextBlock &block, double at) {
+        const std::vector<Marker> marker{Marker()};
+        const std::vector<Breaks> breaks = breakLines({block}, marker);
+        return placeBlock(block, at, marker.front(), breaks.front(), lines);
+    };
+    std::shared_ptr<Pieces> firstPieces;
+    double firstEnd = 0;
+    if (isFirstPieced) {
+        firstPieces = std::make_shared<Pieces>();
+        firstPieces->script = old->script;
+        firstPieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+        Piece kept = old->pieces[headIndex];
+        kept.lineCount = firstLine - old->firstLines[headIndex];
+        kept.covered = {};
+        kept.rect.reset();
+        const double y =
+            placeLines(kept, kept.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        if (kept.lineCount > 0)
+            firstPieces->pieces.push_back(kept);
+        firstEnd = top + place(head->first, *firstPieces, top, y, firstLine, firstUserStart);
+    } else {
+        firstEnd = placeWhole(first, top);
+    }
+    const std::size_t headLines = lines.size();
+    const double firstBottom = firstEnd + style.paragraphSpacing * m_unitsPerPoint;
+    const double secondTop = firstBottom + style.paragraphSpacingBefore * m_unitsPerPoint;
+
+    std::shared_ptr<Pieces> secondPieces;
+    double y = 0;
+    if (isSecondPieced) {
+        secondPieces = std::make_shared<Pieces>();
+        secondPieces->script = old->script;
+        y = place(laid->first, *secondPieces, secondTop, 0, 0, secondUserStart);
+    } else {
+        y = placeWhole(second, secondTop) - secondTop;
+    }
+    const double oldTop = top;
+    double moved = 0; // How far what follows moves down, in layout units.
+    if (metLine >= 0) {
+        const std::size_t metIndex = old->pieceOf(metLine);
+        Piece tail = old->pieces[metIndex];
+        const int skipped = metLine - old->firstLines[metIndex];
+        const double oldY = placeLines(tail, skipped, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = secondTop + y - (oldTop + oldY);
+        tail.firstLine += skipped;
+        tail.lineCount -= skipped;
+        tail.top = y;
+        tail.covered = {};
+        tail.rect.reset();
+        secondPieces->pieces.push_back(tail);
+        for (auto piece = old->pieces.begin() + std::ptrdiff_t(metIndex) + 1; piece != old->pieces.end(); ++piece) {
+            Piece &following = secondPieces->pieces.emplace_back(*piece);
+            following.top += y - oldY;
+            following.covered.translate(moved / m_unitsPerPoint);
+            if (following.rect)
+                following.rect->translate(0, moved / m_unitsPerPoint);
+        }
+        std::unordered_set<const QTextLayout *> movedLayouts;
+        for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
+             piece != secondPieces->pieces.end(); ++piece) {
+            piece->start -= removedLength;
+            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
+                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
+        }
+    } else {
+        const Piece &last = old->pieces.back();
+        const double oldBottom =
+            oldTop + placeLines(last, last.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = secondTop + y - oldBottom;
+    }
+    for (const std::shared_ptr<Pieces> &pieces : {firstPieces, secondPieces}) {
+        if (pieces)
+            pieces->number();
+    }
+
+    // The old paragraph's lines from firstLine up to metLine give way to the new ones of both paragraphs.
+    const std::size_t at = blockLine + std::size_t(firstLine);
+    const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
+    const std::size_t addedLines = lines.size();
+    const auto atLine = m_lines.begin() + std::ptrdiff_t(at);
+    m_lines.erase(atLine, atLine + std::ptrdiff_t(removedLines));
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
+    m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at), m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
+    m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
+    for (std::size_t line = blockLine; line < at; ++line)
+        m_lines[line].start += firstUserStart - oldUserStart;
+    const std::size_t oldEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
+    const std::size_t tailEnd = oldEnd - removedLines + addedLines;
+    const double distance = moved / m_unitsPerPoint;
+    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
+        if (line < tailEnd)
+            m_lines[line].start += secondUserStart - oldUserStart - removedLength;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
+            m_lines[line].rect.translate(0, distance);
+            for (GlyphSpan &span : m_lines[line].spans)
+                span.moveDown(distance);
+        }
+    }
+
+    for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
+        *index += int(addedLines) - int(removedLines);
+    m_blockLines.insert(m_blockLines.begin() + number + 1, int(at + headLines));
+    for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += moved;
+    m_blockBottoms.insert(m_blockBottoms.begin() + number, firstBottom);
+    m_markers.insert(m_markers.begin() + number + 1, m_markers[std::size_t(number)]);
+    m_blockPieces[std::size_t(number)] = firstPieces;
+    m_blockPieces.insert(m_blockPieces.begin() + number + 1, secondPieces);
+    m_blockCovered[std::size_t(number)] = {};
+    m_blockCovered.insert(m_blockCovered.begin() + number + 1, Covered{});
+    for (auto covered = m_blockCovered.begin() + number + 2; covered != m_blockCovered.end(); ++covered)
+        covered->translate(distance);
+    m_blockRects.insert(m_blockRects.begin() + number + 1, std::nullopt);
+    for (auto rect = m_blockRects.begin() + number + 2; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, distance);
+    }
+    for (const int blockNumber : {number, number + 1}) {
+        std::optional<QRectF> &rect = m_blockRects[std::size_t(blockNumber)];
+        rect.reset();
+        const auto firstOfBlock = std::size_t(m_blockLines[std::size_t(blockNumber)]);
+        if (!m_blockPieces[std::size_t(blockNumber)]) {
+            for (auto line = firstOfBlock; line < std::size_t(m_blockLines[std::size_t(blockNumber) + 1]); ++line)
+                unite(rect, m_lines[line].rect);
+            continue;
+        }
+        Pieces &pieces = *m_blockPieces[std::size_t(blockNumber)];
+        for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
+            Piece &piece = pieces.pieces[i];
+            if (!piece.rect) {
+                const std::size_t from = firstOfBlock + std::size_t(pieces.firstLines[i]);
+                for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
+                    unite(piece.rect, m_lines[line].rect);
+            }
+            unite(rect, *piece.rect);
+        }
+    }
+
+    for (const auto &[block, pieces] : {std::pair(first, firstPieces), std::pair(second, secondPieces)}) {
+        if (!pieces)
+            continue;
+        QTextBlock(block).setLineCount(pieces->lineCount());
+        block.layout()->clearLayout();
+        block.layout()->setPosition({0, block == first ? top : secondTop});
+    }
+    if (moved != 0) {
+        for (QTextBlock next = second.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
+    }
+    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
     finishLayout();
     return true;
 }

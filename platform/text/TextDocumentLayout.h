@@ -185,6 +185,10 @@ private:
     /// with @p added, only the lines from the one before the edit on up to where they start where they started before.
     /// False where the paragraph must be laid out whole.
     bool layOutWithin(const QTextBlock &block, int from, int removed, int added);
+    /// Lays out again, after a paragraph break was typed into a paragraph laid out in pieces that is now @p first and
+    /// the one after it, only the last lines of @p first and the first lines of the one after, up to where they start
+    /// where they started before. False, with nothing changed, where both must be laid out whole.
+    bool layOutSplit(const QTextBlock &first);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
     /// Moves the layouts of @p block down by @p distance, in layout units.
     void moveDown(const QTextBlock &block, double distance);

@@ -432,6 +432,40 @@ TEST(TextDocumentLayout, MovesALongParagraphWhoseLayoutAnEditSplitWithTheParagra
     edit("the line removed again", {0, 14}, {});
 }
 
+TEST(TextDocumentLayout, SplitsALongParagraphWithTheLinesOfTheWholeLayoutOfBothHalves)
+{
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignJustify}) {
+        SCOPED_TRACE(alignment == Qt::AlignLeft ? "left-aligned" : "justified");
+        const AttributedText paragraph = longParagraph(60000, alignment);
+        AttributedText edited = paragraph;
+        edited.splice({0, 0}, AttributedText(QStringLiteral("Above\n"), paragraph.attributesAt(0)));
+        edited.append(QStringLiteral("\n"), paragraph.attributesAt(0));
+        edited.splice({edited.length(), 0}, longParagraph(20000, alignment));
+        Laid pieced(edited);
+        const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+        const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+            SCOPED_TRACE(name);
+            const AttributedText previous = edited;
+            edited.replace(range, inserted);
+            ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+            expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+        };
+        const std::size_t middle = pieced.layout->lines().size() / 2;
+        edit("a word typed in the middle, splitting a piece", {lineStart(middle) + 7, 0}, QStringLiteral("typed "));
+        edit("a break inside the line that holds the typed word", {lineStart(middle) + 3, 0}, QStringLiteral("\n"));
+        edit("a letter typed in the first half", {lineStart(middle - 30) + 4, 0}, QStringLiteral("x"));
+        edit("a letter typed in the second half", {lineStart(middle + 30) + 4, 0}, QStringLiteral("y"));
+        edit("a break at the start of a line", {lineStart(middle + 200), 0}, QStringLiteral("\n"));
+        const int beforeSpace = lineStart(middle / 2) - 1;
+        edit("a break before the space that ends a line", {beforeSpace, 0}, QStringLiteral("\n"));
+        edit("that break taken away again", {beforeSpace, 1}, {});
+        // A half too short to be laid out in pieces.
+        edit("a break in the third line", {lineStart(3) + 5, 0}, QStringLiteral("\n"));
+        const int nearEnd = int(paragraph.length()) - 300;
+        edit("a break near the end", {nearEnd, 0}, QStringLiteral("\n"));
+    }
+}
+
 TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)
 {
     const AttributedText text = longParagraph(150000, Qt::AlignJustify);
