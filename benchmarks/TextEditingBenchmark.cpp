@@ -82,6 +82,14 @@ struct Ours
 
     TextView *editor() const { return canvas.fieldEditor(); }
 
+    /// A key pressed in the editor, and the repaint that shows what it did.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(editor(), key, modifiers);
+        QApplication::processEvents();
+        view->repaint();
+    }
+
     showcase::Slide slide;
     EaselViewController canvas;
     showcase::CanvasHost host{slide, canvas};
@@ -118,6 +126,20 @@ struct Peer
         qz::paste(&editor);
         QApplication::processEvents();
         editor.viewport()->repaint();
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(&editor, key, modifiers);
+        QApplication::processEvents();
+        editor.viewport()->repaint();
+    }
+
+    void placeCaret(int position)
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(position);
+        editor.setTextCursor(cursor);
     }
 
     QTextEdit editor;
@@ -171,9 +193,7 @@ void typeOurs(benchmark::State &state)
     ours.paste(size, breaks);
     ours.editor()->setSelectedRange({int(size / 2), 0});
     for (auto _ : state) {
-        QTest::keyClick(ours.editor(), key);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(key);
     }
 }
 
@@ -182,13 +202,9 @@ void typePeer(benchmark::State &state)
 {
     Peer peer;
     peer.paste(size, breaks);
-    QTextCursor cursor = peer.editor.textCursor();
-    cursor.setPosition(int(size / 2));
-    peer.editor.setTextCursor(cursor);
+    peer.placeCaret(int(size / 2));
     for (auto _ : state) {
-        QTest::keyClick(&peer.editor, key);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(key);
     }
 }
 
@@ -229,9 +245,7 @@ void blinkOurs(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(ours.editor(), Qt::Key_X);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(Qt::Key_X);
         state.ResumeTiming();
         if (!blink(roots)) {
             state.SkipWithError("The caret does not blink.");
@@ -251,14 +265,10 @@ void blinkPeer(benchmark::State &state)
     peer.editor.activateWindow();
     peer.editor.setFocus();
     QApplication::processEvents();
-    QTextCursor cursor = peer.editor.textCursor();
-    cursor.setPosition(int(size / 2));
-    peer.editor.setTextCursor(cursor);
+    peer.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(&peer.editor, Qt::Key_X);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(Qt::Key_X);
         state.ResumeTiming();
         if (!blink({&peer.editor})) {
             state.SkipWithError("The caret does not blink.");
@@ -278,13 +288,9 @@ void moveOurs(benchmark::State &state)
     ours.editor()->setSelectedRange({int(size / 2), 0});
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(ours.editor(), Qt::Key_X);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(Qt::Key_X);
         state.ResumeTiming();
-        QTest::keyClick(ours.editor(), key);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(key);
     }
 }
 
@@ -293,18 +299,12 @@ void movePeer(benchmark::State &state)
 {
     Peer peer;
     peer.paste(size, breaks);
-    QTextCursor cursor = peer.editor.textCursor();
-    cursor.setPosition(int(size / 2));
-    peer.editor.setTextCursor(cursor);
+    peer.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClick(&peer.editor, Qt::Key_X);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(Qt::Key_X);
         state.ResumeTiming();
-        QTest::keyClick(&peer.editor, key);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(key);
     }
 }
 
@@ -324,9 +324,7 @@ void returnOurs(benchmark::State &state)
         QApplication::processEvents();
         ours.view->repaint();
         state.ResumeTiming();
-        QTest::keyClick(ours.editor(), Qt::Key_Return);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(Qt::Key_Return);
         position += returnStep + 1;
     }
 }
@@ -339,15 +337,11 @@ void returnPeer(benchmark::State &state)
     int position = int(size / 2);
     for (auto _ : state) {
         state.PauseTiming();
-        QTextCursor cursor = peer.editor.textCursor();
-        cursor.setPosition(position);
-        peer.editor.setTextCursor(cursor);
+        peer.placeCaret(position);
         QApplication::processEvents();
         peer.editor.viewport()->repaint();
         state.ResumeTiming();
-        QTest::keyClick(&peer.editor, Qt::Key_Return);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(Qt::Key_Return);
         position += returnStep + 1;
     }
 }
@@ -367,9 +361,7 @@ void undoOurs(benchmark::State &state)
         QApplication::processEvents();
         ours.view->repaint();
         state.ResumeTiming();
-        QTest::keyClick(ours.editor(), Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(Qt::Key_Z, Qt::ControlModifier);
         state.PauseTiming();
         if (ours.editor()->text().length() != size)
             state.SkipWithError("The word was not undone.");
@@ -382,18 +374,14 @@ void undoPeer(benchmark::State &state)
 {
     Peer peer;
     peer.paste(size, breaks);
-    QTextCursor cursor = peer.editor.textCursor();
-    cursor.setPosition(int(size / 2));
-    peer.editor.setTextCursor(cursor);
+    peer.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
         QTest::keyClicks(&peer.editor, undoneWord);
         QApplication::processEvents();
         peer.editor.viewport()->repaint();
         state.ResumeTiming();
-        QTest::keyClick(&peer.editor, Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(Qt::Key_Z, Qt::ControlModifier);
     }
 }
 
@@ -417,9 +405,7 @@ void eraseSelectionOurs(benchmark::State &state)
         state.PauseTiming();
         select();
         state.ResumeTiming();
-        QTest::keyClick(ours.editor(), Qt::Key_Backspace);
-        QApplication::processEvents();
-        ours.view->repaint();
+        ours.press(Qt::Key_Backspace);
     }
 }
 
@@ -442,9 +428,7 @@ void eraseSelectionPeer(benchmark::State &state)
         state.PauseTiming();
         select();
         state.ResumeTiming();
-        QTest::keyClick(&peer.editor, Qt::Key_Backspace);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        peer.press(Qt::Key_Backspace);
     }
 }
 

@@ -377,6 +377,17 @@ Outcome laidOutWhole(const AttributedText &text)
     return Outcome(*whole.layout, false);
 }
 
+/// Replaces `range` of `edited` by `inserted`, revises the pieced layout for it, and compares it with the whole layout
+/// of what the edit leaves.
+void editAndCompare(Laid &pieced, AttributedText &edited, const char *name, TextRange range, const QString &inserted)
+{
+    SCOPED_TRACE(name);
+    const AttributedText previous = edited;
+    edited.replace(range, inserted);
+    ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+    expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+}
+
 TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayout)
 {
     for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignJustify}) {
@@ -391,11 +402,7 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
         const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
         AttributedText edited = text;
         const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
-            SCOPED_TRACE(name);
-            const AttributedText previous = edited;
-            edited.replace(range, inserted);
-            ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
-            expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+            editAndCompare(pieced, edited, name, range, inserted);
         };
         edit("a letter typed in the middle", {text.length() / 2, 0}, QStringLiteral("x"));
         edit("the space before a line joined to it", {lineStart(40) - 1, 1}, {});
@@ -419,11 +426,7 @@ TEST(TextDocumentLayout, MovesALongParagraphWhoseLayoutAnEditSplitWithTheParagra
     edited.splice({0, 0}, AttributedText(QStringLiteral("Above\n"), paragraph.attributesAt(0)));
     Laid pieced(edited);
     const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
-        SCOPED_TRACE(name);
-        const AttributedText previous = edited;
-        edited.replace(range, inserted);
-        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
-        expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+        editAndCompare(pieced, edited, name, range, inserted);
     };
     // Typed into the middle of a piece, whose layout then holds the lines on either side of the new piece.
     const int middle = pieced.layout->lines()[pieced.layout->lines().size() / 2].start + 5;
