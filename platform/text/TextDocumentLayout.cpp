@@ -1207,6 +1207,31 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     return true;
 }
 
+namespace {
+
+/// Replaces the @p removed lines from @p at on with @p added, which have no spans yet. The lines below, of which a long
+/// paragraph has many, shift once, by the difference.
+void replaceLines(std::vector<TextLine> &lines, std::vector<bool> &hasSpans, std::size_t at, std::size_t removed,
+                  std::vector<TextLine> added)
+{
+    const std::size_t replaced = std::min(added.size(), removed);
+    const auto atLine = lines.begin() + std::ptrdiff_t(at);
+    std::move(added.begin(), added.begin() + std::ptrdiff_t(replaced), atLine);
+    std::fill_n(hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
+    if (removed > replaced) {
+        lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removed));
+        hasSpans.erase(hasSpans.begin() + std::ptrdiff_t(at + replaced),
+                       hasSpans.begin() + std::ptrdiff_t(at + removed));
+    } else if (added.size() > replaced) {
+        lines.insert(atLine + std::ptrdiff_t(replaced),
+                     std::make_move_iterator(added.begin() + std::ptrdiff_t(replaced)),
+                     std::make_move_iterator(added.end()));
+        hasSpans.insert(hasSpans.begin() + std::ptrdiff_t(at + replaced), added.size() - replaced, false);
+    }
+}
+
+} // namespace
+
 bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
 {
     const QTextBlock second = first.next();
@@ -1219,10 +1244,10 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
         || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
         return false;
-    const int split = first.length() - 1; // Where the break went, relative to the old paragraph.
+    // Where the break went in the old paragraph, whose characters from there on begin the second.
+    const int split = first.length() - 1;
     const int firstLength = split;
     const int secondLength = second.length() - 1;
-    const int removedLength = split + 1; // What the second paragraph no longer begins with.
     const int oldCount = old->lineCount();
 
     PieceContext context;
@@ -1258,7 +1283,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const int leastMet = tailIndex < old->pieces.size() ? old->firstLines[tailIndex] : oldCount;
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
-    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - removedLength) : secondLength;
+    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - split) : secondLength;
     for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
          windowEnd = std::min(secondLength, 4 * windowEnd)) {
         context.textStart = 0;
@@ -1266,12 +1291,10 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         context.length = windowEnd;
         context.formats = formatRuns(second, 0, windowEnd);
         metLine = -1;
-        int candidate = leastMet;
         laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
-            while (candidate < oldCount && old->lineStart(candidate) - removedLength < lineStart)
-                ++candidate;
-            if (candidate < oldCount && old->lineStart(candidate) - removedLength == lineStart)
-                metLine = candidate;
+            const int oldStart = lineStart + split;
+            if (const int line = old->lineAt(oldStart); line >= leastMet && old->lineStart(line) == oldStart)
+                metLine = line;
             return metLine >= 0;
         });
         if (!laid)
@@ -1371,7 +1394,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
              piece != secondPieces->pieces.end(); ++piece) {
-            piece->start -= removedLength;
+            piece->start -= split;
             if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
                 piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
@@ -1390,20 +1413,17 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const std::size_t at = blockLine + std::size_t(firstLine);
     const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
     const std::size_t addedLines = lines.size();
-    const auto atLine = m_lines.begin() + std::ptrdiff_t(at);
-    m_lines.erase(atLine, atLine + std::ptrdiff_t(removedLines));
-    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::make_move_iterator(lines.begin()),
-                   std::make_move_iterator(lines.end()));
-    m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at), m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
-    m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at), addedLines, false);
-    for (std::size_t line = blockLine; line < at; ++line)
-        m_lines[line].start += firstUserStart - oldUserStart;
+    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
+    if (firstUserStart != oldUserStart) {
+        for (std::size_t line = blockLine; line < at; ++line)
+            m_lines[line].start += firstUserStart - oldUserStart;
+    }
     const std::size_t oldEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
     const std::size_t tailEnd = oldEnd - removedLines + addedLines;
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += secondUserStart - oldUserStart - removedLength;
+            m_lines[line].start += secondUserStart - oldUserStart - split;
         else if (moved == 0)
             break;
         if (moved != 0) {
