@@ -885,6 +885,7 @@ void TextDocumentLayout::layOut()
         m_blockBottoms.push_back(y);
     }
     m_blockLines.push_back(int(m_lines.size()));
+    keepRoom(m_lines, m_lines.size());
     m_blockRects = blockRects(m_lines, m_blockLines, 0);
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
@@ -973,6 +974,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
     const std::size_t addedLines = lines.size();
+    keepRoom(m_lines, m_lines.size() - std::size_t(previousLineEnd - lineStart) + addedLines);
     splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<bool>(addedLines, false));
     splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
     m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
@@ -1215,6 +1217,7 @@ void replaceLines(std::vector<TextLine> &lines, std::vector<bool> &hasSpans, std
                   std::vector<TextLine> added)
 {
     const std::size_t replaced = std::min(added.size(), removed);
+    keepRoom(lines, lines.size() - removed + added.size());
     const auto atLine = lines.begin() + std::ptrdiff_t(at);
     std::move(added.begin(), added.begin() + std::ptrdiff_t(replaced), atLine);
     std::fill_n(hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
@@ -1782,6 +1785,15 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
+    }
+    // Each piece's rect now, while its lines are at hand, rather than all at once when an edit first needs them.
+    if (breaks.pieces) {
+        std::size_t line = firstLine;
+        for (Pieces::Piece &piece : breaks.pieces->pieces) {
+            piece.rect.reset();
+            for (int i = 0; i < piece.lineCount; ++i)
+                unite(piece.rect, lines[line++].rect);
+        }
     }
     return top + breaks.height;
 }
