@@ -807,6 +807,9 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (charsRemoved == 0 && charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
         && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first))
         return;
+    if (charsRemoved == 1 && charsAdded == 0 && previousCount == document.blockCount() + 1 && first == last
+        && layOutJoin(first, from - first.position()))
+        return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
     while (isListItem(first.previous()))
@@ -1484,6 +1487,217 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     }
     if (moved != 0) {
         for (QTextBlock next = second.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
+    }
+    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
+    finishLayout();
+    return true;
+}
+
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
+{
+    const int number = block.blockNumber();
+    const auto index = std::size_t(number);
+    const int length = block.length() - 1;
+    if (index + 2 >= m_blockLines.size() || join < 0 || join > length)
+        return false;
+    const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
+    const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
+    const ParagraphStyle style = styleOf(block);
+    if (!(firstOld || secondOld) || !mayBePieced(block) || !m_markers[index].glyphRuns.isEmpty()
+        || !m_markers[index + 1].glyphRuns.isEmpty())
+        return false;
+    // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
+    // one's; and the joined paragraph is laid out in pieces only where all of it may be.
+    if (secondOld && join < length) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() - block.position() <= join)
+                continue;
+            if (attributesOf(fragment.charFormat()).paragraphStyle.value_or(ParagraphStyle()) != style)
+                return false;
+            break;
+        }
+    }
+    auto pieces = std::make_shared<Pieces>();
+    const bool isJustified = style.alignment.testFlag(Qt::AlignJustify);
+    const auto isPlain = [&](const Pieces *old, int from, int to) {
+        if (!old)
+            return isPlainText(charactersOf(block, from, to), pieces->script, isJustified);
+        if (old->script > QChar::Script_Common && pieces->script > QChar::Script_Common
+            && old->script != pieces->script)
+            return false;
+        pieces->script = std::max(pieces->script, old->script);
+        return true;
+    };
+    if (!isPlain(firstOld.get(), 0, join) || !isPlain(secondOld.get(), join, length))
+        return false;
+
+    const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
+    const std::size_t secondBlockLine = std::size_t(m_blockLines[index + 1]);
+    const int firstCount = int(secondBlockLine - firstBlockLine);
+    const int secondCount = m_blockLines[index + 2] - int(secondBlockLine);
+    const int oldFirstUserStart = m_lines[firstBlockLine].start;
+    const int oldSecondUserStart = m_lines[secondBlockLine].start;
+    const int userStart = std::max(0, block.userState());
+
+    PieceContext context;
+    context.option = textOption(block, style);
+    context.keepsGlyphs = true;
+    context.device = &m_device;
+    measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
+                 m_unitsPerPoint);
+    // From the line before the last of the first paragraph, which now goes on, up to a line after the first of the
+    // second that starts where one of it started before.
+    const int firstLine = firstOld ? std::max(0, firstOld->lineAt(join) - 1) : 0;
+    const int start = firstOld ? firstOld->lineStart(firstLine) : 0;
+    context.textStart = start;
+    int metLine = -1;
+    std::optional<std::pair<std::vector<Piece>, int>> laid;
+    for (int windowEnd = secondOld ? std::min(length, join + 2 * longestPiece) : length;;
+         windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
+        context.text = charactersOf(block, start, windowEnd);
+        context.length = windowEnd;
+        context.formats = formatRuns(block, start, windowEnd);
+        metLine = -1;
+        laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
+            const int oldStart = lineStart - join;
+            if (!secondOld || oldStart <= 0)
+                return false;
+            if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
+                metLine = line;
+            return metLine >= 0;
+        });
+        if (!laid)
+            return false;
+        if (metLine >= 0 || windowEnd == length)
+            break;
+    }
+
+    const double top = (number > 0 ? m_blockBottoms[index - 1] : 0)
+                       + (firstBlockLine > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
+    double y = 0;
+    if (firstOld) {
+        const std::size_t headIndex = firstOld->pieceOf(firstLine);
+        pieces->pieces.assign(firstOld->pieces.begin(), firstOld->pieces.begin() + std::ptrdiff_t(headIndex));
+        Piece head = firstOld->pieces[headIndex];
+        head.lineCount = firstLine - firstOld->firstLines[headIndex];
+        head.covered = {};
+        head.rect.reset();
+        y = placeLines(head, head.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        if (head.lineCount > 0)
+            pieces->pieces.push_back(head);
+    }
+    std::vector<TextLine> lines;
+    for (Piece &piece : laid->first) {
+        piece.top = y;
+        piece.layout->setPosition({0, top});
+        for (int line = piece.firstLine; line < piece.firstLine + piece.lineCount; ++line) {
+            QTextLine laidLine = piece.layout->lineAt(line);
+            const bool isFirst = firstLine + int(lines.size()) == 0;
+            const double height = lineHeight(laidLine.height(), style, m_unitsPerPoint);
+            laidLine.setPosition({isFirst ? context.firstHead : context.otherHead,
+                                  std::min(largestExtentInUnits, y + height - laidLine.height())});
+            const QRectF extent = laidLine.naturalTextRect();
+            lines.push_back({userStart + piece.start + laidLine.textStart(),
+                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
+                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
+                             {}});
+            y += height + style.lineSpacing * m_unitsPerPoint;
+        }
+        pieces->pieces.push_back(std::move(piece));
+    }
+
+    // The rest of the second paragraph only moves, and so does everything below.
+    double moved = 0;
+    if (metLine >= 0) {
+        const double oldSecondTop = m_blockBottoms[index] + style.paragraphSpacingBefore * m_unitsPerPoint;
+        const std::size_t metIndex = secondOld->pieceOf(metLine);
+        Piece tail = secondOld->pieces[metIndex];
+        const int skipped = metLine - secondOld->firstLines[metIndex];
+        const double oldY = placeLines(tail, skipped, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = top + y - (oldSecondTop + oldY);
+        tail.firstLine += skipped;
+        tail.lineCount -= skipped;
+        tail.top = oldY;
+        tail.covered = {};
+        tail.rect.reset();
+        const std::size_t kept = pieces->pieces.size();
+        pieces->pieces.push_back(tail);
+        pieces->pieces.insert(pieces->pieces.end(), secondOld->pieces.begin() + std::ptrdiff_t(metIndex) + 1,
+                              secondOld->pieces.end());
+        std::unordered_set<const QTextLayout *> movedLayouts;
+        for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
+            piece->start += join;
+            piece->top += y - oldY;
+            piece->covered.translate(moved / m_unitsPerPoint);
+            if (piece->rect)
+                piece->rect->translate(0, moved / m_unitsPerPoint);
+            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
+                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
+        }
+    } else {
+        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[index + 1];
+    }
+    pieces->number();
+
+    const std::size_t at = firstBlockLine + std::size_t(firstLine);
+    const auto removedLines = std::size_t(firstCount - firstLine + (metLine >= 0 ? metLine : secondCount));
+    const std::size_t addedLines = lines.size();
+    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
+    if (userStart != oldFirstUserStart) {
+        for (std::size_t line = firstBlockLine; line < at; ++line)
+            m_lines[line].start += userStart - oldFirstUserStart;
+    }
+    const std::size_t tailEnd = at + addedLines + std::size_t(metLine >= 0 ? secondCount - metLine : 0);
+    const double distance = moved / m_unitsPerPoint;
+    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
+        if (line < tailEnd)
+            m_lines[line].start += userStart + join - oldSecondUserStart;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
+            m_lines[line].rect.translate(0, distance);
+            for (GlyphSpan &span : m_lines[line].spans)
+                span.moveDown(distance);
+        }
+    }
+
+    m_blockLines.erase(m_blockLines.begin() + number + 1);
+    for (auto line = m_blockLines.begin() + number + 1; line != m_blockLines.end(); ++line)
+        *line += int(addedLines) - int(removedLines);
+    m_blockBottoms.erase(m_blockBottoms.begin() + number);
+    for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += moved;
+    m_markers.erase(m_markers.begin() + number + 1);
+    m_blockPieces[index] = pieces;
+    m_blockPieces.erase(m_blockPieces.begin() + number + 1);
+    m_blockCovered[index] = {};
+    m_blockCovered.erase(m_blockCovered.begin() + number + 1);
+    for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(distance);
+    m_blockRects.erase(m_blockRects.begin() + number + 1);
+    for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, distance);
+    }
+    std::optional<QRectF> &rect = m_blockRects[index];
+    rect.reset();
+    for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+        Piece &piece = pieces->pieces[i];
+        if (!piece.rect) {
+            const std::size_t from = firstBlockLine + std::size_t(pieces->firstLines[i]);
+            for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
+                unite(piece.rect, m_lines[line].rect);
+        }
+        unite(rect, *piece.rect);
+    }
+
+    QTextBlock(block).setLineCount(pieces->lineCount());
+    block.layout()->clearLayout();
+    block.layout()->setPosition({0, top});
+    if (moved != 0) {
+        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
             moveDown(next, moved);
     }
     m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
