@@ -409,6 +409,40 @@ void undoPeer(benchmark::State &state)
     }
 }
 
+/// The undo of Return pressed in the middle of the pasted text, which makes one paragraph of the two again, and the
+/// repaint that shows it.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoReturnOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, breaks);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_Return);
+        state.ResumeTiming();
+        ours.press(Qt::Key_Z, Qt::ControlModifier);
+        state.PauseTiming();
+        if (ours.editor()->text().length() != size)
+            state.SkipWithError("The break was not undone.");
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoReturnPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, breaks);
+    peer.placeCaret(int(size / 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_Return);
+        state.ResumeTiming();
+        peer.press(Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
 /// Backspace over a selection of this many characters in the middle of the pasted text, and the repaint that shows it.
 constexpr int selectionLength = 100;
 
@@ -884,6 +918,8 @@ const Comparison cases[] = {
      typeOverAllPeer<10 * megabyte, Breaks::none>, 3},
     {"text-return-line-10mb", returnOurs<10 * megabyte, Breaks::none>, returnPeer<10 * megabyte, Breaks::none>, 3},
     {"text-undo-line-10mb", undoOurs<10 * megabyte, Breaks::none>, undoPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-undo-return-line-10mb", undoReturnOurs<10 * megabyte, Breaks::none>,
+     undoReturnPeer<10 * megabyte, Breaks::none>, 3},
     {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
     {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
     {"text-click-line-10mb", pointOurs<10 * megabyte, Pointing::click>, pointPeer<10 * megabyte, Pointing::click>, 3},

@@ -907,6 +907,12 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;
+    if (charsRemoved == 0 && charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
+        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first))
+        return;
+    if (charsRemoved == 1 && charsAdded == 0 && previousCount == document.blockCount() + 1 && first == last
+        && layOutJoin(first, from - first.position()))
+        return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
     while (isListItem(first.previous()))
@@ -985,6 +991,7 @@ void TextDocumentLayout::layOut()
         m_blockBottoms.push_back(y);
     }
     m_blockLines.push_back(int(m_lines.size()));
+    keepRoom(m_lines, m_lines.size());
     m_blockRects = blockRects(m_lines, m_blockLines, 0);
     m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
@@ -1074,6 +1081,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
     const std::size_t addedLines = lines.size();
+    keepRoom(m_lines, m_lines.size() - std::size_t(previousLineEnd - lineStart) + addedLines);
     splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<char>(addedLines, false));
     splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
     m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
@@ -1326,6 +1334,499 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     }
     m_blockCovered[std::size_t(number)] = {};
     m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, moved / m_unitsPerPoint);
+    finishLayout();
+    return true;
+}
+
+namespace {
+
+/// Replaces the @p removed lines from @p at on with @p added, which have no spans yet. The lines below, of which a long
+/// paragraph has many, shift once, by the difference.
+void replaceLines(std::vector<TextLine> &lines, std::vector<char> &hasSpans, std::size_t at, std::size_t removed,
+                  std::vector<TextLine> added)
+{
+    const std::size_t replaced = std::min(added.size(), removed);
+    keepRoom(lines, lines.size() - removed + added.size());
+    const auto atLine = lines.begin() + std::ptrdiff_t(at);
+    std::move(added.begin(), added.begin() + std::ptrdiff_t(replaced), atLine);
+    std::fill_n(hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
+    if (removed > replaced) {
+        lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removed));
+        hasSpans.erase(hasSpans.begin() + std::ptrdiff_t(at + replaced),
+                       hasSpans.begin() + std::ptrdiff_t(at + removed));
+    } else if (added.size() > replaced) {
+        lines.insert(atLine + std::ptrdiff_t(replaced),
+                     std::make_move_iterator(added.begin() + std::ptrdiff_t(replaced)),
+                     std::make_move_iterator(added.end()));
+        hasSpans.insert(hasSpans.begin() + std::ptrdiff_t(at + replaced), added.size() - replaced, false);
+    }
+}
+
+} // namespace
+
+bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
+{
+    const QTextBlock second = first.next();
+    const int number = first.blockNumber();
+    const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
+    const ParagraphStyle style = styleOf(first);
+    // A half too short for pieces is laid out whole, as it would be anyway.
+    const bool isFirstPieced = mayBePieced(first);
+    const bool isSecondPieced = mayBePieced(second);
+    if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
+        || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
+        return false;
+    // Where the break went in the old paragraph, whose characters from there on begin the second.
+    const int split = first.length() - 1;
+    const int firstLength = split;
+    const int secondLength = second.length() - 1;
+    const int oldCount = old->lineCount();
+
+    PieceContext context;
+    context.option = textOption(first, style);
+    context.keepsGlyphs = true;
+    context.device = &m_device;
+    measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
+                 m_unitsPerPoint);
+
+    // The first paragraph: from the line before the one that held the break to its end.
+    const int firstLine = isFirstPieced ? std::max(0, old->lineAt(split) - 1) : 0;
+    std::optional<std::pair<std::vector<Piece>, int>> head;
+    if (isFirstPieced) {
+        const int start = old->lineStart(firstLine);
+        context.textStart = start;
+        context.text = charactersOf(first, start, firstLength);
+        context.length = firstLength;
+        context.formats = formatRuns(first, start, firstLength);
+        head = breakPieces(context, start, firstLine == 0, firstEditPiece, [](int) { return false; });
+        if (!head)
+            return false;
+    }
+
+    // The second: from its start up to a line that starts where one started before, in a piece whose layout the first
+    // paragraph does not keep, since the two paragraphs lie at their own heights.
+    const std::size_t headIndex = old->pieceOf(firstLine);
+    std::unordered_set<const QTextLayout *> keptLayouts;
+    for (std::size_t i = 0; isFirstPieced && i <= headIndex; ++i)
+        keptLayouts.insert(old->pieces[i].layout.get());
+    std::size_t tailIndex = old->pieces.size();
+    while (tailIndex > 0 && !keptLayouts.contains(old->pieces[tailIndex - 1].layout.get()))
+        --tailIndex;
+    const int leastMet = tailIndex < old->pieces.size() ? old->firstLines[tailIndex] : oldCount;
+    int metLine = -1;
+    std::optional<std::pair<std::vector<Piece>, int>> laid;
+    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - split) : secondLength;
+    for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
+         windowEnd = std::min(secondLength, 4 * windowEnd)) {
+        context.textStart = 0;
+        context.text = charactersOf(second, 0, windowEnd);
+        context.length = windowEnd;
+        context.formats = formatRuns(second, 0, windowEnd);
+        metLine = -1;
+        laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
+            const int oldStart = lineStart + split;
+            if (const int line = old->lineAt(oldStart); line >= leastMet && old->lineStart(line) == oldStart)
+                metLine = line;
+            return metLine >= 0;
+        });
+        if (!laid)
+            return false;
+        if (metLine >= 0 || windowEnd == secondLength)
+            break;
+    }
+
+    const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
+                       + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
+    const std::size_t blockLine = std::size_t(m_blockLines[std::size_t(number)]);
+    const int oldUserStart = m_lines[blockLine].start;
+    // Lays @p laidOut out below @p y in @p pieces, from the line numbered @p lineNumber of a paragraph at @p at.
+    std::vector<TextLine> lines;
+    const auto place = [&](std::vector<Piece> &laidOut, Pieces &pieces, double at, double y, int lineNumber,
+                           int userStart) {
+        for (Piece &piece : laidOut) {
+            piece.top = y;
+            piece.layout->setPosition({0, at});
+            for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
+                QTextLine line = piece.layout->lineAt(index);
+                const double height = lineHeight(line.height(), style, m_unitsPerPoint);
+                line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
+                                  std::min(largestExtentInUnits, y + height - line.height())});
+                const QRectF extent = line.naturalTextRect();
+                lines.push_back({userStart + piece.start + line.textStart(),
+                                 QRectF(extent.left() / m_unitsPerPoint, (at + y) / m_unitsPerPoint,
+                                        extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
+                                 {}});
+                y += height + style.lineSpacing * m_unitsPerPoint;
+            }
+            pieces.pieces.push_back(std::move(piece));
+        }
+        return y;
+    };
+
+    const int firstUserStart = std::max(0, first.userState());
+    const int secondUserStart = std::max(0, second.userState());
+    // A paragraph too short for pieces, laid out whole at @p at: returns where its lines end.
+    const auto placeWhole = [&](const QTextBlock &block, double at) {
+        const std::vector<Marker> marker{Marker()};
+        const std::vector<Breaks> breaks = breakLines({block}, marker);
+        return placeBlock(block, at, marker.front(), breaks.front(), lines);
+    };
+    std::shared_ptr<Pieces> firstPieces;
+    double firstEnd = 0;
+    if (isFirstPieced) {
+        firstPieces = std::make_shared<Pieces>();
+        firstPieces->script = old->script;
+        firstPieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+        Piece kept = old->pieces[headIndex];
+        kept.lineCount = firstLine - old->firstLines[headIndex];
+        kept.covered = {};
+        kept.rect.reset();
+        const double y =
+            placeLines(kept, kept.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        if (kept.lineCount > 0)
+            firstPieces->pieces.push_back(kept);
+        firstEnd = top + place(head->first, *firstPieces, top, y, firstLine, firstUserStart);
+    } else {
+        firstEnd = placeWhole(first, top);
+    }
+    const std::size_t headLines = lines.size();
+    const double firstBottom = firstEnd + style.paragraphSpacing * m_unitsPerPoint;
+    const double secondTop = firstBottom + style.paragraphSpacingBefore * m_unitsPerPoint;
+
+    std::shared_ptr<Pieces> secondPieces;
+    double y = 0;
+    if (isSecondPieced) {
+        secondPieces = std::make_shared<Pieces>();
+        secondPieces->script = old->script;
+        y = place(laid->first, *secondPieces, secondTop, 0, 0, secondUserStart);
+    } else {
+        y = placeWhole(second, secondTop) - secondTop;
+    }
+    const double oldTop = top;
+    double moved = 0; // How far what follows moves down, in layout units.
+    if (metLine >= 0) {
+        const std::size_t metIndex = old->pieceOf(metLine);
+        Piece tail = old->pieces[metIndex];
+        const int skipped = metLine - old->firstLines[metIndex];
+        const double oldY = placeLines(tail, skipped, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = secondTop + y - (oldTop + oldY);
+        tail.firstLine += skipped;
+        tail.lineCount -= skipped;
+        tail.top = y;
+        tail.covered = {};
+        tail.rect.reset();
+        secondPieces->pieces.push_back(tail);
+        for (auto piece = old->pieces.begin() + std::ptrdiff_t(metIndex) + 1; piece != old->pieces.end(); ++piece) {
+            Piece &following = secondPieces->pieces.emplace_back(*piece);
+            following.top += y - oldY;
+            following.covered.translate(moved / m_unitsPerPoint);
+            if (following.rect)
+                following.rect->translate(0, moved / m_unitsPerPoint);
+        }
+        std::unordered_set<const QTextLayout *> movedLayouts;
+        for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
+             piece != secondPieces->pieces.end(); ++piece) {
+            piece->start -= split;
+            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
+                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
+        }
+    } else {
+        const Piece &last = old->pieces.back();
+        const double oldBottom =
+            oldTop + placeLines(last, last.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = secondTop + y - oldBottom;
+    }
+    for (const std::shared_ptr<Pieces> &pieces : {firstPieces, secondPieces}) {
+        if (pieces)
+            pieces->number();
+    }
+
+    // The old paragraph's lines from firstLine up to metLine give way to the new ones of both paragraphs.
+    const std::size_t at = blockLine + std::size_t(firstLine);
+    const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
+    const std::size_t addedLines = lines.size();
+    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
+    if (firstUserStart != oldUserStart) {
+        for (std::size_t line = blockLine; line < at; ++line)
+            m_lines[line].start += firstUserStart - oldUserStart;
+    }
+    const std::size_t oldEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
+    const std::size_t tailEnd = oldEnd - removedLines + addedLines;
+    const double distance = moved / m_unitsPerPoint;
+    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
+        if (line < tailEnd)
+            m_lines[line].start += secondUserStart - oldUserStart - split;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
+            m_lines[line].rect.translate(0, distance);
+            for (GlyphSpan &span : m_lines[line].spans)
+                span.moveDown(distance);
+        }
+    }
+
+    for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
+        *index += int(addedLines) - int(removedLines);
+    m_blockLines.insert(m_blockLines.begin() + number + 1, int(at + headLines));
+    for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += moved;
+    m_blockBottoms.insert(m_blockBottoms.begin() + number, firstBottom);
+    m_markers.insert(m_markers.begin() + number + 1, m_markers[std::size_t(number)]);
+    m_blockPieces[std::size_t(number)] = firstPieces;
+    m_blockPieces.insert(m_blockPieces.begin() + number + 1, secondPieces);
+    m_blockCovered[std::size_t(number)] = {};
+    m_blockCovered.insert(m_blockCovered.begin() + number + 1, Covered{});
+    for (auto covered = m_blockCovered.begin() + number + 2; covered != m_blockCovered.end(); ++covered)
+        covered->translate(distance);
+    m_blockRects.insert(m_blockRects.begin() + number + 1, std::nullopt);
+    for (auto rect = m_blockRects.begin() + number + 2; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, distance);
+    }
+    for (const int blockNumber : {number, number + 1}) {
+        std::optional<QRectF> &rect = m_blockRects[std::size_t(blockNumber)];
+        rect.reset();
+        const auto firstOfBlock = std::size_t(m_blockLines[std::size_t(blockNumber)]);
+        if (!m_blockPieces[std::size_t(blockNumber)]) {
+            for (auto line = firstOfBlock; line < std::size_t(m_blockLines[std::size_t(blockNumber) + 1]); ++line)
+                unite(rect, m_lines[line].rect);
+            continue;
+        }
+        Pieces &pieces = *m_blockPieces[std::size_t(blockNumber)];
+        for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
+            Piece &piece = pieces.pieces[i];
+            if (!piece.rect) {
+                const std::size_t from = firstOfBlock + std::size_t(pieces.firstLines[i]);
+                for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
+                    unite(piece.rect, m_lines[line].rect);
+            }
+            unite(rect, *piece.rect);
+        }
+    }
+
+    for (const auto &[block, pieces] : {std::pair(first, firstPieces), std::pair(second, secondPieces)}) {
+        if (!pieces)
+            continue;
+        QTextBlock(block).setLineCount(pieces->lineCount());
+        block.layout()->clearLayout();
+        block.layout()->setPosition({0, block == first ? top : secondTop});
+    }
+    if (moved != 0) {
+        for (QTextBlock next = second.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
+    }
+    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
+    finishLayout();
+    return true;
+}
+
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
+{
+    const int number = block.blockNumber();
+    const auto index = std::size_t(number);
+    const int length = block.length() - 1;
+    if (index + 2 >= m_blockLines.size() || join < 0 || join > length)
+        return false;
+    const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
+    const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
+    const ParagraphStyle style = styleOf(block);
+    if (!(firstOld || secondOld) || !mayBePieced(block) || !m_markers[index].glyphRuns.isEmpty()
+        || !m_markers[index + 1].glyphRuns.isEmpty())
+        return false;
+    // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
+    // one's; and the joined paragraph is laid out in pieces only where all of it may be.
+    if (secondOld && join < length) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() - block.position() <= join)
+                continue;
+            if (attributesOf(fragment.charFormat()).paragraphStyle.value_or(ParagraphStyle()) != style)
+                return false;
+            break;
+        }
+    }
+    auto pieces = std::make_shared<Pieces>();
+    const bool isJustified = style.alignment.testFlag(Qt::AlignJustify);
+    const auto isPlain = [&](const Pieces *old, int from, int to) {
+        if (!old)
+            return isPlainText(charactersOf(block, from, to), pieces->script, isJustified);
+        if (old->script > QChar::Script_Common && pieces->script > QChar::Script_Common
+            && old->script != pieces->script)
+            return false;
+        pieces->script = std::max(pieces->script, old->script);
+        return true;
+    };
+    if (!isPlain(firstOld.get(), 0, join) || !isPlain(secondOld.get(), join, length))
+        return false;
+
+    const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
+    const std::size_t secondBlockLine = std::size_t(m_blockLines[index + 1]);
+    const int firstCount = int(secondBlockLine - firstBlockLine);
+    const int secondCount = m_blockLines[index + 2] - int(secondBlockLine);
+    const int oldFirstUserStart = m_lines[firstBlockLine].start;
+    const int oldSecondUserStart = m_lines[secondBlockLine].start;
+    const int userStart = std::max(0, block.userState());
+
+    PieceContext context;
+    context.option = textOption(block, style);
+    context.keepsGlyphs = true;
+    context.device = &m_device;
+    measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
+                 m_unitsPerPoint);
+    // From the line before the last of the first paragraph, which now goes on, up to a line after the first of the
+    // second that starts where one of it started before.
+    const int firstLine = firstOld ? std::max(0, firstOld->lineAt(join) - 1) : 0;
+    const int start = firstOld ? firstOld->lineStart(firstLine) : 0;
+    context.textStart = start;
+    int metLine = -1;
+    std::optional<std::pair<std::vector<Piece>, int>> laid;
+    for (int windowEnd = secondOld ? std::min(length, join + 2 * longestPiece) : length;;
+         windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
+        context.text = charactersOf(block, start, windowEnd);
+        context.length = windowEnd;
+        context.formats = formatRuns(block, start, windowEnd);
+        metLine = -1;
+        laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
+            const int oldStart = lineStart - join;
+            if (!secondOld || oldStart <= 0)
+                return false;
+            if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
+                metLine = line;
+            return metLine >= 0;
+        });
+        if (!laid)
+            return false;
+        if (metLine >= 0 || windowEnd == length)
+            break;
+    }
+
+    const double top = (number > 0 ? m_blockBottoms[index - 1] : 0)
+                       + (firstBlockLine > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
+    double y = 0;
+    if (firstOld) {
+        const std::size_t headIndex = firstOld->pieceOf(firstLine);
+        pieces->pieces.assign(firstOld->pieces.begin(), firstOld->pieces.begin() + std::ptrdiff_t(headIndex));
+        Piece head = firstOld->pieces[headIndex];
+        head.lineCount = firstLine - firstOld->firstLines[headIndex];
+        head.covered = {};
+        head.rect.reset();
+        y = placeLines(head, head.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        if (head.lineCount > 0)
+            pieces->pieces.push_back(head);
+    }
+    std::vector<TextLine> lines;
+    for (Piece &piece : laid->first) {
+        piece.top = y;
+        piece.layout->setPosition({0, top});
+        for (int line = piece.firstLine; line < piece.firstLine + piece.lineCount; ++line) {
+            QTextLine laidLine = piece.layout->lineAt(line);
+            const bool isFirst = firstLine + int(lines.size()) == 0;
+            const double height = lineHeight(laidLine.height(), style, m_unitsPerPoint);
+            laidLine.setPosition({isFirst ? context.firstHead : context.otherHead,
+                                  std::min(largestExtentInUnits, y + height - laidLine.height())});
+            const QRectF extent = laidLine.naturalTextRect();
+            lines.push_back({userStart + piece.start + laidLine.textStart(),
+                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
+                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
+                             {}});
+            y += height + style.lineSpacing * m_unitsPerPoint;
+        }
+        pieces->pieces.push_back(std::move(piece));
+    }
+
+    // The rest of the second paragraph only moves, and so does everything below.
+    double moved = 0;
+    if (metLine >= 0) {
+        const double oldSecondTop = m_blockBottoms[index] + style.paragraphSpacingBefore * m_unitsPerPoint;
+        const std::size_t metIndex = secondOld->pieceOf(metLine);
+        Piece tail = secondOld->pieces[metIndex];
+        const int skipped = metLine - secondOld->firstLines[metIndex];
+        const double oldY = placeLines(tail, skipped, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
+        moved = top + y - (oldSecondTop + oldY);
+        tail.firstLine += skipped;
+        tail.lineCount -= skipped;
+        tail.top = oldY;
+        tail.covered = {};
+        tail.rect.reset();
+        const std::size_t kept = pieces->pieces.size();
+        pieces->pieces.push_back(tail);
+        pieces->pieces.insert(pieces->pieces.end(), secondOld->pieces.begin() + std::ptrdiff_t(metIndex) + 1,
+                              secondOld->pieces.end());
+        std::unordered_set<const QTextLayout *> movedLayouts;
+        for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
+            piece->start += join;
+            piece->top += y - oldY;
+            piece->covered.translate(moved / m_unitsPerPoint);
+            if (piece->rect)
+                piece->rect->translate(0, moved / m_unitsPerPoint);
+            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
+                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
+        }
+    } else {
+        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[index + 1];
+    }
+    pieces->number();
+
+    const std::size_t at = firstBlockLine + std::size_t(firstLine);
+    const auto removedLines = std::size_t(firstCount - firstLine + (metLine >= 0 ? metLine : secondCount));
+    const std::size_t addedLines = lines.size();
+    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
+    if (userStart != oldFirstUserStart) {
+        for (std::size_t line = firstBlockLine; line < at; ++line)
+            m_lines[line].start += userStart - oldFirstUserStart;
+    }
+    const std::size_t tailEnd = at + addedLines + std::size_t(metLine >= 0 ? secondCount - metLine : 0);
+    const double distance = moved / m_unitsPerPoint;
+    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
+        if (line < tailEnd)
+            m_lines[line].start += userStart + join - oldSecondUserStart;
+        else if (moved == 0)
+            break;
+        if (moved != 0) {
+            m_lines[line].rect.translate(0, distance);
+            for (GlyphSpan &span : m_lines[line].spans)
+                span.moveDown(distance);
+        }
+    }
+
+    m_blockLines.erase(m_blockLines.begin() + number + 1);
+    for (auto line = m_blockLines.begin() + number + 1; line != m_blockLines.end(); ++line)
+        *line += int(addedLines) - int(removedLines);
+    m_blockBottoms.erase(m_blockBottoms.begin() + number);
+    for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
+        *bottom += moved;
+    m_markers.erase(m_markers.begin() + number + 1);
+    m_blockPieces[index] = pieces;
+    m_blockPieces.erase(m_blockPieces.begin() + number + 1);
+    m_blockCovered[index] = {};
+    m_blockCovered.erase(m_blockCovered.begin() + number + 1);
+    for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
+        covered->translate(distance);
+    m_blockRects.erase(m_blockRects.begin() + number + 1);
+    for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
+        if (*rect)
+            (*rect)->translate(0, distance);
+    }
+    std::optional<QRectF> &rect = m_blockRects[index];
+    rect.reset();
+    for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
+        Piece &piece = pieces->pieces[i];
+        if (!piece.rect) {
+            const std::size_t from = firstBlockLine + std::size_t(pieces->firstLines[i]);
+            for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
+                unite(piece.rect, m_lines[line].rect);
+        }
+        unite(rect, *piece.rect);
+    }
+
+    QTextBlock(block).setLineCount(pieces->lineCount());
+    block.layout()->clearLayout();
+    block.layout()->setPosition({0, top});
+    if (moved != 0) {
+        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
+            moveDown(next, moved);
+    }
+    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
     finishLayout();
     return true;
 }
@@ -1624,6 +2125,15 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
             extent.adjust(isRightToLeft ? 0 : -marker.gutter, 0, isRightToLeft ? marker.gutter : 0, 0);
         line.rect.moveLeft(extent.left() / m_unitsPerPoint);
         line.rect.setWidth(extent.width() / m_unitsPerPoint);
+    }
+    // Each piece's rect now, while its lines are at hand, rather than all at once when an edit first needs them.
+    if (breaks.pieces) {
+        std::size_t line = firstLine;
+        for (Pieces::Piece &piece : breaks.pieces->pieces) {
+            piece.rect.reset();
+            for (int i = 0; i < piece.lineCount; ++i)
+                unite(piece.rect, lines[line++].rect);
+        }
     }
     return top + breaks.height;
 }

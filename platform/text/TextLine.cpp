@@ -254,9 +254,10 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
 void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
 {
     m_reach = reach;
-    m_greatestBottom.resize(lines.size());
-    m_leastTop.resize(lines.size());
-    m_lowestBottom.resize(lines.size());
+    for (std::vector<double> *values : {&m_greatestBottom, &m_leastTop, &m_lowestBottom}) {
+        keepRoom(*values, lines.size());
+        values->resize(lines.size());
+    }
     double lowest = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lowest = std::max(lowest, lines[i].rect.bottom());
@@ -279,10 +280,12 @@ void LineIndex::update(std::span<const TextLine> lines, double reach, std::size_
         if (added == removed)
             return;
         const auto at = values.begin() + std::ptrdiff_t(first);
-        if (added < removed)
+        if (added < removed) {
             values.erase(at, at + std::ptrdiff_t(removed - added));
-        else
-            values.insert(at, added - removed, 0);
+        } else {
+            keepRoom(values, lines.size());
+            values.insert(values.begin() + std::ptrdiff_t(first), added - removed, 0);
+        }
     };
     makeRoom(m_greatestBottom);
     makeRoom(m_leastTop);

@@ -89,6 +89,15 @@ struct TextLine
     std::vector<GlyphSpan> spans;
 };
 
+/// Gives @p values room for @p size elements and an eighth more, where it has less than a sixteenth more: the lines of
+/// a long text grow a few at a time as it is edited, and each growth beyond the room would move all of them.
+template<typename Values>
+void keepRoom(Values &values, std::size_t size)
+{
+    if (values.capacity() < size + size / 16)
+        values.reserve(size + size / 8);
+}
+
 /// How far below a height the bottom of a line may lie and still count as above it: a box that was sized to its text
 /// must hold it whatever rounding its height went through.
 inline constexpr double lineFitSlack = 1e-4;

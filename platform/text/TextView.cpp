@@ -521,6 +521,10 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     if (isTyping && (m_caret || m_layout->isInPieces(position)))
         return edit(typing, position, position, [&] { cursor.insertText(typed); });
 
+    // A paragraph break, over a selection too, as the control inserts it.
+    if (event.matches(QKeySequence::InsertParagraphSeparator) && m_layout->isInPieces(position))
+        return edit(none, position, position, [&] { cursor.insertBlock(); });
+
     // Backspace deletes the code point before the caret, or the selection. At the start of a paragraph it may also
     // take a list item's marker or an indent away, which the control does.
     if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier)) {

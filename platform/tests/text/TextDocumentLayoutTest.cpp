@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <functional>
+
 namespace qz {
 namespace {
 
@@ -437,6 +439,128 @@ TEST(TextDocumentLayout, MovesALongParagraphWhoseLayoutAnEditSplitWithTheParagra
     edit("a word typed in the long paragraph", {middle, 0}, QStringLiteral("typed "));
     edit("a line added above it", {0, 0}, QStringLiteral("One more line\n"));
     edit("the line removed again", {0, 14}, {});
+}
+
+/// Where in a long paragraph a break may go, as a function of the pieced layout of a text and the paragraph's range.
+struct BreakCase
+{
+    const char *name;
+    std::function<int(const TextDocumentLayout &, TextRange)> position;
+};
+
+/// The first line of the layout that starts at or after @p position.
+std::size_t lineFrom(const TextDocumentLayout &layout, int position)
+{
+    const std::vector<TextLine> &lines = layout.lines();
+    return std::size_t(
+        std::ranges::partition_point(lines, [position](const TextLine &line) { return line.start < position; })
+        - lines.begin());
+}
+
+/// Breaks in the middle of a paragraph, where both halves are laid out in pieces, and near either end, where one is
+/// too short to be.
+const BreakCase breakCases[] = {
+    {"at the start of a line",
+     [](const TextDocumentLayout &layout, TextRange paragraph) {
+         return layout.lines()[lineFrom(layout, paragraph.location + paragraph.length / 2)].start;
+     }},
+    {"before the space that ends a line",
+     [](const TextDocumentLayout &layout, TextRange paragraph) {
+         return layout.lines()[lineFrom(layout, paragraph.location + paragraph.length / 2)].start - 1;
+     }},
+    {"inside a word",
+     [](const TextDocumentLayout &layout, TextRange paragraph) {
+         const QTextDocument &document = *layout.document();
+         int position = paragraph.location + paragraph.length / 2;
+         while (!document.characterAt(position - 1).isLetter() || !document.characterAt(position).isLetter())
+             ++position;
+         return position;
+     }},
+    {"in the third line",
+     [](const TextDocumentLayout &layout, TextRange paragraph) {
+         return layout.lines()[lineFrom(layout, paragraph.location) + 2].start + 5;
+     }},
+    {"near the end", [](const TextDocumentLayout &, TextRange paragraph) { return paragraph.end() - 300; }},
+    {"at the start", [](const TextDocumentLayout &, TextRange paragraph) { return paragraph.location; }},
+    {"at the end", [](const TextDocumentLayout &, TextRange paragraph) { return paragraph.end(); }},
+};
+
+/// A long paragraph between a short one and another long one.
+AttributedText longParagraphBetween(int length, Qt::Alignment alignment)
+{
+    const AttributedText paragraph = longParagraph(length, alignment);
+    AttributedText text(QStringLiteral("Above\n"), paragraph.attributesAt(0));
+    text.splice({text.length(), 0}, paragraph);
+    text.append(QStringLiteral("\n"), paragraph.attributesAt(0));
+    text.splice({text.length(), 0}, longParagraph(17000, alignment));
+    return text;
+}
+
+TEST(TextDocumentLayout, SplitsALongParagraphWithTheLinesOfTheWholeLayoutOfBothHalves)
+{
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignJustify}) {
+        SCOPED_TRACE(alignment == Qt::AlignLeft ? "left-aligned" : "justified");
+        const AttributedText text = longParagraphBetween(40000, alignment);
+        const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+        for (const auto &[name, position] : breakCases) {
+            SCOPED_TRACE(name);
+            AttributedText edited = text;
+            Laid pieced(edited);
+            const int at = position(*pieced.layout, paragraph);
+            editAndCompare(pieced, edited, "the break", {at, 0}, QStringLiteral("\n"));
+            editAndCompare(pieced, edited, "the break taken away again", {at, 1}, {});
+        }
+
+        // Breaks in a paragraph that edits laid out in part, and in the halves that a break left.
+        AttributedText edited = text;
+        Laid pieced(edited);
+        const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+        const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+            editAndCompare(pieced, edited, name, range, inserted);
+        };
+        const std::size_t middle = pieced.layout->lines().size() / 2;
+        edit("a word typed in the middle, splitting a piece", {lineStart(middle) + 7, 0}, QStringLiteral("typed "));
+        edit("a break inside the line that holds the typed word", {lineStart(middle) + 3, 0}, QStringLiteral("\n"));
+        edit("a letter typed in the first half", {lineStart(middle - 30) + 4, 0}, QStringLiteral("x"));
+        edit("a letter typed in the second half", {lineStart(middle + 30) + 4, 0}, QStringLiteral("y"));
+        const int beforeSpace = lineStart(middle / 2) - 1;
+        edit("a break in the first half", {beforeSpace, 0}, QStringLiteral("\n"));
+        edit("that break taken away again", {beforeSpace, 1}, {});
+        edit("the first break taken away", {int(edited.string().indexOf(u'\n', 6)), 1}, {});
+    }
+}
+
+TEST(TextDocumentLayout, SplitsALongParagraphAndJoinsItAgainAsTheCursorAndUndoEditIt)
+{
+    // Justified, where the last line of each half is laid out otherwise than the same line within the paragraph.
+    const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    Laid pieced(text);
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    // Both documents edited alike, and laid out alike.
+    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing) {
+        SCOPED_TRACE(name);
+        editing(pieced.document);
+        editing(whole.document);
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    };
+    for (const auto &[name, position] : breakCases) {
+        SCOPED_TRACE(name);
+        const int at = position(*pieced.layout, paragraph);
+        edit("the break", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(at);
+            cursor.insertBlock();
+        });
+        edit("its undo", [](QTextDocument &document) { document.undo(); });
+        edit("its redo", [](QTextDocument &document) { document.redo(); });
+        pieced.document.undo();
+        whole.document.undo();
+        ASSERT_EQ(pieced.document.toPlainText(), text.string());
+    }
 }
 
 TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)

@@ -765,6 +765,14 @@ TEST_F(TextViewTest, KeysMoveTheCaretThroughALongParagraphAsQtsCursorMovesThroug
              QTest::keyClick(&view, Qt::Key_Backspace);
          },
          [&] { cursor.deletePreviousChar(); }},
+        // A paragraph break, and one typed over a selection.
+        {[&] { QTest::keyClick(&view, Qt::Key_Return); }, [&] { cursor.insertBlock(); }},
+        {[&] { QTest::keyClick(&view, Qt::Key_X); }, [&] { cursor.insertText(QStringLiteral("x")); }},
+        {[&] {
+             select(3);
+             QTest::keyClick(&view, Qt::Key_Enter);
+         },
+         [&] { cursor.insertBlock(); }},
     };
     const QString unedited = document.toPlainText();
     for (std::size_t i = 0; i < std::size(edits); ++i) {
