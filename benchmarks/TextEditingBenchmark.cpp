@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
@@ -96,6 +97,17 @@ struct Ours
         view->repaint();
     }
 
+    void placeCaret(int position) { editor()->setSelectedRange({position, 0}); }
+
+    /// Where input method events and drops go, and the repaint that shows what they did.
+    QWidget *inputTarget() const { return editor(); }
+    QWidget *dropTarget() const { return editor()->viewport(); }
+    void showChange()
+    {
+        QApplication::processEvents();
+        view->repaint();
+    }
+
     showcase::Slide slide;
     EaselViewController canvas;
     showcase::CanvasHost host{slide, canvas};
@@ -146,6 +158,14 @@ struct Peer
         QTextCursor cursor = editor.textCursor();
         cursor.setPosition(position);
         editor.setTextCursor(cursor);
+    }
+
+    QWidget *inputTarget() { return &editor; }
+    QWidget *dropTarget() { return editor.viewport(); }
+    void showChange()
+    {
+        QApplication::processEvents();
+        editor.viewport()->repaint();
     }
 
     QTextEdit editor;
@@ -889,6 +909,97 @@ void typeAfterLeavingPeer(benchmark::State &state)
     }
 }
 
+/// What an input method sends while it composes: the text so far, underlined, with the caret after it.
+void compose(QWidget *target, const QString &preedit)
+{
+    QTextCharFormat underlined;
+    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), underlined},
+                                      {QInputMethodEvent::Cursor, int(preedit.size()), 1, {}}});
+    QApplication::sendEvent(target, &event);
+}
+
+void commit(QWidget *target, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+}
+
+/// A composition in the middle of the pasted text, once a letter has been typed there: its first step, a later step,
+/// or its commit, and the repaint that shows it.
+enum class Composing { first, step, commit };
+
+template<class Side, qsizetype size, Composing composing>
+void composeIn(benchmark::State &state)
+{
+    Side side;
+    side.paste(size, Breaks::none);
+    side.placeCaret(int(size / 2));
+    QWidget *target = side.inputTarget();
+    for (auto _ : state) {
+        state.PauseTiming();
+        side.press(Qt::Key_X);
+        if (composing != Composing::first) {
+            compose(target, QStringLiteral("\u304B"));
+            side.showChange();
+        }
+        state.ResumeTiming();
+        if (composing == Composing::first)
+            compose(target, QStringLiteral("\u304B"));
+        else if (composing == Composing::step)
+            compose(target, QStringLiteral("\u304B\u3093"));
+        else
+            commit(target, QStringLiteral("\u6F22"));
+        side.showChange();
+        state.PauseTiming();
+        if (composing != Composing::commit)
+            compose(target, {});
+        state.ResumeTiming();
+    }
+}
+
+/// Text dragged in from elsewhere over the box's first lines, once a letter has been typed in the middle of the
+/// pasted text: a step of the drag, or the drop, and the repaint that shows it.
+enum class Dropping { move, drop };
+
+template<class Side, qsizetype size, Dropping dropping>
+void dropIn(benchmark::State &state)
+{
+    Side side;
+    side.paste(size, Breaks::none);
+    side.placeCaret(int(size / 2));
+    QWidget *viewport = side.dropTarget();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("dropped"));
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        side.press(Qt::Key_X);
+        const QPoint from = pointingAt(viewport, iteration);
+        const QPoint to = pointingAt(viewport, iteration + 1) + QPoint(0, 20);
+        QDragEnterEvent enter(from, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        side.showChange();
+        state.ResumeTiming();
+        QDragMoveEvent move(to, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        if (dropping == Dropping::drop) {
+            QDropEvent drop(to, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &drop);
+        }
+        side.showChange();
+        state.PauseTiming();
+        if (dropping == Dropping::move) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(viewport, &leave);
+        }
+        side.placeCaret(int(size / 2));
+        ++iteration;
+        state.ResumeTiming();
+    }
+}
+
 constexpr qsizetype megabyte = 1 << 20;
 
 const Comparison cases[] = {
@@ -949,6 +1060,16 @@ const Comparison cases[] = {
      pressAfterPeer<10 * megabyte, Breaks::none>},
     {"text-drag-after-line-10mb", dragAfterOurs<10 * megabyte, Breaks::none>,
      dragAfterPeer<10 * megabyte, Breaks::none>},
+    {"text-compose-first-line-10mb", composeIn<Ours, 10 * megabyte, Composing::first>,
+     composeIn<Peer, 10 * megabyte, Composing::first>, 3},
+    {"text-compose-step-line-10mb", composeIn<Ours, 10 * megabyte, Composing::step>,
+     composeIn<Peer, 10 * megabyte, Composing::step>, 3},
+    {"text-compose-commit-line-10mb", composeIn<Ours, 10 * megabyte, Composing::commit>,
+     composeIn<Peer, 10 * megabyte, Composing::commit>, 3},
+    {"text-drag-over-line-10mb", dropIn<Ours, 10 * megabyte, Dropping::move>,
+     dropIn<Peer, 10 * megabyte, Dropping::move>, 3},
+    {"text-drop-line-10mb", dropIn<Ours, 10 * megabyte, Dropping::drop>, dropIn<Peer, 10 * megabyte, Dropping::drop>,
+     3},
 };
 
 } // namespace

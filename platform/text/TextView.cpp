@@ -92,6 +92,9 @@ public:
     std::function<void()> onInput;
     /// Called before the text control handles a key, the mouse, an input method or a drop.
     std::function<void()> beforeControl;
+    /// Called after the text control has handled an input method's event or a drop, with the document's undo steps and
+    /// revision from before.
+    std::function<void(int undoSteps, int revision)> afterControl;
     /// Handles a press, a move, a release or a double click before the text control does, where it answers true.
     std::function<bool(QGraphicsSceneMouseEvent &)> mouseFilter;
     /// Answers an input method's query where the item's own answer would be wrong.
@@ -156,11 +159,20 @@ protected:
             break;
         case QEvent::GraphicsSceneDragEnter:
         case QEvent::GraphicsSceneDragMove:
-        case QEvent::GraphicsSceneDrop:
-        case QEvent::InputMethod:
             if (beforeControl)
                 beforeControl();
             break;
+        case QEvent::GraphicsSceneDrop:
+        case QEvent::InputMethod: {
+            if (beforeControl)
+                beforeControl();
+            const int undoSteps = document()->availableUndoSteps();
+            const int revision = document()->revision();
+            const bool isHandled = QGraphicsTextItem::sceneEvent(event);
+            if (afterControl)
+                afterControl(undoSteps, revision);
+            return isHandled;
+        }
         default:
             break;
         }
@@ -246,6 +258,7 @@ TextView::TextView(QWidget *parent)
         updateKeptCaret();
     };
     m_item->beforeControl = [this] { giveCaretToControl(); };
+    m_item->afterControl = [this](int undoSteps, int revision) { continueRunAfterControl(undoSteps, revision); };
     m_item->inputQuery = [this](Qt::InputMethodQuery query, const QVariant &) -> std::optional<QVariant> {
         // Where the control would look the caret up in a paragraph laid out in pieces, or answer for its own where
         // the view keeps the caret.
@@ -973,6 +986,20 @@ void TextView::giveCaretToControl()
         m_layout->setCaret(std::nullopt);
         m_item->setTextCursor(*caret);
     }
+}
+
+void TextView::continueRunAfterControl(int undoSteps, int revision)
+{
+    // Qt's document joins text typed where its last insertion ends to that insertion's undo step, one that the control
+    // made in an edit block of its own too, as a drop or a committed composition is. A composing step that edits
+    // nothing leaves the run of typing before it as it was.
+    const QTextDocument &document = *m_item->document();
+    const QTextCursor cursor = m_item->textCursor();
+    if (document.availableUndoSteps() != undoSteps)
+        m_lastRun = cursor.hasSelection() ? std::nullopt
+                                          : std::optional(LastRun{Run::typing, cursor.position(), document.revision()});
+    else if (m_lastRun && m_lastRun->revision == revision)
+        m_lastRun->revision = document.revision();
 }
 
 void TextView::showCaret()

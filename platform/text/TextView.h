@@ -90,6 +90,9 @@ private:
     void keepCaret(QTextCursor cursor, int anchor, int position);
     /// Gives the caret that the view keeps to the text control, before the control handles input.
     void giveCaretToControl();
+    /// Lets typing in a paragraph laid out in pieces join the undo step of what the control has just inserted, as Qt's
+    /// document joins it, given the undo steps and the revision from before the control handled an event.
+    void continueRunAfterControl(int undoSteps, int revision);
     void updateKeptCaret();
 
     /// Places the caret, and selects by characters, words or paragraphs, with the mouse as the text control does,

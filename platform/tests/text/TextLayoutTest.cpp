@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -1129,6 +1130,159 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             EXPECT_EQ(ours.position, control.position) << "step " << i;
             EXPECT_TRUE(ours.text == control.text) << "step " << i;
             EXPECT_EQ(ours.primary, control.primary) << "step " << i;
+        }
+    }
+}
+
+TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInItsWholeLayout)
+{
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+    const AttributedText text(words, styled());
+    // The same text laid out whole, where Qt's text control handles all of it.
+    TextView whole(&canvas);
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(zoom);
+    whole.show();
+    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    };
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(whole).isInPieces(0));
+
+    // As an input method sends it: the text so far in its own format, and the caret within it.
+    const auto compose = [](TextView &on, const QString &preedit, int caret) {
+        QTextCharFormat format;
+        format.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        format.setForeground(Qt::darkRed);
+        QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), format},
+                                          {QInputMethodEvent::Cursor, caret, 1, {}}});
+        QCoreApplication::sendEvent(&on, &event);
+    };
+    const auto commit = [](TextView &on, const QString &committed) {
+        QInputMethodEvent event;
+        event.setCommitString(committed);
+        QCoreApplication::sendEvent(&on, &event);
+    };
+    const QPointF dropPoint(40, 12);
+    const auto dropAt = [&](const TextView &on) {
+        return zoom.map(on.frame().topLeft() + dropPoint).toPoint() - on.pos();
+    };
+
+    struct Outcome
+    {
+        AttributedText text;
+        int anchor = 0;
+        int position = 0;
+        QRectF cursorRectangle;
+        QString surroundingText;
+        int cursorPosition = 0;
+        int anchorPosition = 0;
+        QImage picture;
+        bool operator==(const Outcome &) const = default;
+    };
+    // What the view shows around the caret, or around another point, such as where a drag points to.
+    const auto outcome = [&](TextView &on, std::optional<QPoint> around = std::nullopt) {
+        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        constexpr int reach = 150;
+        const int middleY = around ? around->y() : int(cursorRectangle.center().y());
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int cursorPosition = on.inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchorPosition = on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return Outcome{on.text(),
+                       position - cursorPosition + anchorPosition,
+                       position,
+                       cursorRectangle,
+                       on.inputMethodQuery(Qt::ImSurroundingText).toString(),
+                       cursorPosition,
+                       anchorPosition,
+                       on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(TextView &, std::vector<Outcome> &)> act;
+    } actions[] = {
+        {"composing",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             compose(on, QStringLiteral("\u304B"), 1);
+             seen.push_back(outcome(on));
+             compose(on, QStringLiteral("\u304B\u3093\u3058"), 2);
+             seen.push_back(outcome(on));
+             commit(on, QStringLiteral("\u6F22\u5B57"));
+         }},
+        {"committing",
+         [&](TextView &on, std::vector<Outcome> &) {
+             compose(on, QStringLiteral("\u304B\u3093"), 2);
+             commit(on, QStringLiteral("\u6F22"));
+         }},
+        {"committing over a selection",
+         [&](TextView &on, std::vector<Outcome> &) {
+             QTest::keyClick(&on, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+             compose(on, QStringLiteral("\u304B"), 1);
+             commit(on, QStringLiteral("\u6F22"));
+         }},
+        {"cancelling",
+         [&](TextView &on, std::vector<Outcome> &) {
+             compose(on, QStringLiteral("\u304B\u3093"), 2);
+             compose(on, {}, 0);
+         }},
+        {"dropping",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             QMimeData dropped;
+             dropped.setText(QStringLiteral("dropped "));
+             const QPoint point = dropAt(on);
+             const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+             QDragEnterEvent enter(point - QPoint(10, 0), actions, &dropped, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(on.viewport(), &enter);
+             QDragMoveEvent move(point, actions, &dropped, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(on.viewport(), &move);
+             seen.push_back(outcome(on, point));
+             QDropEvent dropping(point, actions, &dropped, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(on.viewport(), &dropping);
+         }},
+    };
+    const int middle = text.length() / 2 + 3;
+    for (const auto &[name, act] : actions) {
+        SCOPED_TRACE(name);
+        std::vector<Outcome> outcomes[2];
+        for (TextView *on : {&view, &whole}) {
+            std::vector<Outcome> &seen = outcomes[on == &whole];
+            on->setFocus();
+            on->setSelectedRange({middle, 0});
+            // The first action after an edit, then typing, undo and redo.
+            QTest::keyClick(on, Qt::Key_X);
+            act(*on, seen);
+            seen.push_back(outcome(*on));
+            QTest::keyClicks(on, "qr");
+            seen.push_back(outcome(*on));
+            for (const QKeySequence::StandardKey key :
+                 {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+                QTest::keySequence(on, key);
+                seen.push_back(outcome(*on));
+            }
+            for (int step = 0; step < 4 && on->text().string() != words; ++step)
+                QTest::keySequence(on, QKeySequence::Undo);
+            ASSERT_TRUE(on->text().string() == words);
+        }
+        ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
+        for (std::size_t i = 0; i < outcomes[0].size(); ++i) {
+            const Outcome &ours = outcomes[0][i];
+            const Outcome &control = outcomes[1][i];
+            EXPECT_TRUE(ours.text == control.text) << "step " << i;
+            EXPECT_EQ(ours.anchor, control.anchor) << "step " << i;
+            EXPECT_EQ(ours.position, control.position) << "step " << i;
+            EXPECT_EQ(ours.cursorRectangle, control.cursorRectangle) << "step " << i;
+            EXPECT_TRUE(ours.surroundingText == control.surroundingText) << "step " << i;
+            EXPECT_EQ(ours.cursorPosition, control.cursorPosition) << "step " << i;
+            EXPECT_EQ(ours.anchorPosition, control.anchorPosition) << "step " << i;
+            EXPECT_TRUE(ours.picture == control.picture) << "step " << i;
         }
     }
 }
