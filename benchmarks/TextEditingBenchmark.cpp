@@ -1000,6 +1000,160 @@ void dropIn(benchmark::State &state)
     }
 }
 
+/// A key after a letter typed in the middle of one long line, with the caret brought first to where the key acts, and
+/// the repaint that shows what it did; what it changed is then undone.
+enum class Keyed { copy, cut, pasteWord, returnOverSelection, lineSeparator, joinByBackspace, joinByDelete };
+
+/// The word that is pasted, and the length of the selection that keys act on.
+const QString pastedWord = QStringLiteral("word");
+constexpr int keyedSelection = 5;
+
+template<typename Target>
+void prepareKeyed(Target &target, Keyed keyed)
+{
+    target.press(Qt::Key_X);
+    switch (keyed) {
+    case Keyed::copy:
+    case Keyed::cut:
+    case Keyed::returnOverSelection:
+        for (int i = 0; i < keyedSelection; ++i)
+            target.press(Qt::Key_Left, Qt::ShiftModifier);
+        break;
+    case Keyed::pasteWord:
+        QGuiApplication::clipboard()->setText(pastedWord);
+        break;
+    case Keyed::lineSeparator:
+        break;
+    case Keyed::joinByBackspace:
+    case Keyed::joinByDelete:
+        target.press(Qt::Key_End, Qt::ControlModifier);
+        for (int i = 1; i < shortLastLength; ++i)
+            target.press(Qt::Key_Left);
+        if (keyed == Keyed::joinByDelete)
+            target.press(Qt::Key_Left);
+        break;
+    }
+}
+
+template<typename Target>
+void pressKeyed(Target &target, Keyed keyed)
+{
+    switch (keyed) {
+    case Keyed::copy:
+        return target.press(Qt::Key_C, Qt::ControlModifier);
+    case Keyed::cut:
+        return target.press(Qt::Key_X, Qt::ControlModifier);
+    case Keyed::pasteWord:
+        return target.press(Qt::Key_V, Qt::ControlModifier);
+    case Keyed::returnOverSelection:
+        return target.press(Qt::Key_Return);
+    case Keyed::lineSeparator:
+        return target.press(Qt::Key_Return, Qt::ShiftModifier);
+    case Keyed::joinByBackspace:
+        return target.press(Qt::Key_Backspace);
+    case Keyed::joinByDelete:
+        return target.press(Qt::Key_Delete);
+    }
+}
+
+/// The text that is pasted first: a long line, with a short paragraph after it for the keys that join the two.
+Breaks keyedBreaks(Keyed keyed)
+{
+    return keyed == Keyed::joinByBackspace || keyed == Keyed::joinByDelete ? Breaks::shortLast : Breaks::none;
+}
+
+template<qsizetype size, Keyed keyed>
+void keyedOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, keyedBreaks(keyed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        prepareKeyed(ours, keyed);
+        const QString before = ours.editor()->text().string();
+        state.ResumeTiming();
+        pressKeyed(ours, keyed);
+        state.PauseTiming();
+        const QString after = ours.editor()->text().string();
+        if ((keyed == Keyed::copy) != (after == before))
+            state.SkipWithError("The key did not act.");
+        if (keyed == Keyed::copy && QGuiApplication::clipboard()->text().size() != keyedSelection)
+            state.SkipWithError("The selection was not copied.");
+        if (keyed != Keyed::copy)
+            ours.press(Qt::Key_Z, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Keyed keyed>
+void keyedPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, keyedBreaks(keyed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.placeCaret(int(size / 2));
+        prepareKeyed(peer, keyed);
+        state.ResumeTiming();
+        pressKeyed(peer, keyed);
+        state.PauseTiming();
+        if (keyed != Keyed::copy)
+            peer.press(Qt::Key_Z, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+}
+
+/// The host's selection of a few characters, or of all the text, after a letter typed in the middle of one long line,
+/// and the repaint that shows it.
+template<qsizetype size, bool all>
+void hostSelectsOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, Breaks::none);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_X);
+        state.ResumeTiming();
+        if (all)
+            ours.editor()->selectAll();
+        else
+            ours.editor()->setSelectedRange({int(size / 2) - keyedSelection, keyedSelection});
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.PauseTiming();
+        ours.press(Qt::Key_Right);
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, bool all>
+void hostSelectsPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, Breaks::none);
+    peer.placeCaret(int(size / 2));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_X);
+        state.ResumeTiming();
+        if (all) {
+            peer.editor.selectAll();
+        } else {
+            QTextCursor cursor = peer.editor.textCursor();
+            cursor.setPosition(int(size / 2) - keyedSelection);
+            cursor.setPosition(int(size / 2), QTextCursor::KeepAnchor);
+            peer.editor.setTextCursor(cursor);
+        }
+        QApplication::processEvents();
+        peer.editor.viewport()->repaint();
+        state.PauseTiming();
+        peer.press(Qt::Key_Right);
+        state.ResumeTiming();
+    }
+}
+
 constexpr qsizetype megabyte = 1 << 20;
 
 const Comparison cases[] = {
@@ -1048,6 +1202,20 @@ const Comparison cases[] = {
      pointPeer<10 * megabyte, Pointing::rightPress>, 3},
     {"text-select-all-line-10mb", selectAllOurs<10 * megabyte>, selectAllPeer<10 * megabyte>, 3},
     {"text-type-after-leaving-line-10mb", typeAfterLeavingOurs<10 * megabyte>, typeAfterLeavingPeer<10 * megabyte>, 3},
+    {"text-copy-line-10mb", keyedOurs<10 * megabyte, Keyed::copy>, keyedPeer<10 * megabyte, Keyed::copy>, 3},
+    {"text-cut-line-10mb", keyedOurs<10 * megabyte, Keyed::cut>, keyedPeer<10 * megabyte, Keyed::cut>, 3},
+    {"text-paste-word-line-10mb", keyedOurs<10 * megabyte, Keyed::pasteWord>,
+     keyedPeer<10 * megabyte, Keyed::pasteWord>, 3},
+    {"text-return-over-selection-line-10mb", keyedOurs<10 * megabyte, Keyed::returnOverSelection>,
+     keyedPeer<10 * megabyte, Keyed::returnOverSelection>, 3},
+    {"text-shift-return-line-10mb", keyedOurs<10 * megabyte, Keyed::lineSeparator>,
+     keyedPeer<10 * megabyte, Keyed::lineSeparator>, 3},
+    {"text-join-by-backspace-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByBackspace>,
+     keyedPeer<10 * megabyte, Keyed::joinByBackspace>, 3},
+    {"text-join-by-delete-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByDelete>,
+     keyedPeer<10 * megabyte, Keyed::joinByDelete>, 3},
+    {"text-host-selects-line-10mb", hostSelectsOurs<10 * megabyte, false>, hostSelectsPeer<10 * megabyte, false>, 3},
+    {"text-host-selects-all-line-10mb", hostSelectsOurs<10 * megabyte, true>, hostSelectsPeer<10 * megabyte, true>, 3},
     {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
      repaintEditingPeer<10 * megabyte, Breaks::none>},
     {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,

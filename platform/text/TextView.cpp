@@ -42,8 +42,8 @@ QClipboard::Mode pasteSource(const QKeyEvent &event)
     return isSelectionKey ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
-/// What the text control puts on the window system's selection: the selected text, made into plain text, HTML and
-/// OpenDocument text only once it is asked for.
+/// What the text control puts on the clipboard and the window system's selection: the selected text, made into plain
+/// text, HTML, Markdown and OpenDocument text only once it is asked for.
 class SelectionData : public QMimeData
 {
 public:
@@ -55,7 +55,7 @@ public:
     {
         if (m_fragment.isEmpty())
             return QMimeData::formats();
-        return {QStringLiteral("text/plain"), QStringLiteral("text/html"),
+        return {QStringLiteral("text/plain"), QStringLiteral("text/html"), QStringLiteral("text/markdown"),
                 QStringLiteral("application/vnd.oasis.opendocument.text")};
     }
 
@@ -65,6 +65,7 @@ protected:
         if (!m_fragment.isEmpty()) {
             auto &self = const_cast<SelectionData &>(*this);
             self.setData(QStringLiteral("text/html"), m_fragment.toHtml().toUtf8());
+            self.setData(QStringLiteral("text/markdown"), m_fragment.toMarkdown().toUtf8());
             QBuffer buffer;
             QTextDocumentWriter writer(&buffer, "ODF");
             writer.write(m_fragment);
@@ -251,7 +252,10 @@ TextView::TextView(QWidget *parent)
     m_layout->setSpansOnDemand(true);
     m_item->setDocument(document);
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
-    m_item->keyFilter = [this](QKeyEvent &event) { return selectAllByKey(event) || typeOrMoveCaret(event); };
+    m_item->keyFilter = [this](QKeyEvent &event) {
+        return selectAllByKey(event) || useClipboardByKey(event) || joinByKey(event) || breakByKey(event)
+               || typeOrMoveCaret(event);
+    };
     m_item->mouseFilter = [this](QGraphicsSceneMouseEvent &event) { return pointCaret(event); };
     m_item->onInput = [this] {
         showCaret();
@@ -349,7 +353,7 @@ TextView::TextView(QWidget *parent)
         m_editedText.emplace(std::move(text), isChanged);
     });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
-        if (m_isLoading || m_isPlacingCaret)
+        if (m_isLoading || m_isPlacingCaret || m_isEditingInSteps)
             return;
         const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
         // The document also reports each step of an input method's composing, which is no text yet.
@@ -422,6 +426,11 @@ TextRange TextView::selectedRange() const
 void TextView::setSelectedRange(TextRange range)
 {
     range = range.intersected({0, m_item->document()->characterCount() - 1});
+    // Given a caret, the control would look up where both its old and its new one stand.
+    if (!m_isLoading && (pointsIntoPieces(range.location) || m_layout->isInPieces(range.end()))) {
+        pointTo(range.location, range.end());
+        return;
+    }
     m_caret.reset();
     m_layout->setCaret(std::nullopt);
     QTextCursor cursor(m_item->document());
@@ -900,6 +909,121 @@ bool TextView::selectAllByKey(const QKeyEvent &event)
         return false;
     pointTo(0, end);
     offerSelection();
+    return true;
+}
+
+bool TextView::editsAt(int position) const
+{
+    return m_caret || m_layout->isInPieces(position);
+}
+
+void TextView::editInBlock(QTextCursor &cursor, bool joinsLast, const std::function<void()> &editing)
+{
+    // In an edit block Qt's cursor leaves finding where it stands in its line for later, and the control's caret,
+    // which is not given the cursor, moves with what is edited.
+    if (joinsLast)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    editing();
+    cursor.endEditBlock();
+    if (m_caret) {
+        m_caret = cursor;
+        updateKeptCaret();
+    }
+    m_lastRun.reset();
+    m_lineX.reset();
+}
+
+bool TextView::useClipboardByKey(const QKeyEvent &event)
+{
+    const bool isCopy = event.matches(QKeySequence::Copy);
+    const bool isCut = event.matches(QKeySequence::Cut);
+    const bool isPaste = event.matches(QKeySequence::Paste);
+    QTextCursor cursor = textCursor();
+    if (!(isCopy || isCut || isPaste) || !editsAt(cursor.position()))
+        return false;
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    if (isCopy || isCut) {
+        if (!cursor.hasSelection())
+            return true;
+        clipboard.setMimeData(new SelectionData(cursor));
+        if (isCut)
+            editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
+        return true;
+    }
+    // Only plain text is pasted into attributed text, in the formats where the caret stands.
+    const QMimeData *data = clipboard.mimeData(pasteSource(event));
+    const QString pasted = data ? data->text() : QString();
+    if (pasted.isEmpty())
+        return true;
+    editInBlock(cursor, false, [&] { cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted)); });
+    // Letters typed next join the paste's undo step, as Qt's document joins them to text that it inserted last; not
+    // to a paragraph break.
+    static constexpr char16_t breaks[] = {u'\n', u'\r', QChar::ParagraphSeparator};
+    if (std::ranges::find(breaks, pasted.back().unicode()) == std::end(breaks))
+        m_lastRun = {Run::typing, cursor.position(), m_item->document()->revision()};
+    return true;
+}
+
+bool TextView::joinByKey(const QKeyEvent &event)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return false;
+    const int position = cursor.position();
+    if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier)) {
+        if (position == 0 || !cursor.atBlockStart() || cursor.currentList() || cursor.blockFormat().indent() > 0
+            || !(editsAt(position) || m_layout->isInPieces(position - 1)))
+            return false;
+        editInBlock(cursor, false, [&] {
+            QTextCursor local = cursor;
+            local.deletePreviousChar();
+        });
+        return true;
+    }
+    if (event.matches(QKeySequence::Delete)) {
+        if (!cursor.atBlockEnd() || !cursor.block().next().isValid()
+            || !(editsAt(position) || m_layout->isInPieces(position + 1)))
+            return false;
+        editInBlock(cursor, false, [&] {
+            QTextCursor local = cursor;
+            local.deleteChar();
+        });
+        return true;
+    }
+    return false;
+}
+
+bool TextView::breakByKey(const QKeyEvent &event)
+{
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    if (event.matches(QKeySequence::InsertLineSeparator)) {
+        if (!editsAt(position))
+            return false;
+        // The separator is typed as a letter is, and joins a run of typing as one does.
+        const QTextDocument &document = *m_item->document();
+        const bool joinsRun = !cursor.hasSelection() && m_lastRun && m_lastRun->run == Run::typing
+                              && m_lastRun->position == position && m_lastRun->revision == document.revision();
+        editInBlock(cursor, joinsRun, [&] { cursor.insertText(QString(QChar::LineSeparator)); });
+        m_lastRun = {Run::typing, cursor.position(), document.revision()};
+        return true;
+    }
+    // The selection is removed, and the paragraph then split, in two edits of one undo step, each of which the layout
+    // lays out where it happens; as one change it would lay out all of the paragraph.
+    if (!event.matches(QKeySequence::InsertParagraphSeparator) || !cursor.hasSelection()
+        || !m_layout->isInPieces(position)
+        || m_item->document()->findBlock(cursor.anchor()) != m_item->document()->findBlock(position))
+        return false;
+    const QTextBlockFormat blockFormat = cursor.blockFormat();
+    QTextCharFormat charFormat = cursor.charFormat();
+    charFormat.clearProperty(QTextFormat::ObjectType);
+    {
+        const QScopedValueRollback inSteps(m_isEditingInSteps, true);
+        editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
+    }
+    editInBlock(cursor, true, [&] { cursor.insertBlock(blockFormat, charFormat); });
     return true;
 }
 

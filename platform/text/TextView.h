@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 #include <QTextCursor>
 
+#include <functional>
 #include <optional>
 
 class QGraphicsSceneMouseEvent;
@@ -118,6 +119,22 @@ private:
     /// Selects all of the text by its key, as the control does, where the control would look up where the caret stands
     /// in a paragraph laid out in pieces.
     bool selectAllByKey(const QKeyEvent &event);
+    /// Copies, cuts and pastes by their keys as the text control does, where the control would look up where the
+    /// caret stands in a paragraph laid out in pieces. False where the control handles the key.
+    bool useClipboardByKey(const QKeyEvent &event);
+    /// Joins a paragraph to the one before it by Backspace at its start, or to the next by Delete at its end, as the
+    /// control does, where one of them is laid out in pieces. Backspace that takes a list marker or an indent away is
+    /// the control's.
+    bool joinByKey(const QKeyEvent &event);
+    /// Return over a selection inside one paragraph, and Shift+Return, as the control inserts them, where the
+    /// paragraph is laid out in pieces.
+    bool breakByKey(const QKeyEvent &event);
+    /// Whether the view handles an edit at @p position itself: where it keeps the caret, or the control's caret stands
+    /// in a paragraph laid out in pieces.
+    bool editsAt(int position) const;
+    /// Makes an edit by @p cursor, the caret or a copy of it, in an edit block of its own, or in the last one where
+    /// @p joinsLast, and moves the caret that the view keeps with it.
+    void editInBlock(QTextCursor &cursor, bool joinsLast, const std::function<void()> &editing);
     /// Puts what the caret selects on the window system's selection, as the text control does after it selects.
     void offerSelection();
     /// Moves the caret that the view keeps, with its anchor, as the mouse does.
@@ -132,6 +149,8 @@ private:
     /// The caret, where the view has moved it itself; the control's own then lies where it was before.
     std::optional<QTextCursor> m_caret;
     bool m_isPlacingCaret = false;
+    /// While the first of two edits that one key makes is reported: the text is read back once both are made.
+    bool m_isEditingInSteps = false;
     AttributedText m_text;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;

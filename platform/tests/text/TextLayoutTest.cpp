@@ -1000,15 +1000,27 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     const auto pause = [&](TextView &on) {
         TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     };
-    const auto selectAllInMenu = [&](TextView &on) {
+    const auto inMenu = [&](TextView &on, const QString &title) {
         QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), on.mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(&on, &request);
         QMenu *menu = on.findChildren<QMenu *>().last();
         menu->close();
         const QList<QAction *> actions = menu->actions();
-        (*std::ranges::find(actions, "Select &All", &QAction::text))->trigger();
+        (*std::ranges::find(actions, title, &QAction::text))->trigger();
+    };
+    const auto selectAllInMenu = [&](TextView &on) { inMenu(on, "Select &All"); };
+    const auto selectBack = [&](TextView &on, int count) {
+        for (int i = 0; i < count; ++i)
+            QTest::keyClick(&on, Qt::Key_Left, Qt::ShiftModifier);
+    };
+    // To the start of the short last paragraph, and to the end of the long one.
+    const auto toShortStart = [&](TextView &on) {
+        QTest::keyClick(&on, Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 16; ++i)
+            QTest::keyClick(&on, Qt::Key_Left);
     };
 
+    const int middle = text.length() / 2 + 3;
     const QPointF word(40, 12);
     const QPointF further(70, 40);
     const QPointF furthest(100, 62);
@@ -1077,13 +1089,55 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
              send(on, QEvent::MouseButtonRelease, word, Qt::RightButton, Qt::NoButton);
          }},
         {"keys to the short paragraph", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_End, Qt::ControlModifier); }},
+        {"Copy", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy); }},
+        {"Copy in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "&Copy"); }},
+        {"Copy and paste it back",
+         [&](TextView &on) {
+             selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy);
+             QTest::keyClick(&on, Qt::Key_Right), QTest::keySequence(&on, QKeySequence::Paste);
+         }},
+        {"Copy with nothing selected", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Copy); }},
+        {"Cut", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Cut); }},
+        {"Cut in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "Cu&t"); }},
+        {"Paste", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Paste); }},
+        {"Paste over a selection",
+         [&](TextView &on) { selectBack(on, 3), QTest::keySequence(&on, QKeySequence::Paste); }},
+        {"Paste of lines",
+         [&](TextView &on) {
+             clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
+             QTest::keySequence(&on, QKeySequence::Paste);
+         }},
+        {"Return over a selection", [&](TextView &on) { selectBack(on, 5), QTest::keyClick(&on, Qt::Key_Return); }},
+        {"Shift+Return", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
+        {"Shift+Return over a selection",
+         [&](TextView &on) { selectBack(on, 4), QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
+        {"Backspace at the start of the next paragraph",
+         [&](TextView &on) { toShortStart(on), QTest::keyClick(&on, Qt::Key_Backspace); }},
+        {"Delete at the end of the long paragraph",
+         [&](TextView &on) {
+             toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Delete);
+         }},
+        {"Delete twice up to the end of the long paragraph",
+         [&](TextView &on) {
+             toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Left);
+             QTest::keyClick(&on, Qt::Key_Delete), QTest::keyClick(&on, Qt::Key_Delete);
+         }},
+        {"the host selects a range",
+         [&](TextView &on) {
+             on.setSelectedRange({middle - 20, 9});
+         }},
+        {"the host selects all", [&](TextView &on) { on.selectAll(); }},
     };
     struct Outcome
     {
-        QString text;
+        AttributedText text;
         int anchor = 0;
         int position = 0;
         QString primary;
+        QStringList primaryFormats;
+        QStringList copiedFormats;
+        QString copied;
+        QByteArray copiedHtml;
         bool operator==(const Outcome &) const = default;
     };
     const auto outcome = [&](TextView &on) {
@@ -1092,9 +1146,16 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
                            + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
         // Only where the window system has a selection, as X does; offscreen there is none.
         const QMimeData *primary = clipboard.mimeData(QClipboard::Selection);
-        return Outcome{on.text().string(), anchor, position, primary ? primary->text() : QString()};
+        const QMimeData *copied = clipboard.mimeData();
+        return Outcome{on.text(),
+                       anchor,
+                       position,
+                       primary ? primary->text() : QString(),
+                       primary ? primary->formats() : QStringList(),
+                       copied->formats(),
+                       copied->text(),
+                       copied->data(QStringLiteral("text/html"))};
     };
-    const int middle = text.length() / 2 + 3;
     for (const auto &[name, act] : actions) {
         SCOPED_TRACE(name);
         std::vector<Outcome> outcomes[2];
@@ -1107,6 +1168,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             on->setSelectedRange({middle, 0});
             if (clipboard.supportsSelection())
                 clipboard.clear(QClipboard::Selection);
+            clipboard.setText(QStringLiteral("pasted"));
             // The first action after an edit, and then typing and its undo.
             QTest::keyClick(on, Qt::Key_X);
             act(*on);
@@ -1117,8 +1179,11 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             seen.push_back(outcome(*on));
             QTest::keySequence(on, QKeySequence::Undo);
             seen.push_back(outcome(*on));
+            QTest::keySequence(on, QKeySequence::Redo);
+            seen.push_back(outcome(*on));
+            QTest::keySequence(on, QKeySequence::Undo);
             // Back to the text as it was.
-            for (int step = 0; step < 4 && on->text().string() != words; ++step)
+            for (int step = 0; step < 6 && on->text().string() != words; ++step)
                 QTest::keySequence(on, QKeySequence::Undo);
             ASSERT_TRUE(on->text().string() == words);
         }
@@ -1130,6 +1195,10 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             EXPECT_EQ(ours.position, control.position) << "step " << i;
             EXPECT_TRUE(ours.text == control.text) << "step " << i;
             EXPECT_EQ(ours.primary, control.primary) << "step " << i;
+            EXPECT_EQ(ours.primaryFormats, control.primaryFormats) << "step " << i;
+            EXPECT_EQ(ours.copiedFormats, control.copiedFormats) << "step " << i;
+            EXPECT_EQ(ours.copied, control.copied) << "step " << i;
+            EXPECT_EQ(ours.copiedHtml, control.copiedHtml) << "step " << i;
         }
     }
 }
