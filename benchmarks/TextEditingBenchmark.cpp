@@ -214,6 +214,43 @@ void typePeer(benchmark::State &state)
     }
 }
 
+/// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstTypeOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        ours->editor()->setSelectedRange({int(size / 2), 0});
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.ResumeTiming();
+        ours->press(Qt::Key_X);
+        state.PauseTiming();
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstTypePeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto peer = std::make_unique<Peer>();
+        peer->paste(size, breaks);
+        peer->placeCaret(int(size / 2));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        peer->press(Qt::Key_X);
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
+    }
+}
+
 /// Gives each timer that runs for @p interval, on @p roots or on any object inside them, its event, as the event loop
 /// would when it runs out; false where no such timer runs.
 bool fireTimers(const QList<QObject *> &roots, int interval)
@@ -646,6 +683,68 @@ void pressAfterPeer(benchmark::State &state)
     }
 }
 
+/// A click on the shape beside the text box while the pasted text is still edited, which ends the editing and selects
+/// the shape, and its repaint: the press after the editing that a user makes.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressEndingOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        const QPoint at = ours->canvas.scrollView()->mapFromDocument(otherFrame.center()).toPoint();
+        state.ResumeTiming();
+        QTest::mouseClick(ours->view, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.PauseTiming();
+        if (ours->editor())
+            state.SkipWithError("The click did not end the editing.");
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressEndingPeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto after = std::make_unique<Peer>();
+        after->item->setPlainText(textOfSize(size, breaks));
+        after->item->document()->pageCount();
+        QApplication::processEvents();
+        QWidget *view = after->view.viewport();
+        state.ResumeTiming();
+        QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
+        QApplication::processEvents();
+        view->repaint();
+        state.PauseTiming();
+        after.reset();
+        state.ResumeTiming();
+    }
+}
+
+/// The first repaint of the slide once the editing of the pasted text has ended.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstRepaintAfterOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        state.ResumeTiming();
+        ours->canvas.endTextEditing();
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.PauseTiming();
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 /// Steps of a drag of the shape beside the text box, each to the finished repaint.
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void dragAfterOurs(benchmark::State &state)
@@ -903,6 +1002,15 @@ const Comparison cases[] = {
     {"text-press-after-1mb", pressAfterOurs<megabyte>, pressAfterPeer<megabyte>},
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
+    {"text-first-type-10mb", firstTypeOurs<10 * megabyte>, firstTypePeer<10 * megabyte>, 1},
+    {"text-first-type-line-10mb", firstTypeOurs<10 * megabyte, Breaks::none>,
+     firstTypePeer<10 * megabyte, Breaks::none>, 1},
+    {"text-press-ending-10mb", pressEndingOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
+    {"text-press-ending-line-10mb", pressEndingOurs<10 * megabyte, Breaks::none>,
+     pressEndingPeer<10 * megabyte, Breaks::none>, 1},
+    {"text-first-repaint-after-10mb", firstRepaintAfterOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
+    {"text-first-repaint-after-line-10mb", firstRepaintAfterOurs<10 * megabyte, Breaks::none>,
+     pressEndingPeer<10 * megabyte, Breaks::none>, 1},
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
     {"text-repaint-selected-1mb", repaintSelectedOurs<megabyte>, repaintSelectedPeer<megabyte>},
     {"text-repaint-selected-10mb", repaintSelectedOurs<10 * megabyte>, repaintSelectedPeer<10 * megabyte>},
