@@ -167,6 +167,12 @@ void pasteOurs(benchmark::State &state)
         QApplication::processEvents();
         ours->view->repaint();
         state.PauseTiming();
+        // What the paste leaves to the next turns of the event loop, which run before the next frame too.
+        QElapsedTimer next;
+        next.start();
+        for (int turn = 0; turn < 10; ++turn)
+            QApplication::processEvents();
+        state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
         if (ours->editor()->text().length() != size)
             state.SkipWithError("The paste did not arrive.");
         ours.reset();
@@ -745,6 +751,23 @@ void firstRepaintAfterOurs(benchmark::State &state)
     }
 }
 
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstRepaintAfterPeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto peer = std::make_unique<Peer>();
+        peer->item->setPlainText(textOfSize(size, breaks));
+        peer->item->document()->pageCount();
+        state.ResumeTiming();
+        QApplication::processEvents();
+        peer->view.viewport()->repaint();
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
+    }
+}
+
 /// Steps of a drag of the shape beside the text box, each to the finished repaint.
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void dragAfterOurs(benchmark::State &state)
@@ -754,10 +777,19 @@ void dragAfterOurs(benchmark::State &state)
     const QPoint start = after.ours.view->mapTo(&after.ours.canvas, after.otherOnView());
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     double phase = 0;
+    // The first step, which begins the drag, is shown apart too.
+    bool isFirst = true;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         phase += 0.1;
         QTest::mouseMove(window, start + QPoint(int(100 * std::sin(phase)), int(60 * std::cos(phase))));
         QApplication::processEvents();
+        if (std::exchange(isFirst, false)) {
+            state.PauseTiming();
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+            state.ResumeTiming();
+        }
     }
     QTest::mouseMove(window, start + QPoint(100, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
@@ -1008,9 +1040,9 @@ const Comparison cases[] = {
     {"text-press-ending-10mb", pressEndingOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
     {"text-press-ending-line-10mb", pressEndingOurs<10 * megabyte, Breaks::none>,
      pressEndingPeer<10 * megabyte, Breaks::none>, 1},
-    {"text-first-repaint-after-10mb", firstRepaintAfterOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
+    {"text-first-repaint-after-10mb", firstRepaintAfterOurs<10 * megabyte>, firstRepaintAfterPeer<10 * megabyte>, 1},
     {"text-first-repaint-after-line-10mb", firstRepaintAfterOurs<10 * megabyte, Breaks::none>,
-     pressEndingPeer<10 * megabyte, Breaks::none>, 1},
+     firstRepaintAfterPeer<10 * megabyte, Breaks::none>, 1},
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
     {"text-repaint-selected-1mb", repaintSelectedOurs<megabyte>, repaintSelectedPeer<megabyte>},
     {"text-repaint-selected-10mb", repaintSelectedOurs<10 * megabyte>, repaintSelectedPeer<10 * megabyte>},
