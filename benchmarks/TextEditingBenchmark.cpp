@@ -677,6 +677,44 @@ void pressAfterOurs(benchmark::State &state)
     }
 }
 
+/// A click on the text box itself once its editing has ended, which selects it, and its repaint.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressTextAfterOurs(benchmark::State &state)
+{
+    After after(size, breaks);
+    QWidget *view = after.ours.view;
+    const QPoint at = after.ours.canvas.scrollView()->mapFromDocument(boxFrame.center()).toPoint();
+    bool isFirst = true;
+    for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        view->repaint();
+        state.PauseTiming();
+        if (std::exchange(isFirst, false))
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+        if (after.ours.canvas.fieldEditor())
+            state.SkipWithError("The click began an edit.");
+        after.ours.host.select({});
+        QApplication::processEvents();
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressTextAfterPeer(benchmark::State &state)
+{
+    After after(size, breaks);
+    QWidget *view = after.peer.view.viewport();
+    for (auto _ : state) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, boxFrame.center().toPoint());
+        QApplication::processEvents();
+        view->repaint();
+    }
+}
+
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pressAfterPeer(benchmark::State &state)
 {
@@ -1037,6 +1075,9 @@ const Comparison cases[] = {
     {"text-first-type-10mb", firstTypeOurs<10 * megabyte>, firstTypePeer<10 * megabyte>, 1},
     {"text-first-type-line-10mb", firstTypeOurs<10 * megabyte, Breaks::none>,
      firstTypePeer<10 * megabyte, Breaks::none>, 1},
+    {"text-press-text-after-10mb", pressTextAfterOurs<10 * megabyte>, pressTextAfterPeer<10 * megabyte>, 3},
+    {"text-press-text-after-line-10mb", pressTextAfterOurs<10 * megabyte, Breaks::none>,
+     pressTextAfterPeer<10 * megabyte, Breaks::none>, 3},
     {"text-press-ending-10mb", pressEndingOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
     {"text-press-ending-line-10mb", pressEndingOurs<10 * megabyte, Breaks::none>,
      pressEndingPeer<10 * megabyte, Breaks::none>, 1},
