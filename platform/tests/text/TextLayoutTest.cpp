@@ -1269,6 +1269,49 @@ TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlD
     }
 }
 
+/// A text of many paragraphs is emptied in a way of its own; the view still keeps nothing of it to undo, and shows and
+/// edits its next text as a fresh view does, also once the old text has been let go of.
+TEST_F(TextViewTest, EmptiedFromALongTextTheViewKeepsNothingOfItToUndo)
+{
+    view.setTypingAttributes(styled());
+    QString pasted;
+    for (int i = 0; i < 3000; ++i)
+        pasted += QStringLiteral("line %1\n").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&view, QKeySequence::Paste);
+    ASSERT_EQ(view.text().string(), pasted);
+
+    view.setText({});
+    const AttributedText next("ab", styled());
+    view.setText(next);
+    view.setSelectedRange({2, 0});
+    int changes = 0;
+    QObject::connect(&view, &TextView::textChanged, [&] { ++changes; });
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+    EXPECT_EQ(changes, 0);
+
+    for (int turn = 0; turn < 100; ++turn)
+        QCoreApplication::processEvents();
+    QTest::keyClicks(&view, "c");
+    EXPECT_EQ(view.text().string(), "abc");
+    EXPECT_EQ(changes, 1);
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+    view.setFocus();
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+}
+
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
     // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
