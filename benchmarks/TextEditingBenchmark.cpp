@@ -742,6 +742,17 @@ void pressEndingOurs(benchmark::State &state)
         QApplication::processEvents();
         ours->view->repaint();
         state.PauseTiming();
+        // What the click leaves to the next turns of the event loop, each of which must leave time for a frame too.
+        QElapsedTimer next;
+        next.start();
+        qint64 longest = 0;
+        for (int turn = 0; turn < 20; ++turn) {
+            const qint64 before = next.nsecsElapsed();
+            QApplication::processEvents();
+            longest = std::max(longest, next.nsecsElapsed() - before);
+        }
+        state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
+        state.counters["longest_turn_ms"] = double(longest) / 1e6;
         if (ours->editor())
             state.SkipWithError("The click did not end the editing.");
         ours.reset();
