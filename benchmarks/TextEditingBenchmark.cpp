@@ -187,6 +187,12 @@ void pasteOurs(benchmark::State &state)
         QApplication::processEvents();
         ours->view->repaint();
         state.PauseTiming();
+        // What the paste leaves to the next turns of the event loop, which run before the next frame too.
+        QElapsedTimer next;
+        next.start();
+        for (int turn = 0; turn < 10; ++turn)
+            QApplication::processEvents();
+        state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
         if (ours->editor()->text().length() != size)
             state.SkipWithError("The paste did not arrive.");
         ours.reset();
@@ -231,6 +237,43 @@ void typePeer(benchmark::State &state)
     peer.placeCaret(int(size / 2));
     for (auto _ : state) {
         peer.press(key);
+    }
+}
+
+/// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstTypeOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        ours->editor()->setSelectedRange({int(size / 2), 0});
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.ResumeTiming();
+        ours->press(Qt::Key_X);
+        state.PauseTiming();
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstTypePeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto peer = std::make_unique<Peer>();
+        peer->paste(size, breaks);
+        peer->placeCaret(int(size / 2));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        peer->press(Qt::Key_X);
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -654,6 +697,44 @@ void pressAfterOurs(benchmark::State &state)
     }
 }
 
+/// A click on the text box itself once its editing has ended, which selects it, and its repaint.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressTextAfterOurs(benchmark::State &state)
+{
+    After after(size, breaks);
+    QWidget *view = after.ours.view;
+    const QPoint at = after.ours.canvas.scrollView()->mapFromDocument(boxFrame.center()).toPoint();
+    bool isFirst = true;
+    for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        view->repaint();
+        state.PauseTiming();
+        if (std::exchange(isFirst, false))
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+        if (after.ours.canvas.fieldEditor())
+            state.SkipWithError("The click began an edit.");
+        after.ours.host.select({});
+        QApplication::processEvents();
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressTextAfterPeer(benchmark::State &state)
+{
+    After after(size, breaks);
+    QWidget *view = after.peer.view.viewport();
+    for (auto _ : state) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, boxFrame.center().toPoint());
+        QApplication::processEvents();
+        view->repaint();
+    }
+}
+
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pressAfterPeer(benchmark::State &state)
 {
@@ -666,6 +747,96 @@ void pressAfterPeer(benchmark::State &state)
     }
 }
 
+/// A click on the shape beside the text box while the pasted text is still edited, which ends the editing and selects
+/// the shape, and its repaint: the press after the editing that a user makes.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressEndingOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        const QPoint at = ours->canvas.scrollView()->mapFromDocument(otherFrame.center()).toPoint();
+        state.ResumeTiming();
+        QTest::mouseClick(ours->view, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.PauseTiming();
+        // What the click leaves to the next turns of the event loop, each of which must leave time for a frame too.
+        QElapsedTimer next;
+        next.start();
+        qint64 longest = 0;
+        for (int turn = 0; turn < 20; ++turn) {
+            const qint64 before = next.nsecsElapsed();
+            QApplication::processEvents();
+            longest = std::max(longest, next.nsecsElapsed() - before);
+        }
+        state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
+        state.counters["longest_turn_ms"] = double(longest) / 1e6;
+        if (ours->editor())
+            state.SkipWithError("The click did not end the editing.");
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressEndingPeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto after = std::make_unique<Peer>();
+        after->item->setPlainText(textOfSize(size, breaks));
+        after->item->document()->pageCount();
+        QApplication::processEvents();
+        QWidget *view = after->view.viewport();
+        state.ResumeTiming();
+        QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
+        QApplication::processEvents();
+        view->repaint();
+        state.PauseTiming();
+        after.reset();
+        state.ResumeTiming();
+    }
+}
+
+/// The first repaint of the slide once the editing of the pasted text has ended.
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstRepaintAfterOurs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>();
+        ours->paste(size, breaks);
+        state.ResumeTiming();
+        ours->canvas.endTextEditing();
+        QApplication::processEvents();
+        ours->view->repaint();
+        state.PauseTiming();
+        ours.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstRepaintAfterPeer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto peer = std::make_unique<Peer>();
+        peer->item->setPlainText(textOfSize(size, breaks));
+        peer->item->document()->pageCount();
+        state.ResumeTiming();
+        QApplication::processEvents();
+        peer->view.viewport()->repaint();
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
+    }
+}
+
 /// Steps of a drag of the shape beside the text box, each to the finished repaint.
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void dragAfterOurs(benchmark::State &state)
@@ -675,10 +846,19 @@ void dragAfterOurs(benchmark::State &state)
     const QPoint start = after.ours.view->mapTo(&after.ours.canvas, after.otherOnView());
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     double phase = 0;
+    // The first step, which begins the drag, is shown apart too.
+    bool isFirst = true;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         phase += 0.1;
         QTest::mouseMove(window, start + QPoint(int(100 * std::sin(phase)), int(60 * std::cos(phase))));
         QApplication::processEvents();
+        if (std::exchange(isFirst, false)) {
+            state.PauseTiming();
+            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+            state.ResumeTiming();
+        }
     }
     QTest::mouseMove(window, start + QPoint(100, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
@@ -1168,6 +1348,18 @@ const Comparison cases[] = {
     {"text-press-after-1mb", pressAfterOurs<megabyte>, pressAfterPeer<megabyte>},
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
+    {"text-first-type-10mb", firstTypeOurs<10 * megabyte>, firstTypePeer<10 * megabyte>, 1},
+    {"text-first-type-line-10mb", firstTypeOurs<10 * megabyte, Breaks::none>,
+     firstTypePeer<10 * megabyte, Breaks::none>, 1},
+    {"text-press-text-after-10mb", pressTextAfterOurs<10 * megabyte>, pressTextAfterPeer<10 * megabyte>, 3},
+    {"text-press-text-after-line-10mb", pressTextAfterOurs<10 * megabyte, Breaks::none>,
+     pressTextAfterPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-press-ending-10mb", pressEndingOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
+    {"text-press-ending-line-10mb", pressEndingOurs<10 * megabyte, Breaks::none>,
+     pressEndingPeer<10 * megabyte, Breaks::none>, 1},
+    {"text-first-repaint-after-10mb", firstRepaintAfterOurs<10 * megabyte>, firstRepaintAfterPeer<10 * megabyte>, 1},
+    {"text-first-repaint-after-line-10mb", firstRepaintAfterOurs<10 * megabyte, Breaks::none>,
+     firstRepaintAfterPeer<10 * megabyte, Breaks::none>, 1},
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
     {"text-repaint-selected-1mb", repaintSelectedOurs<megabyte>, repaintSelectedPeer<megabyte>},
     {"text-repaint-selected-10mb", repaintSelectedOurs<10 * megabyte>, repaintSelectedPeer<10 * megabyte>},

@@ -64,11 +64,15 @@ void Slide::setLocked(const SlideElementPtr &element, bool locked)
 void Slide::setText(const SlideElementPtr &element, const AttributedText &text)
 {
     QZSlideElementText &box = *element->text();
-    m_undoManager->registerUndo(this,
-                                [element, old = box.textStorage()](Slide &slide) { slide.setText(element, old); });
+    registerTextUndo(element, box.textStorage());
     const UndoDisabler disabler(m_undoManager);
     box.setTextStorageContents(text);
     box.usedRect(std::nullopt, true);
+}
+
+void Slide::registerTextUndo(const SlideElementPtr &element, const AttributedText &old)
+{
+    m_undoManager->registerUndo(this, [element, old](Slide &slide) { slide.setText(element, old); });
 }
 
 SlideElements Slide::without(const SlideElements &elements) const

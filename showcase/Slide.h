@@ -47,6 +47,9 @@ public:
     void setLocked(const SlideElementPtr &element, bool locked);
     /// Also fits the element to its new text.
     void setText(const SlideElementPtr &element, const AttributedText &text);
+    /// Registers the inverse of an edit that gave @p element its text while undo was disabled, and had it hold
+    /// @p old before.
+    void registerTextUndo(const SlideElementPtr &element, const AttributedText &old);
 
     UndoManager *undoManager() const { return m_undoManager; }
     UndoManager *documentUndoManager() const override { return m_undoManager; }

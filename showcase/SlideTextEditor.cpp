@@ -10,6 +10,7 @@ SlideTextEditor::SlideTextEditor(Slide &slide)
     connect(this, &TextView::textChanged, this, [this] {
         if (!m_element)
             return;
+        m_isTyped = true;
         const UndoDisabler disabler(m_slide.undoManager());
         m_slide.setText(m_element, text());
         showElement();
@@ -23,6 +24,7 @@ void SlideTextEditor::begin(const SlideElementPtr &element)
     m_element = element;
     const QZSlideElementText &box = *element->text();
     m_originalText = box.textStorageOriginalCopy();
+    m_isTyped = false;
     setTypingAttributes(box.textAttributes());
     setAllCaps(box.isAllCaps());
     setVerticalAlignment(alignments[int(box.verticalAlignment())]);
@@ -37,11 +39,10 @@ void SlideTextEditor::end()
         return;
     // The view's own undo history goes with its text.
     setText({});
-    const AttributedText typed = element->text()->textStorageOriginalCopy();
-    if (typed == m_originalText)
+    // The element already holds and shows what was typed, laid out: only its undo step is left to make.
+    if (!std::exchange(m_isTyped, false) || element->text()->textStorageOriginalCopy() == m_originalText)
         return;
-    element->text()->setTextStorage(m_originalText);
-    m_slide.setText(element, typed);
+    m_slide.registerTextUndo(element, m_originalText);
     m_slide.undoManager()->setActionName(tr("Typing"));
     // The click that ends the typing may begin an edit of its own.
     m_slide.undoManager()->closeEventGroup();

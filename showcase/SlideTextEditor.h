@@ -29,6 +29,8 @@ private:
     Slide &m_slide;
     SlideElementPtr m_element;
     AttributedText m_originalText;
+    /// Whether the user has edited the text since the editing began.
+    bool m_isTyped = false;
 };
 
 } // namespace qz::showcase

@@ -522,6 +522,32 @@ void releaseLater(std::shared_ptr<void> part)
         Release::later({std::move(part)});
 }
 
+void releaseLater(QTextDocument *document)
+{
+    if (!document)
+        return;
+    document->setParent(nullptr);
+    if (auto *layout = dynamic_cast<TextDocumentLayout *>(document->documentLayout()))
+        layout->m_isReleased = true;
+    const std::shared_ptr<QTextDocument> held(document);
+    // Each step frees the paragraphs that it removes, with their layouts, at the end, where nothing follows them to
+    // move. Removing part of a long paragraph costs more than freeing all of it, which the last step does.
+    constexpr int blocksAStep = 256;
+    std::vector<std::shared_ptr<void>> parts;
+    parts.emplace_back(document, [held](QTextDocument *of) { of->setUndoRedoEnabled(false); });
+    for (int count = document->blockCount(); count > blocksAStep; count -= blocksAStep) {
+        parts.emplace_back(document, [held](QTextDocument *of) {
+            QTextCursor cursor(of);
+            cursor.movePosition(QTextCursor::End);
+            cursor.setPosition(of->findBlockByNumber(std::max(0, of->blockCount() - blocksAStep)).position(),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        });
+    }
+    parts.push_back(held);
+    Release::later(std::move(parts));
+}
+
 TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContainer &container)
     : QAbstractTextDocumentLayout(document)
     , m_container(container)
@@ -890,6 +916,8 @@ void TextDocumentLayout::setWidth(double width)
 
 void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
+    if (m_isReleased)
+        return;
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
     QTextBlock first = document.findBlock(from);

@@ -302,6 +302,9 @@ private:
     bool m_keepsGlyphs = false;
     bool m_laysOutInPieces = true;
     bool m_isSettingText = false;
+    /// Whether the document is being emptied to be let go of, which needs no layout.
+    bool m_isReleased = false;
+    friend void releaseLater(QTextDocument *document);
     bool m_isCaretHidden = false;
     bool m_wasGivenCaret = false;
     std::optional<Caret> m_caret;
@@ -321,5 +324,9 @@ private:
 /// waits, where the text classes would otherwise destroy the layout of a long text within a keystroke. At once off
 /// the application's thread. Internal to the text classes.
 void releaseLater(std::shared_ptr<void> part);
+/// Lets go of @p document, which nothing else holds or shows, as releaseLater() does: it is emptied a few paragraphs
+/// at a time, without undo or layout, and then destroyed, where destroying a long text at once would take many frames'
+/// time. Internal to the text classes.
+void releaseLater(QTextDocument *document);
 
 } // namespace qz

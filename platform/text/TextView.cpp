@@ -247,10 +247,7 @@ TextView::TextView(QWidget *parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setCursor(Qt::IBeamCursor);
 
-    auto *document = new QTextDocument(m_item);
-    m_layout = new TextDocumentLayout(document, {.size = {0, TextContainer::unlimited}});
-    m_layout->setSpansOnDemand(true);
-    m_item->setDocument(document);
+    adoptDocument(new QTextDocument(m_item));
     m_item->setTextInteractionFlags(Qt::TextEditorInteraction);
     m_item->keyFilter = [this](QKeyEvent &event) {
         return selectAllByKey(event) || useClipboardByKey(event) || joinByKey(event) || breakByKey(event)
@@ -335,9 +332,28 @@ TextView::TextView(QWidget *parent)
     scene()->addItem(m_item);
     m_item->setFocus();
 
-    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
     // The control shows its caret for good when blinking ends, and starts a blink anew when its time changes.
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, &TextView::showCaret);
+    load({});
+}
+
+TextView::~TextView()
+{
+    if (m_control)
+        m_control->removeEventFilter(this);
+    // Losing the focus during destruction may still commit composed text.
+    m_layout->disconnect(this);
+    m_item->document()->disconnect(this);
+}
+
+void TextView::adoptDocument(QTextDocument *document)
+{
+    m_layout = new TextDocumentLayout(document, {.size = {0, TextContainer::unlimited}});
+    m_layout->setSpansOnDemand(true);
+    m_layout->setWidth(m_frame.width());
+    m_layout->setCaretHidden(m_isCaretHidden);
+    m_item->setDocument(document);
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextView::place);
     // Only what an edit touched is read back from the document, which matters for a long text.
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
         if (m_isLoading)
@@ -367,16 +383,6 @@ TextView::TextView(QWidget *parent)
         if (m_text != previous)
             Q_EMIT textChanged();
     });
-    load({});
-}
-
-TextView::~TextView()
-{
-    if (m_control)
-        m_control->removeEventFilter(this);
-    // Losing the focus during destruction may still commit composed text.
-    m_layout->disconnect(this);
-    m_item->document()->disconnect(this);
 }
 
 void TextView::setText(const AttributedText &text)
@@ -448,6 +454,18 @@ void TextView::load(const AttributedText &text)
 {
     const QScopedValueRollback loading(m_isLoading, true);
     const TextRange selection = selectedRange();
+    QTextDocument *const document = m_item->document();
+    // Emptying a document of many paragraphs takes long, and so does destroying it: a fresh one takes its place, with
+    // none of its undo history, and the old one goes on a later turn of the event loop.
+    constexpr int manyBlocks = 1024;
+    constexpr int manyCharacters = 1 << 20;
+    if (text.isEmpty() && (document->blockCount() > manyBlocks || document->characterCount() > manyCharacters)) {
+        m_caret.reset();
+        document->disconnect(this);
+        m_layout->disconnect(this);
+        adoptDocument(new QTextDocument(m_item));
+        releaseLater(document);
+    }
     m_layout->setText(text, m_typingAttributes, m_isAllCaps);
     m_text = m_layout->text();
     m_editedText.reset();

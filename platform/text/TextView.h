@@ -140,6 +140,8 @@ private:
     /// Moves the caret that the view keeps, with its anchor, as the mouse does.
     void pointTo(int anchor, int position);
     void stopTripleClickTimer();
+    /// Lays out @p document, which the item shows and edits from then on, and follows its edits.
+    void adoptDocument(QTextDocument *document);
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;

@@ -1356,6 +1356,185 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     }
 }
 
+TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlDoes)
+{
+    // The caret is kept by the view once it has stood in the long paragraph; what the mouse then does in the short
+    // paragraph, laid out whole in either view, must be what the control does there.
+    QString words = QStringLiteral("short first words, some-more and\n");
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+    const AttributedText text(words, styled());
+    TextView whole(&canvas);
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(zoom);
+    whole.show();
+    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    };
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+    const int middle = text.length() / 2 + 3;
+    ASSERT_TRUE(layoutOf(view).isInPieces(middle));
+    ASSERT_FALSE(layoutOf(view).isInPieces(3));
+    ASSERT_FALSE(layoutOf(whole).isInPieces(middle));
+
+    const auto send = [&](TextView &on, QEvent::Type type, QPointF inFrame, Qt::MouseButton button,
+                          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint point = zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+        QMouseEvent event(type, point, on.viewport()->mapToGlobal(point), button, buttons, modifiers);
+        QCoreApplication::sendEvent(on.viewport(), &event);
+    };
+    const auto click = [&](TextView &on, QPointF inFrame, Qt::KeyboardModifiers modifiers = {}) {
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(on, QEvent::MouseButtonRelease, inFrame, Qt::LeftButton, Qt::NoButton, modifiers);
+    };
+    const auto doubleClick = [&](TextView &on, QPointF inFrame) {
+        click(on, inFrame);
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonDblClick, inFrame, Qt::LeftButton, Qt::LeftButton);
+    };
+    const auto drag = [&](TextView &on, const std::vector<QPointF> &path) {
+        for (const QPointF &inFrame : path)
+            send(on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    };
+    const auto pause = [&](TextView &on) {
+        TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    };
+
+    const QPointF first(40, 12);
+    const QPointF second(90, 12);
+    const QPointF below(60, 40);
+    const struct
+    {
+        const char *name;
+        std::function<void(TextView &)> act;
+    } actions[] = {
+        {"click", [&](TextView &on) { click(on, first); }},
+        {"Shift+click", [&](TextView &on) { click(on, first, Qt::ShiftModifier); }},
+        {"double click", [&](TextView &on) { doubleClick(on, first), drag(on, {first}); }},
+        {"double click beside the text",
+         [&](TextView &on) {
+             doubleClick(on, {149, 1}), drag(on, {{149, 1}});
+         }},
+        {"triple click",
+         [&](TextView &on) {
+             doubleClick(on, first);
+             drag(on, {first});
+             click(on, first);
+         }},
+        {"drag",
+         [&](TextView &on) {
+             send(on, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+             drag(on, {second, below});
+         }},
+        {"drag by words",
+         [&](TextView &on) {
+             doubleClick(on, first), drag(on, {second, below});
+         }},
+        {"drag by words back", [&](TextView &on) { doubleClick(on, second), drag(on, {first + QPointF(3, 0)}); }},
+        {"drag by paragraphs",
+         [&](TextView &on) {
+             doubleClick(on, first);
+             drag(on, {first});
+             send(on, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+             drag(on, {below});
+         }},
+        {"Shift+click after a double click",
+         [&](TextView &on) {
+             doubleClick(on, second);
+             drag(on, {second});
+             pause(on);
+             click(on, first + QPointF(2, 0), Qt::ShiftModifier);
+         }},
+        {"click in the selection",
+         [&](TextView &on) {
+             doubleClick(on, first);
+             drag(on, {first});
+             pause(on);
+             click(on, first + QPointF(1, 0));
+         }},
+        {"drag after a click in the selection",
+         [&](TextView &on) {
+             doubleClick(on, first);
+             drag(on, {first});
+             pause(on);
+             click(on, first + QPointF(1, 0));
+             send(on, QEvent::MouseButtonPress, second, Qt::LeftButton, Qt::LeftButton);
+             drag(on, {below});
+         }},
+    };
+    const auto outcome = [&](TextView &on) {
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
+                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return std::pair(anchor, position);
+    };
+    for (const auto &[name, act] : actions) {
+        SCOPED_TRACE(name);
+        std::pair<int, int> outcomes[2];
+        for (TextView *on : {&view, &whole}) {
+            on->setFocus();
+            pause(*on);
+            click(*on, {1, 1});
+            pause(*on);
+            on->setSelectedRange({middle, 0});
+            QTest::keyClick(on, Qt::Key_X);
+            act(*on);
+            outcomes[on == &whole] = outcome(*on);
+            QTest::keySequence(on, QKeySequence::Undo);
+            ASSERT_TRUE(on->text().string() == words);
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+    }
+}
+
+/// A text of many paragraphs is emptied in a way of its own; the view still keeps nothing of it to undo, and shows and
+/// edits its next text as a fresh view does, also once the old text has been let go of.
+TEST_F(TextViewTest, EmptiedFromALongTextTheViewKeepsNothingOfItToUndo)
+{
+    view.setTypingAttributes(styled());
+    QString pasted;
+    for (int i = 0; i < 3000; ++i)
+        pasted += QStringLiteral("line %1\n").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(&view, QKeySequence::Paste);
+    ASSERT_EQ(view.text().string(), pasted);
+
+    view.setText({});
+    const AttributedText next("ab", styled());
+    view.setText(next);
+    view.setSelectedRange({2, 0});
+    int changes = 0;
+    QObject::connect(&view, &TextView::textChanged, [&] { ++changes; });
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+    EXPECT_EQ(changes, 0);
+
+    for (int turn = 0; turn < 100; ++turn)
+        QCoreApplication::processEvents();
+    QTest::keyClicks(&view, "c");
+    EXPECT_EQ(view.text().string(), "abc");
+    EXPECT_EQ(changes, 1);
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+    view.setFocus();
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+    QTest::keySequence(&view, QKeySequence::Undo);
+    EXPECT_EQ(view.text(), next);
+}
+
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
     // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
