@@ -369,7 +369,7 @@ void TextView::adoptDocument(QTextDocument *document)
         m_editedText.emplace(std::move(text), isChanged);
     });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
-        if (m_isLoading || m_isPlacingCaret || m_isEditingInSteps)
+        if (m_isLoading || m_isPlacingCaret)
             return;
         const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
         // The document also reports each step of an input method's composing, which is no text yet.
@@ -1028,8 +1028,9 @@ bool TextView::breakByKey(const QKeyEvent &event)
         m_lastRun = {Run::typing, cursor.position(), document.revision()};
         return true;
     }
-    // The selection is removed, and the paragraph then split, in two edits of one undo step, each of which the layout
-    // lays out where it happens; as one change it would lay out all of the paragraph.
+    // The selection is removed, and the paragraph then split, in two edits of one undo step, each of which the layout,
+    // and the host's layout of the text that each reports, lays out where it happens; as one change either would lay
+    // out all of the paragraph.
     if (!event.matches(QKeySequence::InsertParagraphSeparator) || !cursor.hasSelection()
         || !m_layout->isInPieces(position)
         || m_item->document()->findBlock(cursor.anchor()) != m_item->document()->findBlock(position))
@@ -1037,10 +1038,7 @@ bool TextView::breakByKey(const QKeyEvent &event)
     const QTextBlockFormat blockFormat = cursor.blockFormat();
     QTextCharFormat charFormat = cursor.charFormat();
     charFormat.clearProperty(QTextFormat::ObjectType);
-    {
-        const QScopedValueRollback inSteps(m_isEditingInSteps, true);
-        editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
-    }
+    editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
     editInBlock(cursor, true, [&] { cursor.insertBlock(blockFormat, charFormat); });
     return true;
 }

@@ -151,8 +151,6 @@ private:
     /// The caret, where the view has moved it itself; the control's own then lies where it was before.
     std::optional<QTextCursor> m_caret;
     bool m_isPlacingCaret = false;
-    /// While the first of two edits that one key makes is reported: the text is read back once both are made.
-    bool m_isEditingInSteps = false;
     AttributedText m_text;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;
