@@ -486,22 +486,13 @@ bool TextView::typeOrMoveCaret(const QKeyEvent &event)
     // joins the last in the same way.
     using enum Run;
     const auto edit = [&](Run run, int from, int to, const std::function<void()> &editing) {
-        QTextDocument &document = *m_item->document();
-        if (run != none && !cursor.hasSelection() && m_lastRun && m_lastRun->run == run
-            && (m_lastRun->position == from || m_lastRun->position == to) && m_lastRun->revision == document.revision())
-            cursor.joinPreviousEditBlock();
-        else
-            cursor.beginEditBlock();
-        editing();
-        cursor.endEditBlock();
-        if (m_caret) {
-            m_caret = cursor;
-            updateKeptCaret();
-        }
-        m_lastRun.reset();
+        const QTextDocument &document = *m_item->document();
+        const bool joinsRun = run != none && !cursor.hasSelection() && m_lastRun && m_lastRun->run == run
+                              && (m_lastRun->position == from || m_lastRun->position == to)
+                              && m_lastRun->revision == document.revision();
+        editInBlock(cursor, joinsRun, editing);
         if (run != none)
             m_lastRun = {run, cursor.position(), document.revision()};
-        m_lineX.reset();
         return true;
     };
     // A caret that only moves is kept by the view until the control needs it. What a key selects goes on the window

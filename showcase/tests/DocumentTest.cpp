@@ -310,8 +310,7 @@ TEST_F(DocumentTest, OpeningALargeDocumentHoldsItAboutOnce)
         const QByteArray bytes = QByteArray::fromStdString(payload);
         write(path, "QZSHOW1\n" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + bytes);
     }
-    if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The system does not tell what the process holds.";
+    ASSERT_TRUE(resetMemoryPeak() && memoryFigure("VmRSS")) << "The system does not tell what the process holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.openFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;
@@ -324,8 +323,7 @@ TEST_F(DocumentTest, SavingALargeDocumentHoldsItAboutOnce)
 {
     constexpr qint64 nameSize = 64 << 20;
     element("Glow")->setName(QString(nameSize, u'x'));
-    if (!resetMemoryPeak() || !memoryFigure("VmRSS"))
-        GTEST_SKIP() << "The system does not tell what the process holds.";
+    ASSERT_TRUE(resetMemoryPeak() && memoryFigure("VmRSS")) << "The system does not tell what the process holds.";
     const qint64 before = *memoryFigure("VmRSS");
     EXPECT_TRUE(window.saveFile(path));
     const qint64 held = *memoryFigure("VmHWM") - before;

@@ -949,6 +949,99 @@ TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheContro
         EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
 }
 
+/// Mouse gestures on a view, at points in its frame, through its canvas transform @p zoom.
+struct Gestures
+{
+    const QTransform &zoom;
+
+    void send(TextView &on, QEvent::Type type, QPointF inFrame, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = {}) const
+    {
+        const QPoint point = zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+        QMouseEvent event(type, point, on.viewport()->mapToGlobal(point), button, buttons, modifiers);
+        QCoreApplication::sendEvent(on.viewport(), &event);
+    }
+    void click(TextView &on, QPointF inFrame, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send(on, QEvent::MouseButtonRelease, inFrame, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    void doubleClick(TextView &on, QPointF inFrame) const
+    {
+        click(on, inFrame);
+        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonDblClick, inFrame, Qt::LeftButton, Qt::LeftButton);
+    }
+    void drag(TextView &on, const std::vector<QPointF> &path) const
+    {
+        for (const QPointF &inFrame : path)
+            send(on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton);
+        send(on, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    }
+    /// The time for a third click runs out.
+    void pause(TextView &on) const { TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval()); }
+};
+
+struct NamedAction
+{
+    const char *name;
+    std::function<void(TextView &)> act;
+};
+
+/// The mouse's ways of placing the caret and selecting: from @p word, through @p next and then @p last, with a drag by
+/// paragraphs to @p paragraphTo.
+std::vector<NamedAction> mouseActions(const Gestures &mouse, QPointF word, QPointF next, QPointF last,
+                                      QPointF paragraphTo)
+{
+    return {
+        {"click", [=](TextView &on) { mouse.click(on, word); }},
+        {"Shift+click", [=](TextView &on) { mouse.click(on, word, Qt::ShiftModifier); }},
+        {"double click", [=](TextView &on) { mouse.doubleClick(on, word), mouse.drag(on, {word}); }},
+        {"double click beside the text",
+         [=](TextView &on) {
+             mouse.doubleClick(on, {149, 1}), mouse.drag(on, {{149, 1}});
+         }},
+        {"triple click",
+         [=](TextView &on) {
+             mouse.doubleClick(on, word);
+             mouse.drag(on, {word});
+             mouse.click(on, word);
+         }},
+        {"drag",
+         [=](TextView &on) {
+             mouse.send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
+             mouse.drag(on, {next, last});
+         }},
+        {"drag by words",
+         [=](TextView &on) {
+             mouse.doubleClick(on, word), mouse.drag(on, {next, last});
+         }},
+        {"drag by words back",
+         [=](TextView &on) { mouse.doubleClick(on, next), mouse.drag(on, {word + QPointF(3, 0)}); }},
+        {"drag by paragraphs",
+         [=](TextView &on) {
+             mouse.doubleClick(on, word);
+             mouse.drag(on, {word});
+             mouse.send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
+             mouse.drag(on, {paragraphTo});
+         }},
+        {"Shift+click after a double click",
+         [=](TextView &on) {
+             mouse.doubleClick(on, next);
+             mouse.drag(on, {next});
+             mouse.pause(on);
+             mouse.click(on, word + QPointF(2, 0), Qt::ShiftModifier);
+         }},
+        {"click in the selection",
+         [=](TextView &on) {
+             mouse.doubleClick(on, word);
+             mouse.drag(on, {word});
+             mouse.pause(on);
+             mouse.click(on, word + QPointF(1, 0));
+         }},
+    };
+}
+
 TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesInItsWholeLayout)
 {
     QString words;
@@ -973,33 +1066,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
     QClipboard &clipboard = *QGuiApplication::clipboard();
-    const auto at = [&](const TextView &on, QPointF inFrame) {
-        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
-    };
-    const auto send = [&](TextView &on, QEvent::Type type, QPointF inFrame, Qt::MouseButton button,
-                          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
-        const QPoint point = at(on, inFrame);
-        QMouseEvent event(type, point, on.viewport()->mapToGlobal(point), button, buttons, modifiers);
-        QCoreApplication::sendEvent(on.viewport(), &event);
-    };
-    const auto click = [&](TextView &on, QPointF inFrame, Qt::KeyboardModifiers modifiers = {}) {
-        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(on, QEvent::MouseButtonRelease, inFrame, Qt::LeftButton, Qt::NoButton, modifiers);
-    };
-    const auto doubleClick = [&](TextView &on, QPointF inFrame) {
-        click(on, inFrame);
-        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton);
-        send(on, QEvent::MouseButtonDblClick, inFrame, Qt::LeftButton, Qt::LeftButton);
-    };
-    const auto drag = [&](TextView &on, const std::vector<QPointF> &path) {
-        for (const QPointF &inFrame : path)
-            send(on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton);
-        send(on, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
-    };
-    // The time for a third click runs out.
-    const auto pause = [&](TextView &on) {
-        TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    };
+    const Gestures mouse{zoom};
     const auto inMenu = [&](TextView &on, const QString &title) {
         QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10), on.mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(&on, &request);
@@ -1024,110 +1091,66 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     const QPointF word(40, 12);
     const QPointF further(70, 40);
     const QPointF furthest(100, 62);
-    const struct
-    {
-        const char *name;
-        std::function<void(TextView &)> act;
-    } actions[] = {
-        {"click", [&](TextView &on) { click(on, word); }},
-        {"Shift+click", [&](TextView &on) { click(on, word, Qt::ShiftModifier); }},
-        {"double click", [&](TextView &on) { doubleClick(on, word), drag(on, {word}); }},
-        {"double click beside the text",
-         [&](TextView &on) {
-             doubleClick(on, {149, 1}), drag(on, {{149, 1}});
-         }},
-        {"triple click",
-         [&](TextView &on) {
-             doubleClick(on, word);
-             drag(on, {word});
-             click(on, word);
-         }},
-        {"drag",
-         [&](TextView &on) {
-             send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
-             drag(on, {further, furthest});
-         }},
-        {"drag by words",
-         [&](TextView &on) {
-             doubleClick(on, word), drag(on, {further, furthest});
-         }},
-        {"drag by words back", [&](TextView &on) { doubleClick(on, further), drag(on, {word + QPointF(3, 0)}); }},
-        {"drag by paragraphs",
-         [&](TextView &on) {
-             doubleClick(on, word);
-             drag(on, {word});
-             send(on, QEvent::MouseButtonPress, word, Qt::LeftButton, Qt::LeftButton);
-             drag(on, {further});
-         }},
-        {"Shift+click after a double click",
-         [&](TextView &on) {
-             doubleClick(on, further);
-             drag(on, {further});
-             pause(on);
-             click(on, word + QPointF(2, 0), Qt::ShiftModifier);
-         }},
-        {"Shift+click after a triple click",
-         [&](TextView &on) {
-             doubleClick(on, further);
-             drag(on, {further});
-             click(on, further);
-             click(on, word, Qt::ShiftModifier);
-         }},
-        {"click in the selection",
-         [&](TextView &on) {
-             doubleClick(on, word);
-             drag(on, {word});
-             pause(on);
-             click(on, word + QPointF(1, 0));
-         }},
-        {"Select All", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::SelectAll); }},
-        {"Select All in the menu", selectAllInMenu},
-        {"right press after keys",
-         [&](TextView &on) {
-             QTest::keyClick(&on, Qt::Key_Right, Qt::ShiftModifier);
-             send(on, QEvent::MouseButtonPress, word, Qt::RightButton, Qt::RightButton);
-             send(on, QEvent::MouseButtonRelease, word, Qt::RightButton, Qt::NoButton);
-         }},
-        {"keys to the short paragraph", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_End, Qt::ControlModifier); }},
-        {"Copy", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy); }},
-        {"Copy in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "&Copy"); }},
-        {"Copy and paste it back",
-         [&](TextView &on) {
-             selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy);
-             QTest::keyClick(&on, Qt::Key_Right), QTest::keySequence(&on, QKeySequence::Paste);
-         }},
-        {"Copy with nothing selected", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Copy); }},
-        {"Cut", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Cut); }},
-        {"Cut in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "Cu&t"); }},
-        {"Paste", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Paste); }},
-        {"Paste over a selection",
-         [&](TextView &on) { selectBack(on, 3), QTest::keySequence(&on, QKeySequence::Paste); }},
-        {"Paste of lines",
-         [&](TextView &on) {
-             clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
-             QTest::keySequence(&on, QKeySequence::Paste);
-         }},
-        {"Return over a selection", [&](TextView &on) { selectBack(on, 5), QTest::keyClick(&on, Qt::Key_Return); }},
-        {"Shift+Return", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
-        {"Shift+Return over a selection",
-         [&](TextView &on) { selectBack(on, 4), QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
-        {"Backspace at the start of the next paragraph",
-         [&](TextView &on) { toShortStart(on), QTest::keyClick(&on, Qt::Key_Backspace); }},
-        {"Delete at the end of the long paragraph",
-         [&](TextView &on) {
-             toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Delete);
-         }},
-        {"Delete twice up to the end of the long paragraph",
-         [&](TextView &on) {
-             toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Left);
-             QTest::keyClick(&on, Qt::Key_Delete), QTest::keyClick(&on, Qt::Key_Delete);
-         }},
-        {"the host selects a range",
-         [&](TextView &on) {
-             on.setSelectedRange({middle - 20, 9});
-         }},
-        {"the host selects all", [&](TextView &on) { on.selectAll(); }},
-    };
+    std::vector<NamedAction> actions = mouseActions(mouse, word, further, furthest, further);
+    actions.insert(
+        actions.end(),
+        {
+            {"Shift+click after a triple click",
+             [&](TextView &on) {
+                 mouse.doubleClick(on, further);
+                 mouse.drag(on, {further});
+                 mouse.click(on, further);
+                 mouse.click(on, word, Qt::ShiftModifier);
+             }},
+            {"Select All", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::SelectAll); }},
+            {"Select All in the menu", selectAllInMenu},
+            {"right press after keys",
+             [&](TextView &on) {
+                 QTest::keyClick(&on, Qt::Key_Right, Qt::ShiftModifier);
+                 mouse.send(on, QEvent::MouseButtonPress, word, Qt::RightButton, Qt::RightButton);
+                 mouse.send(on, QEvent::MouseButtonRelease, word, Qt::RightButton, Qt::NoButton);
+             }},
+            {"keys to the short paragraph",
+             [&](TextView &on) { QTest::keyClick(&on, Qt::Key_End, Qt::ControlModifier); }},
+            {"Copy", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy); }},
+            {"Copy in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "&Copy"); }},
+            {"Copy and paste it back",
+             [&](TextView &on) {
+                 selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Copy);
+                 QTest::keyClick(&on, Qt::Key_Right), QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Copy with nothing selected", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Copy); }},
+            {"Cut", [&](TextView &on) { selectBack(on, 7), QTest::keySequence(&on, QKeySequence::Cut); }},
+            {"Cut in the menu", [&](TextView &on) { selectBack(on, 7), inMenu(on, "Cu&t"); }},
+            {"Paste", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Paste); }},
+            {"Paste over a selection",
+             [&](TextView &on) { selectBack(on, 3), QTest::keySequence(&on, QKeySequence::Paste); }},
+            {"Paste of lines",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Return over a selection", [&](TextView &on) { selectBack(on, 5), QTest::keyClick(&on, Qt::Key_Return); }},
+            {"Shift+Return", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
+            {"Shift+Return over a selection",
+             [&](TextView &on) { selectBack(on, 4), QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
+            {"Backspace at the start of the next paragraph",
+             [&](TextView &on) { toShortStart(on), QTest::keyClick(&on, Qt::Key_Backspace); }},
+            {"Delete at the end of the long paragraph",
+             [&](TextView &on) {
+                 toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Delete);
+             }},
+            {"Delete twice up to the end of the long paragraph",
+             [&](TextView &on) {
+                 toShortStart(on), QTest::keyClick(&on, Qt::Key_Left), QTest::keyClick(&on, Qt::Key_Left);
+                 QTest::keyClick(&on, Qt::Key_Delete), QTest::keyClick(&on, Qt::Key_Delete);
+             }},
+            {"the host selects a range",
+             [&](TextView &on) {
+                 on.setSelectedRange({middle - 20, 9});
+             }},
+            {"the host selects all", [&](TextView &on) { on.selectAll(); }},
+        });
     struct Outcome
     {
         AttributedText text;
@@ -1162,9 +1185,9 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         for (TextView *on : {&view, &whole}) {
             std::vector<Outcome> &seen = outcomes[on == &whole];
             on->setFocus();
-            pause(*on);
-            click(*on, {1, 1});
-            pause(*on);
+            mouse.pause(*on);
+            mouse.click(*on, {1, 1});
+            mouse.pause(*on);
             on->setSelectedRange({middle, 0});
             if (clipboard.supportsSelection())
                 clipboard.clear(QClipboard::Selection);
@@ -1381,92 +1404,24 @@ TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlD
     ASSERT_FALSE(layoutOf(view).isInPieces(3));
     ASSERT_FALSE(layoutOf(whole).isInPieces(middle));
 
-    const auto send = [&](TextView &on, QEvent::Type type, QPointF inFrame, Qt::MouseButton button,
-                          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
-        const QPoint point = zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
-        QMouseEvent event(type, point, on.viewport()->mapToGlobal(point), button, buttons, modifiers);
-        QCoreApplication::sendEvent(on.viewport(), &event);
-    };
-    const auto click = [&](TextView &on, QPointF inFrame, Qt::KeyboardModifiers modifiers = {}) {
-        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(on, QEvent::MouseButtonRelease, inFrame, Qt::LeftButton, Qt::NoButton, modifiers);
-    };
-    const auto doubleClick = [&](TextView &on, QPointF inFrame) {
-        click(on, inFrame);
-        send(on, QEvent::MouseButtonPress, inFrame, Qt::LeftButton, Qt::LeftButton);
-        send(on, QEvent::MouseButtonDblClick, inFrame, Qt::LeftButton, Qt::LeftButton);
-    };
-    const auto drag = [&](TextView &on, const std::vector<QPointF> &path) {
-        for (const QPointF &inFrame : path)
-            send(on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton);
-        send(on, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
-    };
-    const auto pause = [&](TextView &on) {
-        TextControl(on).fire(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    };
+    const Gestures mouse{zoom};
 
     const QPointF first(40, 12);
     const QPointF second(90, 12);
     const QPointF below(60, 40);
-    const struct
-    {
-        const char *name;
-        std::function<void(TextView &)> act;
-    } actions[] = {
-        {"click", [&](TextView &on) { click(on, first); }},
-        {"Shift+click", [&](TextView &on) { click(on, first, Qt::ShiftModifier); }},
-        {"double click", [&](TextView &on) { doubleClick(on, first), drag(on, {first}); }},
-        {"double click beside the text",
-         [&](TextView &on) {
-             doubleClick(on, {149, 1}), drag(on, {{149, 1}});
-         }},
-        {"triple click",
-         [&](TextView &on) {
-             doubleClick(on, first);
-             drag(on, {first});
-             click(on, first);
-         }},
-        {"drag",
-         [&](TextView &on) {
-             send(on, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
-             drag(on, {second, below});
-         }},
-        {"drag by words",
-         [&](TextView &on) {
-             doubleClick(on, first), drag(on, {second, below});
-         }},
-        {"drag by words back", [&](TextView &on) { doubleClick(on, second), drag(on, {first + QPointF(3, 0)}); }},
-        {"drag by paragraphs",
-         [&](TextView &on) {
-             doubleClick(on, first);
-             drag(on, {first});
-             send(on, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
-             drag(on, {below});
-         }},
-        {"Shift+click after a double click",
-         [&](TextView &on) {
-             doubleClick(on, second);
-             drag(on, {second});
-             pause(on);
-             click(on, first + QPointF(2, 0), Qt::ShiftModifier);
-         }},
-        {"click in the selection",
-         [&](TextView &on) {
-             doubleClick(on, first);
-             drag(on, {first});
-             pause(on);
-             click(on, first + QPointF(1, 0));
-         }},
-        {"drag after a click in the selection",
-         [&](TextView &on) {
-             doubleClick(on, first);
-             drag(on, {first});
-             pause(on);
-             click(on, first + QPointF(1, 0));
-             send(on, QEvent::MouseButtonPress, second, Qt::LeftButton, Qt::LeftButton);
-             drag(on, {below});
-         }},
-    };
+    std::vector<NamedAction> actions = mouseActions(mouse, first, second, below, below);
+    actions.insert(actions.end(), {
+                                      {"drag after a click in the selection",
+                                       [&](TextView &on) {
+                                           mouse.doubleClick(on, first);
+                                           mouse.drag(on, {first});
+                                           mouse.pause(on);
+                                           mouse.click(on, first + QPointF(1, 0));
+                                           mouse.send(on, QEvent::MouseButtonPress, second, Qt::LeftButton,
+                                                      Qt::LeftButton);
+                                           mouse.drag(on, {below});
+                                       }},
+                                  });
     const auto outcome = [&](TextView &on) {
         const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
         const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
@@ -1478,9 +1433,9 @@ TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlD
         std::pair<int, int> outcomes[2];
         for (TextView *on : {&view, &whole}) {
             on->setFocus();
-            pause(*on);
-            click(*on, {1, 1});
-            pause(*on);
+            mouse.pause(*on);
+            mouse.click(*on, {1, 1});
+            mouse.pause(*on);
             on->setSelectedRange({middle, 0});
             QTest::keyClick(on, Qt::Key_X);
             act(*on);
