@@ -59,6 +59,8 @@ void paste(QWidget *target)
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
+QList<QObject *> timedByEditor(TextView *editor);
+
 /// The showcase's host on a slide with a text box and a shape, with the canvas showing the whole slide.
 struct Ours
 {
@@ -98,15 +100,28 @@ struct Ours
     }
 
     void placeCaret(int position) { editor()->setSelectedRange({position, 0}); }
+    /// From @p from, with the caret @p length further on.
+    void select(int from, int length) { editor()->setSelectedRange({from, length}); }
+    void selectAll() { editor()->selectAll(); }
 
-    /// Where input method events and drops go, and the repaint that shows what they did.
+    /// What must happen before text arrives by a key.
+    void prepareForText() { beginEditing(); }
+    /// What the caret's blink needs before it is timed.
+    void takeFocus() {}
+    QList<QObject *> timedObjects() const { return timedByEditor(editor()); }
+
+    /// Where keys, input method events and drops go, and the repaint that shows what they did.
     QWidget *inputTarget() const { return editor(); }
     QWidget *dropTarget() const { return editor()->viewport(); }
+    void repaint() { view->repaint(); }
     void showChange()
     {
         QApplication::processEvents();
-        view->repaint();
+        repaint();
     }
+
+    /// Only our side is checked for what it did.
+    static constexpr bool isOurs = true;
 
     showcase::Slide slide;
     EaselViewController canvas;
@@ -160,13 +175,36 @@ struct Peer
         editor.setTextCursor(cursor);
     }
 
+    void select(int from, int length)
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+    }
+
+    void selectAll() { editor.selectAll(); }
+
+    void prepareForText() {}
+    void takeFocus()
+    {
+        // The caret blinks only in the window that has the focus.
+        editor.activateWindow();
+        editor.setFocus();
+        QApplication::processEvents();
+    }
+    QList<QObject *> timedObjects() { return {&editor}; }
+
     QWidget *inputTarget() { return &editor; }
     QWidget *dropTarget() { return editor.viewport(); }
+    void repaint() { editor.viewport()->repaint(); }
     void showChange()
     {
         QApplication::processEvents();
-        editor.viewport()->repaint();
+        repaint();
     }
+
+    static constexpr bool isOurs = false;
 
     QTextEdit editor;
     QGraphicsScene scene{QRectF(QPointF(), viewSize)};
@@ -174,105 +212,61 @@ struct Peer
     QGraphicsView view{&scene};
 };
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void pasteOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pasteIn(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto ours = std::make_unique<Ours>();
-        ours->beginEditing();
+        auto side = std::make_unique<Side>();
+        side->prepareForText();
         QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
         state.ResumeTiming();
-        paste(ours->editor());
+        paste(side->inputTarget());
         QApplication::processEvents();
-        ours->view->repaint();
+        side->repaint();
         state.PauseTiming();
-        // What the paste leaves to the next turns of the event loop, which run before the next frame too.
-        QElapsedTimer next;
-        next.start();
-        for (int turn = 0; turn < 10; ++turn)
-            QApplication::processEvents();
-        state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
-        if (ours->editor()->text().length() != size)
-            state.SkipWithError("The paste did not arrive.");
-        ours.reset();
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void pastePeer(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto peer = std::make_unique<Peer>();
-        QGuiApplication::clipboard()->setText(textOfSize(size, breaks));
-        state.ResumeTiming();
-        paste(&peer->editor);
-        QApplication::processEvents();
-        peer->editor.viewport()->repaint();
-        state.PauseTiming();
-        peer.reset();
+        if constexpr (Side::isOurs) {
+            // What the paste leaves to the next turns of the event loop, which run before the next frame too.
+            QElapsedTimer next;
+            next.start();
+            for (int turn = 0; turn < 10; ++turn)
+                QApplication::processEvents();
+            state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
+            if (side->editor()->text().length() != size)
+                state.SkipWithError("The paste did not arrive.");
+        }
+        side.reset();
         state.ResumeTiming();
     }
 }
 
 /// A letter typed in the middle of the pasted text, or one deleted there by another key, and the repaint that shows it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_X>
-void typeOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_X>
+void typeIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, breaks);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
-        ours.press(key);
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_X>
-void typePeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        peer.press(key);
+        side.press(key);
     }
 }
 
 /// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void firstTypeOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void firstTypeIn(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto ours = std::make_unique<Ours>();
-        ours->paste(size, breaks);
-        ours->editor()->setSelectedRange({int(size / 2), 0});
-        QApplication::processEvents();
-        ours->view->repaint();
+        auto side = std::make_unique<Side>();
+        side->paste(size, breaks);
+        side->placeCaret(int(size / 2));
+        side->showChange();
         state.ResumeTiming();
-        ours->press(Qt::Key_X);
+        side->press(Qt::Key_X);
         state.PauseTiming();
-        ours.reset();
+        side.reset();
         QApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void firstTypePeer(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto peer = std::make_unique<Peer>();
-        peer->paste(size, breaks);
-        peer->placeCaret(int(size / 2));
-        QApplication::processEvents();
-        state.ResumeTiming();
-        peer->press(Qt::Key_X);
-        state.PauseTiming();
-        peer.reset();
         state.ResumeTiming();
     }
 }
@@ -323,75 +317,39 @@ void endTripleClickTime(const QList<QObject *> &roots)
 }
 
 /// The caret's first blink after a letter is typed in the middle of the pasted text, and the repaint that shows it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void blinkOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void blinkIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
-    const QList<QObject *> roots = timedByEditor(ours.editor());
+    Side side;
+    side.paste(size, breaks);
+    side.takeFocus();
+    side.placeCaret(int(size / 2));
+    const QList<QObject *> roots = side.timedObjects();
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         state.ResumeTiming();
         if (!blink(roots)) {
             state.SkipWithError("The caret does not blink.");
             break;
         }
         QApplication::processEvents();
-        ours.view->repaint();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void blinkPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    // The caret blinks only in the window that has the focus.
-    peer.editor.activateWindow();
-    peer.editor.setFocus();
-    QApplication::processEvents();
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        state.ResumeTiming();
-        if (!blink({&peer.editor})) {
-            state.SkipWithError("The caret does not blink.");
-            break;
-        }
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
+        side.repaint();
     }
 }
 
 /// The caret's first move by a key after a letter is typed in the middle of the pasted text, and its repaint.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
-void moveOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
+void moveIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, breaks);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         state.ResumeTiming();
-        ours.press(key);
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
-void movePeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        state.ResumeTiming();
-        peer.press(key);
+        side.press(key);
     }
 }
 
@@ -399,36 +357,18 @@ void movePeer(benchmark::State &state)
 /// repaint that shows the split.
 constexpr int returnStep = 1000;
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void returnOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void returnIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
+    Side side;
+    side.paste(size, breaks);
     int position = int(size / 2);
     for (auto _ : state) {
         state.PauseTiming();
-        ours.editor()->setSelectedRange({position, 0});
-        QApplication::processEvents();
-        ours.view->repaint();
+        side.placeCaret(position);
+        side.showChange();
         state.ResumeTiming();
-        ours.press(Qt::Key_Return);
-        position += returnStep + 1;
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void returnPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    int position = int(size / 2);
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.placeCaret(position);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
-        state.ResumeTiming();
-        peer.press(Qt::Key_Return);
+        side.press(Qt::Key_Return);
         position += returnStep + 1;
     }
 }
@@ -436,205 +376,119 @@ void returnPeer(benchmark::State &state)
 /// The undo of a word typed in the middle of the pasted text, and the repaint that shows it.
 const QString undoneWord = QStringLiteral("word");
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void undoOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, breaks);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::keyClicks(ours.editor(), undoneWord);
-        QApplication::processEvents();
-        ours.view->repaint();
+        QTest::keyClicks(side.inputTarget(), undoneWord);
+        side.showChange();
         state.ResumeTiming();
-        ours.press(Qt::Key_Z, Qt::ControlModifier);
-        state.PauseTiming();
-        if (ours.editor()->text().length() != size)
-            state.SkipWithError("The word was not undone.");
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void undoPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTest::keyClicks(&peer.editor, undoneWord);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
-        state.ResumeTiming();
-        peer.press(Qt::Key_Z, Qt::ControlModifier);
+        side.press(Qt::Key_Z, Qt::ControlModifier);
+        if constexpr (Side::isOurs) {
+            state.PauseTiming();
+            if (side.editor()->text().length() != size)
+                state.SkipWithError("The word was not undone.");
+            state.ResumeTiming();
+        }
     }
 }
 
 /// The undo of Return pressed in the middle of the pasted text, which makes one paragraph of the two again, and the
 /// repaint that shows it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void undoReturnOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void undoReturnIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, breaks);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_Return);
+        side.press(Qt::Key_Return);
         state.ResumeTiming();
-        ours.press(Qt::Key_Z, Qt::ControlModifier);
-        state.PauseTiming();
-        if (ours.editor()->text().length() != size)
-            state.SkipWithError("The break was not undone.");
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void undoReturnPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_Return);
-        state.ResumeTiming();
-        peer.press(Qt::Key_Z, Qt::ControlModifier);
+        side.press(Qt::Key_Z, Qt::ControlModifier);
+        if constexpr (Side::isOurs) {
+            state.PauseTiming();
+            if (side.editor()->text().length() != size)
+                state.SkipWithError("The break was not undone.");
+            state.ResumeTiming();
+        }
     }
 }
 
 /// Backspace over a selection of this many characters in the middle of the pasted text, and the repaint that shows it.
 constexpr int selectionLength = 100;
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void eraseSelectionOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void eraseSelectionIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
+    Side side;
+    side.paste(size, breaks);
     const auto select = [&] {
-        ours.editor()->setSelectedRange({int(size / 2), selectionLength});
-        QApplication::processEvents();
-        ours.view->repaint();
+        side.select(int(size / 2), selectionLength);
+        side.showChange();
     };
     // The first edit after the paste also measures what the paste left unmeasured; it is not the one timed.
     select();
-    QTest::keyClick(ours.editor(), Qt::Key_Backspace);
+    QTest::keyClick(side.inputTarget(), Qt::Key_Backspace);
     for (auto _ : state) {
         state.PauseTiming();
         select();
         state.ResumeTiming();
-        ours.press(Qt::Key_Backspace);
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void eraseSelectionPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    const auto select = [&] {
-        QTextCursor cursor = peer.editor.textCursor();
-        cursor.setPosition(int(size / 2));
-        cursor.setPosition(int(size / 2) + selectionLength, QTextCursor::KeepAnchor);
-        peer.editor.setTextCursor(cursor);
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
-    };
-    select();
-    QTest::keyClick(&peer.editor, Qt::Key_Backspace);
-    for (auto _ : state) {
-        state.PauseTiming();
-        select();
-        state.ResumeTiming();
-        peer.press(Qt::Key_Backspace);
+        side.press(Qt::Key_Backspace);
     }
 }
 
 /// A letter typed over all of the pasted text, selected first, and the repaint that shows it. Undo brings the text
 /// back for the next, outside the time.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void typeOverAllOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void typeOverAllIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
+    Side side;
+    side.paste(size, breaks);
     for (auto _ : state) {
         state.PauseTiming();
-        ours.editor()->selectAll();
-        QApplication::processEvents();
-        ours.view->repaint();
+        side.selectAll();
+        side.showChange();
         state.ResumeTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         state.PauseTiming();
-        const bool isTypedOver = ours.editor()->text().string() == u"x";
-        ours.press(Qt::Key_Z, Qt::ControlModifier);
-        if (!isTypedOver || ours.editor()->text().length() != size) {
-            state.SkipWithError("The text was not typed over, or not given back.");
-            break;
+        if constexpr (Side::isOurs) {
+            const bool isTypedOver = side.editor()->text().string() == u"x";
+            side.press(Qt::Key_Z, Qt::ControlModifier);
+            if (!isTypedOver || side.editor()->text().length() != size) {
+                state.SkipWithError("The text was not typed over, or not given back.");
+                break;
+            }
+        } else {
+            side.press(Qt::Key_Z, Qt::ControlModifier);
         }
         state.ResumeTiming();
     }
 }
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void typeOverAllPeer(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void repaintEditingIn(benchmark::State &state)
 {
-    Peer peer;
-    peer.paste(size, breaks);
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.editor.selectAll();
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
-        state.ResumeTiming();
-        peer.press(Qt::Key_X);
-        state.PauseTiming();
-        peer.press(Qt::Key_Z, Qt::ControlModifier);
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void repaintEditingOurs(benchmark::State &state)
-{
-    Ours ours;
-    ours.paste(size, breaks);
+    Side side;
+    side.paste(size, breaks);
     for (auto _ : state)
-        ours.view->repaint();
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void repaintEditingPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    for (auto _ : state)
-        peer.editor.viewport()->repaint();
+        side.repaint();
 }
 
 /// A repaint while all of the pasted text is selected.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void repaintSelectedOurs(benchmark::State &state)
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void repaintSelectedIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, breaks);
-    ours.editor()->selectAll();
+    Side side;
+    side.paste(size, breaks);
+    side.selectAll();
     QApplication::processEvents();
     for (auto _ : state)
-        ours.view->repaint();
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void repaintSelectedPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, breaks);
-    peer.editor.selectAll();
-    QApplication::processEvents();
-    for (auto _ : state)
-        peer.editor.viewport()->repaint();
+        side.repaint();
 }
 
 /// The slide once the editing of the pasted text has ended; the peer shows it in a text item.
@@ -674,36 +528,19 @@ void repaintAfterPeer(benchmark::State &state)
         after.peer.view.viewport()->repaint();
 }
 
-/// A click on the shape beside the text box, which selects it.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+/// A click on the shape beside the text box, which selects it, or on the text box itself, which selects it without
+/// beginning an edit; and its repaint.
+enum class Pressed { other, text };
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Pressed pressed = Pressed::other>
 void pressAfterOurs(benchmark::State &state)
 {
     After after(size, breaks);
     QWidget *view = after.ours.view;
+    const QPoint at = pressed == Pressed::other
+                          ? after.otherOnView()
+                          : after.ours.canvas.scrollView()->mapFromDocument(boxFrame.center()).toPoint();
     // The first press after the editing is the one that the user waits for; it is shown apart too.
-    bool isFirst = true;
-    for (auto _ : state) {
-        QElapsedTimer first;
-        first.start();
-        QTest::mouseClick(view, Qt::LeftButton, {}, after.otherOnView());
-        QApplication::processEvents();
-        view->repaint();
-        state.PauseTiming();
-        if (std::exchange(isFirst, false))
-            state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-        after.ours.host.select({});
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-
-/// A click on the text box itself once its editing has ended, which selects it, and its repaint.
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void pressTextAfterOurs(benchmark::State &state)
-{
-    After after(size, breaks);
-    QWidget *view = after.ours.view;
-    const QPoint at = after.ours.canvas.scrollView()->mapFromDocument(boxFrame.center()).toPoint();
     bool isFirst = true;
     for (auto _ : state) {
         QElapsedTimer first;
@@ -714,34 +551,24 @@ void pressTextAfterOurs(benchmark::State &state)
         state.PauseTiming();
         if (std::exchange(isFirst, false))
             state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-        if (after.ours.canvas.fieldEditor())
+        if (pressed == Pressed::text && after.ours.canvas.fieldEditor())
             state.SkipWithError("The click began an edit.");
         after.ours.host.select({});
         QApplication::processEvents();
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+        if (pressed == Pressed::text)
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
         state.ResumeTiming();
     }
 }
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void pressTextAfterPeer(benchmark::State &state)
-{
-    After after(size, breaks);
-    QWidget *view = after.peer.view.viewport();
-    for (auto _ : state) {
-        QTest::mouseClick(view, Qt::LeftButton, {}, boxFrame.center().toPoint());
-        QApplication::processEvents();
-        view->repaint();
-    }
-}
-
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+template<qsizetype size, Breaks breaks = Breaks::paragraphs, Pressed pressed = Pressed::other>
 void pressAfterPeer(benchmark::State &state)
 {
     After after(size, breaks);
     QWidget *view = after.peer.view.viewport();
+    const QPoint at = (pressed == Pressed::other ? otherFrame : boxFrame).center().toPoint();
     for (auto _ : state) {
-        QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
         QApplication::processEvents();
         view->repaint();
     }
@@ -954,137 +781,81 @@ void point(QWidget *viewport, Pointing pointing, int iteration)
 
 /// The first such action after a letter is typed in the middle of the pasted text, and the repaint that shows it.
 /// Before a right-button press, the caret has moved by a key too.
-template<qsizetype size, Pointing pointing>
-void pointOurs(benchmark::State &state)
+template<class Side, qsizetype size, Pointing pointing>
+void pointIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, Breaks::none);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
-    QWidget *viewport = ours.editor()->viewport();
+    Side side;
+    side.paste(size, Breaks::none);
+    side.placeCaret(int(size / 2));
+    QWidget *viewport = side.dropTarget();
+    const QList<QObject *> timed = side.timedObjects();
     int iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         if (pointing == Pointing::rightPress)
-            ours.press(Qt::Key_Right);
+            side.press(Qt::Key_Right);
         state.ResumeTiming();
         point(viewport, pointing, iteration);
         QApplication::processEvents();
-        ours.view->repaint();
+        side.repaint();
         state.PauseTiming();
         if (pointing == Pointing::rightPress)
             sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
                       Qt::NoButton);
-        if (pointing != Pointing::rightPress && ours.editor()->selectedRange().location >= size / 2)
-            state.SkipWithError("The mouse did not reach the text.");
-        endTripleClickTime(timedByEditor(ours.editor()));
-        ours.editor()->setSelectedRange({int(size / 2), 0});
-        ++iteration;
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Pointing pointing>
-void pointPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, Breaks::none);
-    peer.placeCaret(int(size / 2));
-    QWidget *viewport = peer.editor.viewport();
-    int iteration = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        if (pointing == Pointing::rightPress)
-            peer.press(Qt::Key_Right);
-        state.ResumeTiming();
-        point(viewport, pointing, iteration);
-        QApplication::processEvents();
-        viewport->repaint();
-        state.PauseTiming();
-        if (pointing == Pointing::rightPress)
-            sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
-                      Qt::NoButton);
-        endTripleClickTime({&peer.editor});
-        peer.placeCaret(int(size / 2));
+        if constexpr (Side::isOurs) {
+            if (pointing != Pointing::rightPress && side.editor()->selectedRange().location >= size / 2)
+                state.SkipWithError("The mouse did not reach the text.");
+        }
+        endTripleClickTime(timed);
+        side.placeCaret(int(size / 2));
         ++iteration;
         state.ResumeTiming();
     }
 }
 
 /// Select All by its key, the first after a letter is typed in the middle of the pasted text, and its repaint.
-template<qsizetype size>
-void selectAllOurs(benchmark::State &state)
+template<class Side, qsizetype size>
+void selectAllIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, Breaks::none);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, Breaks::none);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         state.ResumeTiming();
-        ours.press(Qt::Key_A, Qt::ControlModifier);
+        side.press(Qt::Key_A, Qt::ControlModifier);
         state.PauseTiming();
-        if (ours.editor()->selectedRange().length != ours.editor()->text().length())
-            state.SkipWithError("Not all was selected.");
-        ours.editor()->setSelectedRange({int(size / 2), 0});
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size>
-void selectAllPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, Breaks::none);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        state.ResumeTiming();
-        peer.press(Qt::Key_A, Qt::ControlModifier);
-        state.PauseTiming();
-        peer.placeCaret(int(size / 2));
+        if constexpr (Side::isOurs) {
+            if (side.editor()->selectedRange().length != side.editor()->text().length())
+                state.SkipWithError("Not all was selected.");
+        }
+        side.placeCaret(int(size / 2));
         state.ResumeTiming();
     }
 }
 
 /// A letter typed in the short paragraph after one long line, once a letter typed in the middle of that line and the
 /// key to the end of the text have taken the caret there, and the repaint that shows it.
-template<qsizetype size>
-void typeAfterLeavingOurs(benchmark::State &state)
+template<class Side, qsizetype size>
+void typeAfterLeavingIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, Breaks::shortLast);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, Breaks::shortLast);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
-        ours.press(Qt::Key_End, Qt::ControlModifier);
+        side.press(Qt::Key_X);
+        side.press(Qt::Key_End, Qt::ControlModifier);
         state.ResumeTiming();
-        ours.press(Qt::Key_Y);
+        side.press(Qt::Key_Y);
         state.PauseTiming();
-        if (!ours.editor()->text().string().endsWith(u'y'))
-            state.SkipWithError("The letter was not typed at the end.");
-        ours.editor()->setSelectedRange({int(size / 2), 0});
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size>
-void typeAfterLeavingPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, Breaks::shortLast);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        peer.press(Qt::Key_End, Qt::ControlModifier);
-        state.ResumeTiming();
-        peer.press(Qt::Key_Y);
-        state.PauseTiming();
-        peer.placeCaret(int(size / 2));
+        if constexpr (Side::isOurs) {
+            if (!side.editor()->text().string().endsWith(u'y'))
+                state.SkipWithError("The letter was not typed at the end.");
+        }
+        side.placeCaret(int(size / 2));
         state.ResumeTiming();
     }
 }
@@ -1242,94 +1013,54 @@ Breaks keyedBreaks(Keyed keyed)
     return keyed == Keyed::joinByBackspace || keyed == Keyed::joinByDelete ? Breaks::shortLast : Breaks::none;
 }
 
-template<qsizetype size, Keyed keyed>
-void keyedOurs(benchmark::State &state)
+template<class Side, qsizetype size, Keyed keyed>
+void keyedIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, keyedBreaks(keyed));
+    Side side;
+    side.paste(size, keyedBreaks(keyed));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.editor()->setSelectedRange({int(size / 2), 0});
-        prepareKeyed(ours, keyed);
-        const QString before = ours.editor()->text().string();
+        side.placeCaret(int(size / 2));
+        prepareKeyed(side, keyed);
+        QString before;
+        if constexpr (Side::isOurs)
+            before = side.editor()->text().string();
         state.ResumeTiming();
-        pressKeyed(ours, keyed);
+        pressKeyed(side, keyed);
         state.PauseTiming();
-        const QString after = ours.editor()->text().string();
-        if ((keyed == Keyed::copy) != (after == before))
-            state.SkipWithError("The key did not act.");
-        if (keyed == Keyed::copy && QGuiApplication::clipboard()->text().size() != keyedSelection)
-            state.SkipWithError("The selection was not copied.");
+        if constexpr (Side::isOurs) {
+            const QString after = side.editor()->text().string();
+            if ((keyed == Keyed::copy) != (after == before))
+                state.SkipWithError("The key did not act.");
+            if (keyed == Keyed::copy && QGuiApplication::clipboard()->text().size() != keyedSelection)
+                state.SkipWithError("The selection was not copied.");
+        }
         if (keyed != Keyed::copy)
-            ours.press(Qt::Key_Z, Qt::ControlModifier);
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, Keyed keyed>
-void keyedPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, keyedBreaks(keyed));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.placeCaret(int(size / 2));
-        prepareKeyed(peer, keyed);
-        state.ResumeTiming();
-        pressKeyed(peer, keyed);
-        state.PauseTiming();
-        if (keyed != Keyed::copy)
-            peer.press(Qt::Key_Z, Qt::ControlModifier);
+            side.press(Qt::Key_Z, Qt::ControlModifier);
         state.ResumeTiming();
     }
 }
 
 /// The host's selection of a few characters, or of all the text, after a letter typed in the middle of one long line,
 /// and the repaint that shows it.
-template<qsizetype size, bool all>
-void hostSelectsOurs(benchmark::State &state)
+template<class Side, qsizetype size, bool all>
+void hostSelectsIn(benchmark::State &state)
 {
-    Ours ours;
-    ours.paste(size, Breaks::none);
-    ours.editor()->setSelectedRange({int(size / 2), 0});
+    Side side;
+    side.paste(size, Breaks::none);
+    side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
-        ours.press(Qt::Key_X);
+        side.press(Qt::Key_X);
         state.ResumeTiming();
         if (all)
-            ours.editor()->selectAll();
+            side.selectAll();
         else
-            ours.editor()->setSelectedRange({int(size / 2) - keyedSelection, keyedSelection});
+            side.select(int(size / 2) - keyedSelection, keyedSelection);
         QApplication::processEvents();
-        ours.view->repaint();
+        side.repaint();
         state.PauseTiming();
-        ours.press(Qt::Key_Right);
-        state.ResumeTiming();
-    }
-}
-
-template<qsizetype size, bool all>
-void hostSelectsPeer(benchmark::State &state)
-{
-    Peer peer;
-    peer.paste(size, Breaks::none);
-    peer.placeCaret(int(size / 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        peer.press(Qt::Key_X);
-        state.ResumeTiming();
-        if (all) {
-            peer.editor.selectAll();
-        } else {
-            QTextCursor cursor = peer.editor.textCursor();
-            cursor.setPosition(int(size / 2) - keyedSelection);
-            cursor.setPosition(int(size / 2), QTextCursor::KeepAnchor);
-            peer.editor.setTextCursor(cursor);
-        }
-        QApplication::processEvents();
-        peer.editor.viewport()->repaint();
-        state.PauseTiming();
-        peer.press(Qt::Key_Right);
+        side.press(Qt::Key_Right);
         state.ResumeTiming();
     }
 }
@@ -1337,23 +1068,24 @@ void hostSelectsPeer(benchmark::State &state)
 constexpr qsizetype megabyte = 1 << 20;
 
 const Comparison cases[] = {
-    {"text-paste-1mb", pasteOurs<megabyte>, pastePeer<megabyte>, 3},
-    {"text-paste-10mb", pasteOurs<10 * megabyte>, pastePeer<10 * megabyte>, 1},
-    {"text-type-1mb", typeOurs<megabyte>, typePeer<megabyte>},
-    {"text-type-10mb", typeOurs<10 * megabyte>, typePeer<10 * megabyte>},
-    {"text-repaint-editing-1mb", repaintEditingOurs<megabyte>, repaintEditingPeer<megabyte>},
-    {"text-repaint-editing-10mb", repaintEditingOurs<10 * megabyte>, repaintEditingPeer<10 * megabyte>},
+    {"text-paste-1mb", pasteIn<Ours, megabyte>, pasteIn<Peer, megabyte>, 3},
+    {"text-paste-10mb", pasteIn<Ours, 10 * megabyte>, pasteIn<Peer, 10 * megabyte>, 1},
+    {"text-type-1mb", typeIn<Ours, megabyte>, typeIn<Peer, megabyte>},
+    {"text-type-10mb", typeIn<Ours, 10 * megabyte>, typeIn<Peer, 10 * megabyte>},
+    {"text-repaint-editing-1mb", repaintEditingIn<Ours, megabyte>, repaintEditingIn<Peer, megabyte>},
+    {"text-repaint-editing-10mb", repaintEditingIn<Ours, 10 * megabyte>, repaintEditingIn<Peer, 10 * megabyte>},
     {"text-repaint-after-1mb", repaintAfterOurs<megabyte>, repaintAfterPeer<megabyte>},
     {"text-repaint-after-10mb", repaintAfterOurs<10 * megabyte>, repaintAfterPeer<10 * megabyte>},
     {"text-press-after-1mb", pressAfterOurs<megabyte>, pressAfterPeer<megabyte>},
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
-    {"text-first-type-10mb", firstTypeOurs<10 * megabyte>, firstTypePeer<10 * megabyte>, 1},
-    {"text-first-type-line-10mb", firstTypeOurs<10 * megabyte, Breaks::none>,
-     firstTypePeer<10 * megabyte, Breaks::none>, 1},
-    {"text-press-text-after-10mb", pressTextAfterOurs<10 * megabyte>, pressTextAfterPeer<10 * megabyte>, 3},
-    {"text-press-text-after-line-10mb", pressTextAfterOurs<10 * megabyte, Breaks::none>,
-     pressTextAfterPeer<10 * megabyte, Breaks::none>, 3},
+    {"text-first-type-10mb", firstTypeIn<Ours, 10 * megabyte>, firstTypeIn<Peer, 10 * megabyte>, 1},
+    {"text-first-type-line-10mb", firstTypeIn<Ours, 10 * megabyte, Breaks::none>,
+     firstTypeIn<Peer, 10 * megabyte, Breaks::none>, 1},
+    {"text-press-text-after-10mb", pressAfterOurs<10 * megabyte, Breaks::paragraphs, Pressed::text>,
+     pressAfterPeer<10 * megabyte, Breaks::paragraphs, Pressed::text>, 3},
+    {"text-press-text-after-line-10mb", pressAfterOurs<10 * megabyte, Breaks::none, Pressed::text>,
+     pressAfterPeer<10 * megabyte, Breaks::none, Pressed::text>, 3},
     {"text-press-ending-10mb", pressEndingOurs<10 * megabyte>, pressEndingPeer<10 * megabyte>, 1},
     {"text-press-ending-line-10mb", pressEndingOurs<10 * megabyte, Breaks::none>,
      pressEndingPeer<10 * megabyte, Breaks::none>, 1},
@@ -1361,59 +1093,64 @@ const Comparison cases[] = {
     {"text-first-repaint-after-line-10mb", firstRepaintAfterOurs<10 * megabyte, Breaks::none>,
      firstRepaintAfterPeer<10 * megabyte, Breaks::none>, 1},
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
-    {"text-repaint-selected-1mb", repaintSelectedOurs<megabyte>, repaintSelectedPeer<megabyte>},
-    {"text-repaint-selected-10mb", repaintSelectedOurs<10 * megabyte>, repaintSelectedPeer<10 * megabyte>},
-    {"text-paste-line-1mb", pasteOurs<megabyte, Breaks::none>, pastePeer<megabyte, Breaks::none>, 3},
-    {"text-paste-line-10mb", pasteOurs<10 * megabyte, Breaks::none>, pastePeer<10 * megabyte, Breaks::none>, 1},
-    {"text-type-line-1mb", typeOurs<megabyte, Breaks::none>, typePeer<megabyte, Breaks::none>},
-    {"text-type-line-10mb", typeOurs<10 * megabyte, Breaks::none>, typePeer<10 * megabyte, Breaks::none>},
-    {"text-erase-line-10mb", typeOurs<10 * megabyte, Breaks::none, Qt::Key_Backspace>,
-     typePeer<10 * megabyte, Breaks::none, Qt::Key_Backspace>},
-    {"text-erase-selection-line-10mb", eraseSelectionOurs<10 * megabyte, Breaks::none>,
-     eraseSelectionPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-type-over-all-line-10mb", typeOverAllOurs<10 * megabyte, Breaks::none>,
-     typeOverAllPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-return-line-10mb", returnOurs<10 * megabyte, Breaks::none>, returnPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-undo-line-10mb", undoOurs<10 * megabyte, Breaks::none>, undoPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-undo-return-line-10mb", undoReturnOurs<10 * megabyte, Breaks::none>,
-     undoReturnPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-move-line-10mb", moveOurs<10 * megabyte, Breaks::none>, movePeer<10 * megabyte, Breaks::none>, 3},
-    {"text-blink-line-10mb", blinkOurs<10 * megabyte, Breaks::none>, blinkPeer<10 * megabyte, Breaks::none>, 3},
-    {"text-click-line-10mb", pointOurs<10 * megabyte, Pointing::click>, pointPeer<10 * megabyte, Pointing::click>, 3},
-    {"text-shift-click-line-10mb", pointOurs<10 * megabyte, Pointing::shiftClick>,
-     pointPeer<10 * megabyte, Pointing::shiftClick>, 3},
-    {"text-double-click-line-10mb", pointOurs<10 * megabyte, Pointing::doubleClick>,
-     pointPeer<10 * megabyte, Pointing::doubleClick>, 3},
-    {"text-triple-click-line-10mb", pointOurs<10 * megabyte, Pointing::tripleClick>,
-     pointPeer<10 * megabyte, Pointing::tripleClick>, 3},
-    {"text-drag-select-line-10mb", pointOurs<10 * megabyte, Pointing::dragSelect>,
-     pointPeer<10 * megabyte, Pointing::dragSelect>, 3},
-    {"text-drag-select-words-line-10mb", pointOurs<10 * megabyte, Pointing::dragSelectWords>,
-     pointPeer<10 * megabyte, Pointing::dragSelectWords>, 3},
-    {"text-right-press-line-10mb", pointOurs<10 * megabyte, Pointing::rightPress>,
-     pointPeer<10 * megabyte, Pointing::rightPress>, 3},
-    {"text-select-all-line-10mb", selectAllOurs<10 * megabyte>, selectAllPeer<10 * megabyte>, 3},
-    {"text-type-after-leaving-line-10mb", typeAfterLeavingOurs<10 * megabyte>, typeAfterLeavingPeer<10 * megabyte>, 3},
-    {"text-copy-line-10mb", keyedOurs<10 * megabyte, Keyed::copy>, keyedPeer<10 * megabyte, Keyed::copy>, 3},
-    {"text-cut-line-10mb", keyedOurs<10 * megabyte, Keyed::cut>, keyedPeer<10 * megabyte, Keyed::cut>, 3},
-    {"text-paste-word-line-10mb", keyedOurs<10 * megabyte, Keyed::pasteWord>,
-     keyedPeer<10 * megabyte, Keyed::pasteWord>, 3},
-    {"text-return-over-selection-line-10mb", keyedOurs<10 * megabyte, Keyed::returnOverSelection>,
-     keyedPeer<10 * megabyte, Keyed::returnOverSelection>, 3},
-    {"text-shift-return-line-10mb", keyedOurs<10 * megabyte, Keyed::lineSeparator>,
-     keyedPeer<10 * megabyte, Keyed::lineSeparator>, 3},
-    {"text-join-by-backspace-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByBackspace>,
-     keyedPeer<10 * megabyte, Keyed::joinByBackspace>, 3},
-    {"text-join-by-delete-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByDelete>,
-     keyedPeer<10 * megabyte, Keyed::joinByDelete>, 3},
-    {"text-host-selects-line-10mb", hostSelectsOurs<10 * megabyte, false>, hostSelectsPeer<10 * megabyte, false>, 3},
-    {"text-host-selects-all-line-10mb", hostSelectsOurs<10 * megabyte, true>, hostSelectsPeer<10 * megabyte, true>, 3},
-    {"text-repaint-editing-line-10mb", repaintEditingOurs<10 * megabyte, Breaks::none>,
-     repaintEditingPeer<10 * megabyte, Breaks::none>},
-    {"text-repaint-selected-line-1mb", repaintSelectedOurs<megabyte, Breaks::none>,
-     repaintSelectedPeer<megabyte, Breaks::none>},
-    {"text-repaint-selected-line-10mb", repaintSelectedOurs<10 * megabyte, Breaks::none>,
-     repaintSelectedPeer<10 * megabyte, Breaks::none>},
+    {"text-repaint-selected-1mb", repaintSelectedIn<Ours, megabyte>, repaintSelectedIn<Peer, megabyte>},
+    {"text-repaint-selected-10mb", repaintSelectedIn<Ours, 10 * megabyte>, repaintSelectedIn<Peer, 10 * megabyte>},
+    {"text-paste-line-1mb", pasteIn<Ours, megabyte, Breaks::none>, pasteIn<Peer, megabyte, Breaks::none>, 3},
+    {"text-paste-line-10mb", pasteIn<Ours, 10 * megabyte, Breaks::none>, pasteIn<Peer, 10 * megabyte, Breaks::none>, 1},
+    {"text-type-line-1mb", typeIn<Ours, megabyte, Breaks::none>, typeIn<Peer, megabyte, Breaks::none>},
+    {"text-type-line-10mb", typeIn<Ours, 10 * megabyte, Breaks::none>, typeIn<Peer, 10 * megabyte, Breaks::none>},
+    {"text-erase-line-10mb", typeIn<Ours, 10 * megabyte, Breaks::none, Qt::Key_Backspace>,
+     typeIn<Peer, 10 * megabyte, Breaks::none, Qt::Key_Backspace>},
+    {"text-erase-selection-line-10mb", eraseSelectionIn<Ours, 10 * megabyte, Breaks::none>,
+     eraseSelectionIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-type-over-all-line-10mb", typeOverAllIn<Ours, 10 * megabyte, Breaks::none>,
+     typeOverAllIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-return-line-10mb", returnIn<Ours, 10 * megabyte, Breaks::none>, returnIn<Peer, 10 * megabyte, Breaks::none>,
+     3},
+    {"text-undo-line-10mb", undoIn<Ours, 10 * megabyte, Breaks::none>, undoIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-undo-return-line-10mb", undoReturnIn<Ours, 10 * megabyte, Breaks::none>,
+     undoReturnIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-move-line-10mb", moveIn<Ours, 10 * megabyte, Breaks::none>, moveIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-blink-line-10mb", blinkIn<Ours, 10 * megabyte, Breaks::none>, blinkIn<Peer, 10 * megabyte, Breaks::none>, 3},
+    {"text-click-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::click>,
+     pointIn<Peer, 10 * megabyte, Pointing::click>, 3},
+    {"text-shift-click-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::shiftClick>,
+     pointIn<Peer, 10 * megabyte, Pointing::shiftClick>, 3},
+    {"text-double-click-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::doubleClick>,
+     pointIn<Peer, 10 * megabyte, Pointing::doubleClick>, 3},
+    {"text-triple-click-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::tripleClick>,
+     pointIn<Peer, 10 * megabyte, Pointing::tripleClick>, 3},
+    {"text-drag-select-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::dragSelect>,
+     pointIn<Peer, 10 * megabyte, Pointing::dragSelect>, 3},
+    {"text-drag-select-words-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::dragSelectWords>,
+     pointIn<Peer, 10 * megabyte, Pointing::dragSelectWords>, 3},
+    {"text-right-press-line-10mb", pointIn<Ours, 10 * megabyte, Pointing::rightPress>,
+     pointIn<Peer, 10 * megabyte, Pointing::rightPress>, 3},
+    {"text-select-all-line-10mb", selectAllIn<Ours, 10 * megabyte>, selectAllIn<Peer, 10 * megabyte>, 3},
+    {"text-type-after-leaving-line-10mb", typeAfterLeavingIn<Ours, 10 * megabyte>,
+     typeAfterLeavingIn<Peer, 10 * megabyte>, 3},
+    {"text-copy-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::copy>, keyedIn<Peer, 10 * megabyte, Keyed::copy>, 3},
+    {"text-cut-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::cut>, keyedIn<Peer, 10 * megabyte, Keyed::cut>, 3},
+    {"text-paste-word-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteWord>,
+     keyedIn<Peer, 10 * megabyte, Keyed::pasteWord>, 3},
+    {"text-return-over-selection-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,
+     keyedIn<Peer, 10 * megabyte, Keyed::returnOverSelection>, 3},
+    {"text-shift-return-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::lineSeparator>,
+     keyedIn<Peer, 10 * megabyte, Keyed::lineSeparator>, 3},
+    {"text-join-by-backspace-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::joinByBackspace>,
+     keyedIn<Peer, 10 * megabyte, Keyed::joinByBackspace>, 3},
+    {"text-join-by-delete-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::joinByDelete>,
+     keyedIn<Peer, 10 * megabyte, Keyed::joinByDelete>, 3},
+    {"text-host-selects-line-10mb", hostSelectsIn<Ours, 10 * megabyte, false>,
+     hostSelectsIn<Peer, 10 * megabyte, false>, 3},
+    {"text-host-selects-all-line-10mb", hostSelectsIn<Ours, 10 * megabyte, true>,
+     hostSelectsIn<Peer, 10 * megabyte, true>, 3},
+    {"text-repaint-editing-line-10mb", repaintEditingIn<Ours, 10 * megabyte, Breaks::none>,
+     repaintEditingIn<Peer, 10 * megabyte, Breaks::none>},
+    {"text-repaint-selected-line-1mb", repaintSelectedIn<Ours, megabyte, Breaks::none>,
+     repaintSelectedIn<Peer, megabyte, Breaks::none>},
+    {"text-repaint-selected-line-10mb", repaintSelectedIn<Ours, 10 * megabyte, Breaks::none>,
+     repaintSelectedIn<Peer, 10 * megabyte, Breaks::none>},
     {"text-repaint-after-line-10mb", repaintAfterOurs<10 * megabyte, Breaks::none>,
      repaintAfterPeer<10 * megabyte, Breaks::none>},
     {"text-press-after-line-10mb", pressAfterOurs<10 * megabyte, Breaks::none>,
