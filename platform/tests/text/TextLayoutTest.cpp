@@ -833,6 +833,26 @@ struct TextControl
     QObject *control = nullptr;
 };
 
+/// The layout of the text that @p view shows.
+TextDocumentLayout &layoutOf(const TextView &view)
+{
+    const TextControl control(view);
+    return dynamic_cast<TextDocumentLayout &>(
+        *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+}
+
+/// Shows @p whole beside @p view, in the same frame and zoom, laying each paragraph out whole, so that Qt's text
+/// control handles all of it; and gives both views @p text.
+void showBeside(TextView &whole, TextView &view, const AttributedText &text)
+{
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(view.canvasTransform());
+    whole.show();
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+}
+
 TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
 {
     QStyleHints &hints = *QGuiApplication::styleHints();
@@ -1051,17 +1071,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     const AttributedText text(words, styled());
     // The same text laid out whole, where Qt's text control handles all of it.
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
@@ -1234,17 +1244,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     const AttributedText text(words, styled());
     // The same text laid out whole, where Qt's text control handles all of it.
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
@@ -1388,17 +1388,7 @@ TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlD
         words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
     const AttributedText text(words, styled());
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     const int middle = text.length() / 2 + 3;
     ASSERT_TRUE(layoutOf(view).isInPieces(middle));
     ASSERT_FALSE(layoutOf(view).isInPieces(3));
