@@ -176,7 +176,8 @@ namespace {
 /// Whether laying out @p text in pieces that begin at line starts gives the same glyphs as laying it out whole: left
 /// to right throughout, without embeddings, isolates or overrides, and in one script besides those that take their
 /// neighbours'. @p script is that script, once one is found. Qt justifies a line with tabs otherwise in a part of a
-/// paragraph than in all of it, so a justified paragraph may have none.
+/// paragraph than in all of it, so a justified paragraph may have none. A line separator may stand anywhere: the line
+/// ends there in a piece as in the paragraph, and the next begins after it.
 bool isPlainText(QStringView text, int &script, bool isJustified)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -195,7 +196,7 @@ bool isPlainText(QStringView text, int &script, bool isJustified)
         }
         if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(char16_t(code), text[++i].unicode());
-        if (code == QChar::LineSeparator || code == QChar::ObjectReplacementCharacter)
+        if (code == QChar::ObjectReplacementCharacter)
             return false;
         switch (QChar::direction(code)) {
         case QChar::DirR:
@@ -302,7 +303,9 @@ std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start,
         const bool isFirst = startsParagraph && line.lineNumber() == 0;
         line.setLeadingIncluded(true);
         line.setLineWidth(isFirst ? context.firstWidth : context.otherWidth);
-        line.setPosition({isFirst ? context.firstHead : context.otherHead, 0});
+        // The lines that the paragraph does not take from the piece lie below all that it does: Qt draws a selection
+        // in a layout from the last line that lies above where it draws.
+        line.setPosition({isFirst ? context.firstHead : context.otherHead, largestExtentInUnits});
     }
     layout->endLayout();
     return layout;
@@ -400,7 +403,8 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
                 break;
-            if (const int lineStart = piece.lineStart(line); isMet(lineStart)) {
+            // A line separator at the end of the paragraph leaves an empty line after it, which the pieces hold too.
+            if (const int lineStart = piece.lineStart(line); lineStart < context.length && isMet(lineStart)) {
                 piece.lineCount = line;
                 return std::pair(std::move(pieces), lineStart);
             }
