@@ -1284,6 +1284,42 @@ void keyedPeer(benchmark::State &state)
     }
 }
 
+/// The undo of what such a key changed, and the repaint that shows it.
+template<qsizetype size, Keyed keyed>
+void undoKeyedOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, keyedBreaks(keyed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        prepareKeyed(ours, keyed);
+        const QString before = ours.editor()->text().string();
+        pressKeyed(ours, keyed);
+        state.ResumeTiming();
+        ours.press(Qt::Key_Z, Qt::ControlModifier);
+        state.PauseTiming();
+        if (ours.editor()->text().string() != before)
+            state.SkipWithError("The key was not undone.");
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Keyed keyed>
+void undoKeyedPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, keyedBreaks(keyed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.placeCaret(int(size / 2));
+        prepareKeyed(peer, keyed);
+        pressKeyed(peer, keyed);
+        state.ResumeTiming();
+        peer.press(Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
 /// The host's selection of a few characters, or of all the text, after a letter typed in the middle of one long line,
 /// and the repaint that shows it.
 template<qsizetype size, bool all>
@@ -1400,8 +1436,12 @@ const Comparison cases[] = {
      keyedPeer<10 * megabyte, Keyed::pasteWord>, 3},
     {"text-return-over-selection-line-10mb", keyedOurs<10 * megabyte, Keyed::returnOverSelection>,
      keyedPeer<10 * megabyte, Keyed::returnOverSelection>, 3},
+    {"text-undo-return-over-selection-line-10mb", undoKeyedOurs<10 * megabyte, Keyed::returnOverSelection>,
+     undoKeyedPeer<10 * megabyte, Keyed::returnOverSelection>, 3},
     {"text-shift-return-line-10mb", keyedOurs<10 * megabyte, Keyed::lineSeparator>,
      keyedPeer<10 * megabyte, Keyed::lineSeparator>, 3},
+    {"text-undo-shift-return-line-10mb", undoKeyedOurs<10 * megabyte, Keyed::lineSeparator>,
+     undoKeyedPeer<10 * megabyte, Keyed::lineSeparator>, 3},
     {"text-join-by-backspace-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByBackspace>,
      keyedPeer<10 * megabyte, Keyed::joinByBackspace>, 3},
     {"text-join-by-delete-line-10mb", keyedOurs<10 * megabyte, Keyed::joinByDelete>,

@@ -939,11 +939,12 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;
-    if (charsRemoved == 0 && charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
-        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first))
+    // A paragraph break typed over characters of one paragraph comes as one change, and so does its undo.
+    if (charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
+        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first, charsRemoved))
         return;
-    if (charsRemoved == 1 && charsAdded == 0 && previousCount == document.blockCount() + 1 && first == last
-        && layOutJoin(first, from - first.position()))
+    if (charsRemoved == 1 && previousCount == document.blockCount() + 1 && first == last
+        && layOutJoin(first, from - first.position(), charsAdded))
         return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
@@ -1396,7 +1397,7 @@ void replaceLines(std::vector<TextLine> &lines, std::vector<char> &hasSpans, std
 
 } // namespace
 
-bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
+bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
 {
     const QTextBlock second = first.next();
     const int number = first.blockNumber();
@@ -1408,8 +1409,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
         || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
         return false;
-    // Where the break went in the old paragraph, whose characters from there on begin the second.
+    // Where the break went in the old paragraph, whose characters from there on, past those removed, begin the second.
     const int split = first.length() - 1;
+    const int secondOffset = split + removed;
     const int firstLength = split;
     const int secondLength = second.length() - 1;
     const int oldCount = old->lineCount();
@@ -1447,7 +1449,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const int leastMet = tailIndex < old->pieces.size() ? old->firstLines[tailIndex] : oldCount;
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
-    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - split) : secondLength;
+    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - secondOffset) : secondLength;
     for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
          windowEnd = std::min(secondLength, 4 * windowEnd)) {
         context.textStart = 0;
@@ -1456,7 +1458,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         context.formats = formatRuns(second, 0, windowEnd);
         metLine = -1;
         laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart + split;
+            const int oldStart = lineStart + secondOffset;
             if (const int line = old->lineAt(oldStart); line >= leastMet && old->lineStart(line) == oldStart)
                 metLine = line;
             return metLine >= 0;
@@ -1558,7 +1560,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
              piece != secondPieces->pieces.end(); ++piece) {
-            piece->start -= split;
+            piece->start -= secondOffset;
             if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
                 piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
@@ -1587,7 +1589,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += secondUserStart - oldUserStart - split;
+            m_lines[line].start += secondUserStart - oldUserStart - secondOffset;
         else if (moved == 0)
             break;
         if (moved != 0) {
@@ -1652,12 +1654,14 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     return true;
 }
 
-bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added)
 {
     const int number = block.blockNumber();
     const auto index = std::size_t(number);
     const int length = block.length() - 1;
-    if (index + 2 >= m_blockLines.size() || join < 0 || join > length)
+    // Where the second paragraph's characters now begin.
+    const int secondOffset = join + added;
+    if (index + 2 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
         return false;
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
     const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
@@ -1667,10 +1671,10 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
         return false;
     // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
     // one's; and the joined paragraph is laid out in pieces only where all of it may be.
-    if (secondOld && join < length) {
+    if (secondOld && secondOffset < length) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() - block.position() <= join)
+            if (fragment.position() + fragment.length() - block.position() <= secondOffset)
                 continue;
             if (attributesOf(fragment.charFormat()).paragraphStyle.value_or(ParagraphStyle()) != style)
                 return false;
@@ -1688,7 +1692,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
         pieces->script = std::max(pieces->script, old->script);
         return true;
     };
-    if (!isPlain(firstOld.get(), 0, join) || !isPlain(secondOld.get(), join, length))
+    if (!isPlain(firstOld.get(), 0, join) || !isPlain(nullptr, join, secondOffset)
+        || !isPlain(secondOld.get(), secondOffset, length))
         return false;
 
     const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
@@ -1712,14 +1717,14 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
     context.textStart = start;
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
-    for (int windowEnd = secondOld ? std::min(length, join + 2 * longestPiece) : length;;
+    for (int windowEnd = secondOld ? std::min(length, secondOffset + 2 * longestPiece) : length;;
          windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
         context.text = charactersOf(block, start, windowEnd);
         context.length = windowEnd;
         context.formats = formatRuns(block, start, windowEnd);
         metLine = -1;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart - join;
+            const int oldStart = lineStart - secondOffset;
             if (!secondOld || oldStart <= 0)
                 return false;
             if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
@@ -1786,7 +1791,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
                               secondOld->pieces.end());
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
-            piece->start += join;
+            piece->start += secondOffset;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
@@ -1811,7 +1816,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += userStart + join - oldSecondUserStart;
+            m_lines[line].start += userStart + secondOffset - oldSecondUserStart;
         else if (moved == 0)
             break;
         if (moved != 0) {

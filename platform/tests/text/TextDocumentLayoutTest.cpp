@@ -667,6 +667,101 @@ TEST(TextDocumentLayout, SplitsALongParagraphAndJoinsItAgainAsTheCursorAndUndoEd
     }
 }
 
+/// How many characters Return selects over in a paragraph before it breaks it.
+constexpr int selectedOver = 5;
+
+/// Where Return over a selection may go in the paragraph @p paragraph of @p layout: from the position that @p breakCase
+/// gives, or up to it where that lies at the paragraph's end.
+TextRange selectionAt(const BreakCase &breakCase, const TextDocumentLayout &layout, TextRange paragraph)
+{
+    const int at = breakCase.position(layout, paragraph);
+    return {std::min(at, paragraph.end() - selectedOver), selectedOver};
+}
+
+TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionWithTheLinesOfTheWholeLayoutOfBothHalves)
+{
+    const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    // As the host's layout of the text revises it: the selection and the break in one change, and the same undone.
+    for (const BreakCase &breakCase : breakCases) {
+        SCOPED_TRACE(breakCase.name);
+        AttributedText edited = text;
+        Laid pieced(edited);
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+        const TextRange selected = selectionAt(breakCase, *pieced.layout, paragraph);
+        // The host's layout gives a paragraph that a break begins the format of its first character, which lays out
+        // the paragraph before it again too, and all of the one that the break leaves after it.
+        const std::optional<std::size_t> mostLaidOut =
+            selected.location > paragraph.location ? std::optional(pieced.layout->lines().size() / 10) : std::nullopt;
+        const QString removed = text.string().mid(selected.location, selected.length);
+        editAndCompare(pieced, edited, "Return over a selection", selected, QStringLiteral("\n"), mostLaidOut);
+        editAndCompare(pieced, edited, "its undo", {selected.location, 1}, removed, mostLaidOut);
+    }
+}
+
+TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionOrByALineSeparatorAsTheCursorAndUndoEditIt)
+{
+    AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    for (const int at : {1000, 1001, 9000})
+        text.replace({at, 0}, QStringLiteral("\u2028"));
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    Laid pieced(text);
+    pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
+    // Both documents edited alike, as the view edits its own, and laid out alike.
+    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing) {
+        SCOPED_TRACE(name);
+        editing(pieced.document);
+        editing(whole.document);
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        expectLaidOutAround(*pieced.layout, mostLaidOut);
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    };
+    const auto undoAndRedo = [&] {
+        edit("its undo", [](QTextDocument &document) { document.undo(); });
+        edit("its redo", [](QTextDocument &document) { document.redo(); });
+        pieced.document.undo();
+        whole.document.undo();
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    };
+    for (const BreakCase &breakCase : breakCases) {
+        SCOPED_TRACE(breakCase.name);
+        const TextRange selected = selectionAt(breakCase, *pieced.layout, paragraph);
+        edit("Return over a selection", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(selected.location);
+            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        });
+        undoAndRedo();
+    }
+    // Over lines, over pieces, and over separators; none so long that the text would take another resolution, nor
+    // leaving a first half too short for pieces, which is laid out whole.
+    for (const TextRange selected : {TextRange{20000, 300}, {18000, 3000}, {997, 10}}) {
+        SCOPED_TRACE(selected.location);
+        edit("Return over a long selection", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(selected.location);
+            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        });
+        undoAndRedo();
+    }
+    for (const int at : {paragraph.location, 1001, 1002, 20000, paragraph.end()}) {
+        SCOPED_TRACE(at);
+        edit("Shift+Return", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(at);
+            cursor.insertText(QString(QChar::LineSeparator));
+        });
+        undoAndRedo();
+    }
+}
+
 TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)
 {
     const AttributedText text = longParagraph(150000, Qt::AlignJustify);
