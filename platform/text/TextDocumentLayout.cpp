@@ -1140,6 +1140,34 @@ double placeLines(const Piece &piece, int lineCount, const ParagraphStyle &style
     return y;
 }
 
+/// Places the lines of @p laidOut one below the other from @p y, in a paragraph that lies at @p top and whose
+/// characters begin @p textStart characters into the text, the first of them as its line numbered @p lineNumber;
+/// appends them to @p lines and the pieces to @p pieces, and returns where the last of them ends, relative to the
+/// paragraph.
+double placeLaidOut(std::vector<Piece> &laidOut, std::vector<Piece> &pieces, const PieceContext &context,
+                    const ParagraphStyle &style, double unitsPerPoint, double top, double y, int lineNumber,
+                    int textStart, std::vector<TextLine> &lines)
+{
+    for (Piece &piece : laidOut) {
+        piece.top = y;
+        piece.layout->setPosition({0, top});
+        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
+            QTextLine line = piece.layout->lineAt(index);
+            const double height = lineHeight(line.height(), style, unitsPerPoint);
+            line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
+                              std::min(largestExtentInUnits, y + height - line.height())});
+            const QRectF extent = line.naturalTextRect();
+            lines.push_back({textStart + piece.start + line.textStart(),
+                             QRectF(extent.left() / unitsPerPoint, (top + y) / unitsPerPoint,
+                                    extent.width() / unitsPerPoint, height / unitsPerPoint),
+                             {}});
+            y += height + style.lineSpacing * unitsPerPoint;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return y;
+}
+
 } // namespace
 
 bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int removed, int added)
@@ -1209,25 +1237,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         pieces->pieces.push_back(head);
 
     std::vector<TextLine> lines;
-    const int userStart = std::max(0, block.userState());
-    for (Piece &piece : laid->first) {
-        piece.top = y;
-        piece.layout->setPosition({0, top});
-        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index) {
-            QTextLine line = piece.layout->lineAt(index);
-            const bool isFirst = firstLine + int(lines.size()) == 0;
-            const double height = lineHeight(line.height(), style, m_unitsPerPoint);
-            line.setPosition({isFirst ? context.firstHead : context.otherHead,
-                              std::min(largestExtentInUnits, y + height - line.height())});
-            const QRectF extent = line.naturalTextRect();
-            lines.push_back({userStart + piece.start + line.textStart(),
-                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
-                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                             {}});
-            y += height + style.lineSpacing * m_unitsPerPoint;
-        }
-        pieces->pieces.push_back(std::move(piece));
-    }
+    y = placeLaidOut(laid->first, pieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine,
+                     std::max(0, block.userState()), lines);
 
     // Below, everything only moves.
     double moved = 0;
@@ -1473,29 +1484,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
                        + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
     const std::size_t blockLine = std::size_t(m_blockLines[std::size_t(number)]);
     const int oldUserStart = m_lines[blockLine].start;
-    // Lays @p laidOut out below @p y in @p pieces, from the line numbered @p lineNumber of a paragraph at @p at.
     std::vector<TextLine> lines;
-    const auto place = [&](std::vector<Piece> &laidOut, Pieces &pieces, double at, double y, int lineNumber,
-                           int userStart) {
-        for (Piece &piece : laidOut) {
-            piece.top = y;
-            piece.layout->setPosition({0, at});
-            for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
-                QTextLine line = piece.layout->lineAt(index);
-                const double height = lineHeight(line.height(), style, m_unitsPerPoint);
-                line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
-                                  std::min(largestExtentInUnits, y + height - line.height())});
-                const QRectF extent = line.naturalTextRect();
-                lines.push_back({userStart + piece.start + line.textStart(),
-                                 QRectF(extent.left() / m_unitsPerPoint, (at + y) / m_unitsPerPoint,
-                                        extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                                 {}});
-                y += height + style.lineSpacing * m_unitsPerPoint;
-            }
-            pieces.pieces.push_back(std::move(piece));
-        }
-        return y;
-    };
 
     const int firstUserStart = std::max(0, first.userState());
     const int secondUserStart = std::max(0, second.userState());
@@ -1519,7 +1508,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
             placeLines(kept, kept.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
         if (kept.lineCount > 0)
             firstPieces->pieces.push_back(kept);
-        firstEnd = top + place(head->first, *firstPieces, top, y, firstLine, firstUserStart);
+        firstEnd = top
+                   + placeLaidOut(head->first, firstPieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine,
+                                  firstUserStart, lines);
     } else {
         firstEnd = placeWhole(first, top);
     }
@@ -1532,7 +1523,8 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
     if (isSecondPieced) {
         secondPieces = std::make_shared<Pieces>();
         secondPieces->script = old->script;
-        y = place(laid->first, *secondPieces, secondTop, 0, 0, secondUserStart);
+        y = placeLaidOut(laid->first, secondPieces->pieces, context, style, m_unitsPerPoint, secondTop, 0, 0,
+                         secondUserStart, lines);
     } else {
         y = placeWhole(second, secondTop) - secondTop;
     }
@@ -1752,24 +1744,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
             pieces->pieces.push_back(head);
     }
     std::vector<TextLine> lines;
-    for (Piece &piece : laid->first) {
-        piece.top = y;
-        piece.layout->setPosition({0, top});
-        for (int line = piece.firstLine; line < piece.firstLine + piece.lineCount; ++line) {
-            QTextLine laidLine = piece.layout->lineAt(line);
-            const bool isFirst = firstLine + int(lines.size()) == 0;
-            const double height = lineHeight(laidLine.height(), style, m_unitsPerPoint);
-            laidLine.setPosition({isFirst ? context.firstHead : context.otherHead,
-                                  std::min(largestExtentInUnits, y + height - laidLine.height())});
-            const QRectF extent = laidLine.naturalTextRect();
-            lines.push_back({userStart + piece.start + laidLine.textStart(),
-                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
-                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                             {}});
-            y += height + style.lineSpacing * m_unitsPerPoint;
-        }
-        pieces->pieces.push_back(std::move(piece));
-    }
+    y = placeLaidOut(laid->first, pieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine, userStart, lines);
 
     // The rest of the second paragraph only moves, and so does everything below.
     double moved = 0;
