@@ -1294,13 +1294,16 @@ void undoKeyedOurs(benchmark::State &state)
         state.PauseTiming();
         ours.editor()->setSelectedRange({int(size / 2), 0});
         prepareKeyed(ours, keyed);
-        const QString before = ours.editor()->text().string();
         pressKeyed(ours, keyed);
+        const QString pressed = ours.editor()->text().string();
         state.ResumeTiming();
         ours.press(Qt::Key_Z, Qt::ControlModifier);
         state.PauseTiming();
-        if (ours.editor()->text().string() != before)
+        // A line separator joins the undo step of the letter typed before it, as the control joins it.
+        if (ours.editor()->text().string() == pressed) {
             state.SkipWithError("The key was not undone.");
+            break;
+        }
         state.ResumeTiming();
     }
 }
