@@ -1041,6 +1041,34 @@ void keyedIn(benchmark::State &state)
     }
 }
 
+/// The undo of what such a key changed, and the repaint that shows it.
+template<class Side, qsizetype size, Keyed keyed>
+void undoKeyedIn(benchmark::State &state)
+{
+    Side side;
+    side.paste(size, keyedBreaks(keyed));
+    for (auto _ : state) {
+        state.PauseTiming();
+        side.placeCaret(int(size / 2));
+        prepareKeyed(side, keyed);
+        pressKeyed(side, keyed);
+        QString pressed;
+        if constexpr (Side::isOurs)
+            pressed = side.editor()->text().string();
+        state.ResumeTiming();
+        side.press(Qt::Key_Z, Qt::ControlModifier);
+        if constexpr (Side::isOurs) {
+            state.PauseTiming();
+            // A line separator joins the undo step of the letter typed before it, as the control joins it.
+            if (side.editor()->text().string() == pressed) {
+                state.SkipWithError("The key was not undone.");
+                break;
+            }
+            state.ResumeTiming();
+        }
+    }
+}
+
 /// The host's selection of a few characters, or of all the text, after a letter typed in the middle of one long line,
 /// and the repaint that shows it.
 template<class Side, qsizetype size, bool all>
@@ -1135,8 +1163,12 @@ const Comparison cases[] = {
      keyedIn<Peer, 10 * megabyte, Keyed::pasteWord>, 3},
     {"text-return-over-selection-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,
      keyedIn<Peer, 10 * megabyte, Keyed::returnOverSelection>, 3},
+    {"text-undo-return-over-selection-line-10mb", undoKeyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,
+     undoKeyedIn<Peer, 10 * megabyte, Keyed::returnOverSelection>, 3},
     {"text-shift-return-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::lineSeparator>,
      keyedIn<Peer, 10 * megabyte, Keyed::lineSeparator>, 3},
+    {"text-undo-shift-return-line-10mb", undoKeyedIn<Ours, 10 * megabyte, Keyed::lineSeparator>,
+     undoKeyedIn<Peer, 10 * megabyte, Keyed::lineSeparator>, 3},
     {"text-join-by-backspace-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::joinByBackspace>,
      keyedIn<Peer, 10 * megabyte, Keyed::joinByBackspace>, 3},
     {"text-join-by-delete-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::joinByDelete>,

@@ -176,7 +176,8 @@ namespace {
 /// Whether laying out @p text in pieces that begin at line starts gives the same glyphs as laying it out whole: left
 /// to right throughout, without embeddings, isolates or overrides, and in one script besides those that take their
 /// neighbours'. @p script is that script, once one is found. Qt justifies a line with tabs otherwise in a part of a
-/// paragraph than in all of it, so a justified paragraph may have none.
+/// paragraph than in all of it, so a justified paragraph may have none. A line separator may stand anywhere: the line
+/// ends there in a piece as in the paragraph, and the next begins after it.
 bool isPlainText(QStringView text, int &script, bool isJustified)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -195,7 +196,7 @@ bool isPlainText(QStringView text, int &script, bool isJustified)
         }
         if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(char16_t(code), text[++i].unicode());
-        if (code == QChar::LineSeparator || code == QChar::ObjectReplacementCharacter)
+        if (code == QChar::ObjectReplacementCharacter)
             return false;
         switch (QChar::direction(code)) {
         case QChar::DirR:
@@ -302,7 +303,9 @@ std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start,
         const bool isFirst = startsParagraph && line.lineNumber() == 0;
         line.setLeadingIncluded(true);
         line.setLineWidth(isFirst ? context.firstWidth : context.otherWidth);
-        line.setPosition({isFirst ? context.firstHead : context.otherHead, 0});
+        // The lines that the paragraph does not take from the piece lie below all that it does: Qt draws a selection
+        // in a layout from the last line that lies above where it draws.
+        line.setPosition({isFirst ? context.firstHead : context.otherHead, largestExtentInUnits});
     }
     layout->endLayout();
     return layout;
@@ -400,7 +403,8 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
                 break;
-            if (const int lineStart = piece.lineStart(line); isMet(lineStart)) {
+            // A line separator at the end of the paragraph leaves an empty line after it, which the pieces hold too.
+            if (const int lineStart = piece.lineStart(line); lineStart < context.length && isMet(lineStart)) {
                 piece.lineCount = line;
                 return std::pair(std::move(pieces), lineStart);
             }
@@ -935,11 +939,12 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;
-    if (charsRemoved == 0 && charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
-        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first))
+    // A paragraph break typed over characters of one paragraph comes as one change, and so does its undo.
+    if (charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
+        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first, charsRemoved))
         return;
-    if (charsRemoved == 1 && charsAdded == 0 && previousCount == document.blockCount() + 1 && first == last
-        && layOutJoin(first, from - first.position()))
+    if (charsRemoved == 1 && previousCount == document.blockCount() + 1 && first == last
+        && layOutJoin(first, from - first.position(), charsAdded))
         return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
@@ -1135,6 +1140,34 @@ double placeLines(const Piece &piece, int lineCount, const ParagraphStyle &style
     return y;
 }
 
+/// Places the lines of @p laidOut one below the other from @p y, in a paragraph that lies at @p top and whose
+/// characters begin @p textStart characters into the text, the first of them as its line numbered @p lineNumber;
+/// appends them to @p lines and the pieces to @p pieces, and returns where the last of them ends, relative to the
+/// paragraph.
+double placeLaidOut(std::vector<Piece> &laidOut, std::vector<Piece> &pieces, const PieceContext &context,
+                    const ParagraphStyle &style, double unitsPerPoint, double top, double y, int lineNumber,
+                    int textStart, std::vector<TextLine> &lines)
+{
+    for (Piece &piece : laidOut) {
+        piece.top = y;
+        piece.layout->setPosition({0, top});
+        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
+            QTextLine line = piece.layout->lineAt(index);
+            const double height = lineHeight(line.height(), style, unitsPerPoint);
+            line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
+                              std::min(largestExtentInUnits, y + height - line.height())});
+            const QRectF extent = line.naturalTextRect();
+            lines.push_back({textStart + piece.start + line.textStart(),
+                             QRectF(extent.left() / unitsPerPoint, (top + y) / unitsPerPoint,
+                                    extent.width() / unitsPerPoint, height / unitsPerPoint),
+                             {}});
+            y += height + style.lineSpacing * unitsPerPoint;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return y;
+}
+
 } // namespace
 
 bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int removed, int added)
@@ -1204,25 +1237,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         pieces->pieces.push_back(head);
 
     std::vector<TextLine> lines;
-    const int userStart = std::max(0, block.userState());
-    for (Piece &piece : laid->first) {
-        piece.top = y;
-        piece.layout->setPosition({0, top});
-        for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index) {
-            QTextLine line = piece.layout->lineAt(index);
-            const bool isFirst = firstLine + int(lines.size()) == 0;
-            const double height = lineHeight(line.height(), style, m_unitsPerPoint);
-            line.setPosition({isFirst ? context.firstHead : context.otherHead,
-                              std::min(largestExtentInUnits, y + height - line.height())});
-            const QRectF extent = line.naturalTextRect();
-            lines.push_back({userStart + piece.start + line.textStart(),
-                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
-                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                             {}});
-            y += height + style.lineSpacing * m_unitsPerPoint;
-        }
-        pieces->pieces.push_back(std::move(piece));
-    }
+    y = placeLaidOut(laid->first, pieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine,
+                     std::max(0, block.userState()), lines);
 
     // Below, everything only moves.
     double moved = 0;
@@ -1392,7 +1408,7 @@ void replaceLines(std::vector<TextLine> &lines, std::vector<char> &hasSpans, std
 
 } // namespace
 
-bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
+bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
 {
     const QTextBlock second = first.next();
     const int number = first.blockNumber();
@@ -1404,8 +1420,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
         || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
         return false;
-    // Where the break went in the old paragraph, whose characters from there on begin the second.
+    // Where the break went in the old paragraph, whose characters from there on, past those removed, begin the second.
     const int split = first.length() - 1;
+    const int secondOffset = split + removed;
     const int firstLength = split;
     const int secondLength = second.length() - 1;
     const int oldCount = old->lineCount();
@@ -1443,7 +1460,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const int leastMet = tailIndex < old->pieces.size() ? old->firstLines[tailIndex] : oldCount;
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
-    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - split) : secondLength;
+    const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - secondOffset) : secondLength;
     for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
          windowEnd = std::min(secondLength, 4 * windowEnd)) {
         context.textStart = 0;
@@ -1452,7 +1469,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         context.formats = formatRuns(second, 0, windowEnd);
         metLine = -1;
         laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart + split;
+            const int oldStart = lineStart + secondOffset;
             if (const int line = old->lineAt(oldStart); line >= leastMet && old->lineStart(line) == oldStart)
                 metLine = line;
             return metLine >= 0;
@@ -1467,29 +1484,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
                        + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
     const std::size_t blockLine = std::size_t(m_blockLines[std::size_t(number)]);
     const int oldUserStart = m_lines[blockLine].start;
-    // Lays @p laidOut out below @p y in @p pieces, from the line numbered @p lineNumber of a paragraph at @p at.
     std::vector<TextLine> lines;
-    const auto place = [&](std::vector<Piece> &laidOut, Pieces &pieces, double at, double y, int lineNumber,
-                           int userStart) {
-        for (Piece &piece : laidOut) {
-            piece.top = y;
-            piece.layout->setPosition({0, at});
-            for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
-                QTextLine line = piece.layout->lineAt(index);
-                const double height = lineHeight(line.height(), style, m_unitsPerPoint);
-                line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
-                                  std::min(largestExtentInUnits, y + height - line.height())});
-                const QRectF extent = line.naturalTextRect();
-                lines.push_back({userStart + piece.start + line.textStart(),
-                                 QRectF(extent.left() / m_unitsPerPoint, (at + y) / m_unitsPerPoint,
-                                        extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                                 {}});
-                y += height + style.lineSpacing * m_unitsPerPoint;
-            }
-            pieces.pieces.push_back(std::move(piece));
-        }
-        return y;
-    };
 
     const int firstUserStart = std::max(0, first.userState());
     const int secondUserStart = std::max(0, second.userState());
@@ -1513,7 +1508,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
             placeLines(kept, kept.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});
         if (kept.lineCount > 0)
             firstPieces->pieces.push_back(kept);
-        firstEnd = top + place(head->first, *firstPieces, top, y, firstLine, firstUserStart);
+        firstEnd = top
+                   + placeLaidOut(head->first, firstPieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine,
+                                  firstUserStart, lines);
     } else {
         firstEnd = placeWhole(first, top);
     }
@@ -1526,7 +1523,8 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     if (isSecondPieced) {
         secondPieces = std::make_shared<Pieces>();
         secondPieces->script = old->script;
-        y = place(laid->first, *secondPieces, secondTop, 0, 0, secondUserStart);
+        y = placeLaidOut(laid->first, secondPieces->pieces, context, style, m_unitsPerPoint, secondTop, 0, 0,
+                         secondUserStart, lines);
     } else {
         y = placeWhole(second, secondTop) - secondTop;
     }
@@ -1554,7 +1552,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
              piece != secondPieces->pieces.end(); ++piece) {
-            piece->start -= split;
+            piece->start -= secondOffset;
             if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
                 piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
@@ -1583,7 +1581,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += secondUserStart - oldUserStart - split;
+            m_lines[line].start += secondUserStart - oldUserStart - secondOffset;
         else if (moved == 0)
             break;
         if (moved != 0) {
@@ -1648,12 +1646,14 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first)
     return true;
 }
 
-bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added)
 {
     const int number = block.blockNumber();
     const auto index = std::size_t(number);
     const int length = block.length() - 1;
-    if (index + 2 >= m_blockLines.size() || join < 0 || join > length)
+    // Where the second paragraph's characters now begin.
+    const int secondOffset = join + added;
+    if (index + 2 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
         return false;
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
     const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
@@ -1663,10 +1663,10 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
         return false;
     // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
     // one's; and the joined paragraph is laid out in pieces only where all of it may be.
-    if (secondOld && join < length) {
+    if (secondOld && secondOffset < length) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() - block.position() <= join)
+            if (fragment.position() + fragment.length() - block.position() <= secondOffset)
                 continue;
             if (attributesOf(fragment.charFormat()).paragraphStyle.value_or(ParagraphStyle()) != style)
                 return false;
@@ -1684,7 +1684,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
         pieces->script = std::max(pieces->script, old->script);
         return true;
     };
-    if (!isPlain(firstOld.get(), 0, join) || !isPlain(secondOld.get(), join, length))
+    if (!isPlain(firstOld.get(), 0, join) || !isPlain(nullptr, join, secondOffset)
+        || !isPlain(secondOld.get(), secondOffset, length))
         return false;
 
     const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
@@ -1708,14 +1709,14 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
     context.textStart = start;
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
-    for (int windowEnd = secondOld ? std::min(length, join + 2 * longestPiece) : length;;
+    for (int windowEnd = secondOld ? std::min(length, secondOffset + 2 * longestPiece) : length;;
          windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
         context.text = charactersOf(block, start, windowEnd);
         context.length = windowEnd;
         context.formats = formatRuns(block, start, windowEnd);
         metLine = -1;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart - join;
+            const int oldStart = lineStart - secondOffset;
             if (!secondOld || oldStart <= 0)
                 return false;
             if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
@@ -1743,24 +1744,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
             pieces->pieces.push_back(head);
     }
     std::vector<TextLine> lines;
-    for (Piece &piece : laid->first) {
-        piece.top = y;
-        piece.layout->setPosition({0, top});
-        for (int line = piece.firstLine; line < piece.firstLine + piece.lineCount; ++line) {
-            QTextLine laidLine = piece.layout->lineAt(line);
-            const bool isFirst = firstLine + int(lines.size()) == 0;
-            const double height = lineHeight(laidLine.height(), style, m_unitsPerPoint);
-            laidLine.setPosition({isFirst ? context.firstHead : context.otherHead,
-                                  std::min(largestExtentInUnits, y + height - laidLine.height())});
-            const QRectF extent = laidLine.naturalTextRect();
-            lines.push_back({userStart + piece.start + laidLine.textStart(),
-                             QRectF(extent.left() / m_unitsPerPoint, (top + y) / m_unitsPerPoint,
-                                    extent.width() / m_unitsPerPoint, height / m_unitsPerPoint),
-                             {}});
-            y += height + style.lineSpacing * m_unitsPerPoint;
-        }
-        pieces->pieces.push_back(std::move(piece));
-    }
+    y = placeLaidOut(laid->first, pieces->pieces, context, style, m_unitsPerPoint, top, y, firstLine, userStart, lines);
 
     // The rest of the second paragraph only moves, and so does everything below.
     double moved = 0;
@@ -1782,7 +1766,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
                               secondOld->pieces.end());
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
-            piece->start += join;
+            piece->start += secondOffset;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
@@ -1807,7 +1791,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join)
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += userStart + join - oldSecondUserStart;
+            m_lines[line].start += userStart + secondOffset - oldSecondUserStart;
         else if (moved == 0)
             break;
         if (moved != 0) {

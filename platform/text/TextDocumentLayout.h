@@ -187,14 +187,15 @@ private:
     /// False where the paragraph must be laid out whole.
     bool layOutWithin(const QTextBlock &block, int from, int removed, int added);
     /// Lays out again, after a paragraph break was typed into a paragraph laid out in pieces that is now @p first and
-    /// the one after it, only the last lines of @p first and the first lines of the one after, up to where they start
-    /// where they started before. False, with nothing changed, where both must be laid out whole.
-    bool layOutSplit(const QTextBlock &first);
+    /// the one after it, over the @p removed characters that followed where it went, only the last lines of @p first
+    /// and the first lines of the one after, up to where they start where they started before. False, with nothing
+    /// changed, where both must be laid out whole.
+    bool layOutSplit(const QTextBlock &first, int removed = 0);
     /// Lays out again, after the paragraph break at @p join in @p block was taken away, joining two paragraphs of which
-    /// one at least was laid out in pieces, only the last lines of the first and the first lines of the second, up to
-    /// where they start where they started before. False, with nothing changed, where the joined one must be laid out
-    /// whole.
-    bool layOutJoin(const QTextBlock &block, int join);
+    /// one at least was laid out in pieces, and @p added characters put in its place, only the last lines of the first
+    /// and the first lines of the second, up to where they start where they started before. False, with nothing
+    /// changed, where the joined one must be laid out whole.
+    bool layOutJoin(const QTextBlock &block, int join, int added = 0);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
     /// Moves the layouts of @p block down by @p distance, in layout units.
     void moveDown(const QTextBlock &block, double distance);

@@ -1019,9 +1019,8 @@ bool TextView::breakByKey(const QKeyEvent &event)
         m_lastRun = {Run::typing, cursor.position(), document.revision()};
         return true;
     }
-    // The selection is removed, and the paragraph then split, in two edits of one undo step, each of which the layout,
-    // and the host's layout of the text that each reports, lays out where it happens; as one change either would lay
-    // out all of the paragraph.
+    // The selection is removed and the paragraph split in one change, as the control makes it, which the layout, and
+    // the host's layout of the text, lay out where it happens.
     if (!event.matches(QKeySequence::InsertParagraphSeparator) || !cursor.hasSelection()
         || !m_layout->isInPieces(position)
         || m_item->document()->findBlock(cursor.anchor()) != m_item->document()->findBlock(position))
@@ -1029,8 +1028,7 @@ bool TextView::breakByKey(const QKeyEvent &event)
     const QTextBlockFormat blockFormat = cursor.blockFormat();
     QTextCharFormat charFormat = cursor.charFormat();
     charFormat.clearProperty(QTextFormat::ObjectType);
-    editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
-    editInBlock(cursor, true, [&] { cursor.insertBlock(blockFormat, charFormat); });
+    editInBlock(cursor, false, [&] { cursor.insertBlock(blockFormat, charFormat); });
     return true;
 }
 

@@ -12,7 +12,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace qz {
 namespace {
@@ -379,15 +381,64 @@ Outcome laidOutWhole(const AttributedText &text)
     return Outcome(*whole.layout, false);
 }
 
+/// How many lines of @p layout have no spans: once every line has been given its spans, those that edits have laid out
+/// again since, and those that show nothing.
+std::size_t linesWithoutSpans(const TextDocumentLayout &layout)
+{
+    return std::size_t(std::ranges::count_if(layout.lines(), [](const TextLine &line) { return line.spans.empty(); }));
+}
+
+/// Where @p mostLaidOut is given, how many of the paragraph's lines an edit may lay out again, once every line has had
+/// its spans: laid out whole, a long paragraph lays out all of them again.
+void expectLaidOutAround(const TextDocumentLayout &layout, std::optional<std::size_t> mostLaidOut)
+{
+    if (mostLaidOut) {
+        EXPECT_LE(linesWithoutSpans(layout), *mostLaidOut) << "of " << layout.lines().size() << " lines";
+    }
+}
+
 /// Replaces `range` of `edited` by `inserted`, revises the pieced layout for it, and compares it with the whole layout
 /// of what the edit leaves.
-void editAndCompare(Laid &pieced, AttributedText &edited, const char *name, TextRange range, const QString &inserted)
+void editAndCompare(Laid &pieced, AttributedText &edited, const char *name, TextRange range, const QString &inserted,
+                    std::optional<std::size_t> mostLaidOut = std::nullopt)
 {
     SCOPED_TRACE(name);
     const AttributedText previous = edited;
     edited.replace(range, inserted);
     ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+    expectLaidOutAround(*pieced.layout, mostLaidOut);
     expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+}
+
+/// The first row at which two pictures differ; -1 for none.
+int firstDifferentRow(const QImage &image, const QImage &other)
+{
+    if (image.size() != other.size())
+        return 0;
+    for (int y = 0; y < image.height(); ++y) {
+        if (std::memcmp(image.constScanLine(y), other.constScanLine(y), std::size_t(image.bytesPerLine())) != 0)
+            return y;
+    }
+    return -1;
+}
+
+/// All of @p layout drawn with @p selected highlighted and the caret at @p caret.
+QImage drawing(TextDocumentLayout &layout, TextRange selected, int caret)
+{
+    const double units = layout.unitsPerPoint();
+    QImage image((layout.documentSize() / units).toSize() + QSize(20, 10), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = caret;
+    QTextCursor cursor(layout.document());
+    cursor.setPosition(selected.location);
+    cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+    context.selections.append({cursor, {}});
+    context.selections.back().format.setBackground(Qt::blue);
+    QPainter painter(&image);
+    painter.scale(1 / units, 1 / units);
+    layout.draw(&painter, context);
+    return image;
 }
 
 TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayout)
@@ -422,6 +473,59 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
         edit("a selection over whole pieces deleted", {lineStart(200), 9000}, {});
         // Everything below moves up, the pieces on either side of those that the edits before laid out included.
         edit("lines deleted above the other edits", {lineStart(10) + 3, lineStart(14) - lineStart(10)}, {});
+    }
+}
+
+/// A long paragraph broken into lines by line separators as well: at its start and its end, two in a row, and others
+/// inside lines, with positions from which Outcome moves the caret on either side of most of them.
+AttributedText longParagraphWithSeparators(int length, Qt::Alignment alignment)
+{
+    AttributedText text = longParagraph(length, alignment);
+    for (const int at : {0, 798, 799, 2398, 6398, 15000, 20398})
+        text.replace({at, 0}, QStringLiteral("\u2028"));
+    text.replace({text.length(), 0}, QStringLiteral("\u2028"));
+    return text;
+}
+
+TEST(TextDocumentLayout, LaysALongParagraphWithLineSeparatorsOutInPiecesWithTheLinesOfItsWholeLayout)
+{
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignJustify}) {
+        SCOPED_TRACE(alignment == Qt::AlignLeft ? "left-aligned" : "justified");
+        const AttributedText text = longParagraphWithSeparators(40000, alignment);
+        Laid pieced(text);
+        ASSERT_TRUE(pieced.layout->isInPieces(0));
+        expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
+        {
+            Laid whole(AttributedText{});
+            whole.layout->setLaysOutInPieces(false);
+            whole.layout->setText(text, {}, false);
+            // A selection over two separators in a row and another, and one that ends just after a separator.
+            for (const auto &[selected, caret] : {std::pair(TextRange{790, 1610}, 799), {TextRange{6390, 9}, 6399}}) {
+                EXPECT_EQ(firstDifferentRow(drawing(*pieced.layout, selected, caret),
+                                            drawing(*whole.layout, selected, caret)),
+                          -1)
+                    << "the first row that differs";
+            }
+        }
+
+        // Separators typed, taken away and typed over as the host's layout of the text revises it, each laying out
+        // only the lines around it.
+        const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
+        AttributedText edited = text;
+        const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+        const auto separatorFrom = [&](int from) { return int(edited.string().indexOf(QChar::LineSeparator, from)); };
+        const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+            editAndCompare(pieced, edited, name, range, inserted, mostLaidOut);
+        };
+        edit("a separator typed inside a line", {lineStart(100) + 5, 0}, QStringLiteral("\u2028"));
+        edit("a separator in place of the space that ends a line", {lineStart(120) - 1, 1}, QStringLiteral("\u2028"));
+        edit("a separator typed beside another", {separatorFrom(2000), 0}, QStringLiteral("\u2028"));
+        edit("a separator taken away", {separatorFrom(6000), 1}, {});
+        edit("a word typed after a separator", {separatorFrom(14000) + 1, 0}, QStringLiteral("typed "));
+        edit("separators typed over", {separatorFrom(700) - 3, 10}, QStringLiteral("over"));
+        edit("the separator at the start taken away", {0, 1}, {});
+        edit("the separator at the end taken away", {edited.length() - 1, 1}, {});
+        edit("a separator typed at the end", {edited.length(), 0}, QStringLiteral("\u2028"));
     }
 }
 
@@ -560,6 +664,101 @@ TEST(TextDocumentLayout, SplitsALongParagraphAndJoinsItAgainAsTheCursorAndUndoEd
         pieced.document.undo();
         whole.document.undo();
         ASSERT_EQ(pieced.document.toPlainText(), text.string());
+    }
+}
+
+/// How many characters Return selects over in a paragraph before it breaks it.
+constexpr int selectedOver = 5;
+
+/// Where Return over a selection may go in the paragraph @p paragraph of @p layout: from the position that @p breakCase
+/// gives, or up to it where that lies at the paragraph's end.
+TextRange selectionAt(const BreakCase &breakCase, const TextDocumentLayout &layout, TextRange paragraph)
+{
+    const int at = breakCase.position(layout, paragraph);
+    return {std::min(at, paragraph.end() - selectedOver), selectedOver};
+}
+
+TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionWithTheLinesOfTheWholeLayoutOfBothHalves)
+{
+    const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    // As the host's layout of the text revises it: the selection and the break in one change, and the same undone.
+    for (const BreakCase &breakCase : breakCases) {
+        SCOPED_TRACE(breakCase.name);
+        AttributedText edited = text;
+        Laid pieced(edited);
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+        const TextRange selected = selectionAt(breakCase, *pieced.layout, paragraph);
+        // The host's layout gives a paragraph that a break begins the format of its first character, which lays out
+        // the paragraph before it again too, and all of the one that the break leaves after it.
+        const std::optional<std::size_t> mostLaidOut =
+            selected.location > paragraph.location ? std::optional(pieced.layout->lines().size() / 10) : std::nullopt;
+        const QString removed = text.string().mid(selected.location, selected.length);
+        editAndCompare(pieced, edited, "Return over a selection", selected, QStringLiteral("\n"), mostLaidOut);
+        editAndCompare(pieced, edited, "its undo", {selected.location, 1}, removed, mostLaidOut);
+    }
+}
+
+TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionOrByALineSeparatorAsTheCursorAndUndoEditIt)
+{
+    AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    for (const int at : {1000, 1001, 9000})
+        text.replace({at, 0}, QStringLiteral("\u2028"));
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    Laid pieced(text);
+    pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
+    // Both documents edited alike, as the view edits its own, and laid out alike.
+    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing) {
+        SCOPED_TRACE(name);
+        editing(pieced.document);
+        editing(whole.document);
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        expectLaidOutAround(*pieced.layout, mostLaidOut);
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    };
+    const auto undoAndRedo = [&] {
+        edit("its undo", [](QTextDocument &document) { document.undo(); });
+        edit("its redo", [](QTextDocument &document) { document.redo(); });
+        pieced.document.undo();
+        whole.document.undo();
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    };
+    for (const BreakCase &breakCase : breakCases) {
+        SCOPED_TRACE(breakCase.name);
+        const TextRange selected = selectionAt(breakCase, *pieced.layout, paragraph);
+        edit("Return over a selection", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(selected.location);
+            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        });
+        undoAndRedo();
+    }
+    // Over lines, over pieces, and over separators; none so long that the text would take another resolution, nor
+    // leaving a first half too short for pieces, which is laid out whole.
+    for (const TextRange selected : {TextRange{20000, 300}, {18000, 3000}, {997, 10}}) {
+        SCOPED_TRACE(selected.location);
+        edit("Return over a long selection", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(selected.location);
+            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        });
+        undoAndRedo();
+    }
+    for (const int at : {paragraph.location, 1001, 1002, 20000, paragraph.end()}) {
+        SCOPED_TRACE(at);
+        edit("Shift+Return", [&](QTextDocument &document) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(at);
+            cursor.insertText(QString(QChar::LineSeparator));
+        });
+        undoAndRedo();
     }
 }
 

@@ -833,6 +833,49 @@ struct TextControl
     QObject *control = nullptr;
 };
 
+/// The layout of the text that @p view shows.
+TextDocumentLayout &layoutOf(const TextView &view)
+{
+    const TextControl control(view);
+    return dynamic_cast<TextDocumentLayout &>(
+        *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+}
+
+/// Shows @p whole beside @p view, in the same frame and zoom, laying each paragraph out whole, so that Qt's text
+/// control handles all of it; and gives both views @p text.
+void showBeside(TextView &whole, TextView &view, const AttributedText &text)
+{
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(view.canvasTransform());
+    whole.show();
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+}
+
+/// What a view tells its host as it is edited, and what its document reports of each change, in order.
+class Reports
+{
+public:
+    explicit Reports(const TextView &view)
+    {
+        QObject::connect(&view, &TextView::textChanged, &m_context,
+                         [this] { m_seen.append(QStringLiteral("textChanged")); });
+        QObject::connect(layoutOf(view).document(), &QTextDocument::contentsChange, &m_context,
+                         [this](int from, int removed, int added) {
+                             m_seen.append(
+                                 QStringLiteral("contentsChange(%1, %2, %3)").arg(from).arg(removed).arg(added));
+                         });
+    }
+
+    /// What was reported since the last call.
+    QStringList take() { return std::exchange(m_seen, {}); }
+
+private:
+    QStringList m_seen;
+    QObject m_context;
+};
+
 TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
 {
     QStyleHints &hints = *QGuiApplication::styleHints();
@@ -1051,17 +1094,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     const AttributedText text(words, styled());
     // The same text laid out whole, where Qt's text control handles all of it.
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
@@ -1161,9 +1194,10 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         QStringList copiedFormats;
         QString copied;
         QByteArray copiedHtml;
+        QStringList reported;
         bool operator==(const Outcome &) const = default;
     };
-    const auto outcome = [&](TextView &on) {
+    const auto outcome = [&](TextView &on, Reports &reports) {
         const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
         const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
                            + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
@@ -1177,7 +1211,8 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
                        primary ? primary->formats() : QStringList(),
                        copied->formats(),
                        copied->text(),
-                       copied->data(QStringLiteral("text/html"))};
+                       copied->data(QStringLiteral("text/html")),
+                       reports.take()};
     };
     for (const auto &[name, act] : actions) {
         SCOPED_TRACE(name);
@@ -1193,17 +1228,18 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
                 clipboard.clear(QClipboard::Selection);
             clipboard.setText(QStringLiteral("pasted"));
             // The first action after an edit, and then typing and its undo.
+            Reports reports(*on);
             QTest::keyClick(on, Qt::Key_X);
             act(*on);
-            seen.push_back(outcome(*on));
+            seen.push_back(outcome(*on, reports));
             QTest::keyClicks(on, "qr");
-            seen.push_back(outcome(*on));
+            seen.push_back(outcome(*on, reports));
             QTest::keySequence(on, QKeySequence::Undo);
-            seen.push_back(outcome(*on));
+            seen.push_back(outcome(*on, reports));
             QTest::keySequence(on, QKeySequence::Undo);
-            seen.push_back(outcome(*on));
+            seen.push_back(outcome(*on, reports));
             QTest::keySequence(on, QKeySequence::Redo);
-            seen.push_back(outcome(*on));
+            seen.push_back(outcome(*on, reports));
             QTest::keySequence(on, QKeySequence::Undo);
             // Back to the text as it was.
             for (int step = 0; step < 6 && on->text().string() != words; ++step)
@@ -1222,6 +1258,7 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             EXPECT_EQ(ours.copiedFormats, control.copiedFormats) << "step " << i;
             EXPECT_EQ(ours.copied, control.copied) << "step " << i;
             EXPECT_EQ(ours.copiedHtml, control.copiedHtml) << "step " << i;
+            EXPECT_EQ(ours.reported, control.reported) << "step " << i;
         }
     }
 }
@@ -1234,17 +1271,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     const AttributedText text(words, styled());
     // The same text laid out whole, where Qt's text control handles all of it.
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
@@ -1388,17 +1415,7 @@ TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlD
         words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
     const AttributedText text(words, styled());
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     const int middle = text.length() / 2 + 3;
     ASSERT_TRUE(layoutOf(view).isInPieces(middle));
     ASSERT_FALSE(layoutOf(view).isInPieces(3));
