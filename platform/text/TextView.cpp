@@ -7,6 +7,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -98,6 +99,8 @@ public:
     std::function<void(int undoSteps, int revision)> afterControl;
     /// Handles a press, a move, a release or a double click before the text control does, where it answers true.
     std::function<bool(QGraphicsSceneMouseEvent &)> mouseFilter;
+    /// Handles an input method's event before the text control does, where it answers true.
+    std::function<bool(QInputMethodEvent &)> inputMethodFilter;
     /// Answers an input method's query where the item's own answer would be wrong.
     std::function<std::optional<QVariant>(Qt::InputMethodQuery, const QVariant &)> inputQuery;
     /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
@@ -165,6 +168,9 @@ protected:
             break;
         case QEvent::GraphicsSceneDrop:
         case QEvent::InputMethod: {
+            if (event->type() == QEvent::InputMethod && inputMethodFilter
+                && inputMethodFilter(*static_cast<QInputMethodEvent *>(event)))
+                return true;
             if (beforeControl)
                 beforeControl();
             const int undoSteps = document()->availableUndoSteps();
@@ -254,7 +260,9 @@ TextView::TextView(QWidget *parent)
                || typeOrMoveCaret(event);
     };
     m_item->mouseFilter = [this](QGraphicsSceneMouseEvent &event) { return pointCaret(event); };
+    m_item->inputMethodFilter = [this](QInputMethodEvent &event) { return compose(event); };
     m_item->onInput = [this] {
+        endComposition();
         showCaret();
         updateKeptCaret();
     };
@@ -657,6 +665,8 @@ bool TextView::pointsIntoPieces(int position) const
 
 bool TextView::pointCaret(QGraphicsSceneMouseEvent &event)
 {
+    if (event.type() == QEvent::GraphicsSceneMousePress || event.type() == QEvent::GraphicsSceneMouseDoubleClick)
+        endComposition();
     // Text that an input method composes is committed by the control first.
     if (!textCursor().block().layout()->preeditAreaText().isEmpty()) {
         stopTripleClickTimer();
@@ -1116,6 +1126,122 @@ void TextView::giveCaretToControl()
     if (const std::optional<QTextCursor> caret = std::exchange(m_caret, std::nullopt)) {
         m_layout->setCaret(std::nullopt);
         m_item->setTextCursor(*caret);
+    }
+}
+
+bool TextView::compose(QInputMethodEvent &event)
+{
+    using Composition = TextDocumentLayout::Composition;
+    std::optional<Composition> shown = m_layout->composition();
+    QTextCursor cursor = textCursor();
+    if (!shown && !m_layout->isInPieces(cursor.position()))
+        return false;
+    const QString preedit = event.preeditString();
+    const bool isGettingInput = !event.commitString().isEmpty() || preedit != (shown ? shown->text : QString())
+                                || event.replacementLength() > 0;
+    if (!isGettingInput && event.attributes().isEmpty()) {
+        event.ignore();
+        return true;
+    }
+    QTextDocument &document = *m_item->document();
+    const int undoSteps = document.availableUndoSteps();
+    const int revision = document.revision();
+
+    // Text is committed, a replaced range of it included, in one edit block, after the selection has gone; what was
+    // composed goes first, since it is no text of the document.
+    if (isGettingInput) {
+        m_layout->setComposition(std::nullopt);
+        shown.reset();
+    }
+    cursor.beginEditBlock();
+    if (isGettingInput)
+        cursor.removeSelectedText();
+    std::optional<int> committedEnd;
+    if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
+        QTextCursor replaced = cursor;
+        replaced.setPosition(replaced.position() + event.replacementStart());
+        replaced.setPosition(replaced.position() + event.replacementLength(), QTextCursor::KeepAnchor);
+        replaced.insertText(event.commitString());
+        if (!event.commitString().isEmpty())
+            committedEnd = replaced.position();
+    }
+    int anchor = cursor.anchor();
+    int position = cursor.position();
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection) {
+            anchor = cursor.block().position() + attribute.start;
+            position = anchor + attribute.length;
+        }
+    }
+    cursor.endEditBlock();
+
+    // What is composed from here on, in the formats that the input method gives it over those of the text before it,
+    // the gaps between them in the latter, as the control lays them over its paragraph.
+    std::optional<Composition> composition = shown;
+    if (isGettingInput && !preedit.isEmpty())
+        composition = Composition{.position = position, .text = preedit};
+    if (composition) {
+        const int at = composition->position - document.findBlock(composition->position).position();
+        const QTextCharFormat typed = cursor.charFormat();
+        QList<QTextLayout::FormatRange> formats;
+        composition->caret = int(preedit.size());
+        composition->hidesCaret = false;
+        for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+            if (attribute.type == QInputMethodEvent::Cursor) {
+                composition->caret = attribute.start;
+                composition->hidesCaret = attribute.length == 0;
+            } else if (attribute.type == QInputMethodEvent::TextFormat) {
+                QTextCharFormat format = typed;
+                format.merge(qvariant_cast<QTextFormat>(attribute.value).toCharFormat());
+                if (!format.isValid())
+                    continue;
+                const QTextLayout::FormatRange range{at + attribute.start, attribute.length, format};
+                const auto after = std::ranges::find_if(std::as_const(formats).rbegin(), std::as_const(formats).rend(),
+                                                        [&](const auto &other) { return range.start >= other.start; });
+                formats.insert(formats.size() - (after - formats.crbegin()), range);
+            }
+        }
+        int start = at;
+        for (qsizetype i = 0; i < formats.size(); ++i) {
+            const QTextLayout::FormatRange range = formats[i];
+            if (range.start > start)
+                formats.insert(i++, {start, range.start - start, typed});
+            start = range.start + range.length;
+        }
+        if (const int end = at + int(composition->text.size()); start < end)
+            formats.append({start, end - start, typed});
+        composition->formats = formats;
+        if (!m_layout->setComposition(composition)) {
+            // The control composes where the paragraph cannot stay in pieces with it.
+            keepCaret(cursor, anchor, position);
+            giveCaretToControl();
+            QInputMethodEvent composing(preedit, event.attributes());
+            m_item->sendToControl(&composing);
+            continueRunAfterControl(undoSteps, revision);
+            return true;
+        }
+    }
+    keepCaret(cursor, anchor, position);
+    m_lineX.reset();
+    // Text typed where the committed text ends joins its undo step, as Qt's document joins it to the control's edit;
+    // a step that edits nothing leaves a run of typing going.
+    if (document.availableUndoSteps() != undoSteps)
+        m_lastRun = anchor != position || !committedEnd
+                        ? std::nullopt
+                        : std::optional(LastRun{Run::typing, *committedEnd, document.revision()});
+    else if (m_lastRun && m_lastRun->revision == revision)
+        m_lastRun->revision = document.revision();
+    return true;
+}
+
+void TextView::endComposition()
+{
+    if (!m_layout->composition())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_layout->composition()) {
+        m_layout->setComposition(std::nullopt);
+        m_item->update();
     }
 }
 
