@@ -1149,21 +1149,26 @@ bool TextView::compose(QInputMethodEvent &event)
 
     // Text is committed, a replaced range of it included, in one edit block, after the selection has gone; what was
     // composed goes first, since it is no text of the document.
-    if (isGettingInput) {
+    const bool edits =
+        isGettingInput && (cursor.hasSelection() || !event.commitString().isEmpty() || event.replacementLength() > 0);
+    if (edits)
         m_layout->setComposition(std::nullopt);
-        shown.reset();
-    }
-    cursor.beginEditBlock();
     if (isGettingInput)
-        cursor.removeSelectedText();
+        shown.reset();
+    // An edit block that edits nothing still has the document report a change, which the view would take for an
+    // edit of all of the text.
     std::optional<int> committedEnd;
-    if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
-        QTextCursor replaced = cursor;
-        replaced.setPosition(replaced.position() + event.replacementStart());
-        replaced.setPosition(replaced.position() + event.replacementLength(), QTextCursor::KeepAnchor);
-        replaced.insertText(event.commitString());
-        if (!event.commitString().isEmpty())
-            committedEnd = replaced.position();
+    if (edits) {
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
+            QTextCursor replaced = cursor;
+            replaced.setPosition(replaced.position() + event.replacementStart());
+            replaced.setPosition(replaced.position() + event.replacementLength(), QTextCursor::KeepAnchor);
+            replaced.insertText(event.commitString());
+            if (!event.commitString().isEmpty())
+                committedEnd = replaced.position();
+        }
     }
     int anchor = cursor.anchor();
     int position = cursor.position();
@@ -1173,7 +1178,8 @@ bool TextView::compose(QInputMethodEvent &event)
             position = anchor + attribute.length;
         }
     }
-    cursor.endEditBlock();
+    if (edits)
+        cursor.endEditBlock();
 
     // What is composed from here on, in the formats that the input method gives it over those of the text before it,
     // the gaps between them in the latter, as the control lays them over its paragraph.
@@ -1220,6 +1226,8 @@ bool TextView::compose(QInputMethodEvent &event)
             continueRunAfterControl(undoSteps, revision);
             return true;
         }
+    } else if (m_layout->composition()) {
+        m_layout->setComposition(std::nullopt);
     }
     keepCaret(cursor, anchor, position);
     m_lineX.reset();
