@@ -965,11 +965,21 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 {
     if (m_isReleased)
         return;
-    // What is composed counts into the lines of its paragraph, which an edit of the document would take for its own.
-    if (m_composition && !m_isComposing)
-        return layOut();
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
+    // What is composed counts into the lines of its paragraph, which an edit of the document would take for its own,
+    // unless it is an insertion that takes its place.
+    if (m_composition && !m_isComposing) {
+        const Composition committed = *std::exchange(m_composition, std::nullopt);
+        const QTextBlock block = document.findBlock(from);
+        if (std::exchange(m_commitsComposition, false) && charsRemoved == 0 && from == committed.position
+            && previousCount == document.blockCount() && piecesOf(block.blockNumber())) {
+            if (!layOutWithin(block, from - block.position(), int(committed.text.size()), charsAdded))
+                layOut(block.blockNumber(), block.blockNumber(), block.blockNumber());
+            return;
+        }
+        return layOut();
+    }
     QTextBlock first = document.findBlock(from);
     QTextBlock last = document.findBlock(std::min(from + charsAdded, document.characterCount() - 1));
     if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())

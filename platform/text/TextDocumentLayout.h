@@ -123,6 +123,9 @@ public:
     /// shown, where its paragraph is not laid out in pieces or could not stay so with it.
     bool setComposition(std::optional<Composition> composition);
     const std::optional<Composition> &composition() const { return m_composition; }
+    /// Lets the next edit of the document, text inserted where what is composed stands, take its place, so that the
+    /// lines around it are laid out once for both. Any other edit lays all of the text out again.
+    void commitCompositionByNextEdit() { m_commitsComposition = m_composition.has_value(); }
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -340,6 +343,7 @@ private:
     std::optional<Composition> m_composition;
     /// Whether the layout is laying out a change of what is composed, rather than an edit of the document.
     bool m_isComposing = false;
+    bool m_commitsComposition = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.

@@ -1151,7 +1151,12 @@ bool TextView::compose(QInputMethodEvent &event)
     // composed goes first, since it is no text of the document.
     const bool edits =
         isGettingInput && (cursor.hasSelection() || !event.commitString().isEmpty() || event.replacementLength() > 0);
-    if (edits)
+    // Committed text that only takes the place of what was composed takes it in the layout too.
+    const QString &committed = event.commitString();
+    if (edits && !cursor.hasSelection() && event.replacementStart() == 0 && event.replacementLength() == 0
+        && !committed.contains(u'\n') && !committed.contains(u'\r') && !committed.contains(QChar::ParagraphSeparator))
+        m_layout->commitCompositionByNextEdit();
+    else if (edits)
         m_layout->setComposition(std::nullopt);
     if (isGettingInput)
         shown.reset();
