@@ -1272,6 +1272,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         send(on, event);
     };
     const QPointF dropPoint(40, 12);
+    const Gestures mouse{zoom};
     const auto dropAt = [&](const TextView &on) {
         return zoom.map(on.frame().topLeft() + dropPoint).toPoint() - on.pos();
     };
@@ -1375,6 +1376,11 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              send(on, moved);
              seen.push_back(outcome(on));
              commit(on, preedit);
+         }},
+        {"a click while composing",
+         [&](TextView &on, std::vector<Outcome> &) {
+             compose(on, QStringLiteral("\u304B\u3093"), 2);
+             mouse.click(on, dropPoint);
          }},
         {"composing Latin letters",
          [&](TextView &on, std::vector<Outcome> &seen) {
