@@ -349,6 +349,10 @@ TextView::~TextView()
 {
     if (m_control)
         m_control->removeEventFilter(this);
+    // What the view composes goes with it; an input method's later events are the control's.
+    m_item->inputMethodFilter = {};
+    if (m_layout->composition())
+        m_layout->setComposition(std::nullopt);
     // Losing the focus during destruction may still commit composed text.
     m_layout->disconnect(this);
     m_item->document()->disconnect(this);
@@ -439,6 +443,7 @@ TextRange TextView::selectedRange() const
 
 void TextView::setSelectedRange(TextRange range)
 {
+    endComposition();
     range = range.intersected({0, m_item->document()->characterCount() - 1});
     // Given a caret, the control would look up where both its old and its new one stand.
     if (!m_isLoading && (pointsIntoPieces(range.location) || m_layout->isInPieces(range.end()))) {
@@ -1226,7 +1231,9 @@ bool TextView::compose(QInputMethodEvent &event)
             // The control composes where the paragraph cannot stay in pieces with it.
             keepCaret(cursor, anchor, position);
             giveCaretToControl();
-            QInputMethodEvent composing(preedit, event.attributes());
+            QList<QInputMethodEvent::Attribute> attributes = event.attributes();
+            attributes.removeIf([](const auto &attribute) { return attribute.type == QInputMethodEvent::Selection; });
+            QInputMethodEvent composing(preedit, attributes);
             m_item->sendToControl(&composing);
             continueRunAfterControl(undoSteps, revision);
             return true;

@@ -1382,6 +1382,17 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              compose(on, QStringLiteral("\u304B\u3093"), 2);
              mouse.click(on, dropPoint);
          }},
+        {"composing right-to-left letters, which the control composes",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             const QString preedit = QStringLiteral("\u05D0\u05D1");
+             QInputMethodEvent event(
+                 preedit, {{QInputMethodEvent::TextFormat, 0, 2, underlined}, {QInputMethodEvent::Cursor, 1, 1, {}}});
+             QCoreApplication::sendEvent(&on, &event);
+             seen.push_back(outcome(on));
+             QInputMethodEvent committed;
+             committed.setCommitString(preedit);
+             QCoreApplication::sendEvent(&on, &committed);
+         }},
         {"composing Latin letters",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("ab"), 2);
