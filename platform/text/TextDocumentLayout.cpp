@@ -225,6 +225,52 @@ bool isPlainText(QStringView text, int &script, bool isJustified)
     return true;
 }
 
+/// The script of a paragraph laid out in pieces that holds letters of more than one.
+constexpr int mixedScripts = QChar::ScriptCount;
+
+/// Whether @p text would be plain text in a paragraph of its own scripts alone, whichever they are.
+bool isPlainInAnyScripts(QStringView text, bool isJustified)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        int script = QChar::Script_Common;
+        if (!isPlainText(text.sliced(i, length), script, isJustified))
+            return false;
+        i += length - 1;
+    }
+    return true;
+}
+
+/// Whether @p text begins with a letter of a script of its own. Qt gives characters that take their neighbours' script
+/// that of the letter before them, or at the start of a text that of the letter after them: where a paragraph holds
+/// more than one script, only such a start of a piece, or of the lines kept below an edit, leaves them what they take
+/// in the whole paragraph.
+bool beginsWithOwnScript(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    char32_t code = text[0].unicode();
+    if (QChar::isHighSurrogate(code) && text.size() > 1 && text[1].isLowSurrogate())
+        code = QChar::surrogateToUcs4(char16_t(code), text[1].unicode());
+    return QChar::script(code) > QChar::Script_Common;
+}
+
+/// The attributes that an input method's @p format gives what it composes, over @p attributes, those of the text
+/// before it: its underline and colours, as Qt's layout draws them.
+TextAttributes composedTextAttributes(TextAttributes attributes, const QTextCharFormat &format)
+{
+    if (format.hasProperty(attributesProperty))
+        attributes = attributesOf(format);
+    attributes.underlineStyle =
+        format.underlineStyle() == QTextCharFormat::NoUnderline ? UnderlineStyle::none : UnderlineStyle::single;
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        attributes.foregroundColor = format.foreground().color();
+    if (format.hasProperty(QTextFormat::TextUnderlineColor))
+        attributes.underlineColor = format.underlineColor();
+    return attributes;
+}
+
 /// Makes Qt work out now what it would otherwise work out, and keep, when a format is first read: then threads may
 /// read it at once.
 void prepareForThreads(const QTextCharFormat &format)
@@ -663,8 +709,9 @@ void TextDocumentLayout::refitFonts(QTextLayout &layout, const QTextBlock &block
     // An edit that calls for another resolution leaves the formats in the document as they were, where undo and redo
     // expect them; the fragments whose fonts were made for another resolution take this one's over theirs.
     QList<QTextLayout::FormatRange> formats = layout.formats();
+    // Those that Qt's control lays over text that an input method composes carry the text's attributes, and stay.
     const auto isRefit = [](const QTextLayout::FormatRange &range) {
-        return range.format.hasProperty(unitsPerPointProperty);
+        return range.format.hasProperty(unitsPerPointProperty) && !range.format.hasProperty(attributesProperty);
     };
     const qsizetype refits = formats.removeIf(isRefit);
     bool isRefitting = false;
@@ -924,6 +971,19 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return;
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
+    // What is composed counts into the lines of its paragraph, which an edit of the document would take for its own,
+    // unless it is an insertion that takes its place.
+    if (m_composition && !m_isComposing) {
+        const Composition committed = *std::exchange(m_composition, std::nullopt);
+        const QTextBlock block = document.findBlock(from);
+        if (std::exchange(m_commitsComposition, false) && charsRemoved == 0 && from == committed.position
+            && previousCount == document.blockCount() && piecesOf(block.blockNumber())) {
+            if (!layOutWithin(block, from - block.position(), int(committed.text.size()), charsAdded))
+                layOut(block.blockNumber(), block.blockNumber(), block.blockNumber());
+            return;
+        }
+        return layOut();
+    }
     QTextBlock first = document.findBlock(from);
     QTextBlock last = document.findBlock(std::min(from + charsAdded, document.characterCount() - 1));
     if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())
@@ -1002,6 +1062,7 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers(QTextBlock f
 
 void TextDocumentLayout::layOut()
 {
+    m_composition.reset();
     m_lines.clear();
     m_blockLines.clear();
     m_blockBottoms.clear();
@@ -1174,19 +1235,22 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
 {
     const int number = block.blockNumber();
     const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
-    const int length = block.length() - 1;
+    const int length = block.length() - 1 + composedLength(block);
     added = std::min(added, length - from);
     if (!old || old->lineCount() == 0 || !mayBePieced(block) || from < 0 || added < 0)
         return false;
     const int shift = added - removed;
-    const auto textOf = [&](int start, int end) { return charactersOf(block, start, end); };
+    const auto textOf = [&](int start, int end) { return composedCharacters(block, start, end); };
     // What the edit brought must leave a paragraph that its pieces lay out as Qt lays out all of it.
     auto pieces = std::make_shared<Pieces>();
     pieces->script = old->script;
     const ParagraphStyle style = styleOf(block);
     if (added > 0
-        && !isPlainText(textOf(from, from + added), pieces->script, style.alignment.testFlag(Qt::AlignJustify)))
-        return false;
+        && !isPlainText(textOf(from, from + added), pieces->script, style.alignment.testFlag(Qt::AlignJustify))) {
+        if (!isPlainInAnyScripts(textOf(from, from + added), style.alignment.testFlag(Qt::AlignJustify)))
+            return false;
+        pieces->script = mixedScripts;
+    }
 
     // Lines from the one before the edit's on, since the edit may let that one end elsewhere, up to the first whose
     // start is that of a line before, moved by the edit: the lines below are those that there were.
@@ -1206,7 +1270,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
          windowEnd = std::min(length, start + 4 * (windowEnd - start))) {
         context.text = textOf(start, windowEnd);
         context.length = windowEnd;
-        context.formats = formatRuns(block, start, windowEnd);
+        context.formats = composedFormatRuns(block, start, windowEnd);
         metLine = -1;
         int candidate = firstLine;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
@@ -1222,6 +1286,14 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             return false;
         if (metLine >= 0 || windowEnd == length)
             break;
+    }
+    if (pieces->script == mixedScripts) {
+        const auto beginsWell = [&](int at) {
+            return at == 0 || at >= length || beginsWithOwnScript(textOf(at, std::min(length, at + 2)));
+        };
+        if (!beginsWell(start) || (metLine >= 0 && !beginsWell(laid->second))
+            || !std::ranges::all_of(laid->first, [&](const Piece &piece) { return beginsWell(piece.start); }))
+            return false;
     }
 
     const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
@@ -1417,8 +1489,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
     // A half too short for pieces is laid out whole, as it would be anyway.
     const bool isFirstPieced = mayBePieced(first);
     const bool isSecondPieced = mayBePieced(second);
-    if (!old || old->lineCount() == 0 || !(isFirstPieced || isSecondPieced) || styleOf(second) != style
-        || second.textDirection() != first.textDirection() || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
+    if (!old || old->lineCount() == 0 || old->script == mixedScripts || !(isFirstPieced || isSecondPieced)
+        || styleOf(second) != style || second.textDirection() != first.textDirection()
+        || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
         return false;
     // Where the break went in the old paragraph, whose characters from there on, past those removed, begin the second.
     const int split = first.length() - 1;
@@ -1678,6 +1751,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const auto isPlain = [&](const Pieces *old, int from, int to) {
         if (!old)
             return isPlainText(charactersOf(block, from, to), pieces->script, isJustified);
+        if (old->script == mixedScripts)
+            return false;
         if (old->script > QChar::Script_Common && pieces->script > QChar::Script_Common
             && old->script != pieces->script)
             return false;
@@ -2210,7 +2285,7 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
     };
 
     // Text that an input method is still composing is in the layout but not in the block.
-    const TextRange composed{layout.preeditAreaPosition(), int(layout.preeditAreaText().size())};
+    const auto [composed, composedFormats] = composedIn(block, layout);
     TextAttributes composedAttributes = composed.isEmpty() ? TextAttributes() : leadingAttributes(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const TextRange range{it.fragment().position() - block.position(), it.fragment().length()};
@@ -2226,8 +2301,15 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
         if (before > 0 && !composed.isEmpty())
             composedAttributes = attributes;
     }
-    composedAttributes.underlineStyle = UnderlineStyle::single;
-    add(composed, composedAttributes);
+    // In the formats that the input method gives it, over those of the text.
+    if (composedFormats.isEmpty()) {
+        composedAttributes.underlineStyle = UnderlineStyle::single;
+        add(composed, composedAttributes);
+    }
+    for (const QTextLayout::FormatRange &range : composedFormats) {
+        add(TextRange{range.start, range.length}.intersected(composed),
+            composedTextAttributes(composedAttributes, range.format));
+    }
 }
 
 QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
@@ -2279,7 +2361,7 @@ std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
     const Pieces *pieces = piecesOf(block.blockNumber());
     if (!pieces)
         return std::nullopt;
-    const int index = position - block.position();
+    const int index = laidOutIndex(block, position - block.position());
     const LineSource source = lineSource(block, pieces->lineAt(index));
     return QRectF(source.line.cursorToX(index - source.offset), source.layout->position().y() + source.line.y(), 1,
                   source.line.height());
@@ -2827,7 +2909,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     painter->restore();
 
     m_wasGivenCaret = context.cursorPosition != -1;
-    if (!m_isCaretHidden)
+    if (!m_isCaretHidden && !(m_composition && m_composition->hidesCaret))
         drawCaret(*painter, cursorPosition);
 }
 
@@ -2935,7 +3017,8 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
         return;
 
     const QTextLayout *layout = block.layout();
-    const int index = position >= 0 ? position - block.position() : layout->preeditAreaPosition() - (position + 2);
+    const int index = position >= 0 ? laidOutIndex(block, position - block.position())
+                                    : layout->preeditAreaPosition() - (position + 2);
     QTextLine line;
     int offset = 0;
     if (const Pieces *pieces = piecesOf(block.blockNumber())) {
@@ -2972,6 +3055,120 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
     painter.fillRect(
         QRectF(line.cursorToX(index - offset) - width / 2, layout->position().y() + line.y(), width, line.height()),
         color);
+}
+
+bool TextDocumentLayout::setComposition(std::optional<Composition> composition)
+{
+    if (composition && composition->text.isEmpty())
+        composition.reset();
+    const QScopedValueRollback composing(m_isComposing, true);
+    const std::optional<Composition> shown = m_composition;
+    const QTextBlock block = document()->findBlock(composition ? composition->position : shown ? shown->position : 0);
+    // A composition that only changes in place is laid out as an edit of its paragraph.
+    if (shown && composition && shown->position == composition->position) {
+        m_composition = composition;
+        if (layOutWithin(block, composition->position - block.position(), int(shown->text.size()),
+                         int(composition->text.size())))
+            return true;
+        m_composition = shown;
+    }
+    if (shown) {
+        const QTextBlock at = document()->findBlock(shown->position);
+        m_composition.reset();
+        if (!layOutWithin(at, shown->position - at.position(), int(shown->text.size()), 0))
+            layOut(at.blockNumber(), at.blockNumber(), at.blockNumber());
+    }
+    if (!composition)
+        return true;
+    if (!block.isValid() || !piecesOf(block.blockNumber()))
+        return false;
+    m_composition = std::move(composition);
+    if (layOutWithin(block, m_composition->position - block.position(), 0, int(m_composition->text.size())))
+        return true;
+    m_composition.reset();
+    return false;
+}
+
+int TextDocumentLayout::composedLength(const QTextBlock &block) const
+{
+    return m_composition && block.contains(m_composition->position) ? int(m_composition->text.size()) : 0;
+}
+
+int TextDocumentLayout::laidOutIndex(const QTextBlock &block, int index) const
+{
+    // As Qt's control places its caret: where the input method puts it in what is composed, and after all of it what
+    // follows, unless it puts it at the start.
+    if (composedLength(block) == 0 || m_composition->caret == 0)
+        return index;
+    const int at = m_composition->position - block.position();
+    if (index == at)
+        return index + m_composition->caret;
+    return index > at ? index + int(m_composition->text.size()) : index;
+}
+
+QString TextDocumentLayout::composedCharacters(const QTextBlock &block, int from, int to) const
+{
+    const int length = composedLength(block);
+    if (length == 0)
+        return charactersOf(block, from, to);
+    const int at = m_composition->position - block.position();
+    QString characters;
+    if (from < at)
+        characters += charactersOf(block, from, std::min(to, at));
+    if (const int start = std::max(from, at), end = std::min(to, at + length); start < end)
+        characters += QStringView(m_composition->text).sliced(start - at, end - start);
+    if (to > at + length)
+        characters += charactersOf(block, std::max(from, at + length) - length, to - length);
+    return characters;
+}
+
+QList<QTextLayout::FormatRange> TextDocumentLayout::composedFormatRuns(const QTextBlock &block, int from, int to) const
+{
+    const int length = composedLength(block);
+    if (length == 0)
+        return formatRuns(block, from, to);
+    const int at = m_composition->position - block.position();
+    QList<QTextLayout::FormatRange> runs;
+    if (from < at)
+        runs = formatRuns(block, from, std::min(to, at));
+    // What the input method's formats leave uncovered takes the format of the text before it, as in Qt's control.
+    const int start = std::max(from, at);
+    const int end = std::min(to, at + length);
+    int covered = start;
+    const auto fill = [&](int until) {
+        if (covered >= until)
+            return;
+        const QList<QTextLayout::FormatRange> before = formatRuns(block, std::max(0, at - 1), std::max(1, at));
+        runs.append({covered, until - covered, before.isEmpty() ? block.charFormat() : before.back().format});
+    };
+    for (const QTextLayout::FormatRange &range : m_composition->formats) {
+        const int rangeStart = std::max(range.start, covered);
+        const int rangeEnd = std::min(range.start + range.length, end);
+        if (rangeStart >= rangeEnd)
+            continue;
+        fill(rangeStart);
+        runs.append({rangeStart, rangeEnd - rangeStart, range.format});
+        covered = rangeEnd;
+    }
+    fill(end);
+    if (to > at + length) {
+        for (QTextLayout::FormatRange run : formatRuns(block, std::max(from, at + length) - length, to - length)) {
+            run.start += length;
+            runs.append(run);
+        }
+    }
+    return runs;
+}
+
+std::pair<TextRange, QList<QTextLayout::FormatRange>> TextDocumentLayout::composedIn(const QTextBlock &block,
+                                                                                     const QTextLayout &layout) const
+{
+    if (&layout == block.layout())
+        return {TextRange{layout.preeditAreaPosition(), int(layout.preeditAreaText().size())}, layout.formats()};
+    if (composedLength(block) == 0)
+        return {TextRange{0, 0}, {}};
+    return {TextRange{m_composition->position - block.position(), int(m_composition->text.size())},
+            m_composition->formats};
 }
 
 } // namespace qz

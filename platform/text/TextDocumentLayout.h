@@ -107,6 +107,25 @@ public:
     void setCaretHidden(bool hidden) { m_isCaretHidden = hidden; }
     /// Whether the last draw() was given a caret, which Qt's control hides for half of its own blink.
     bool wasGivenCaret() const { return m_wasGivenCaret; }
+    /// Text that an input method composes in a paragraph laid out in pieces, which the document does not hold. It is
+    /// laid out, drawn and given the caret as Qt's layout of the whole paragraph is given text that Qt's control
+    /// composes: positions after it in its paragraph count it in, for the layout's own lines and hit tests.
+    struct Composition
+    {
+        int position = 0; ///< Where it stands in the document.
+        QString text;
+        /// Its formats, relative to the paragraph and counting it in, as the control lays them over the paragraph.
+        QList<QTextLayout::FormatRange> formats;
+        int caret = 0;           ///< Where the caret shows within it.
+        bool hidesCaret = false; ///< Whether the caret shows at all.
+    };
+    /// Shows @p composition in place of the one shown, laying out only the lines around either. False, with none
+    /// shown, where its paragraph is not laid out in pieces or could not stay so with it.
+    bool setComposition(std::optional<Composition> composition);
+    const std::optional<Composition> &composition() const { return m_composition; }
+    /// Lets the next edit of the document, text inserted where what is composed stands, take its place, so that the
+    /// lines around it are laid out once for both. Any other edit lays all of the text out again.
+    void commitCompositionByNextEdit() { m_commitsComposition = m_composition.has_value(); }
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -269,6 +288,19 @@ private:
     void drawSelection(QPainter &painter, const QTextBlock &block, const Pieces &pieces, TextRange range,
                        const QTextCharFormat &format, const QRectF &visible) const;
     void drawCaret(QPainter &painter, int position) const;
+    /// How long what is composed in @p block is; 0 where nothing is.
+    int composedLength(const QTextBlock &block) const;
+    /// Where the layout of @p block, that counts what is composed in, has the caret at @p index, relative to it, as
+    /// Qt's control finds the place of its own caret.
+    int laidOutIndex(const QTextBlock &block, int index) const;
+    /// The characters and formats of @p block from @p from up to @p to, relative to it, what is composed in it counted
+    /// in.
+    QString composedCharacters(const QTextBlock &block, int from, int to) const;
+    QList<QTextLayout::FormatRange> composedFormatRuns(const QTextBlock &block, int from, int to) const;
+    /// Where what is composed lies in @p layout, which lays out @p block or one of its pieces, relative to the
+    /// paragraph, with its formats.
+    std::pair<TextRange, QList<QTextLayout::FormatRange>> composedIn(const QTextBlock &block,
+                                                                     const QTextLayout &layout) const;
 
     TextContainer m_container;
     double m_unitsPerPoint = 1;
@@ -309,6 +341,10 @@ private:
     bool m_isCaretHidden = false;
     bool m_wasGivenCaret = false;
     std::optional<Caret> m_caret;
+    std::optional<Composition> m_composition;
+    /// Whether the layout is laying out a change of what is composed, rather than an edit of the document.
+    bool m_isComposing = false;
+    bool m_commitsComposition = false;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.

@@ -7,6 +7,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -98,6 +99,8 @@ public:
     std::function<void(int undoSteps, int revision)> afterControl;
     /// Handles a press, a move, a release or a double click before the text control does, where it answers true.
     std::function<bool(QGraphicsSceneMouseEvent &)> mouseFilter;
+    /// Handles an input method's event before the text control does, where it answers true.
+    std::function<bool(QInputMethodEvent &)> inputMethodFilter;
     /// Answers an input method's query where the item's own answer would be wrong.
     std::function<std::optional<QVariant>(Qt::InputMethodQuery, const QVariant &)> inputQuery;
     /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
@@ -165,6 +168,9 @@ protected:
             break;
         case QEvent::GraphicsSceneDrop:
         case QEvent::InputMethod: {
+            if (event->type() == QEvent::InputMethod && inputMethodFilter
+                && inputMethodFilter(*static_cast<QInputMethodEvent *>(event)))
+                return true;
             if (beforeControl)
                 beforeControl();
             const int undoSteps = document()->availableUndoSteps();
@@ -254,7 +260,9 @@ TextView::TextView(QWidget *parent)
                || typeOrMoveCaret(event);
     };
     m_item->mouseFilter = [this](QGraphicsSceneMouseEvent &event) { return pointCaret(event); };
+    m_item->inputMethodFilter = [this](QInputMethodEvent &event) { return compose(event); };
     m_item->onInput = [this] {
+        endComposition();
         showCaret();
         updateKeptCaret();
     };
@@ -341,6 +349,10 @@ TextView::~TextView()
 {
     if (m_control)
         m_control->removeEventFilter(this);
+    // What the view composes goes with it; an input method's later events are the control's.
+    m_item->inputMethodFilter = {};
+    if (m_layout->composition())
+        m_layout->setComposition(std::nullopt);
     // Losing the focus during destruction may still commit composed text.
     m_layout->disconnect(this);
     m_item->document()->disconnect(this);
@@ -431,6 +443,7 @@ TextRange TextView::selectedRange() const
 
 void TextView::setSelectedRange(TextRange range)
 {
+    endComposition();
     range = range.intersected({0, m_item->document()->characterCount() - 1});
     // Given a caret, the control would look up where both its old and its new one stand.
     if (!m_isLoading && (pointsIntoPieces(range.location) || m_layout->isInPieces(range.end()))) {
@@ -657,6 +670,8 @@ bool TextView::pointsIntoPieces(int position) const
 
 bool TextView::pointCaret(QGraphicsSceneMouseEvent &event)
 {
+    if (event.type() == QEvent::GraphicsSceneMousePress || event.type() == QEvent::GraphicsSceneMouseDoubleClick)
+        endComposition();
     // Text that an input method composes is committed by the control first.
     if (!textCursor().block().layout()->preeditAreaText().isEmpty()) {
         stopTripleClickTimer();
@@ -1114,6 +1129,137 @@ void TextView::giveCaretToControl()
     if (const std::optional<QTextCursor> caret = std::exchange(m_caret, std::nullopt)) {
         m_layout->setCaret(std::nullopt);
         m_item->setTextCursor(*caret);
+    }
+}
+
+bool TextView::compose(QInputMethodEvent &event)
+{
+    using Composition = TextDocumentLayout::Composition;
+    std::optional<Composition> shown = m_layout->composition();
+    QTextCursor cursor = textCursor();
+    if (!shown && !m_layout->isInPieces(cursor.position()))
+        return false;
+    const QString preedit = event.preeditString();
+    const bool isGettingInput = !event.commitString().isEmpty() || preedit != (shown ? shown->text : QString())
+                                || event.replacementLength() > 0;
+    if (!isGettingInput && event.attributes().isEmpty()) {
+        event.ignore();
+        return true;
+    }
+    QTextDocument &document = *m_item->document();
+    const int undoSteps = document.availableUndoSteps();
+    const int revision = document.revision();
+
+    // Text is committed, a replaced range of it included, in one edit block, after the selection has gone; what was
+    // composed goes first, since it is no text of the document.
+    const bool edits =
+        isGettingInput && (cursor.hasSelection() || !event.commitString().isEmpty() || event.replacementLength() > 0);
+    // Committed text that only takes the place of what was composed takes it in the layout too.
+    const QString &committed = event.commitString();
+    if (edits && !cursor.hasSelection() && event.replacementStart() == 0 && event.replacementLength() == 0
+        && !committed.contains(u'\n') && !committed.contains(u'\r') && !committed.contains(QChar::ParagraphSeparator))
+        m_layout->commitCompositionByNextEdit();
+    else if (edits)
+        m_layout->setComposition(std::nullopt);
+    if (isGettingInput)
+        shown.reset();
+    // An edit block that edits nothing still has the document report a change, which the view would take for an
+    // edit of all of the text.
+    std::optional<int> committedEnd;
+    if (edits) {
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        if (!event.commitString().isEmpty() || event.replacementLength() > 0) {
+            QTextCursor replaced = cursor;
+            replaced.setPosition(replaced.position() + event.replacementStart());
+            replaced.setPosition(replaced.position() + event.replacementLength(), QTextCursor::KeepAnchor);
+            replaced.insertText(event.commitString());
+            if (!event.commitString().isEmpty())
+                committedEnd = replaced.position();
+        }
+    }
+    int anchor = cursor.anchor();
+    int position = cursor.position();
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Selection) {
+            anchor = cursor.block().position() + attribute.start;
+            position = anchor + attribute.length;
+        }
+    }
+    if (edits)
+        cursor.endEditBlock();
+
+    // What is composed from here on, in the formats that the input method gives it over those of the text before it,
+    // the gaps between them in the latter, as the control lays them over its paragraph.
+    std::optional<Composition> composition = shown;
+    if (isGettingInput && !preedit.isEmpty())
+        composition = Composition{.position = position, .text = preedit};
+    if (composition) {
+        const int at = composition->position - document.findBlock(composition->position).position();
+        const QTextCharFormat typed = cursor.charFormat();
+        QList<QTextLayout::FormatRange> formats;
+        composition->caret = int(preedit.size());
+        composition->hidesCaret = false;
+        for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+            if (attribute.type == QInputMethodEvent::Cursor) {
+                composition->caret = attribute.start;
+                composition->hidesCaret = attribute.length == 0;
+            } else if (attribute.type == QInputMethodEvent::TextFormat) {
+                QTextCharFormat format = typed;
+                format.merge(qvariant_cast<QTextFormat>(attribute.value).toCharFormat());
+                if (!format.isValid())
+                    continue;
+                const QTextLayout::FormatRange range{at + attribute.start, attribute.length, format};
+                const auto after = std::ranges::find_if(std::as_const(formats).rbegin(), std::as_const(formats).rend(),
+                                                        [&](const auto &other) { return range.start >= other.start; });
+                formats.insert(formats.size() - (after - formats.crbegin()), range);
+            }
+        }
+        int start = at;
+        for (qsizetype i = 0; i < formats.size(); ++i) {
+            const QTextLayout::FormatRange range = formats[i];
+            if (range.start > start)
+                formats.insert(i++, {start, range.start - start, typed});
+            start = range.start + range.length;
+        }
+        if (const int end = at + int(composition->text.size()); start < end)
+            formats.append({start, end - start, typed});
+        composition->formats = formats;
+        if (!m_layout->setComposition(composition)) {
+            // The control composes where the paragraph cannot stay in pieces with it.
+            keepCaret(cursor, anchor, position);
+            giveCaretToControl();
+            QList<QInputMethodEvent::Attribute> attributes = event.attributes();
+            attributes.removeIf([](const auto &attribute) { return attribute.type == QInputMethodEvent::Selection; });
+            QInputMethodEvent composing(preedit, attributes);
+            m_item->sendToControl(&composing);
+            continueRunAfterControl(undoSteps, revision);
+            return true;
+        }
+    } else if (m_layout->composition()) {
+        m_layout->setComposition(std::nullopt);
+    }
+    keepCaret(cursor, anchor, position);
+    m_lineX.reset();
+    // Text typed where the committed text ends joins its undo step, as Qt's document joins it to the control's edit;
+    // a step that edits nothing leaves a run of typing going.
+    if (document.availableUndoSteps() != undoSteps)
+        m_lastRun = anchor != position || !committedEnd
+                        ? std::nullopt
+                        : std::optional(LastRun{Run::typing, *committedEnd, document.revision()});
+    else if (m_lastRun && m_lastRun->revision == revision)
+        m_lastRun->revision = document.revision();
+    return true;
+}
+
+void TextView::endComposition()
+{
+    if (!m_layout->composition())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_layout->composition()) {
+        m_layout->setComposition(std::nullopt);
+        m_item->update();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QGraphicsSceneMouseEvent;
+class QInputMethodEvent;
 
 namespace qz {
 
@@ -91,6 +92,13 @@ private:
     void keepCaret(QTextCursor cursor, int anchor, int position);
     /// Gives the caret that the view keeps to the text control, before the control handles input.
     void giveCaretToControl();
+    /// Handles an input method's event as the text control does, where the control would look up where its caret
+    /// stands in a paragraph laid out in pieces: commits, replaces and composes there, with the caret kept by the view,
+    /// the composed text laid out in the pieces that hold it. False where the control handles the event.
+    bool compose(QInputMethodEvent &event);
+    /// Commits what is composed in a paragraph laid out in pieces, or else lets it go, as the control does before
+    /// other input.
+    void endComposition();
     /// Lets typing in a paragraph laid out in pieces join the undo step of what the control has just inserted, as Qt's
     /// document joins it, given the undo steps and the revision from before the control handled an event.
     void continueRunAfterControl(int undoSteps, int revision);

@@ -529,6 +529,39 @@ TEST(TextDocumentLayout, LaysALongParagraphWithLineSeparatorsOutInPiecesWithTheL
     }
 }
 
+TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEachBeginsWithALetterOfItsOwn)
+{
+    const AttributedText text = longParagraph(40000);
+    Laid pieced(text);
+    const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+    AttributedText edited = text;
+    const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+        editAndCompare(pieced, edited, name, range, inserted);
+    };
+    // Characters that take their neighbours' script stand next to the letters of either.
+    edit("Han typed in the middle", {text.length() / 2, 0}, QStringLiteral("\u6F22\u5B57 (1) "));
+    edit("kana typed at the start of a line", {lineStart(50), 0}, QStringLiteral("\u304B\u3093\u3058 "));
+    edit("Latin typed next to it", {lineStart(50) + 3, 0}, QStringLiteral("words"));
+    edit("the kana deleted again", {lineStart(50), 4}, {});
+    edit("a long paste of both scripts", {lineStart(80) + 2, 0},
+         QString(QStringLiteral("\u6F22\u5B57, and \u304B\u3093\u3058: ")).repeated(300));
+    edit("lines deleted across both", {lineStart(75), lineStart(95) - lineStart(75)}, {});
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+
+    // Where a line that the pieces would begin anew begins with a character that takes its script from its
+    // neighbours, which are of two scripts, the paragraph is laid out whole. A digit put before the first word of a
+    // line only makes that word longer, and so begins the line.
+    const int digit = lineStart(30);
+    edit("a digit before the first word of a line", {digit, 0}, QStringLiteral("1"));
+    ASSERT_EQ(lineStart(30), digit);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    const AttributedText previous = edited;
+    edited.replace({lineStart(31) + 2, 0}, QStringLiteral("\u6F22"));
+    ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+    EXPECT_FALSE(pieced.layout->isInPieces(0));
+    expectSame(Outcome(*pieced.layout, false), laidOutWhole(edited));
+}
+
 TEST(TextDocumentLayout, MovesALongParagraphWhoseLayoutAnEditSplitWithTheParagraphAboveIt)
 {
     const AttributedText paragraph = longParagraph(40000, Qt::AlignLeft);

@@ -1275,21 +1275,31 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
     ASSERT_FALSE(layoutOf(whole).isInPieces(0));
 
-    // As an input method sends it: the text so far in its own format, and the caret within it.
-    const auto compose = [](TextView &on, const QString &preedit, int caret) {
-        QTextCharFormat format;
-        format.setUnderlineStyle(QTextCharFormat::DashUnderline);
-        format.setForeground(Qt::darkRed);
-        QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), format},
-                                          {QInputMethodEvent::Cursor, caret, 1, {}}});
+    const int middle = text.length() / 2 + 3;
+    // The view composes in the long paragraph without laying it out whole.
+    const auto send = [&](TextView &on, QInputMethodEvent &event) {
         QCoreApplication::sendEvent(&on, &event);
+        if (&on == &view) {
+            EXPECT_TRUE(layoutOf(view).isInPieces(middle));
+        }
     };
-    const auto commit = [](TextView &on, const QString &committed) {
+    // As an input method sends it: the text so far in its own format, and the caret within it.
+    QTextCharFormat underlined;
+    underlined.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    underlined.setForeground(Qt::darkRed);
+    const auto compose = [&](TextView &on, const QString &preedit, int caret) {
+        QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 0, int(preedit.size()), underlined},
+                                          {QInputMethodEvent::Cursor, caret, 1, {}}});
+        send(on, event);
+    };
+    const auto commit = [&](TextView &on, const QString &committed, int replacementStart = 0,
+                            int replacementLength = 0) {
         QInputMethodEvent event;
-        event.setCommitString(committed);
-        QCoreApplication::sendEvent(&on, &event);
+        event.setCommitString(committed, replacementStart, replacementLength);
+        send(on, event);
     };
     const QPointF dropPoint(40, 12);
+    const Gestures mouse{zoom};
     const auto dropAt = [&](const TextView &on) {
         return zoom.map(on.frame().topLeft() + dropPoint).toPoint() - on.pos();
     };
@@ -1303,6 +1313,10 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         QString surroundingText;
         int cursorPosition = 0;
         int anchorPosition = 0;
+        QRectF anchorRectangle;
+        QString selection;
+        QString before;
+        QString after;
         QImage picture;
         bool operator==(const Outcome &) const = default;
     };
@@ -1321,6 +1335,10 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
                        on.inputMethodQuery(Qt::ImSurroundingText).toString(),
                        cursorPosition,
                        anchorPosition,
+                       on.inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
+                       on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
+                       on.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(40),
+                       on.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(40),
                        on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
     };
     const struct
@@ -1352,6 +1370,62 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              compose(on, QStringLiteral("\u304B\u3093"), 2);
              compose(on, {}, 0);
          }},
+        {"cancelling before composing", [&](TextView &on, std::vector<Outcome> &) { compose(on, {}, 0); }},
+        {"committing in place of text before the caret",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             compose(on, QStringLiteral("\u304B\u3093"), 2);
+             seen.push_back(outcome(on));
+             commit(on, QStringLiteral("\u6F22"), -3, 2);
+         }},
+        {"a replacement that only removes", [&](TextView &on, std::vector<Outcome> &) { commit(on, {}, -2, 2); }},
+        {"committing and composing again at once",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             compose(on, QStringLiteral("\u304B\u3093"), 1);
+             QInputMethodEvent event(QStringLiteral("\u3058"), {{QInputMethodEvent::TextFormat, 0, 1, underlined}});
+             event.setCommitString(QStringLiteral("\u6F22"));
+             send(on, event);
+             seen.push_back(outcome(on));
+             commit(on, QStringLiteral("\u5B57"));
+         }},
+        {"composing in formats of its own, with the caret hidden",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             QTextCharFormat marked;
+             marked.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+             marked.setUnderlineColor(Qt::blue);
+             const QString preedit = QStringLiteral("\u304B\u3093\u3058\u304B");
+             QInputMethodEvent event(preedit, {{QInputMethodEvent::TextFormat, 2, 2, marked},
+                                               {QInputMethodEvent::TextFormat, 0, 1, underlined},
+                                               {QInputMethodEvent::Cursor, 3, 0, {}}});
+             send(on, event);
+             seen.push_back(outcome(on));
+             // The same text, the caret moved within it.
+             QInputMethodEvent moved(preedit, {{QInputMethodEvent::Cursor, 1, 1, {}}});
+             send(on, moved);
+             seen.push_back(outcome(on));
+             commit(on, preedit);
+         }},
+        {"a click while composing",
+         [&](TextView &on, std::vector<Outcome> &) {
+             compose(on, QStringLiteral("\u304B\u3093"), 2);
+             mouse.click(on, dropPoint);
+         }},
+        {"composing right-to-left letters, which the control composes",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             const QString preedit = QStringLiteral("\u05D0\u05D1");
+             QInputMethodEvent event(
+                 preedit, {{QInputMethodEvent::TextFormat, 0, 2, underlined}, {QInputMethodEvent::Cursor, 1, 1, {}}});
+             QCoreApplication::sendEvent(&on, &event);
+             seen.push_back(outcome(on));
+             QInputMethodEvent committed;
+             committed.setCommitString(preedit);
+             QCoreApplication::sendEvent(&on, &committed);
+         }},
+        {"composing Latin letters",
+         [&](TextView &on, std::vector<Outcome> &seen) {
+             compose(on, QStringLiteral("ab"), 2);
+             seen.push_back(outcome(on));
+             commit(on, QStringLiteral("abc"));
+         }},
         {"dropping",
          [&](TextView &on, std::vector<Outcome> &seen) {
              QMimeData dropped;
@@ -1367,7 +1441,6 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              QCoreApplication::sendEvent(on.viewport(), &dropping);
          }},
     };
-    const int middle = text.length() / 2 + 3;
     for (const auto &[name, act] : actions) {
         SCOPED_TRACE(name);
         std::vector<Outcome> outcomes[2];
@@ -1401,6 +1474,10 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
             EXPECT_TRUE(ours.surroundingText == control.surroundingText) << "step " << i;
             EXPECT_EQ(ours.cursorPosition, control.cursorPosition) << "step " << i;
             EXPECT_EQ(ours.anchorPosition, control.anchorPosition) << "step " << i;
+            EXPECT_EQ(ours.anchorRectangle, control.anchorRectangle) << "step " << i;
+            EXPECT_EQ(ours.selection, control.selection) << "step " << i;
+            EXPECT_EQ(ours.before, control.before) << "step " << i;
+            EXPECT_EQ(ours.after, control.after) << "step " << i;
             EXPECT_TRUE(ours.picture == control.picture) << "step " << i;
         }
     }
