@@ -47,13 +47,21 @@ QClipboard::Mode pasteSource(const QKeyEvent &event)
 class SelectionData : public QMimeData
 {
 public:
+    /// The selection of @p cursor as it stands now.
     explicit SelectionData(const QTextCursor &cursor)
-        : m_fragment(cursor)
+        : m_hasSelection(cursor.hasSelection())
+        , m_fragment([fragment = QTextDocumentFragment(cursor)] { return fragment; })
+    {}
+
+    /// A selection whose copy @p fragment makes on demand, from what it kept of the text.
+    explicit SelectionData(std::function<QTextDocumentFragment()> fragment)
+        : m_hasSelection(true)
+        , m_fragment(std::move(fragment))
     {}
 
     QStringList formats() const override
     {
-        if (m_fragment.isEmpty())
+        if (!m_hasSelection)
             return QMimeData::formats();
         return {QStringLiteral("text/plain"), QStringLiteral("text/html"), QStringLiteral("text/markdown"),
                 QStringLiteral("application/vnd.oasis.opendocument.text")};
@@ -62,24 +70,90 @@ public:
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (!m_fragment.isEmpty()) {
+        if (m_hasSelection) {
             auto &self = const_cast<SelectionData &>(*this);
-            self.setData(QStringLiteral("text/html"), m_fragment.toHtml().toUtf8());
-            self.setData(QStringLiteral("text/markdown"), m_fragment.toMarkdown().toUtf8());
+            self.m_hasSelection = false;
+            const QTextDocumentFragment fragment = std::exchange(self.m_fragment, {})();
+            self.setData(QStringLiteral("text/html"), fragment.toHtml().toUtf8());
+            self.setData(QStringLiteral("text/markdown"), fragment.toMarkdown().toUtf8());
             QBuffer buffer;
             QTextDocumentWriter writer(&buffer, "ODF");
-            writer.write(m_fragment);
+            writer.write(fragment);
             buffer.close();
             self.setData(QStringLiteral("application/vnd.oasis.opendocument.text"), buffer.data());
-            self.setText(m_fragment.toPlainText());
-            m_fragment = QTextDocumentFragment();
+            self.setText(fragment.toPlainText());
         }
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
-    mutable QTextDocumentFragment m_fragment;
+    bool m_hasSelection;
+    std::function<QTextDocumentFragment()> m_fragment;
 };
+
+/// What the selection of @p cursor holds, kept so that its copy can be made later as Qt's QTextDocumentFragment would
+/// make it now, given @p text, the document's text as it stands: the characters come from the text, which is shared,
+/// and only the formats of the selected paragraphs and their fragments are noted. None where the text is not the
+/// document's.
+std::optional<std::function<QTextDocumentFragment()>> laterFragment(const QTextCursor &cursor,
+                                                                    const AttributedText &text)
+{
+    const QTextDocument &document = *cursor.document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    if (text.length() != document.characterCount() - 1 || start == end)
+        return std::nullopt;
+    struct Piece
+    {
+        int position;
+        int length;
+        int format;
+    };
+    struct Paragraph
+    {
+        int blockFormat;
+        int charFormat;
+        int userState;
+        std::vector<Piece> pieces;
+    };
+    std::vector<Paragraph> paragraphs;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        Paragraph &paragraph =
+            paragraphs.emplace_back(block.blockFormatIndex(), block.charFormatIndex(), block.userState());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const TextRange part = TextRange{fragment.position(), fragment.length()}.intersected({start, end - start});
+            if (!part.isEmpty())
+                paragraph.pieces.push_back({part.location, part.length, fragment.charFormatIndex()});
+        }
+    }
+    return [string = text.string(), formats = document.allFormats(), paragraphs = std::move(paragraphs), start, end] {
+        // Qt's copy takes the first paragraph's formats along only where the selection begins the document, so a
+        // selection further on begins after an empty paragraph here too.
+        QTextDocument copied;
+        copied.setUndoRedoEnabled(false);
+        QTextCursor writer(&copied);
+        const int shift = start == 0 ? 0 : 1;
+        for (const Paragraph &paragraph : paragraphs) {
+            const QTextBlockFormat blockFormat = formats.value(paragraph.blockFormat).toBlockFormat();
+            const QTextCharFormat charFormat = formats.value(paragraph.charFormat).toCharFormat();
+            if (&paragraph == &paragraphs.front() && shift == 0) {
+                writer.setBlockFormat(blockFormat);
+                writer.setBlockCharFormat(charFormat);
+            } else {
+                writer.insertBlock(blockFormat, charFormat);
+            }
+            writer.block().setUserState(paragraph.userState);
+            for (const Piece &piece : paragraph.pieces)
+                writer.insertText(string.mid(piece.position, piece.length), formats.value(piece.format).toCharFormat());
+        }
+        QTextCursor selection(&copied);
+        selection.setPosition(shift);
+        selection.setPosition(shift + end - start, QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(selection);
+    };
+}
 
 } // namespace
 
@@ -1038,8 +1112,12 @@ void TextView::offerSelection()
 {
     QClipboard &clipboard = *QGuiApplication::clipboard();
     const QTextCursor cursor = textCursor();
-    if (cursor.hasSelection() && clipboard.supportsSelection())
-        clipboard.setMimeData(new SelectionData(cursor), QClipboard::Selection);
+    if (!cursor.hasSelection() || !clipboard.supportsSelection())
+        return;
+    // A copy of a long selection takes long to make, and most selections are never pasted.
+    std::optional<std::function<QTextDocumentFragment()>> fragment = laterFragment(cursor, m_text);
+    clipboard.setMimeData(fragment ? new SelectionData(std::move(*fragment)) : new SelectionData(cursor),
+                          QClipboard::Selection);
 }
 
 void TextView::pointTo(int anchor, int position)
