@@ -953,10 +953,20 @@ void dropIn(benchmark::State &state)
 
 /// A key after a letter typed in the middle of one long line, with the caret brought first to where the key acts, and
 /// the repaint that shows what it did; what it changed is then undone.
-enum class Keyed { copy, cut, pasteWord, returnOverSelection, lineSeparator, joinByBackspace, joinByDelete };
+enum class Keyed {
+    copy,
+    cut,
+    pasteWord,
+    pasteLines,
+    returnOverSelection,
+    lineSeparator,
+    joinByBackspace,
+    joinByDelete
+};
 
-/// The word that is pasted, and the length of the selection that keys act on.
+/// The word that is pasted, the lines that are pasted, and the length of the selection that keys act on.
 const QString pastedWord = QStringLiteral("word");
+const QString pastedLines = QStringLiteral("first line\nsecond line\nthird");
 constexpr int keyedSelection = 5;
 
 template<typename Target>
@@ -972,6 +982,9 @@ void prepareKeyed(Target &target, Keyed keyed)
         break;
     case Keyed::pasteWord:
         QGuiApplication::clipboard()->setText(pastedWord);
+        break;
+    case Keyed::pasteLines:
+        QGuiApplication::clipboard()->setText(pastedLines);
         break;
     case Keyed::lineSeparator:
         break;
@@ -995,6 +1008,7 @@ void pressKeyed(Target &target, Keyed keyed)
     case Keyed::cut:
         return target.press(Qt::Key_X, Qt::ControlModifier);
     case Keyed::pasteWord:
+    case Keyed::pasteLines:
         return target.press(Qt::Key_V, Qt::ControlModifier);
     case Keyed::returnOverSelection:
         return target.press(Qt::Key_Return);
@@ -1133,6 +1147,8 @@ const Comparison cases[] = {
     {"text-cut-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::cut>, keyedIn<Peer, 10 * megabyte, Keyed::cut>, 3},
     {"text-paste-word-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteWord>,
      keyedIn<Peer, 10 * megabyte, Keyed::pasteWord>, 3},
+    {"text-paste-lines-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteLines>,
+     keyedIn<Peer, 10 * megabyte, Keyed::pasteLines>, 3},
     {"text-return-over-selection-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,
      keyedIn<Peer, 10 * megabyte, Keyed::returnOverSelection>, 3},
     {"text-shift-return-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::lineSeparator>,
