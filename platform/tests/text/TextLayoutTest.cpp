@@ -1146,6 +1146,36 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
                  clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
                  QTest::keySequence(&on, QKeySequence::Paste);
              }},
+            {"Paste of two lines",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\ntwo"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Paste of lines that end in a word",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\ntwo\nthree\nfour and more"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Paste of lines that end in breaks",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\ntwo\nthree\n\n"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Paste of breaks alone",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("\n\n\n"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Paste of lines broken every way",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\r\ntwo\rthree\u2029four\r\n"));
+                 QTest::keySequence(&on, QKeySequence::Paste);
+             }},
+            {"Paste of lines over a selection",
+             [&](TextView &on) {
+                 clipboard.setText(QStringLiteral("one\ntwo\nthree"));
+                 selectBack(on, 6), QTest::keySequence(&on, QKeySequence::Paste);
+             }},
             {"Return over a selection", [&](TextView &on) { selectBack(on, 5), QTest::keyClick(&on, Qt::Key_Return); }},
             {"Shift+Return", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
             {"Shift+Return over a selection",
