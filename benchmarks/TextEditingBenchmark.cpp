@@ -252,6 +252,19 @@ void typeIn(benchmark::State &state)
     }
 }
 
+/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
+/// many turns, which would otherwise be timed with what comes next.
+void settle()
+{
+    constexpr qint64 idleTurn = 100'000;
+    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
+    }
+}
+
 /// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void firstTypeIn(benchmark::State &state)
@@ -266,7 +279,7 @@ void firstTypeIn(benchmark::State &state)
         side->press(Qt::Key_X);
         state.PauseTiming();
         side.reset();
-        QApplication::processEvents();
+        settle();
         state.ResumeTiming();
     }
 }
