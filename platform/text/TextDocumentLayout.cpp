@@ -537,11 +537,14 @@ void releaseLater(QTextDocument *document)
     parts.emplace_back(document, [held](QTextDocument *of) { of->setUndoRedoEnabled(false); });
     for (int count = document->blockCount(); count > blocksAStep; count -= blocksAStep) {
         parts.emplace_back(document, [held](QTextDocument *of) {
+            // Outside an edit block the cursor would shape the line where it stands after each move.
             QTextCursor cursor(of);
+            cursor.beginEditBlock();
             cursor.movePosition(QTextCursor::End);
             cursor.setPosition(of->findBlockByNumber(std::max(0, of->blockCount() - blocksAStep)).position(),
                                QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            cursor.endEditBlock();
         });
     }
     parts.push_back(held);
