@@ -1092,6 +1092,12 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         (*std::ranges::find(actions, title, &QAction::text))->trigger();
     };
     const auto selectAllInMenu = [&](TextView &on) { inMenu(on, "Select &All"); };
+    const auto pasting = [&](const QString &pasted) {
+        return [&clipboard, pasted](TextView &on) {
+            clipboard.setText(pasted);
+            QTest::keySequence(&on, QKeySequence::Paste);
+        };
+    };
     const auto selectBack = [&](TextView &on, int count) {
         for (int i = 0; i < count; ++i)
             QTest::keyClick(&on, Qt::Key_Left, Qt::ShiftModifier);
@@ -1141,36 +1147,12 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             {"Paste", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Paste); }},
             {"Paste over a selection",
              [&](TextView &on) { selectBack(on, 3), QTest::keySequence(&on, QKeySequence::Paste); }},
-            {"Paste of lines",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
-            {"Paste of two lines",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\ntwo"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
-            {"Paste of lines that end in a word",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\ntwo\nthree\nfour and more"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
-            {"Paste of lines that end in breaks",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\ntwo\nthree\n\n"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
-            {"Paste of breaks alone",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("\n\n\n"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
-            {"Paste of lines broken every way",
-             [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\r\ntwo\rthree\u2029four\r\n"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
-             }},
+            {"Paste of lines", pasting(QStringLiteral("one\ntwo\tthree\n"))},
+            {"Paste of two lines", pasting(QStringLiteral("one\ntwo"))},
+            {"Paste of lines that end in a word", pasting(QStringLiteral("one\ntwo\nthree\nfour and more"))},
+            {"Paste of lines that end in breaks", pasting(QStringLiteral("one\ntwo\nthree\n\n"))},
+            {"Paste of breaks alone", pasting(QStringLiteral("\n\n\n"))},
+            {"Paste of lines broken every way", pasting(QStringLiteral("one\r\ntwo\rthree\u2029four\r\n"))},
             {"Paste of lines over a selection",
              [&](TextView &on) {
                  clipboard.setText(QStringLiteral("one\ntwo\nthree"));
