@@ -252,6 +252,19 @@ void typeIn(benchmark::State &state)
     }
 }
 
+/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
+/// many turns, which would otherwise be timed with what comes next.
+void settle()
+{
+    constexpr qint64 idleTurn = 100'000;
+    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
+    }
+}
+
 /// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void firstTypeIn(benchmark::State &state)
@@ -266,7 +279,7 @@ void firstTypeIn(benchmark::State &state)
         side->press(Qt::Key_X);
         state.PauseTiming();
         side.reset();
-        QApplication::processEvents();
+        settle();
         state.ResumeTiming();
     }
 }
@@ -953,10 +966,20 @@ void dropIn(benchmark::State &state)
 
 /// A key after a letter typed in the middle of one long line, with the caret brought first to where the key acts, and
 /// the repaint that shows what it did; what it changed is then undone.
-enum class Keyed { copy, cut, pasteWord, returnOverSelection, lineSeparator, joinByBackspace, joinByDelete };
+enum class Keyed {
+    copy,
+    cut,
+    pasteWord,
+    pasteLines,
+    returnOverSelection,
+    lineSeparator,
+    joinByBackspace,
+    joinByDelete
+};
 
-/// The word that is pasted, and the length of the selection that keys act on.
+/// The word that is pasted, the lines that are pasted, and the length of the selection that keys act on.
 const QString pastedWord = QStringLiteral("word");
+const QString pastedLines = QStringLiteral("first line\nsecond line\nthird");
 constexpr int keyedSelection = 5;
 
 template<typename Target>
@@ -972,6 +995,9 @@ void prepareKeyed(Target &target, Keyed keyed)
         break;
     case Keyed::pasteWord:
         QGuiApplication::clipboard()->setText(pastedWord);
+        break;
+    case Keyed::pasteLines:
+        QGuiApplication::clipboard()->setText(pastedLines);
         break;
     case Keyed::lineSeparator:
         break;
@@ -995,6 +1021,7 @@ void pressKeyed(Target &target, Keyed keyed)
     case Keyed::cut:
         return target.press(Qt::Key_X, Qt::ControlModifier);
     case Keyed::pasteWord:
+    case Keyed::pasteLines:
         return target.press(Qt::Key_V, Qt::ControlModifier);
     case Keyed::returnOverSelection:
         return target.press(Qt::Key_Return);
@@ -1161,6 +1188,8 @@ const Comparison cases[] = {
     {"text-cut-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::cut>, keyedIn<Peer, 10 * megabyte, Keyed::cut>, 3},
     {"text-paste-word-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteWord>,
      keyedIn<Peer, 10 * megabyte, Keyed::pasteWord>, 3},
+    {"text-paste-lines-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteLines>,
+     keyedIn<Peer, 10 * megabyte, Keyed::pasteLines>, 3},
     {"text-return-over-selection-line-10mb", keyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,
      keyedIn<Peer, 10 * megabyte, Keyed::returnOverSelection>, 3},
     {"text-undo-return-over-selection-line-10mb", undoKeyedIn<Ours, 10 * megabyte, Keyed::returnOverSelection>,

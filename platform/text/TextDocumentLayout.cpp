@@ -587,11 +587,14 @@ void releaseLater(QTextDocument *document)
     parts.emplace_back(document, [held](QTextDocument *of) { of->setUndoRedoEnabled(false); });
     for (int count = document->blockCount(); count > blocksAStep; count -= blocksAStep) {
         parts.emplace_back(document, [held](QTextDocument *of) {
+            // Outside an edit block the cursor would shape the line where it stands after each move.
             QTextCursor cursor(of);
+            cursor.beginEditBlock();
             cursor.movePosition(QTextCursor::End);
             cursor.setPosition(of->findBlockByNumber(std::max(0, of->blockCount() - blocksAStep)).position(),
                                QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            cursor.endEditBlock();
         });
     }
     parts.push_back(held);
@@ -890,7 +893,9 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
     cursor.removeSelectedText();
     // Where a paragraph break went, the paragraph that is left may note where the second of the two began.
     cursor.block().setUserState(cursor.block().position());
-    if (start == 0 || endsParagraph(string[start - 1]))
+    // The format of a paragraph is held by the break before it, which belongs to the paragraph before: setting it
+    // anew, where it is the same, would have that paragraph laid out again too.
+    if ((start == 0 || endsParagraph(string[start - 1])) && cursor.blockCharFormat() != formatAt(start))
         cursor.setBlockCharFormat(formatAt(start));
     for (const AttributedText::Run &run : text.runs()) {
         const TextRange part = run.range.intersected({start, end - start});

@@ -48,13 +48,21 @@ QClipboard::Mode pasteSource(const QKeyEvent &event)
 class SelectionData : public QMimeData
 {
 public:
+    /// The selection of @p cursor as it stands now.
     explicit SelectionData(const QTextCursor &cursor)
-        : m_fragment(cursor)
+        : m_hasSelection(cursor.hasSelection())
+        , m_fragment([fragment = QTextDocumentFragment(cursor)] { return fragment; })
+    {}
+
+    /// A selection whose copy @p fragment makes on demand, from what it kept of the text.
+    explicit SelectionData(std::function<QTextDocumentFragment()> fragment)
+        : m_hasSelection(true)
+        , m_fragment(std::move(fragment))
     {}
 
     QStringList formats() const override
     {
-        if (m_fragment.isEmpty())
+        if (!m_hasSelection)
             return QMimeData::formats();
         return {QStringLiteral("text/plain"), QStringLiteral("text/html"), QStringLiteral("text/markdown"),
                 QStringLiteral("application/vnd.oasis.opendocument.text")};
@@ -63,24 +71,90 @@ public:
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (!m_fragment.isEmpty()) {
+        if (m_hasSelection) {
             auto &self = const_cast<SelectionData &>(*this);
-            self.setData(QStringLiteral("text/html"), m_fragment.toHtml().toUtf8());
-            self.setData(QStringLiteral("text/markdown"), m_fragment.toMarkdown().toUtf8());
+            self.m_hasSelection = false;
+            const QTextDocumentFragment fragment = std::exchange(self.m_fragment, {})();
+            self.setData(QStringLiteral("text/html"), fragment.toHtml().toUtf8());
+            self.setData(QStringLiteral("text/markdown"), fragment.toMarkdown().toUtf8());
             QBuffer buffer;
             QTextDocumentWriter writer(&buffer, "ODF");
-            writer.write(m_fragment);
+            writer.write(fragment);
             buffer.close();
             self.setData(QStringLiteral("application/vnd.oasis.opendocument.text"), buffer.data());
-            self.setText(m_fragment.toPlainText());
-            m_fragment = QTextDocumentFragment();
+            self.setText(fragment.toPlainText());
         }
         return QMimeData::retrieveData(mimeType, type);
     }
 
 private:
-    mutable QTextDocumentFragment m_fragment;
+    bool m_hasSelection;
+    std::function<QTextDocumentFragment()> m_fragment;
 };
+
+/// What the selection of @p cursor holds, kept so that its copy can be made later as Qt's QTextDocumentFragment would
+/// make it now, given @p text, the document's text as it stands: the characters come from the text, which is shared,
+/// and only the formats of the selected paragraphs and their fragments are noted. None where the text is not the
+/// document's.
+std::optional<std::function<QTextDocumentFragment()>> laterFragment(const QTextCursor &cursor,
+                                                                    const AttributedText &text)
+{
+    const QTextDocument &document = *cursor.document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    if (text.length() != document.characterCount() - 1 || start == end)
+        return std::nullopt;
+    struct Piece
+    {
+        int position;
+        int length;
+        int format;
+    };
+    struct Paragraph
+    {
+        int blockFormat;
+        int charFormat;
+        int userState;
+        std::vector<Piece> pieces;
+    };
+    std::vector<Paragraph> paragraphs;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        Paragraph &paragraph =
+            paragraphs.emplace_back(block.blockFormatIndex(), block.charFormatIndex(), block.userState());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const TextRange part = TextRange{fragment.position(), fragment.length()}.intersected({start, end - start});
+            if (!part.isEmpty())
+                paragraph.pieces.push_back({part.location, part.length, fragment.charFormatIndex()});
+        }
+    }
+    return [string = text.string(), formats = document.allFormats(), paragraphs = std::move(paragraphs), start, end] {
+        // Qt's copy takes the first paragraph's formats along only where the selection begins the document, so a
+        // selection further on begins after an empty paragraph here too.
+        QTextDocument copied;
+        copied.setUndoRedoEnabled(false);
+        QTextCursor writer(&copied);
+        const int shift = start == 0 ? 0 : 1;
+        for (const Paragraph &paragraph : paragraphs) {
+            const QTextBlockFormat blockFormat = formats.value(paragraph.blockFormat).toBlockFormat();
+            const QTextCharFormat charFormat = formats.value(paragraph.charFormat).toCharFormat();
+            if (&paragraph == &paragraphs.front() && shift == 0) {
+                writer.setBlockFormat(blockFormat);
+                writer.setBlockCharFormat(charFormat);
+            } else {
+                writer.insertBlock(blockFormat, charFormat);
+            }
+            writer.block().setUserState(paragraph.userState);
+            for (const Piece &piece : paragraph.pieces)
+                writer.insertText(string.mid(piece.position, piece.length), formats.value(piece.format).toCharFormat());
+        }
+        QTextCursor selection(&copied);
+        selection.setPosition(shift);
+        selection.setPosition(shift + end - start, QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(selection);
+    };
+}
 
 } // namespace
 
@@ -981,12 +1055,70 @@ bool TextView::useClipboardByKey(const QKeyEvent &event)
     const QString pasted = data ? data->text() : QString();
     if (pasted.isEmpty())
         return true;
-    editInBlock(cursor, false, [&] { cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted)); });
+    if (!pasteLines(cursor, pasted))
+        editInBlock(cursor, false, [&] { cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted)); });
     // Letters typed next join the paste's undo step, as Qt's document joins them to text that it inserted last; not
     // to a paragraph break.
     static constexpr char16_t breaks[] = {u'\n', u'\r', QChar::ParagraphSeparator};
     if (std::ranges::find(breaks, pasted.back().unicode()) == std::end(breaks))
         m_lastRun = {Run::typing, cursor.position(), m_item->document()->revision()};
+    return true;
+}
+
+bool TextView::pasteLines(QTextCursor &cursor, const QString &pasted)
+{
+    // Lines as Qt's cursor breaks plain text into paragraphs.
+    QStringList lines;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const QChar character = pasted[i];
+        if (character != u'\n' && character != u'\r' && character != QChar::ParagraphSeparator)
+            continue;
+        lines.append(pasted.sliced(lineStart, i - lineStart));
+        if (character == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    lines.append(pasted.sliced(lineStart));
+    const QTextDocument &document = *m_item->document();
+    if (lines.size() < 2 || !m_layout->isInPieces(cursor.position())
+        || document.findBlock(cursor.anchor()) != document.findBlock(cursor.position()))
+        return false;
+    // As one edit, the paste would have the layout, and the host's layout of the text that it reports, lay out all of
+    // the paragraph again. In edits that each lays out only where it happens, and that make one undo step: the first
+    // line goes in and the paragraph splits after it; the lines after it go into an empty paragraph after that one,
+    // except the last, which begins the second half. Redo leaves the caret where the last edit ends, so that is the end
+    // of the paste: where the paste ends in a break, the last of the lines in between begins the second half too, which
+    // then splits after it.
+    bool joinsLast = false;
+    if (cursor.hasSelection()) {
+        editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
+        joinsLast = true;
+    }
+    // Every character and break takes the format where the caret then stands.
+    const QTextCharFormat format = cursor.charFormat();
+    const int firstEnd = cursor.position() + int(lines.first().size());
+    if (!lines.first().isEmpty())
+        editInBlock(cursor, std::exchange(joinsLast, true), [&] { cursor.insertText(lines.first(), format); });
+    editInBlock(cursor, std::exchange(joinsLast, true), [&] { cursor.insertBlock({}, format); });
+    const bool endsInBreak = lines.last().isEmpty() && lines.size() > 2;
+    if (endsInBreak)
+        lines.removeLast();
+    if (lines.size() > 2) {
+        // Placed outside an edit block, a cursor would look up where it stands in its line.
+        QTextCursor between(m_item->document());
+        editInBlock(cursor, true, [&] {
+            between.setPosition(firstEnd);
+            between.insertBlock({}, format);
+        });
+        const QString middle = lines.mid(1, lines.size() - 2).join(u'\n');
+        if (!middle.isEmpty())
+            editInBlock(cursor, true, [&] { between.insertText(middle, format); });
+    }
+    if (!lines.last().isEmpty())
+        editInBlock(cursor, true, [&] { cursor.insertText(lines.last(), format); });
+    if (endsInBreak)
+        editInBlock(cursor, true, [&] { cursor.insertBlock({}, format); });
     return true;
 }
 
@@ -1051,8 +1183,12 @@ void TextView::offerSelection()
 {
     QClipboard &clipboard = *QGuiApplication::clipboard();
     const QTextCursor cursor = textCursor();
-    if (cursor.hasSelection() && clipboard.supportsSelection())
-        clipboard.setMimeData(new SelectionData(cursor), QClipboard::Selection);
+    if (!cursor.hasSelection() || !clipboard.supportsSelection())
+        return;
+    // A copy of a long selection takes long to make, and most selections are never pasted.
+    std::optional<std::function<QTextDocumentFragment()>> fragment = laterFragment(cursor, m_text);
+    clipboard.setMimeData(fragment ? new SelectionData(std::move(*fragment)) : new SelectionData(cursor),
+                          QClipboard::Selection);
 }
 
 void TextView::pointTo(int anchor, int position)

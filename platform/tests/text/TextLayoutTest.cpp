@@ -1085,6 +1085,22 @@ std::vector<NamedAction> mouseActions(const Gestures &mouse, QPointF word, QPoin
     };
 }
 
+/// @p data with the times of the files in it cleared, where it is a zip archive, as OpenDocument text is: two copies
+/// made a second apart differ in nothing else.
+QByteArray withoutZipTimes(QByteArray data)
+{
+    // The local header of each file, and its entry in the directory at the end, hold the time and the date.
+    const std::pair<QByteArrayView, qsizetype> headers[] = {{"PK\x03\x04", 10}, {"PK\x01\x02", 12}};
+    if (!data.startsWith("PK\x03\x04"))
+        return data;
+    for (const auto &[signature, timeOffset] : headers) {
+        for (qsizetype at = data.indexOf(signature); at != -1 && at + timeOffset + 4 <= data.size();
+             at = data.indexOf(signature, at + 1))
+            std::fill_n(data.begin() + at + timeOffset, 4, '\0');
+    }
+    return data;
+}
+
 TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesInItsWholeLayout)
 {
     QString words;
@@ -1109,6 +1125,12 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         (*std::ranges::find(actions, title, &QAction::text))->trigger();
     };
     const auto selectAllInMenu = [&](TextView &on) { inMenu(on, "Select &All"); };
+    const auto pasting = [&](const QString &pasted) {
+        return [&clipboard, pasted](TextView &on) {
+            clipboard.setText(pasted);
+            QTest::keySequence(&on, QKeySequence::Paste);
+        };
+    };
     const auto selectBack = [&](TextView &on, int count) {
         for (int i = 0; i < count; ++i)
             QTest::keyClick(&on, Qt::Key_Left, Qt::ShiftModifier);
@@ -1158,10 +1180,16 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             {"Paste", [&](TextView &on) { QTest::keySequence(&on, QKeySequence::Paste); }},
             {"Paste over a selection",
              [&](TextView &on) { selectBack(on, 3), QTest::keySequence(&on, QKeySequence::Paste); }},
-            {"Paste of lines",
+            {"Paste of lines", pasting(QStringLiteral("one\ntwo\tthree\n"))},
+            {"Paste of two lines", pasting(QStringLiteral("one\ntwo"))},
+            {"Paste of lines that end in a word", pasting(QStringLiteral("one\ntwo\nthree\nfour and more"))},
+            {"Paste of lines that end in breaks", pasting(QStringLiteral("one\ntwo\nthree\n\n"))},
+            {"Paste of breaks alone", pasting(QStringLiteral("\n\n\n"))},
+            {"Paste of lines broken every way", pasting(QStringLiteral("one\r\ntwo\rthree\u2029four\r\n"))},
+            {"Paste of lines over a selection",
              [&](TextView &on) {
-                 clipboard.setText(QStringLiteral("one\ntwo\tthree\n"));
-                 QTest::keySequence(&on, QKeySequence::Paste);
+                 clipboard.setText(QStringLiteral("one\ntwo\nthree"));
+                 selectBack(on, 6), QTest::keySequence(&on, QKeySequence::Paste);
              }},
             {"Return over a selection", [&](TextView &on) { selectBack(on, 5), QTest::keyClick(&on, Qt::Key_Return); }},
             {"Shift+Return", [&](TextView &on) { QTest::keyClick(&on, Qt::Key_Return, Qt::ShiftModifier); }},
@@ -1191,6 +1219,8 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         int position = 0;
         QString primary;
         QStringList primaryFormats;
+        /// What the selection gives in each of its formats.
+        QList<QByteArray> primaryData;
         QStringList copiedFormats;
         QString copied;
         QByteArray copiedHtml;
@@ -1204,11 +1234,16 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
         // Only where the window system has a selection, as X does; offscreen there is none.
         const QMimeData *primary = clipboard.mimeData(QClipboard::Selection);
         const QMimeData *copied = clipboard.mimeData();
+        const QStringList primaryFormats = primary ? primary->formats() : QStringList();
+        QList<QByteArray> primaryData;
+        for (const QString &format : primaryFormats)
+            primaryData.append(withoutZipTimes(primary->data(format)));
         return Outcome{on.text(),
                        anchor,
                        position,
                        primary ? primary->text() : QString(),
-                       primary ? primary->formats() : QStringList(),
+                       primaryFormats,
+                       primaryData,
                        copied->formats(),
                        copied->text(),
                        copied->data(QStringLiteral("text/html")),
@@ -1255,11 +1290,104 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
             EXPECT_TRUE(ours.text == control.text) << "step " << i;
             EXPECT_EQ(ours.primary, control.primary) << "step " << i;
             EXPECT_EQ(ours.primaryFormats, control.primaryFormats) << "step " << i;
+            ASSERT_EQ(ours.primaryData.size(), control.primaryData.size()) << "step " << i;
+            for (qsizetype format = 0; format < ours.primaryData.size(); ++format) {
+                EXPECT_TRUE(ours.primaryData[format] == control.primaryData[format])
+                    << "step " << i << ", " << control.primaryFormats.value(format).toStdString() << ": "
+                    << ours.primaryData[format].left(600).toStdString() << "\n\n"
+                    << control.primaryData[format].left(600).toStdString();
+            }
             EXPECT_EQ(ours.copiedFormats, control.copiedFormats) << "step " << i;
             EXPECT_EQ(ours.copied, control.copied) << "step " << i;
             EXPECT_EQ(ours.copiedHtml, control.copiedHtml) << "step " << i;
             EXPECT_EQ(ours.reported, control.reported) << "step " << i;
         }
+    }
+}
+
+TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat)
+{
+    // Runs of other fonts and colours, a paragraph of its own size, an empty one and a line separator, around and
+    // after a paragraph that is laid out in pieces.
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+    AttributedText text(words, styled());
+    TextAttributes bold = styled();
+    bold.font->setBold(true);
+    TextAttributes large = styled({}, 32);
+    large.foregroundColor = Qt::blue;
+    text.addAttributes(bold, {100, 40});
+    text.addAttributes(large, {15000, 20});
+    text.append(QStringLiteral("\nmiddle\u2028paragraph\n\nlast words"), large);
+    TextView whole(&canvas);
+    whole.setFrame(view.frame());
+    whole.setCanvasTransform(zoom);
+    whole.show();
+    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    };
+    layoutOf(whole).setLaysOutInPieces(false);
+    view.setText(text);
+    whole.setText(text);
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    if (!clipboard.supportsSelection())
+        GTEST_SKIP() << "The window system has no selection of its own.";
+    const Gestures mouse{zoom};
+    const auto select = [](TextView &on, int from, const QKeySequence &keys) {
+        on.setSelectedRange({from, 0});
+        QTest::keyClick(&on, Qt::Key_X);
+        QTest::keySequence(&on, keys);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(TextView &)> act;
+    } actions[] = {
+        {"Select All", [&](TextView &on) { select(on, 50, QKeySequence::SelectAll); }},
+        {"to the end from the first run", [&](TextView &on) { select(on, 120, QKeySequence::SelectEndOfDocument); }},
+        {"to the end from the middle", [&](TextView &on) { select(on, 15010, QKeySequence::SelectEndOfDocument); }},
+        {"to the start from the middle", [&](TextView &on) { select(on, 15010, QKeySequence::SelectStartOfDocument); }},
+        {"a word back", [&](TextView &on) { select(on, 15010, QKeySequence::SelectPreviousWord); }},
+        {"to the end of the paragraph", [&](TextView &on) { select(on, 20000, QKeySequence::SelectEndOfBlock); }},
+        {"triple click",
+         [&](TextView &on) {
+             on.setSelectedRange({15010, 0});
+             QTest::keyClick(&on, Qt::Key_X);
+             mouse.doubleClick(on, {40, 12});
+             mouse.click(on, {40, 12});
+         }},
+    };
+    for (const auto &[name, act] : actions) {
+        SCOPED_TRACE(name);
+        QStringList formats[2];
+        QList<QByteArray> data[2];
+        for (TextView *on : {&view, &whole}) {
+            const int side = on == &whole;
+            on->setFocus();
+            mouse.pause(*on);
+            clipboard.clear(QClipboard::Selection);
+            act(*on);
+            const QMimeData *primary = clipboard.mimeData(QClipboard::Selection);
+            ASSERT_TRUE(primary);
+            formats[side] = primary->formats();
+            for (const QString &format : formats[side])
+                data[side].append(withoutZipTimes(primary->data(format)));
+            // The text that was selected changes after the selection was made, before it is asked for.
+            QTest::keyClick(on, Qt::Key_Y);
+            for (const QString &format : formats[side])
+                EXPECT_TRUE(withoutZipTimes(primary->data(format)) == data[side].value(formats[side].indexOf(format)))
+                    << format.toStdString();
+            on->setText(text);
+        }
+        EXPECT_EQ(formats[0], formats[1]);
+        ASSERT_EQ(data[0].size(), data[1].size());
+        for (qsizetype format = 0; format < data[0].size(); ++format)
+            EXPECT_TRUE(data[0][format] == data[1][format]) << formats[1][format].toStdString();
     }
 }
 
