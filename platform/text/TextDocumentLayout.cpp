@@ -696,7 +696,10 @@ QList<QTextLayout::FormatRange> TextDocumentLayout::formatRuns(const QTextBlock 
             runs.back().length = start + fragment.length() - runs.back().start;
             continue;
         }
+        // A format that sets only some properties of its font takes the others from the document's default font, as
+        // in Qt's layout of the whole paragraph, not from the font of the piece's first format.
         QTextCharFormat format = fragment.charFormat();
+        format.setFont(format.font());
         if (refit && *refit)
             format.merge(**refit);
         runs.append({start, fragment.length(), format});
