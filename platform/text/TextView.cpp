@@ -1124,11 +1124,15 @@ void TextView::continueRunAfterControl(int undoSteps, int revision)
     // Qt's document joins text typed where its last insertion ends to that insertion's undo step, one that the control
     // made in an edit block of its own too, as a drop or a committed composition is. A composing step that edits
     // nothing leaves the run of typing before it as it was.
+    // A paragraph break inserted last is an undo command of another kind, which typing does not join.
     const QTextDocument &document = *m_item->document();
     const QTextCursor cursor = m_item->textCursor();
+    const bool endsInBreak =
+        cursor.position() > 0 && document.characterAt(cursor.position() - 1) == QChar::ParagraphSeparator;
     if (document.availableUndoSteps() != undoSteps)
-        m_lastRun = cursor.hasSelection() ? std::nullopt
-                                          : std::optional(LastRun{Run::typing, cursor.position(), document.revision()});
+        m_lastRun = cursor.hasSelection() || endsInBreak
+                        ? std::nullopt
+                        : std::optional(LastRun{Run::typing, cursor.position(), document.revision()});
     else if (m_lastRun && m_lastRun->revision == revision)
         m_lastRun->revision = document.revision();
 }

@@ -1379,6 +1379,210 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     }
 }
 
+/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
+/// where Qt's text control handles all of it.
+struct LongAndWhole
+{
+    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
+        : view(view)
+        , whole(&canvas)
+        , zoom(zoom)
+    {
+        for (int i = 0; words.size() < 30000; ++i)
+            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+        whole.setFrame(view.frame());
+        whole.setCanvasTransform(zoom);
+        whole.show();
+        layoutOf(whole).setLaysOutInPieces(false);
+        const AttributedText text(words, styled());
+        view.setText(text);
+        whole.setText(text);
+        middle = text.length() / 2 + 3;
+    }
+
+    static TextDocumentLayout &layoutOf(const TextView &of)
+    {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    }
+
+    QPoint at(const TextView &on, QPointF inFrame) const
+    {
+        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+    }
+
+    struct Outcome
+    {
+        AttributedText text;
+        int anchor = 0;
+        int position = 0;
+        QRectF cursorRectangle;
+        QImage picture;
+        bool operator==(const Outcome &) const = default;
+    };
+    /// What the view shows around @p around in its frame, where a drag points to, or else around the caret.
+    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
+    {
+        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        constexpr int reach = 150;
+        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
+                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return {on.text(), anchor, position, cursorRectangle,
+                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
+    }
+
+    /// Typing, undo and redo after what was dropped, each step's outcome; then back to the text as it was.
+    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
+    {
+        QTest::keyClicks(&on, "qr");
+        seen.push_back(outcome(on));
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+            QTest::keySequence(&on, key);
+            seen.push_back(outcome(on));
+        }
+        for (int step = 0; step < 6 && on.text().string() != words; ++step)
+            QTest::keySequence(&on, QKeySequence::Undo);
+    }
+
+    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
+    {
+        ASSERT_EQ(ours.size(), control.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
+            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
+            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
+            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
+            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
+        }
+    }
+
+    TextView &view;
+    TextView whole;
+    const QTransform &zoom;
+    QString words;
+    int middle = 0;
+};
+
+/// How a drag and its drop went, as its events tell: whether each was accepted, and with what action.
+struct DropAnswers
+{
+    std::vector<std::pair<bool, Qt::DropAction>> answers;
+    bool operator==(const DropAnswers &) const = default;
+};
+
+std::shared_ptr<QMimeData> mimeData(const std::vector<std::pair<QString, QByteArray>> &formats)
+{
+    auto data = std::make_shared<QMimeData>();
+    for (const auto &[format, bytes] : formats)
+        data->setData(format, bytes);
+    return data;
+}
+
+TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
+{
+    LongAndWhole both(view, canvas, zoom);
+    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+
+    const QPointF enterPoint(30, 12);
+    const QPointF overPoint(40, 12);
+    const QPointF dropPoint(90, 40);
+    const QByteArray text = "dropped ";
+    enum class Ending { drop, leave };
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<QString, QByteArray>> formats;
+        Qt::KeyboardModifiers modifiers = {};
+        Ending ending = Ending::drop;
+        /// A selection made before the drag, around the drop point.
+        bool selectsAround = false;
+        QPointF drop;
+    } cases[] = {
+        {"plain text", {{"text/plain", text}}, {}, Ending::drop, false, dropPoint},
+        {"with Shift, which proposes a move",
+         {{"text/plain", text}},
+         Qt::ShiftModifier,
+         Ending::drop,
+         false,
+         dropPoint},
+        {"with Control, which proposes a copy",
+         {{"text/plain", text}},
+         Qt::ControlModifier,
+         Ending::drop,
+         false,
+         dropPoint},
+        {"lines", {{"text/plain", "one\ntwo\n"}}, {}, Ending::drop, false, dropPoint},
+        {"HTML and text",
+         {{"text/html", "<b>bold</b> and"}, {"text/plain", "bold and"}},
+         {},
+         Ending::drop,
+         false,
+         dropPoint},
+        {"Markdown first",
+         {{"text/markdown", "**strong** text"}, {"text/plain", "strong text"}},
+         {},
+         Ending::drop,
+         false,
+         dropPoint},
+        {"HTML alone", {{"text/html", "<b>bold</b>"}}, {}, Ending::drop, false, dropPoint},
+        {"empty text", {{"text/plain", ""}}, {}, Ending::drop, false, dropPoint},
+        {"over and away", {{"text/plain", text}}, {}, Ending::leave, false, dropPoint},
+        {"into the selection", {{"text/plain", text}}, {}, Ending::drop, true, dropPoint},
+        {"beside the lines", {{"text/plain", text}}, {}, Ending::drop, false, {149, 40}},
+        {"where the drag entered", {{"text/plain", text}}, {}, Ending::drop, false, overPoint},
+    };
+    for (const auto &sample : cases) {
+        SCOPED_TRACE(sample.name);
+        std::vector<LongAndWhole::Outcome> outcomes[2];
+        DropAnswers answers[2];
+        for (TextView *on : {&view, &both.whole}) {
+            std::vector<LongAndWhole::Outcome> &seen = outcomes[on == &both.whole];
+            auto &answered = answers[on == &both.whole].answers;
+            const std::shared_ptr<QMimeData> data = mimeData(sample.formats);
+            on->setFocus();
+            on->setSelectedRange({both.middle, 0});
+            // The first drag after an edit.
+            QTest::keyClick(on, Qt::Key_X);
+            if (sample.selectsAround) {
+                const Gestures mouse{zoom};
+                mouse.click(*on, sample.drop);
+                mouse.pause(*on);
+                on->setSelectedRange({on->inputMethodQuery(Qt::ImAbsolutePosition).toInt() - 5, 10});
+                seen.push_back(both.outcome(*on, sample.drop));
+            }
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(both.at(*on, enterPoint), actions, data.get(), Qt::LeftButton, sample.modifiers);
+            QCoreApplication::sendEvent(on->viewport(), &enter);
+            answered.emplace_back(enter.isAccepted(), enter.dropAction());
+            for (const QPointF point : {overPoint, sample.drop}) {
+                QDragMoveEvent move(both.at(*on, point), actions, data.get(), Qt::LeftButton, sample.modifiers);
+                QCoreApplication::sendEvent(on->viewport(), &move);
+                answered.emplace_back(move.isAccepted(), move.dropAction());
+                seen.push_back(both.outcome(*on, point));
+            }
+            if (sample.ending == Ending::leave) {
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(on->viewport(), &leave);
+            } else {
+                QDropEvent drop(both.at(*on, sample.drop), actions, data.get(), Qt::LeftButton, sample.modifiers);
+                QCoreApplication::sendEvent(on->viewport(), &drop);
+                answered.emplace_back(drop.isAccepted(), drop.dropAction());
+            }
+            seen.push_back(both.outcome(*on, sample.drop));
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
+    }
+}
+
 TEST_F(TextViewTest, TheMouseInAShortParagraphBesideALongOneSelectsAsTheControlDoes)
 {
     // The caret is kept by the view once it has stood in the long paragraph; what the mouse then does in the short
