@@ -8,8 +8,10 @@
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDebug>
+#include <QDrag>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -1578,6 +1580,119 @@ TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoes
             both.typeAndUndo(*on, seen);
             ASSERT_TRUE(on->text().string() == both.words);
         }
+        EXPECT_EQ(answers[0], answers[1]);
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
+    }
+}
+
+TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
+{
+    // Offscreen a drag ends as soon as it begins; on a window system it waits for that system's own mouse.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "A drag waits for the window system's mouse";
+    LongAndWhole both(view, canvas, zoom);
+    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    const Gestures mouse{zoom};
+
+    // A word selected by a double click, dragged by a press inside it.
+    const QPointF word(40, 12);
+    const QPointF pressPoint = word + QPointF(1, 0);
+    const QPointF movedPoint = pressPoint + QPointF(12, 0);
+    const QPointF elsewhere(90, 40);
+    /// What the drag carries, as the window system and the target read it: its formats, then each of them.
+    struct Carried
+    {
+        QStringList formats;
+        std::vector<QByteArray> data;
+        QStringList formatsAfter;
+        Qt::DropActions actions;
+        Qt::DropAction defaultAction = Qt::IgnoreAction;
+        bool operator==(const Carried &) const = default;
+    };
+    enum class Ending { drop, leave, release };
+    const struct
+    {
+        const char *name;
+        Qt::DropAction action;
+        Ending ending;
+        QPointF drop;
+    } cases[] = {
+        {"moved", Qt::MoveAction, Ending::drop, elsewhere},
+        {"copied", Qt::CopyAction, Ending::drop, elsewhere},
+        {"moved into itself", Qt::MoveAction, Ending::drop, word + QPointF(2, 0)},
+        {"copied into itself", Qt::CopyAction, Ending::drop, word + QPointF(2, 0)},
+        {"moved to the caret's side", Qt::MoveAction, Ending::drop, word + QPointF(-30, 0)},
+        {"dragged over and away", Qt::MoveAction, Ending::leave, elsewhere},
+        {"let go where no drag began", Qt::MoveAction, Ending::release, movedPoint},
+    };
+    for (const auto &sample : cases) {
+        SCOPED_TRACE(sample.name);
+        std::vector<LongAndWhole::Outcome> outcomes[2];
+        Carried carried[2];
+        DropAnswers answers[2];
+        for (TextView *on : {&view, &both.whole}) {
+            const bool isWhole = on == &both.whole;
+            std::vector<LongAndWhole::Outcome> &seen = outcomes[isWhole];
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            on->setFocus();
+            mouse.pause(*on);
+            on->setSelectedRange({both.middle, 0});
+            // The first drag after an edit.
+            QTest::keyClick(on, Qt::Key_X);
+            mouse.doubleClick(*on, word);
+            mouse.drag(*on, {word});
+            mouse.pause(*on);
+            seen.push_back(both.outcome(*on));
+            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
+            mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+            // What the drag carries stays until the event loop deletes it.
+            const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
+            ASSERT_EQ(drags.size(), 1);
+            QMimeData *data = drags.front()->mimeData();
+            ASSERT_NE(data, nullptr);
+            Carried &carries = carried[isWhole];
+            carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
+            for (const QString &format : carries.formats)
+                carries.data.push_back(data->data(format));
+            carries.formatsAfter = data->formats();
+
+            if (sample.ending == Ending::release) {
+                mouse.send(*on, QEvent::MouseButtonRelease, movedPoint, Qt::LeftButton, Qt::NoButton);
+            } else {
+                // The drag's events as the view's own drag would bring them: from the view itself.
+                const auto send = [&](QEvent::Type type, QPointF inFrame) {
+                    const QPoint point = both.at(*on, inFrame);
+                    QGraphicsSceneDragDropEvent event(type);
+                    event.setScenePos(on->mapToScene(point));
+                    event.setScreenPos(on->viewport()->mapToGlobal(point));
+                    event.setButtons(Qt::LeftButton);
+                    event.setModifiers(sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier);
+                    event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+                    event.setProposedAction(sample.action);
+                    event.setDropAction(sample.action);
+                    event.setMimeData(data);
+                    event.setWidget(on->viewport());
+                    event.setSource(on->viewport());
+                    QCoreApplication::sendEvent(on->scene(), &event);
+                    answers[isWhole].answers.emplace_back(event.isAccepted(), event.dropAction());
+                };
+                send(QEvent::GraphicsSceneDragEnter, movedPoint);
+                send(QEvent::GraphicsSceneDragMove, movedPoint);
+                seen.push_back(both.outcome(*on, movedPoint));
+                send(QEvent::GraphicsSceneDragMove, sample.drop);
+                seen.push_back(both.outcome(*on, sample.drop));
+                send(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
+                     sample.drop);
+                // The release, which the window system gives back once the drag has ended.
+                mouse.send(*on, QEvent::MouseButtonRelease, sample.drop, Qt::LeftButton, Qt::NoButton);
+            }
+            seen.push_back(both.outcome(*on, sample.drop));
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
+        }
+        EXPECT_EQ(carried[0], carried[1]);
         EXPECT_EQ(answers[0], answers[1]);
         LongAndWhole::expectSame(outcomes[0], outcomes[1]);
     }
