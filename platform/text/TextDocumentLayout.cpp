@@ -2292,6 +2292,11 @@ bool TextDocumentLayout::isInPieces(int position) const
     return piecesOf(document()->findBlock(position).blockNumber()) != nullptr;
 }
 
+bool TextDocumentLayout::hasPieces() const
+{
+    return std::ranges::any_of(m_blockPieces, [](const std::shared_ptr<Pieces> &pieces) { return pieces != nullptr; });
+}
+
 std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
 {
     const QTextBlock block = document()->findBlock(position);
@@ -2846,7 +2851,9 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     painter->restore();
 
     m_wasGivenCaret = context.cursorPosition != -1;
-    if (!m_isCaretHidden)
+    if (m_dropCaret)
+        drawCaret(*painter, *m_dropCaret);
+    else if (!m_isCaretHidden)
         drawCaret(*painter, cursorPosition);
 }
 
