@@ -1128,9 +1128,13 @@ void TextView::drop(QGraphicsSceneDragDropEvent &event)
     // caret back where that began.
     QTextCursor selection = textCursor();
     QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    cursor.setPosition(std::max(0, m_layout->hitTest(event.pos(), Qt::FuzzyHit)));
-    cursor.endEditBlock();
+    {
+        // The document reports the empty edit block as a change, for which the view would compare all of the text.
+        const QScopedValueRollback placing(m_isPlacingCaret, true);
+        cursor.beginEditBlock();
+        cursor.setPosition(std::max(0, m_layout->hitTest(event.pos(), Qt::FuzzyHit)));
+        cursor.endEditBlock();
+    }
     cursor.beginEditBlock();
     if (event.dropAction() == Qt::MoveAction && event.source() == event.widget())
         selection.removeSelectedText();
