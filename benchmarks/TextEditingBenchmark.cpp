@@ -827,6 +827,90 @@ void pointIn(benchmark::State &state)
     }
 }
 
+/// The first drag of a word selected in the paragraph's first lines after a letter is typed in its middle: the press
+/// inside the word, the move that begins the drag, which offscreen ends as soon as it begins, and the release, which
+/// then places the caret; and the repaint.
+void dragSelection(QWidget *viewport, QPoint at)
+{
+    sendMouse(viewport, QEvent::MouseButtonPress, at);
+    sendMouse(viewport, QEvent::MouseMove, at + QPoint(QGuiApplication::styleHints()->startDragDistance() + 5, 0),
+              Qt::NoButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+/// A double click on a word there, and the end of the time in which another click would select the paragraph.
+void selectWord(QWidget *viewport, QPoint at, const QList<QObject *> &timed)
+{
+    sendMouse(viewport, QEvent::MouseButtonPress, at);
+    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    sendMouse(viewport, QEvent::MouseButtonPress, at);
+    sendMouse(viewport, QEvent::MouseButtonDblClick, at);
+    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    endTripleClickTime(timed);
+}
+
+template<qsizetype size>
+void dragSelectionOurs(benchmark::State &state)
+{
+    Ours ours;
+    ours.paste(size, Breaks::none);
+    ours.editor()->setSelectedRange({int(size / 2), 0});
+    QWidget *viewport = ours.editor()->viewport();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ours.press(Qt::Key_X);
+        const QPoint at = pointingAt(viewport, iteration);
+        selectWord(viewport, at, timedByEditor(ours.editor()));
+        const TextRange word = ours.editor()->selectedRange();
+        ours.showChange();
+        state.ResumeTiming();
+        dragSelection(viewport, at);
+        QApplication::processEvents();
+        ours.view->repaint();
+        state.PauseTiming();
+        // Only a press that began a drag places the caret at its release.
+        if (word.length == 0 || word.location >= size / 2 || ours.editor()->selectedRange().length != 0) {
+            state.SkipWithError("The press did not drag the word.");
+            break;
+        }
+        ours.editor()->setSelectedRange({int(size / 2), 0});
+        ++iteration;
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size>
+void dragSelectionPeer(benchmark::State &state)
+{
+    Peer peer;
+    peer.paste(size, Breaks::none);
+    peer.placeCaret(int(size / 2));
+    QWidget *viewport = peer.editor.viewport();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.press(Qt::Key_X);
+        const QPoint at = pointingAt(viewport, iteration);
+        selectWord(viewport, at, {&peer.editor});
+        const QTextCursor word = peer.editor.textCursor();
+        peer.showChange();
+        state.ResumeTiming();
+        dragSelection(viewport, at);
+        QApplication::processEvents();
+        viewport->repaint();
+        state.PauseTiming();
+        // The editor shows the text around its caret, as in the other cases of the mouse.
+        if (!word.hasSelection() || peer.editor.textCursor().hasSelection()) {
+            state.SkipWithError("The press did not drag the word.");
+            break;
+        }
+        peer.placeCaret(int(size / 2));
+        ++iteration;
+        state.ResumeTiming();
+    }
+}
+
 /// Select All by its key, the first after a letter is typed in the middle of the pasted text, and its repaint.
 template<class Side, qsizetype size>
 void selectAllIn(benchmark::State &state)
@@ -1228,6 +1312,7 @@ const Comparison cases[] = {
      dropIn<Peer, 10 * megabyte, Dropping::move>, 3},
     {"text-drop-line-10mb", dropIn<Ours, 10 * megabyte, Dropping::drop>, dropIn<Peer, 10 * megabyte, Dropping::drop>,
      3},
+    {"text-drag-selection-line-10mb", dragSelectionOurs<10 * megabyte>, dragSelectionPeer<10 * megabyte>, 3},
 };
 
 } // namespace

@@ -750,7 +750,10 @@ QList<QTextLayout::FormatRange> TextDocumentLayout::formatRuns(const QTextBlock 
             runs.back().length = start + fragment.length() - runs.back().start;
             continue;
         }
+        // A format that sets only some properties of its font takes the others from the document's default font, as
+        // in Qt's layout of the whole paragraph, not from the font of the piece's first format.
         QTextCharFormat format = fragment.charFormat();
+        format.setFont(format.font());
         if (refit && *refit)
             format.merge(**refit);
         runs.append({start, fragment.length(), format});
@@ -2360,6 +2363,11 @@ bool TextDocumentLayout::isInPieces(int position) const
     return piecesOf(document()->findBlock(position).blockNumber()) != nullptr;
 }
 
+bool TextDocumentLayout::hasPieces() const
+{
+    return std::ranges::any_of(m_blockPieces, [](const std::shared_ptr<Pieces> &pieces) { return pieces != nullptr; });
+}
+
 std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
 {
     const QTextBlock block = document()->findBlock(position);
@@ -2914,7 +2922,9 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     painter->restore();
 
     m_wasGivenCaret = context.cursorPosition != -1;
-    if (!m_isCaretHidden && !(m_composition && m_composition->hidesCaret))
+    if (m_dropCaret)
+        drawCaret(*painter, *m_dropCaret);
+    else if (!m_isCaretHidden && !(m_composition && m_composition->hidesCaret))
         drawCaret(*painter, cursorPosition);
 }
 

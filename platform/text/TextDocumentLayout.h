@@ -90,6 +90,8 @@ public:
     /// Whether the paragraph that holds @p position is laid out in pieces, which Qt's own cursor and text control
     /// would analyse all of again after each edit, wherever they place the caret in it.
     bool isInPieces(int position) const;
+    /// Whether any paragraph is laid out in pieces.
+    bool hasPieces() const;
     /// The caret's rect at @p position, in layout units; none outside a paragraph laid out in pieces, where Qt finds
     /// it.
     std::optional<QRectF> caretRect(int position) const;
@@ -126,6 +128,10 @@ public:
     /// Lets the next edit of the document, text inserted where what is composed stands, take its place, so that the
     /// lines around it are laid out once for both. Any other edit lays all of the text out again.
     void commitCompositionByNextEdit() { m_commitsComposition = m_composition.has_value(); }
+    /// Where text dragged over the view would be dropped, which the view follows itself in a paragraph laid out in
+    /// pieces. draw() draws a caret there in place of any other, as Qt's control draws its drop caret, through the
+    /// blink too.
+    void setDropCaret(std::optional<int> position) { m_dropCaret = position; }
     int pageCount() const override { return 1; }
     QSizeF documentSize() const override { return m_size; }
     QRectF frameBoundingRect(QTextFrame *) const override { return {QPointF(), m_size}; }
@@ -345,6 +351,7 @@ private:
     /// Whether the layout is laying out a change of what is composed, rather than an edit of the document.
     bool m_isComposing = false;
     bool m_commitsComposition = false;
+    std::optional<int> m_dropCaret;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.

@@ -4,6 +4,8 @@
 #include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDrag>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleHints>
@@ -175,6 +178,8 @@ public:
     std::function<bool(QGraphicsSceneMouseEvent &)> mouseFilter;
     /// Handles an input method's event before the text control does, where it answers true.
     std::function<bool(QInputMethodEvent &)> inputMethodFilter;
+    /// Handles a drag's enter, move and leave, and a drop, before the text control does, where it answers true.
+    std::function<bool(QGraphicsSceneDragDropEvent &)> dropFilter;
     /// Answers an input method's query where the item's own answer would be wrong.
     std::function<std::optional<QVariant>(Qt::InputMethodQuery, const QVariant &)> inputQuery;
     /// The text control, and the timer that it starts on a double click, during which a third click selects a line.
@@ -196,7 +201,7 @@ public:
         m_area = area;
     }
 
-    /// Hands @p event to the text control, past mouseFilter.
+    /// Hands @p event to the text control, past the filters.
     bool sendToControl(QEvent *event) { return QGraphicsTextItem::sceneEvent(event); }
 
     QRectF boundingRect() const override { return m_area; }
@@ -237,23 +242,22 @@ protected:
             break;
         case QEvent::GraphicsSceneDragEnter:
         case QEvent::GraphicsSceneDragMove:
-            if (beforeControl)
+        case QEvent::GraphicsSceneDragLeave:
+        case QEvent::GraphicsSceneDrop:
+            if (dropFilter && dropFilter(*static_cast<QGraphicsSceneDragDropEvent *>(event))) {
+                // As the item lets the input method know after the control has handled the event.
+                QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+                return true;
+            }
+            if (event->type() == QEvent::GraphicsSceneDrop)
+                return editByControl(event);
+            if (event->type() != QEvent::GraphicsSceneDragLeave && beforeControl)
                 beforeControl();
             break;
-        case QEvent::GraphicsSceneDrop:
-        case QEvent::InputMethod: {
-            if (event->type() == QEvent::InputMethod && inputMethodFilter
-                && inputMethodFilter(*static_cast<QInputMethodEvent *>(event)))
+        case QEvent::InputMethod:
+            if (inputMethodFilter && inputMethodFilter(*static_cast<QInputMethodEvent *>(event)))
                 return true;
-            if (beforeControl)
-                beforeControl();
-            const int undoSteps = document()->availableUndoSteps();
-            const int revision = document()->revision();
-            const bool isHandled = QGraphicsTextItem::sceneEvent(event);
-            if (afterControl)
-                afterControl(undoSteps, revision);
-            return isHandled;
-        }
+            return editByControl(event);
         default:
             break;
         }
@@ -311,6 +315,19 @@ protected:
     }
 
 private:
+    /// Hands @p event, which may edit the text, to the text control, between beforeControl and afterControl.
+    bool editByControl(QEvent *event)
+    {
+        if (beforeControl)
+            beforeControl();
+        const int undoSteps = document()->availableUndoSteps();
+        const int revision = document()->revision();
+        const bool isHandled = QGraphicsTextItem::sceneEvent(event);
+        if (afterControl)
+            afterControl(undoSteps, revision);
+        return isHandled;
+    }
+
     QRectF m_area;
 };
 
@@ -335,6 +352,7 @@ TextView::TextView(QWidget *parent)
     };
     m_item->mouseFilter = [this](QGraphicsSceneMouseEvent &event) { return pointCaret(event); };
     m_item->inputMethodFilter = [this](QInputMethodEvent &event) { return compose(event); };
+    m_item->dropFilter = [this](QGraphicsSceneDragDropEvent &event) { return followDrag(event); };
     m_item->onInput = [this] {
         endComposition();
         showCaret();
@@ -785,20 +803,8 @@ bool TextView::pointCaret(QGraphicsSceneMouseEvent &event)
             if ((event.pos().toPoint() - m_pointer.pressPoint.toPoint()).manhattanLength()
                 <= QGuiApplication::styleHints()->startDragDistance())
                 return true;
-            // The control drags the selection from here, which costs it the look-up only now.
-            giveCaretToControl();
-            QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-            press.setPos(m_pointer.pressPoint);
-            press.setScenePos(m_item->mapToScene(m_pointer.pressPoint));
-            press.setScreenPos(event.screenPos());
-            press.setButton(Qt::LeftButton);
-            press.setButtons(Qt::LeftButton);
-            press.setModifiers(event.modifiers());
-            press.setWidget(event.widget());
-            stopTripleClickTimer();
-            m_pointer = {};
-            m_item->sendToControl(&press);
-            return false;
+            dragSelection(event);
+            return true;
         }
         dragCaret(event);
         return true;
@@ -1191,6 +1197,135 @@ void TextView::offerSelection()
                           QClipboard::Selection);
 }
 
+void TextView::dragSelection(const QGraphicsSceneMouseEvent &event)
+{
+    // Like the control's drag, this one goes on while the button stays down, and another move begins another once it
+    // has ended; a release that reaches the view then places the caret.
+    m_pointer.isPressed = false;
+    QWidget *const source = event.widget();
+    if (!source)
+        return;
+    const QPointer<QDrag> drag = new QDrag(source);
+    drag->setMimeData(new SelectionData(textCursor()));
+    // The drag runs an event loop of its own, which may end the editing. A drop in this view has moved the text
+    // already.
+    const QPointer<TextView> self(this);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (self && action == Qt::MoveAction && drag && drag->target() != source) {
+        QTextCursor cursor = textCursor();
+        editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
+    }
+}
+
+bool TextView::followDrag(QGraphicsSceneDragDropEvent &event)
+{
+    if (event.type() == QEvent::GraphicsSceneDragEnter)
+        m_isFollowingDrag = m_caret || m_layout->hasPieces();
+    if (!m_isFollowingDrag)
+        return false;
+    const bool isInsertable = canInsert(event.mimeData());
+    switch (event.type()) {
+    case QEvent::GraphicsSceneDragEnter:
+    case QEvent::GraphicsSceneDragMove:
+        if (!isInsertable) {
+            event.ignore();
+            return true;
+        }
+        if (event.type() == QEvent::GraphicsSceneDragEnter) {
+            m_layout->setDropCaret(std::nullopt);
+        } else if (const int hit = m_layout->hitTest(event.pos(), Qt::FuzzyHit); hit != -1) {
+            setDropCaret(hit);
+        }
+        event.acceptProposedAction();
+        return true;
+    case QEvent::GraphicsSceneDragLeave:
+        m_isFollowingDrag = false;
+        setDropCaret(std::nullopt);
+        return true;
+    case QEvent::GraphicsSceneDrop:
+        m_isFollowingDrag = false;
+        setDropCaret(std::nullopt);
+        if (isInsertable)
+            drop(event);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TextView::acceptsRichText() const
+{
+    return m_control && m_control->property("acceptRichText").toBool();
+}
+
+bool TextView::canInsert(const QMimeData *data) const
+{
+    if (!data || !(m_item->textInteractionFlags() & Qt::TextEditable))
+        return false;
+    const bool hasText = data->hasText() && !data->text().isEmpty();
+    if (!acceptsRichText())
+        return hasText;
+    return hasText || data->hasHtml() || data->hasFormat(QStringLiteral("application/x-qrichtext"))
+           || data->hasFormat(QStringLiteral("application/x-qt-richtext"));
+}
+
+void TextView::drop(QGraphicsSceneDragDropEvent &event)
+{
+    QTextDocument &document = *m_item->document();
+    const int undoSteps = document.availableUndoSteps();
+    const int revision = document.revision();
+    // The cursor is placed in an edit block, where Qt's cursor leaves finding where it stands in its line for later,
+    // before the one where the drop, and a move from this view that it makes, are one undo step: its undo puts the
+    // caret back where that began.
+    QTextCursor selection = textCursor();
+    QTextCursor cursor(&document);
+    {
+        // The document reports the empty edit block as a change, for which the view would compare all of the text.
+        const QScopedValueRollback placing(m_isPlacingCaret, true);
+        cursor.beginEditBlock();
+        cursor.setPosition(std::max(0, m_layout->hitTest(event.pos(), Qt::FuzzyHit)));
+        cursor.endEditBlock();
+    }
+    cursor.beginEditBlock();
+    if (event.dropAction() == Qt::MoveAction && event.source() == event.widget())
+        selection.removeSelectedText();
+    insertFromMimeData(cursor, *event.mimeData());
+    cursor.endEditBlock();
+    event.accept();
+    keepCaret(cursor, cursor.position(), cursor.position());
+    m_lineX.reset();
+    continueRunAfterControl(undoSteps, revision);
+}
+
+void TextView::insertFromMimeData(QTextCursor &cursor, const QMimeData &data)
+{
+    std::optional<QTextDocumentFragment> fragment;
+    const QStringList formats = data.formats();
+    const QString markdown = QStringLiteral("text/markdown");
+    const QString qtRichText = QStringLiteral("application/x-qrichtext");
+    if (!formats.isEmpty() && formats.first() == markdown) {
+        fragment = QTextDocumentFragment::fromMarkdown(QString::fromUtf8(data.data(markdown)));
+    } else if (data.hasFormat(qtRichText) && acceptsRichText()) {
+        fragment = QTextDocumentFragment::fromHtml(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
+                                                       + QString::fromUtf8(data.data(qtRichText)),
+                                                   m_item->document());
+    } else if (data.hasHtml() && acceptsRichText()) {
+        fragment = QTextDocumentFragment::fromHtml(data.html(), m_item->document());
+    }
+    if (!fragment) {
+        if (const QString text = data.text(); !text.isNull())
+            fragment = QTextDocumentFragment::fromPlainText(text);
+    }
+    if (fragment)
+        cursor.insertFragment(*fragment);
+}
+
+void TextView::setDropCaret(std::optional<int> position)
+{
+    m_layout->setDropCaret(position);
+    m_item->update();
+}
+
 void TextView::pointTo(int anchor, int position)
 {
     keepCaret(textCursor(), anchor, position);
@@ -1404,11 +1539,15 @@ void TextView::continueRunAfterControl(int undoSteps, int revision)
     // Qt's document joins text typed where its last insertion ends to that insertion's undo step, one that the control
     // made in an edit block of its own too, as a drop or a committed composition is. A composing step that edits
     // nothing leaves the run of typing before it as it was.
+    // A paragraph break inserted last is an undo command of another kind, which typing does not join.
     const QTextDocument &document = *m_item->document();
-    const QTextCursor cursor = m_item->textCursor();
+    const QTextCursor cursor = textCursor();
+    const bool endsInBreak =
+        cursor.position() > 0 && document.characterAt(cursor.position() - 1) == QChar::ParagraphSeparator;
     if (document.availableUndoSteps() != undoSteps)
-        m_lastRun = cursor.hasSelection() ? std::nullopt
-                                          : std::optional(LastRun{Run::typing, cursor.position(), document.revision()});
+        m_lastRun = cursor.hasSelection() || endsInBreak
+                        ? std::nullopt
+                        : std::optional(LastRun{Run::typing, cursor.position(), document.revision()});
     else if (m_lastRun && m_lastRun->revision == revision)
         m_lastRun->revision = document.revision();
 }

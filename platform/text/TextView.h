@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QInputMethodEvent;
+class QMimeData;
 
 namespace qz {
 
@@ -99,8 +101,9 @@ private:
     /// Commits what is composed in a paragraph laid out in pieces, or else lets it go, as the control does before
     /// other input.
     void endComposition();
-    /// Lets typing in a paragraph laid out in pieces join the undo step of what the control has just inserted, as Qt's
-    /// document joins it, given the undo steps and the revision from before the control handled an event.
+    /// Lets typing in a paragraph laid out in pieces join the undo step of what the control, or a drop that the view
+    /// handles as the control does, has just inserted, as Qt's document joins it, given the undo steps and the
+    /// revision from before the event.
     void continueRunAfterControl(int undoSteps, int revision);
     void updateKeptCaret();
 
@@ -148,6 +151,22 @@ private:
     void editInBlock(QTextCursor &cursor, bool joinsLast, const std::function<void()> &editing);
     /// Puts what the caret selects on the window system's selection, as the text control does after it selects.
     void offerSelection();
+    /// Drags the selection, after a press inside it has moved far enough, as the text control drags it, where the
+    /// control would look up where its caret stands in a paragraph laid out in pieces.
+    void dragSelection(const QGraphicsSceneMouseEvent &event);
+    /// Follows text dragged over the view, and drops it, as the text control does, where the control would look up
+    /// where its drop caret or its caret stands in a paragraph laid out in pieces: the view follows all of a drag that
+    /// enters while it keeps the caret or a paragraph is laid out so. False where the control handles the event.
+    bool followDrag(QGraphicsSceneDragDropEvent &event);
+    /// Whether the text control would insert what @p data holds.
+    bool canInsert(const QMimeData *data) const;
+    bool acceptsRichText() const;
+    /// Drops what @p event carries where it points, as the text control drops it.
+    void drop(QGraphicsSceneDragDropEvent &event);
+    /// Inserts what @p data holds by @p cursor, in the format that the text control chooses.
+    void insertFromMimeData(QTextCursor &cursor, const QMimeData &data);
+    /// Shows the caret where dragged text would be dropped, or none.
+    void setDropCaret(std::optional<int> position);
     /// Moves the caret that the view keeps, with its anchor, as the mouse does.
     void pointTo(int anchor, int position);
     void stopTripleClickTimer();
@@ -201,6 +220,8 @@ private:
         QPointF tripleClickPoint;
     };
     Pointer m_pointer;
+    /// Whether the view follows the drag under way itself.
+    bool m_isFollowingDrag = false;
 };
 
 } // namespace qz

@@ -795,6 +795,38 @@ TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionOrByALineSeparatorAsT
     }
 }
 
+TEST(TextDocumentLayout, LaysOutInPiecesTextInAFormatThatSetsFewOfItsFontsPropertiesAsWhole)
+{
+    // As text dropped or pasted in a rich format brings it: what the format leaves unset comes from the document's
+    // default font, in pieces as in the whole paragraph.
+    const AttributedText text = longParagraph(40000, Qt::AlignLeft);
+    Laid pieced(text);
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const struct
+    {
+        const char *name;
+        int position;
+        QTextCharFormat format;
+    } cases[] = {
+        {"bold in the middle", text.length() / 2, bold},
+        {"no properties at all", text.length() / 3, QTextCharFormat()},
+    };
+    for (const auto &[name, position, format] : cases) {
+        SCOPED_TRACE(name);
+        for (QTextDocument *document : {&pieced.document, &whole.document}) {
+            QTextCursor cursor(document);
+            cursor.setPosition(position);
+            cursor.insertText(QStringLiteral("inserted words"), format);
+        }
+        ASSERT_TRUE(pieced.layout->isInPieces(position));
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    }
+}
+
 TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThreads)
 {
     const AttributedText text = longParagraph(150000, Qt::AlignJustify);

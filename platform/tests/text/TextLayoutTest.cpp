@@ -8,8 +8,10 @@
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QDebug>
+#include <QDrag>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -1608,6 +1610,323 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
             EXPECT_EQ(ours.after, control.after) << "step " << i;
             EXPECT_TRUE(ours.picture == control.picture) << "step " << i;
         }
+    }
+}
+
+/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
+/// where Qt's text control handles all of it.
+struct LongAndWhole
+{
+    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
+        : view(view)
+        , whole(&canvas)
+        , zoom(zoom)
+    {
+        for (int i = 0; words.size() < 30000; ++i)
+            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+        whole.setFrame(view.frame());
+        whole.setCanvasTransform(zoom);
+        whole.show();
+        layoutOf(whole).setLaysOutInPieces(false);
+        const AttributedText text(words, styled());
+        view.setText(text);
+        whole.setText(text);
+        middle = text.length() / 2 + 3;
+    }
+
+    static TextDocumentLayout &layoutOf(const TextView &of)
+    {
+        const TextControl control(of);
+        return dynamic_cast<TextDocumentLayout &>(
+            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
+    }
+
+    QPoint at(const TextView &on, QPointF inFrame) const
+    {
+        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+    }
+
+    struct Outcome
+    {
+        AttributedText text;
+        int anchor = 0;
+        int position = 0;
+        QRectF cursorRectangle;
+        QImage picture;
+        bool operator==(const Outcome &) const = default;
+    };
+    /// What the view shows around @p around in its frame, where a drag points to, or else around the caret.
+    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
+    {
+        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        constexpr int reach = 150;
+        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
+                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return {on.text(), anchor, position, cursorRectangle,
+                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
+    }
+
+    /// Typing, undo and redo after what was dropped, each step's outcome; then back to the text as it was.
+    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
+    {
+        QTest::keyClicks(&on, "qr");
+        seen.push_back(outcome(on));
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+            QTest::keySequence(&on, key);
+            seen.push_back(outcome(on));
+        }
+        for (int step = 0; step < 6 && on.text().string() != words; ++step)
+            QTest::keySequence(&on, QKeySequence::Undo);
+    }
+
+    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
+    {
+        ASSERT_EQ(ours.size(), control.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
+            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
+            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
+            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
+            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
+        }
+    }
+
+    TextView &view;
+    TextView whole;
+    const QTransform &zoom;
+    QString words;
+    int middle = 0;
+};
+
+/// How a drag and its drop went, as its events tell: whether each was accepted, and with what action.
+struct DropAnswers
+{
+    std::vector<std::pair<bool, Qt::DropAction>> answers;
+    bool operator==(const DropAnswers &) const = default;
+};
+
+std::shared_ptr<QMimeData> mimeData(const std::vector<std::pair<QString, QByteArray>> &formats)
+{
+    auto data = std::make_shared<QMimeData>();
+    for (const auto &[format, bytes] : formats)
+        data->setData(format, bytes);
+    return data;
+}
+
+TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
+{
+    LongAndWhole both(view, canvas, zoom);
+    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+
+    const QPointF enterPoint(30, 12);
+    const QPointF overPoint(40, 12);
+    const QPointF dropPoint(90, 40);
+    const QByteArray text = "dropped ";
+    enum class Ending { drop, leave };
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<QString, QByteArray>> formats;
+        Qt::KeyboardModifiers modifiers = {};
+        Ending ending = Ending::drop;
+        /// A selection made before the drag, around the drop point.
+        bool selectsAround = false;
+        QPointF drop;
+    } cases[] = {
+        {"plain text", {{"text/plain", text}}, {}, Ending::drop, false, dropPoint},
+        {"with Shift, which proposes a move",
+         {{"text/plain", text}},
+         Qt::ShiftModifier,
+         Ending::drop,
+         false,
+         dropPoint},
+        {"with Control, which proposes a copy",
+         {{"text/plain", text}},
+         Qt::ControlModifier,
+         Ending::drop,
+         false,
+         dropPoint},
+        {"lines", {{"text/plain", "one\ntwo\n"}}, {}, Ending::drop, false, dropPoint},
+        {"HTML and text",
+         {{"text/html", "<b>bold</b> and"}, {"text/plain", "bold and"}},
+         {},
+         Ending::drop,
+         false,
+         dropPoint},
+        {"Markdown first",
+         {{"text/markdown", "**strong** text"}, {"text/plain", "strong text"}},
+         {},
+         Ending::drop,
+         false,
+         dropPoint},
+        {"HTML alone", {{"text/html", "<b>bold</b>"}}, {}, Ending::drop, false, dropPoint},
+        {"empty text", {{"text/plain", ""}}, {}, Ending::drop, false, dropPoint},
+        {"over and away", {{"text/plain", text}}, {}, Ending::leave, false, dropPoint},
+        {"into the selection", {{"text/plain", text}}, {}, Ending::drop, true, dropPoint},
+        {"beside the lines", {{"text/plain", text}}, {}, Ending::drop, false, {149, 40}},
+        {"where the drag entered", {{"text/plain", text}}, {}, Ending::drop, false, overPoint},
+    };
+    for (const auto &sample : cases) {
+        SCOPED_TRACE(sample.name);
+        std::vector<LongAndWhole::Outcome> outcomes[2];
+        DropAnswers answers[2];
+        for (TextView *on : {&view, &both.whole}) {
+            std::vector<LongAndWhole::Outcome> &seen = outcomes[on == &both.whole];
+            auto &answered = answers[on == &both.whole].answers;
+            const std::shared_ptr<QMimeData> data = mimeData(sample.formats);
+            on->setFocus();
+            on->setSelectedRange({both.middle, 0});
+            // The first drag after an edit.
+            QTest::keyClick(on, Qt::Key_X);
+            if (sample.selectsAround) {
+                const Gestures mouse{zoom};
+                mouse.click(*on, sample.drop);
+                mouse.pause(*on);
+                on->setSelectedRange({on->inputMethodQuery(Qt::ImAbsolutePosition).toInt() - 5, 10});
+                seen.push_back(both.outcome(*on, sample.drop));
+            }
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(both.at(*on, enterPoint), actions, data.get(), Qt::LeftButton, sample.modifiers);
+            QCoreApplication::sendEvent(on->viewport(), &enter);
+            answered.emplace_back(enter.isAccepted(), enter.dropAction());
+            for (const QPointF point : {overPoint, sample.drop}) {
+                QDragMoveEvent move(both.at(*on, point), actions, data.get(), Qt::LeftButton, sample.modifiers);
+                QCoreApplication::sendEvent(on->viewport(), &move);
+                answered.emplace_back(move.isAccepted(), move.dropAction());
+                seen.push_back(both.outcome(*on, point));
+            }
+            if (sample.ending == Ending::leave) {
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(on->viewport(), &leave);
+            } else {
+                QDropEvent drop(both.at(*on, sample.drop), actions, data.get(), Qt::LeftButton, sample.modifiers);
+                QCoreApplication::sendEvent(on->viewport(), &drop);
+                answered.emplace_back(drop.isAccepted(), drop.dropAction());
+            }
+            seen.push_back(both.outcome(*on, sample.drop));
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
+        }
+        EXPECT_EQ(answers[0], answers[1]);
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
+    }
+}
+
+TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
+{
+    // Offscreen a drag ends as soon as it begins; on a window system it waits for that system's own mouse.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "A drag waits for the window system's mouse";
+    LongAndWhole both(view, canvas, zoom);
+    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    const Gestures mouse{zoom};
+
+    // A word selected by a double click, dragged by a press inside it.
+    const QPointF word(40, 12);
+    const QPointF pressPoint = word + QPointF(1, 0);
+    const QPointF movedPoint = pressPoint + QPointF(12, 0);
+    const QPointF elsewhere(90, 40);
+    /// What the drag carries, as the window system and the target read it: its formats, then each of them.
+    struct Carried
+    {
+        QStringList formats;
+        std::vector<QByteArray> data;
+        QStringList formatsAfter;
+        Qt::DropActions actions;
+        Qt::DropAction defaultAction = Qt::IgnoreAction;
+        bool operator==(const Carried &) const = default;
+    };
+    enum class Ending { drop, leave, release };
+    const struct
+    {
+        const char *name;
+        Qt::DropAction action;
+        Ending ending;
+        QPointF drop;
+    } cases[] = {
+        {"moved", Qt::MoveAction, Ending::drop, elsewhere},
+        {"copied", Qt::CopyAction, Ending::drop, elsewhere},
+        {"moved into itself", Qt::MoveAction, Ending::drop, word + QPointF(2, 0)},
+        {"copied into itself", Qt::CopyAction, Ending::drop, word + QPointF(2, 0)},
+        {"moved to the caret's side", Qt::MoveAction, Ending::drop, word + QPointF(-30, 0)},
+        {"dragged over and away", Qt::MoveAction, Ending::leave, elsewhere},
+        {"let go where no drag began", Qt::MoveAction, Ending::release, movedPoint},
+    };
+    for (const auto &sample : cases) {
+        SCOPED_TRACE(sample.name);
+        std::vector<LongAndWhole::Outcome> outcomes[2];
+        Carried carried[2];
+        DropAnswers answers[2];
+        for (TextView *on : {&view, &both.whole}) {
+            const bool isWhole = on == &both.whole;
+            std::vector<LongAndWhole::Outcome> &seen = outcomes[isWhole];
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            on->setFocus();
+            mouse.pause(*on);
+            on->setSelectedRange({both.middle, 0});
+            // The first drag after an edit.
+            QTest::keyClick(on, Qt::Key_X);
+            mouse.doubleClick(*on, word);
+            mouse.drag(*on, {word});
+            mouse.pause(*on);
+            seen.push_back(both.outcome(*on));
+            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
+            mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+            // What the drag carries stays until the event loop deletes it.
+            const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
+            ASSERT_EQ(drags.size(), 1);
+            QMimeData *data = drags.front()->mimeData();
+            ASSERT_NE(data, nullptr);
+            Carried &carries = carried[isWhole];
+            carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
+            for (const QString &format : carries.formats)
+                carries.data.push_back(data->data(format));
+            carries.formatsAfter = data->formats();
+
+            if (sample.ending == Ending::release) {
+                mouse.send(*on, QEvent::MouseButtonRelease, movedPoint, Qt::LeftButton, Qt::NoButton);
+            } else {
+                // The drag's events as the view's own drag would bring them: from the view itself.
+                const auto send = [&](QEvent::Type type, QPointF inFrame) {
+                    const QPoint point = both.at(*on, inFrame);
+                    QGraphicsSceneDragDropEvent event(type);
+                    event.setScenePos(on->mapToScene(point));
+                    event.setScreenPos(on->viewport()->mapToGlobal(point));
+                    event.setButtons(Qt::LeftButton);
+                    event.setModifiers(sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier);
+                    event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+                    event.setProposedAction(sample.action);
+                    event.setDropAction(sample.action);
+                    event.setMimeData(data);
+                    event.setWidget(on->viewport());
+                    event.setSource(on->viewport());
+                    QCoreApplication::sendEvent(on->scene(), &event);
+                    answers[isWhole].answers.emplace_back(event.isAccepted(), event.dropAction());
+                };
+                send(QEvent::GraphicsSceneDragEnter, movedPoint);
+                send(QEvent::GraphicsSceneDragMove, movedPoint);
+                seen.push_back(both.outcome(*on, movedPoint));
+                send(QEvent::GraphicsSceneDragMove, sample.drop);
+                seen.push_back(both.outcome(*on, sample.drop));
+                send(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
+                     sample.drop);
+                // The release, which the window system gives back once the drag has ended.
+                mouse.send(*on, QEvent::MouseButtonRelease, sample.drop, Qt::LeftButton, Qt::NoButton);
+            }
+            seen.push_back(both.outcome(*on, sample.drop));
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
+        }
+        EXPECT_EQ(carried[0], carried[1]);
+        EXPECT_EQ(answers[0], answers[1]);
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
     }
 }
 
