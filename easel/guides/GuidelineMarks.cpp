@@ -4,7 +4,9 @@
 #include <platform/Rect.h>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 namespace qz {
 namespace {
@@ -63,12 +65,49 @@ QLineF lineAcross(bool isHorizontal, double location, const QRectF &span)
                         : QLineF(location, span.top(), location, span.bottom());
 }
 
+std::tuple<double, double, double, double> lineKey(const QLineF &line)
+{
+    return {line.x1(), line.y1(), line.x2(), line.y2()};
+}
+
+std::tuple<double, double, double, double> rectKey(const QRectF &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 void removeRepeats(QList<QLineF> &lines)
 {
-    const auto key = [](const QLineF &line) { return std::tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
     lines.removeIf([](const QLineF &line) { return !isFinite(line.p1()) || !isFinite(line.p2()); });
-    std::ranges::sort(lines, {}, key);
-    lines.erase(std::ranges::unique(lines, {}, key).begin(), lines.end());
+    std::ranges::sort(lines, {}, lineKey);
+    lines.erase(std::ranges::unique(lines, {}, lineKey).begin(), lines.end());
+}
+
+bool isLevel(const QLineF &line)
+{
+    return line.y1() == line.y2() && line.x1() != line.x2();
+}
+
+bool isUpright(const QLineF &line)
+{
+    return line.x1() == line.x2() && line.y1() != line.y2();
+}
+
+/// Both level at the same height, or both upright at the same place.
+bool isAlongside(const QLineF &a, const QLineF &b)
+{
+    return (isLevel(a) && isLevel(b) && a.y1() == b.y1()) || (isUpright(a) && isUpright(b) && a.x1() == b.x1());
+}
+
+/// Where a level or upright line starts and ends along its direction.
+std::pair<double, double> stretchOf(const QLineF &line)
+{
+    return isLevel(line) ? std::minmax(line.x1(), line.x2()) : std::minmax(line.y1(), line.y2());
+}
+
+/// The point at `along` on the level or upright line's direction.
+QPointF pointAlong(const QLineF &line, double along)
+{
+    return isLevel(line) ? QPointF(along, line.y1()) : QPointF(line.x1(), along);
 }
 
 /// Across the gap, in the middle of what the two rectangles have in common.
@@ -127,16 +166,46 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
     for (QList<QLineF> *lines : {&fixed, &dynamic, &shafts})
         removeRepeats(*lines);
 
-    for (const QLineF &line : fixed + dynamic)
-        areas.append(spanning(line.p1(), line.p2()));
+    lines = dynamic;
     for (const QLineF &shaft : std::as_const(shafts)) {
-        areas.append(
+        arrows.append(
             outset(spanning(shaft.p1(), shaft.p2()), EaselGuidelineEqualLineEndpointWidth / 2 / context.magnification));
         for (const QLineF &segment : QZAlignmentArrow{shaft.p1(), shaft.p2()}.segments(context.magnification))
             dynamic.append(segment);
     }
     removeRepeats(dynamic);
-    areas = coalesced(areas);
+    std::ranges::sort(arrows, {}, rectKey);
+    arrows.erase(std::ranges::unique(arrows, {}, rectKey).begin(), arrows.end());
+}
+
+QList<QRectF> changedAreas(const GuidelineMarks &from, const GuidelineMarks &to)
+{
+    QList<QRectF> areas;
+    std::ranges::set_symmetric_difference(from.arrows, to.arrows, std::back_inserter(areas), {}, rectKey, rectKey);
+    for (const auto &[was, is] : {std::pair(&from.fixed, &to.fixed), std::pair(&from.lines, &to.lines)}) {
+        // Both lists are sorted, so the lines that both have are found side by side.
+        QList<QLineF> gone, come;
+        std::ranges::set_difference(*was, *is, std::back_inserter(gone), {}, lineKey, lineKey);
+        std::ranges::set_difference(*is, *was, std::back_inserter(come), {}, lineKey, lineKey);
+        // A line that only changes its length pairs with one of the other side at the same height or place. Any
+        // pairing holds what the two sets of strokes differ in, since each stroke's ends bound what it adds.
+        for (const QLineF &line : std::as_const(gone)) {
+            const auto partner =
+                std::ranges::find_if(come, [&](const QLineF &other) { return isAlongside(line, other); });
+            if (partner == come.end()) {
+                areas.append(spanning(line.p1(), line.p2()));
+                continue;
+            }
+            const auto [start, end] = stretchOf(line);
+            const auto [otherStart, otherEnd] = stretchOf(*partner);
+            for (const auto &[low, high] : {std::minmax(start, otherStart), std::minmax(end, otherEnd)})
+                areas.append(spanning(pointAlong(line, low), pointAlong(line, high)));
+            come.erase(partner);
+        }
+        for (const QLineF &line : std::as_const(come))
+            areas.append(spanning(line.p1(), line.p2()));
+    }
+    return coalesced(areas);
 }
 
 } // namespace qz
