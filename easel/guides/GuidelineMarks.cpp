@@ -7,6 +7,7 @@
 #include <iterator>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace qz {
 namespace {
@@ -65,15 +66,9 @@ QLineF lineAcross(bool isHorizontal, double location, const QRectF &span)
                         : QLineF(location, span.top(), location, span.bottom());
 }
 
-std::tuple<double, double, double, double> lineKey(const QLineF &line)
-{
-    return {line.x1(), line.y1(), line.x2(), line.y2()};
-}
-
-std::tuple<double, double, double, double> rectKey(const QRectF &rect)
-{
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
+// Objects rather than functions, so that sorting calls them inline.
+constexpr auto lineKey = [](const QLineF &line) { return std::tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
+constexpr auto rectKey = [](const QRectF &rect) { return std::tuple(rect.x(), rect.y(), rect.width(), rect.height()); };
 
 void removeRepeats(QList<QLineF> &lines)
 {
@@ -82,33 +77,38 @@ void removeRepeats(QList<QLineF> &lines)
     lines.erase(std::ranges::unique(lines, {}, lineKey).begin(), lines.end());
 }
 
-bool isLevel(const QLineF &line)
+/// A line as the direction that it runs in, where it lies across that direction, and where it starts and ends along it.
+struct Stretch
 {
-    return line.y1() == line.y2() && line.x1() != line.x2();
-}
+    /// Level, upright, or neither: a slanted line or a point, which pairs with no other.
+    enum Direction { level, upright, other };
 
-bool isUpright(const QLineF &line)
-{
-    return line.x1() == line.x2() && line.y1() != line.y2();
-}
+    Stretch(const QLineF &line)
+        : line(line)
+        , direction(line.y1() == line.y2() && line.x1() != line.x2()   ? level
+                    : line.x1() == line.x2() && line.y1() != line.y2() ? upright
+                                                                       : other)
+    {
+        const auto [low, high] =
+            direction == level ? std::minmax(line.x1(), line.x2()) : std::minmax(line.y1(), line.y2());
+        start = low;
+        end = high;
+    }
 
-/// Both level at the same height, or both upright at the same place.
-bool isAlongside(const QLineF &a, const QLineF &b)
-{
-    return (isLevel(a) && isLevel(b) && a.y1() == b.y1()) || (isUpright(a) && isUpright(b) && a.x1() == b.x1());
-}
+    bool isAlone() const { return direction == other; }
+    std::pair<int, double> place() const { return {direction, direction == level ? line.y1() : line.x1()}; }
+    std::tuple<int, double, double> order() const { return {direction, place().second, start}; }
+    QRectF whole() const { return spanning(line.p1(), line.p2()); }
+    QPointF pointAt(double along) const
+    {
+        return direction == level ? QPointF(along, line.y1()) : QPointF(line.x1(), along);
+    }
 
-/// Where a level or upright line starts and ends along its direction.
-std::pair<double, double> stretchOf(const QLineF &line)
-{
-    return isLevel(line) ? std::minmax(line.x1(), line.x2()) : std::minmax(line.y1(), line.y2());
-}
-
-/// The point at `along` on the level or upright line's direction.
-QPointF pointAlong(const QLineF &line, double along)
-{
-    return isLevel(line) ? QPointF(along, line.y1()) : QPointF(line.x1(), along);
-}
+    QLineF line;
+    Direction direction;
+    double start = 0;
+    double end = 0;
+};
 
 /// Across the gap, in the middle of what the two rectangles have in common.
 std::optional<QLineF> spacingShaft(const Type &type, const QRectF &selection)
@@ -182,28 +182,35 @@ QList<QRectF> changedAreas(const GuidelineMarks &from, const GuidelineMarks &to)
 {
     QList<QRectF> areas;
     std::ranges::set_symmetric_difference(from.arrows, to.arrows, std::back_inserter(areas), {}, rectKey, rectKey);
-    for (const auto &[was, is] : {std::pair(&from.fixed, &to.fixed), std::pair(&from.lines, &to.lines)}) {
+    std::vector<Stretch> gone, come;
+    for (const auto &[before, after] : {std::pair(&from.fixed, &to.fixed), std::pair(&from.lines, &to.lines)}) {
         // Both lists are sorted, so the lines that both have are found side by side.
-        QList<QLineF> gone, come;
-        std::ranges::set_difference(*was, *is, std::back_inserter(gone), {}, lineKey, lineKey);
-        std::ranges::set_difference(*is, *was, std::back_inserter(come), {}, lineKey, lineKey);
-        // A line that only changes its length pairs with one of the other side at the same height or place. Any
-        // pairing holds what the two sets of strokes differ in, since each stroke's ends bound what it adds.
-        for (const QLineF &line : std::as_const(gone)) {
-            const auto partner =
-                std::ranges::find_if(come, [&](const QLineF &other) { return isAlongside(line, other); });
-            if (partner == come.end()) {
-                areas.append(spanning(line.p1(), line.p2()));
-                continue;
+        gone.clear();
+        come.clear();
+        std::ranges::set_difference(*before, *after, std::back_inserter(gone), {}, lineKey, lineKey);
+        std::ranges::set_difference(*after, *before, std::back_inserter(come), {}, lineKey, lineKey);
+        // A line that only changes its length pairs with one of the other side at the same height or place, found in
+        // both sorted by where they lie. Any pairing holds what the two sets of strokes differ in, since each stroke's
+        // ends bound what it adds.
+        std::ranges::sort(gone, {}, &Stretch::order);
+        std::ranges::sort(come, {}, &Stretch::order);
+        auto is = come.cbegin();
+        for (auto was = gone.cbegin(); was != gone.cend();) {
+            if (is == come.cend() || was->isAlone() || was->place() < is->place()) {
+                areas.append(was->whole());
+                ++was;
+            } else if (is->isAlone() || is->place() < was->place()) {
+                areas.append(is->whole());
+                ++is;
+            } else {
+                for (const auto &[low, high] : {std::minmax(was->start, is->start), std::minmax(was->end, is->end)})
+                    areas.append(spanning(was->pointAt(low), was->pointAt(high)));
+                ++was;
+                ++is;
             }
-            const auto [start, end] = stretchOf(line);
-            const auto [otherStart, otherEnd] = stretchOf(*partner);
-            for (const auto &[low, high] : {std::minmax(start, otherStart), std::minmax(end, otherEnd)})
-                areas.append(spanning(pointAlong(line, low), pointAlong(line, high)));
-            come.erase(partner);
         }
-        for (const QLineF &line : std::as_const(come))
-            areas.append(spanning(line.p1(), line.p2()));
+        for (; is != come.cend(); ++is)
+            areas.append(is->whole());
     }
     return coalesced(areas);
 }
