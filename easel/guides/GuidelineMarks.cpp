@@ -174,6 +174,8 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
             dynamic.append(segment);
     }
     removeRepeats(dynamic);
+    // Merged once here, for the step that draws them and the one after it that erases them alike.
+    arrows = coalesced(arrows);
     std::ranges::sort(arrows, {}, rectKey);
     arrows.erase(std::ranges::unique(arrows, {}, rectKey).begin(), arrows.end());
 }

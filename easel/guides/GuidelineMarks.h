@@ -30,7 +30,7 @@ struct GuidelineMarks
     QList<QLineF> fixed;   ///< Fixed guidelines that show only while they are matched, sorted, none twice.
     QList<QLineF> dynamic; ///< Edges, centre lines and arrows, sorted, none twice.
     QList<QLineF> lines;   ///< Of those, the edges and centre lines, sorted, none twice.
-    QList<QRectF> arrows;  ///< Around each arrow, sorted, none twice.
+    QList<QRectF> arrows;  ///< Around the arrows, those along a row or a column merged, sorted, none twice.
 };
 
 /// Where the marks of `to`, stroked as wide as those of `from`, can differ from them, as areas that hold those parts of
