@@ -5,6 +5,7 @@
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/drawing/ChromePainting.h>
+#include <easel/drawing/PixelCopy.h>
 #include <easel/drawing/QZGrid.h>
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZInteractiveElement.h>
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace qz {
@@ -45,24 +45,6 @@ QRegion devicePixels(const QRegion &region, double scale, QPoint offset)
                         QPoint(int(std::ceil(onDevice.right())) - 1, int(std::ceil(onDevice.bottom())) - 1));
     }
     return pixels;
-}
-
-/// Copies `pixels` of `from` into the same pixels of `to`, an image of the same size and format, and answers false,
-/// having copied nothing, where it cannot write to `to` without parting it from a painter that paints on it.
-bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels)
-{
-    if (from.format() != to.format() || from.size() != to.size() || !to.isDetached() || to.depth() % 8 != 0)
-        return false;
-    const qsizetype bytesPerPixel = to.depth() / 8;
-    uchar *const toBits = to.bits();
-    const uchar *const fromBits = from.constBits();
-    for (const QRect &part : pixels.intersected(to.rect())) {
-        const qsizetype start = part.left() * bytesPerPixel;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(toBits + y * to.bytesPerLine() + start, fromBits + y * from.bytesPerLine() + start,
-                        size_t(part.width() * bytesPerPixel));
-    }
-    return true;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <easel/canvas/EaselRulerView.h>
+#include <easel/drawing/PixelCopy.h>
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -121,6 +123,7 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
         QPainter marksPainter(&m_marks);
         paintMarks(marksPainter);
         m_marksKey = key;
+        m_marksImage = {};
     }
 
     QPainter painter(this);
@@ -132,21 +135,58 @@ void EaselRulerView::paintEvent(QPaintEvent *event)
         QRegion pixels;
         for (const QRect &part : event->region())
             pixels += devicePixels(part, toDevice);
-        painter.save();
-        painter.setWorldTransform(toDevice.inverted());
         const QPoint corner(int(toDevice.dx()), int(toDevice.dy()));
-        for (const QRect &part : pixels)
-            painter.drawPixmap(part, m_marks, part.translated(-corner));
-        painter.restore();
+        if (!copyMarks(painter, pixels, corner)) {
+            painter.save();
+            painter.setWorldTransform(toDevice.inverted());
+            for (const QRect &part : pixels)
+                painter.drawPixmap(part, m_marks, part.translated(-corner));
+            painter.restore();
+        }
     } else {
         painter.drawPixmap(QPoint(), m_marks);
     }
+    const auto fillLine = [&](const QRect &line, const QBrush &brush) {
+        if (!fillOnPixels(painter, line, brush))
+            painter.fillRect(line, brush);
+    };
     if (m_echoSelection) {
-        painter.fillRect(echoLine(m_echoSelection->first), palette().highlight());
-        painter.fillRect(echoLine(m_echoSelection->second), palette().highlight());
+        fillLine(echoLine(m_echoSelection->first), palette().highlight());
+        fillLine(echoLine(m_echoSelection->second), palette().highlight());
     }
     if (m_echoCursor)
-        painter.fillRect(echoLine(*m_echoCursor), palette().color(QPalette::WindowText));
+        fillLine(echoLine(*m_echoCursor), QBrush(palette().color(QPalette::WindowText)));
+}
+
+bool EaselRulerView::fillOnPixels(QPainter &painter, const QRect &line, const QBrush &brush) const
+{
+    // At a whole scale the line covers whole pixels, and in one opaque colour it leaves them that colour: set straight,
+    // they cost a fraction of a fill through the spans of the clip.
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m11();
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (line.isEmpty() || scale != std::round(scale) || !liesOnWholePixels(toDevice, scale) || !device
+        || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || brush.style() != Qt::SolidPattern
+        || !brush.isOpaque())
+        return false;
+    const QRegion clip = painter.paintEngine()->systemClip();
+    const QRegion pixels = devicePixels(line, toDevice);
+    return fillPixels(*static_cast<QImage *>(device), clip.isEmpty() ? pixels : pixels & clip, brush.color().rgba());
+}
+
+bool EaselRulerView::copyMarks(QPainter &painter, const QRegion &pixels, QPoint corner)
+{
+    // The marks lie on the window's colour, and where that is opaque, a copy of their pixels is what drawing them
+    // leaves: each pixel as it is.
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() || !palette().window().isOpaque())
+        return false;
+    QImage &image = *static_cast<QImage *>(device);
+    if (m_marksImage.format() != image.format())
+        m_marksImage = m_marks.toImage().convertToFormat(image.format());
+    const QRegion clip = painter.paintEngine()->systemClip();
+    return copyPixels(m_marksImage, image, clip.isEmpty() ? pixels : pixels & clip, corner);
 }
 
 void EaselRulerView::paintMarks(QPainter &painter) const

@@ -2,8 +2,10 @@
 
 #include <easel/canvas/RulerScale.h>
 
+#include <QImage>
 #include <QMargins>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -44,6 +46,11 @@ private:
     double toRuler(double location) const;
     QRect echoLine(double location) const;
     void paintMarks(QPainter &painter) const;
+    /// Copies the marks straight into the pixels of the device that the painter paints on, `corner` being where the
+    /// view lies on it, and answers whether it could.
+    bool copyMarks(QPainter &painter, const QRegion &pixels, QPoint corner);
+    /// Fills an echo line straight into the pixels of the device, and answers whether it could.
+    bool fillOnPixels(QPainter &painter, const QRect &line, const QBrush &brush) const;
 
     /// What the marks and labels depend on besides the unit, the font and the palette.
     struct MarksKey
@@ -67,6 +74,8 @@ private:
     // The marks and labels of the whole ruler, so that a repaint of any part of it, as the echo lines move, costs a
     // copy and shows labels whole even where their mark lies outside the repainted part.
     QPixmap m_marks;
+    /// The marks in the format of the device that they were last copied to.
+    QImage m_marksImage;
     std::optional<MarksKey> m_marksKey;
 };
 

@@ -4,12 +4,14 @@
 #include <platform/controls/WindowFrame.h>
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qz {
 namespace {
@@ -18,6 +20,8 @@ constexpr int margin = 5;
 constexpr int textSize = 12;
 constexpr double cornerRadius = 3;
 constexpr QPoint offsetFromPointer(15, -20);
+/// How far past its ink box a glyph's antialiased edge may colour a pixel, in points.
+constexpr double inkSlack = 2;
 
 /// The most pieces shaped for one font that the read-out keeps. A read-out shows digits and a few runs between them.
 constexpr qsizetype mostShapedPieces = 64;
@@ -43,9 +47,32 @@ void EaselMouseDragView::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    // Swapped rather than moved, so that both lists keep their room from step to step.
+    std::swap(m_pieces, m_piecesBefore);
+    const double widthBefore = m_textWidth;
     layOutText();
     resize(sizeHint());
-    update();
+    update(changedArea(m_piecesBefore, widthBefore));
+}
+
+QRegion EaselMouseDragView::changedArea(const QList<Piece> &before, double widthBefore) const
+{
+    // At a fractional scale the plate is drawn anew, and the points of a part share pixels with their neighbours.
+    const double scale = devicePixelRatioF();
+    if (scale != std::round(scale) || widthBefore != m_textWidth || before.size() != m_pieces.size())
+        return rect();
+    QRegion area;
+    for (qsizetype i = 0; i < m_pieces.size(); ++i) {
+        const Piece &was = before[i];
+        const Piece &is = m_pieces[i];
+        if (was.x != is.x)
+            return rect();
+        if (was.text == is.text)
+            continue;
+        area += was.ink.toAlignedRect();
+        area += is.ink.toAlignedRect();
+    }
+    return area & rect();
 }
 
 const EaselMouseDragView::ShapedPiece &EaselMouseDragView::shaped(const QString &piece)
@@ -64,7 +91,8 @@ const EaselMouseDragView::ShapedPiece &EaselMouseDragView::shaped(const QString 
     layout->beginLayout();
     layout->createLine().setLineWidth(std::numeric_limits<int>::max() / 256);
     layout->endLayout();
-    return *m_shaped.insert(piece, {QFontMetricsF(font()).horizontalAdvance(piece), std::move(layout)});
+    const QFontMetricsF metrics(font());
+    return *m_shaped.insert(piece, {metrics.horizontalAdvance(piece), std::move(layout), metrics.boundingRect(piece)});
 }
 
 void EaselMouseDragView::layOutText()
@@ -82,12 +110,15 @@ void EaselMouseDragView::layOutText()
             m_digitWidth = std::max(*m_digitWidth, metrics.horizontalAdvance(QChar(digit)));
     }
     m_pieces.clear();
+    const double baseline = margin + fontMetrics().ascent();
     double x = 0;
     for (auto start = m_text.cbegin(); start != m_text.cend();) {
         const auto end = isDigit(*start) ? start + 1 : std::find_if(start, m_text.cend(), isDigit);
         const QString piece(start, end - start);
         const ShapedPiece &shape = shaped(piece);
-        m_pieces.append({x, piece, shape.layout});
+        const QRectF ink =
+            shape.ink.translated(margin + x, baseline).adjusted(-inkSlack, -inkSlack, inkSlack, inkSlack);
+        m_pieces.append({x, piece, shape.layout, ink});
         x += isDigit(*start) ? *m_digitWidth : shape.advance;
         start = end;
     }
@@ -110,7 +141,7 @@ void EaselMouseDragView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void EaselMouseDragView::paintEvent(QPaintEvent *)
+void EaselMouseDragView::paintEvent(QPaintEvent *event)
 {
     const auto drawPlate = [this](QPainter &painter) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -148,10 +179,11 @@ void EaselMouseDragView::paintEvent(QPaintEvent *)
     const double baseline = margin + fontMetrics().ascent();
     // Shaped when the text was set, and drawn with the baseline where drawing the piece as text would put it.
     for (const Piece &piece : m_pieces) {
-        if (piece.layout->lineCount() == 1)
-            piece.layout->draw(&painter, QPointF(margin + piece.x, baseline - piece.layout->lineAt(0).ascent()));
-        else
+        // The digits that a step leaves alone lie outside what it repaints.
+        if (piece.layout->lineCount() != 1)
             painter.drawText(QPointF(margin + piece.x, baseline), piece.text);
+        else if (event->region().intersects(piece.ink.toAlignedRect()))
+            piece.layout->draw(&painter, QPointF(margin + piece.x, baseline - piece.layout->lineAt(0).ascent()));
     }
 }
 

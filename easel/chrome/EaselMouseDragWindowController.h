@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -33,19 +34,28 @@ private:
         double x;
         QString text;
         std::shared_ptr<const QTextLayout> layout;
+        /// Where its glyphs reach, with room for their antialiased edges, in the view.
+        QRectF ink;
     };
     struct ShapedPiece
     {
         double advance;
         std::shared_ptr<const QTextLayout> layout;
+        /// Where its glyphs reach from the start of its baseline.
+        QRectF ink;
     };
     /// Digits, and the runs of text between them, recur in every text: each is shaped once for the font.
     const ShapedPiece &shaped(const QString &piece);
     void layOutText();
+    /// Where the text laid out now differs from the pieces laid out before it: only the digits that changed, while
+    /// everything else stays in place.
+    QRegion changedArea(const QList<Piece> &before, double widthBefore) const;
 
     QString m_text;
     /// The text as it is drawn, and its width, measured once for each text rather than at every repaint.
     QList<Piece> m_pieces;
+    /// Those of the text before, to tell which digits a new text changes.
+    QList<Piece> m_piecesBefore;
     double m_textWidth = 0;
     QHash<QString, ShapedPiece> m_shaped;
     int m_shapedDpi = 0;

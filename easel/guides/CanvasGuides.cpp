@@ -177,8 +177,19 @@ void CanvasGuides::setDynamicGuidelines(EaselGuidelineList guidelines)
 void CanvasGuides::updateMarks()
 {
     const GuidelineMarks old = std::exchange(m_marks, dynamicMarks());
-    for (const QRectF &area : old.areas + m_marks.areas)
-        m_canvas.scrollView()->setDocumentNeedsDisplay(outset(area, lineWidth() / 2));
+    // Marks stroked alike change only where the lines do; a step of a drag mostly moves their ends.
+    const MarksStyle style{lineWidth(), m_canvas.fixedGuidelineColor(), m_canvas.dynamicGuidelineColor()};
+    const MarksStyle oldStyle = std::exchange(m_marksStyle, style);
+    const auto markAreas = [&](const QList<QRectF> &areas, double strokeWidth) {
+        for (const QRectF &area : areas)
+            m_canvas.scrollView()->setDocumentNeedsDisplay(outset(area, strokeWidth / 2));
+    };
+    if (style == oldStyle) {
+        markAreas(changedAreas(old, m_marks), style.width);
+    } else {
+        markAreas(changedAreas({}, old), oldStyle.width);
+        markAreas(changedAreas({}, m_marks), style.width);
+    }
 }
 
 EaselRulerGuidelineList CanvasGuides::rulerGuidelines(QZRulerGuidelineOrientation orientation) const

@@ -3,6 +3,7 @@
 #include <easel/guides/GuidelineMarks.h>
 #include <easel/guides/Snapping.h>
 
+#include <QColor>
 #include <QCursor>
 
 #include <optional>
@@ -73,6 +74,15 @@ private:
     /// Kept rather than worked out for each paint, so that what is erased is what was drawn, whatever is selected by
     /// then.
     GuidelineMarks m_marks;
+    /// How the marks were stroked.
+    struct MarksStyle
+    {
+        double width = 0;
+        QColor fixed;
+        QColor dynamic;
+        bool operator==(const MarksStyle &) const = default;
+    };
+    MarksStyle m_marksStyle;
     mutable SpacingIndexCache m_spacingIndexes;
     mutable std::optional<ElementTargets> m_elementTargets;
 };

@@ -4,7 +4,10 @@
 #include <platform/Rect.h>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace qz {
 namespace {
@@ -63,13 +66,49 @@ QLineF lineAcross(bool isHorizontal, double location, const QRectF &span)
                         : QLineF(location, span.top(), location, span.bottom());
 }
 
+// Objects rather than functions, so that sorting calls them inline.
+constexpr auto lineKey = [](const QLineF &line) { return std::tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
+constexpr auto rectKey = [](const QRectF &rect) { return std::tuple(rect.x(), rect.y(), rect.width(), rect.height()); };
+
 void removeRepeats(QList<QLineF> &lines)
 {
-    const auto key = [](const QLineF &line) { return std::tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
     lines.removeIf([](const QLineF &line) { return !isFinite(line.p1()) || !isFinite(line.p2()); });
-    std::ranges::sort(lines, {}, key);
-    lines.erase(std::ranges::unique(lines, {}, key).begin(), lines.end());
+    std::ranges::sort(lines, {}, lineKey);
+    lines.erase(std::ranges::unique(lines, {}, lineKey).begin(), lines.end());
 }
+
+/// A line as the direction that it runs in, where it lies across that direction, and where it starts and ends along it.
+struct Stretch
+{
+    /// Level, upright, or neither: a slanted line or a point, which pairs with no other.
+    enum Direction { level, upright, other };
+
+    Stretch(const QLineF &line)
+        : line(line)
+        , direction(line.y1() == line.y2() && line.x1() != line.x2()   ? level
+                    : line.x1() == line.x2() && line.y1() != line.y2() ? upright
+                                                                       : other)
+    {
+        const auto [low, high] =
+            direction == level ? std::minmax(line.x1(), line.x2()) : std::minmax(line.y1(), line.y2());
+        start = low;
+        end = high;
+    }
+
+    bool isAlone() const { return direction == other; }
+    std::pair<int, double> place() const { return {direction, direction == level ? line.y1() : line.x1()}; }
+    std::tuple<int, double, double> order() const { return {direction, place().second, start}; }
+    QRectF whole() const { return spanning(line.p1(), line.p2()); }
+    QPointF pointAt(double along) const
+    {
+        return direction == level ? QPointF(along, line.y1()) : QPointF(line.x1(), along);
+    }
+
+    QLineF line;
+    Direction direction;
+    double start = 0;
+    double end = 0;
+};
 
 /// Across the gap, in the middle of what the two rectangles have in common.
 std::optional<QLineF> spacingShaft(const Type &type, const QRectF &selection)
@@ -127,16 +166,55 @@ GuidelineMarks::GuidelineMarks(const EaselGuidelineList &guidelines, const Conte
     for (QList<QLineF> *lines : {&fixed, &dynamic, &shafts})
         removeRepeats(*lines);
 
-    for (const QLineF &line : fixed + dynamic)
-        areas.append(spanning(line.p1(), line.p2()));
+    lines = dynamic;
     for (const QLineF &shaft : std::as_const(shafts)) {
-        areas.append(
+        arrows.append(
             outset(spanning(shaft.p1(), shaft.p2()), EaselGuidelineEqualLineEndpointWidth / 2 / context.magnification));
         for (const QLineF &segment : QZAlignmentArrow{shaft.p1(), shaft.p2()}.segments(context.magnification))
             dynamic.append(segment);
     }
     removeRepeats(dynamic);
-    areas = coalesced(areas);
+    // Merged once here, for the step that draws them and the one after it that erases them alike.
+    arrows = coalesced(arrows);
+    std::ranges::sort(arrows, {}, rectKey);
+    arrows.erase(std::ranges::unique(arrows, {}, rectKey).begin(), arrows.end());
+}
+
+QList<QRectF> changedAreas(const GuidelineMarks &from, const GuidelineMarks &to)
+{
+    QList<QRectF> areas;
+    std::ranges::set_symmetric_difference(from.arrows, to.arrows, std::back_inserter(areas), {}, rectKey, rectKey);
+    std::vector<Stretch> gone, come;
+    for (const auto &[before, after] : {std::pair(&from.fixed, &to.fixed), std::pair(&from.lines, &to.lines)}) {
+        // Both lists are sorted, so the lines that both have are found side by side.
+        gone.clear();
+        come.clear();
+        std::ranges::set_difference(*before, *after, std::back_inserter(gone), {}, lineKey, lineKey);
+        std::ranges::set_difference(*after, *before, std::back_inserter(come), {}, lineKey, lineKey);
+        // A line that only changes its length pairs with one of the other side at the same height or place, found in
+        // both sorted by where they lie. Any pairing holds what the two sets of strokes differ in, since each stroke's
+        // ends bound what it adds.
+        std::ranges::sort(gone, {}, &Stretch::order);
+        std::ranges::sort(come, {}, &Stretch::order);
+        auto is = come.cbegin();
+        for (auto was = gone.cbegin(); was != gone.cend();) {
+            if (is == come.cend() || was->isAlone() || was->place() < is->place()) {
+                areas.append(was->whole());
+                ++was;
+            } else if (is->isAlone() || is->place() < was->place()) {
+                areas.append(is->whole());
+                ++is;
+            } else {
+                for (const auto &[low, high] : {std::minmax(was->start, is->start), std::minmax(was->end, is->end)})
+                    areas.append(spanning(was->pointAt(low), was->pointAt(high)));
+                ++was;
+                ++is;
+            }
+        }
+        for (; is != come.cend(); ++is)
+            areas.append(is->whole());
+    }
+    return coalesced(areas);
 }
 
 } // namespace qz

@@ -27,9 +27,16 @@ struct GuidelineMarks
     GuidelineMarks() = default;
     GuidelineMarks(const EaselGuidelineList &guidelines, const Context &context);
 
-    QList<QLineF> fixed;   ///< Fixed guidelines that show only while they are matched.
-    QList<QLineF> dynamic; ///< Edges, centre lines and arrows.
-    QList<QRectF> areas;   ///< Together they hold every line, without its width.
+    QList<QLineF> fixed;   ///< Fixed guidelines that show only while they are matched, sorted, none twice.
+    QList<QLineF> dynamic; ///< Edges, centre lines and arrows, sorted, none twice.
+    QList<QLineF> lines;   ///< Of those, the edges and centre lines, sorted, none twice.
+    QList<QRectF> arrows;  ///< Around the arrows, those along a row or a column merged, sorted, none twice.
 };
+
+/// Where the marks of `to`, stroked as wide as those of `from`, can differ from them, as areas that hold those parts of
+/// the lines without their width: the whole of a line or an arrow that only one of them has, and where a level or
+/// upright line that both have at the same height or place grows or shrinks, its ends. Between the ends both strokes
+/// cover a pixel alike. Areas along a row or a column are merged where that covers little else.
+QList<QRectF> changedAreas(const GuidelineMarks &from, const GuidelineMarks &to);
 
 } // namespace qz

@@ -3,6 +3,7 @@
 #include <easel/tests/support/CanvasFixture.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMetaProperty>
 #include <QScrollBar>
 #include <QSettings>
@@ -322,6 +323,30 @@ TEST_F(ViewportTest, APartOfARulerRepaintedAloneEqualsThatPartOfAWholeRepaint)
             }
             ruler->setEchoSelection(std::nullopt);
             expectSame(paint(parts, {}), {}, whole);
+        }
+    }
+}
+
+// The window's pixels are copied straight from the ruler's picture of its marks; a grab draws that picture.
+TEST_F(ViewportTest, ARulerShowsInTheWindowWhatItsGrabShows)
+{
+    canvas.setMagnificationFactor(1.37);
+    settle();
+    EaselScrollView &scrollView = *canvas.scrollView();
+    for (EaselRulerView *ruler :
+         {CanvasInternals::horizontalRulerView(scrollView), CanvasInternals::verticalRulerView(scrollView)}) {
+        for (const std::optional<std::pair<double, double>> &echo :
+             {std::optional(std::pair(120.3, 310.8)), std::optional(std::pair(121.9, 330.1))}) {
+            ruler->setEchoSelection(echo);
+            ruler->setEchoCursor(echo->first + 40);
+            settle();
+            const QImage &store = *static_cast<QImage *>(canvas.backingStore()->paintDevice());
+            const double scale = store.devicePixelRatio();
+            // Clear of the toolbar and the scrollers, which lie over the rulers' far ends.
+            const QRect shown(QPoint(), ruler->size().boundedTo(QSize(400, 400)));
+            const QImage grabbed = ruler->grab(shown).toImage().convertToFormat(store.format());
+            const QPoint corner = ruler->mapTo(&canvas, QPoint()) * scale;
+            EXPECT_EQ(store.copy(QRect(corner, grabbed.size())), grabbed) << ruler->orientation();
         }
     }
 }

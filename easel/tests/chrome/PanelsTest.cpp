@@ -11,6 +11,7 @@
 #include <platform/tests/DevicePixels.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QPainter>
 #include <QScreen>
@@ -299,6 +300,32 @@ TEST(PanelsTest, ReadOutShowsItsTextAsDrawingItAsTextShowsIt)
     view.setFont(larger);
     view.resize(view.sizeHint());
     EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), asText(view));
+}
+
+// At each step of a drag only the digits that change are repainted, and the window shows what a whole repaint shows.
+TEST(PanelsTest, ReadOutWithNewDigitsShowsWhatAWholeRepaintShows)
+{
+    EaselMouseDragWindowController readOut;
+    const QPoint pointer = readOut.screen()->geometry().center();
+    // A window system that cannot show a translucent window leaves the pixels at the edge of the plate uncleared, and
+    // each repaint darkens those that it covers in part: they are left out, the text lies well inside.
+    const auto shown = [&] {
+        settle();
+        QImage image = static_cast<QImage *>(readOut.backingStore()->paintDevice())->copy();
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(QPen(Qt::magenta, 8));
+        painter.drawRect(QRectF(QPointF(), readOut.size()));
+        return image;
+    };
+    for (const char *text : {"x: 111.1 pt  y: 808.5 pt", "x: 111.7 pt  y: 808.5 pt", "x: 118.0 pt  y: 801.9 pt",
+                             "x: 118.0 pt  y: 8.19 pt", "x: 118.0 pt  y: 80.19 pt", "w: 118.0 pt  h: 80.19 pt",
+                             "w: 111.1 pt  h: 11.11 pt", "w: 888.8 pt  h: 88.88 pt"}) {
+        readOut.showText(text, pointer);
+        const QImage step = shown();
+        readOut.mouseDragView()->update();
+        EXPECT_TRUE(step == shown()) << text;
+    }
 }
 
 // This also runs at fractional scales, where Qt rounds the read-out's position and its width apart.

@@ -85,5 +85,34 @@ TEST_F(GuideDrawingTest, LinesRepaintedInSmallPartsShowThereWhatAWholeRepaintSho
         EXPECT_EQ(pixelsOf(cut, part), pixelsOf(whole, part)) << part.x() << ", " << part.y();
 }
 
+// A step of a drag mostly moves the ends of the matched lines, and only the ends are repainted.
+TEST_F(GuideDrawingTest, MatchedLinesThatGrowShrinkMoveAppearOrGoLeaveNothingStale)
+{
+    canvas.setMagnificationFactor(1.37);
+    host.fixedGuidelines = {std::make_shared<TestGuideline>(horizontal, 400.2)};
+    canvas.setAlwaysShowFixedGuidelines(false);
+    CanvasGuides &guides = CanvasInternals::guides(canvas);
+    const auto matched = [](Type::Kind kind, double location, const QRectF &source) {
+        return EaselGuideline{kind, location, source, QUuid::createUuid()};
+    };
+    const QRectF near(300.3, 200.7, 40.1, 30.6);
+    const QRectF far(20.3, 30.7, 500.1, 480.6);
+    const EaselGuidelineList steps[] = {
+        {matched(Type::horizontal, 250.45, near), matched(Type::vertical, 410.85, near)},
+        {matched(Type::horizontal, 250.45, far), matched(Type::vertical, 410.85, far)},
+        {matched(Type::horizontal, 250.45, near), matched(Type::vertical, 410.85, far.adjusted(0, 50.3, 0, -20.1))},
+        {matched(Type::horizontal, 251.1, near), matched(Type::fixedRulerHorizontal, 400.2, far)},
+        {matched(Type::horizontal, 400.2, far),
+         matched(Type::fixedRulerHorizontal, 400.2, far),
+         {{Type::equalHorizontalSpacing, QRectF(40, 240, 50, 30), QRectF(200, 250, 50, 40)}, 0, far, QUuid()}},
+        {{{Type::equalHorizontalSpacing, QRectF(40, 240, 50, 30), QRectF(230, 250, 50, 40)}, 0, far, QUuid()}},
+        {},
+    };
+    for (const EaselGuidelineList &step : steps) {
+        guides.setDynamicGuidelines(step);
+        EXPECT_TRUE(isScreenUpToDate()) << "with " << step.size() << " guidelines";
+    }
+}
+
 } // namespace
 } // namespace qz::test

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <random>
+#include <tuple>
 
 namespace qz {
 namespace {
@@ -242,17 +243,81 @@ TEST(GuidelineMarks, ManyMarksAlongARowAndAColumnRedrawLittleElse)
         guidelines.append({{Type::equalVerticalSpacing, above, below}, 0, {}, {}});
     }
     const GuidelineMarks marks(guidelines, context);
-    ASSERT_FALSE(marks.areas.isEmpty());
+    const QList<QRectF> areas = changedAreas({}, marks);
+    ASSERT_FALSE(areas.isEmpty());
     for (const QLineF &line : marks.dynamic) {
-        EXPECT_TRUE(std::ranges::any_of(marks.areas, [&](const QRectF &area) {
+        EXPECT_TRUE(std::ranges::any_of(areas, [&](const QRectF &area) {
             return area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p1())
                    && area.adjusted(-0.01, -0.01, 0.01, 0.01).contains(line.p2());
         }));
     }
     double covered = 0;
-    for (const QRectF &area : marks.areas)
+    for (const QRectF &area : areas)
         covered += area.width() * area.height();
     EXPECT_LT(covered, 0.1 * 1920 * 1080);
+}
+
+TEST(GuidelineMarks, ChangeOnlyWhereTheirLinesDo)
+{
+    const auto marks = [](QList<QLineF> dynamic, QList<QLineF> fixed = {}) {
+        GuidelineMarks made;
+        std::ranges::sort(dynamic, {}, [](const QLineF &l) { return std::tuple(l.x1(), l.y1(), l.x2(), l.y2()); });
+        made.dynamic = made.lines = dynamic;
+        made.fixed = fixed;
+        return made;
+    };
+    const auto arrow = [](const QRectF &area) {
+        GuidelineMarks made;
+        made.arrows = {area};
+        return made;
+    };
+    const QLineF level(100, 50, 900, 50);
+    const QLineF upright(300, 20, 300, 700);
+    const QLineF diagonal(10, 10, 14, 14);
+    struct Case
+    {
+        const char *what;
+        GuidelineMarks from, to;
+        QList<QRectF> changed;
+    };
+    const Case cases[] = {
+        {"the same lines", marks({level, upright, diagonal}), marks({level, upright, diagonal}), {}},
+        {"a level line that grows at its right end",
+         marks({level}),
+         marks({QLineF(100, 50, 940, 50)}),
+         {QRectF(100, 50, 0, 0), QRectF(900, 50, 40, 0)}},
+        {"an upright line that moves along itself",
+         marks({upright}),
+         marks({QLineF(300, 40, 300, 690)}),
+         {QRectF(300, 20, 0, 20), QRectF(300, 690, 0, 10)}},
+        {"a level line drawn the other way",
+         marks({level}),
+         marks({QLineF(900, 50, 100, 50)}),
+         {QRectF(100, 50, 0, 0), QRectF(900, 50, 0, 0)}},
+        {"a line that moves across itself",
+         marks({level}),
+         marks({level.translated(0, 1)}),
+         {QRectF(100, 50, 800, 0), QRectF(100, 51, 800, 0)}},
+        {"a line that appears", marks({}), marks({upright}), {QRectF(300, 20, 0, 680)}},
+        {"a line that goes", marks({diagonal}), marks({}), {QRectF(10, 10, 4, 4)}},
+        {"an arrow that moves",
+         arrow({10, 20, 50, 12}),
+         arrow({10, 20, 51, 12}),
+         {QRectF(10, 20, 50, 12), QRectF(10, 20, 51, 12)}},
+        {"an arrow that stays", arrow({10, 20, 50, 12}), arrow({10, 20, 50, 12}), {}},
+        {"a fixed line where a dynamic one was, in another colour",
+         marks({level}),
+         marks({}, {level}),
+         {QRectF(100, 50, 800, 0), QRectF(100, 50, 800, 0)}},
+    };
+    for (const Case &test : cases) {
+        QList<QRectF> changed = changedAreas(test.from, test.to);
+        const auto key = [](const QRectF &r) { return std::tuple(r.x(), r.y(), r.width(), r.height()); };
+        std::ranges::sort(changed, {}, key);
+        QList<QRectF> expected = test.changed;
+        std::ranges::sort(expected, {}, key);
+        EXPECT_EQ(changed, expected) << test.what;
+    }
 }
 
 } // namespace
