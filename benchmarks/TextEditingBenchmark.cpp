@@ -232,8 +232,10 @@ void pasteIn(benchmark::State &state)
             for (int turn = 0; turn < 10; ++turn)
                 QApplication::processEvents();
             state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
-            if (side->editor()->text().length() != size)
+            if (side->editor()->text().length() != size) {
                 state.SkipWithError("The paste did not arrive.");
+                break;
+            }
         }
         side.reset();
         state.ResumeTiming();
@@ -403,8 +405,10 @@ void undoIn(benchmark::State &state)
         side.press(Qt::Key_Z, Qt::ControlModifier);
         if constexpr (Side::isOurs) {
             state.PauseTiming();
-            if (side.editor()->text().length() != size)
+            if (side.editor()->text().length() != size) {
                 state.SkipWithError("The word was not undone.");
+                break;
+            }
             state.ResumeTiming();
         }
     }
@@ -425,8 +429,10 @@ void undoReturnIn(benchmark::State &state)
         side.press(Qt::Key_Z, Qt::ControlModifier);
         if constexpr (Side::isOurs) {
             state.PauseTiming();
-            if (side.editor()->text().length() != size)
+            if (side.editor()->text().length() != size) {
                 state.SkipWithError("The break was not undone.");
+                break;
+            }
             state.ResumeTiming();
         }
     }
@@ -564,8 +570,10 @@ void pressAfterOurs(benchmark::State &state)
         state.PauseTiming();
         if (std::exchange(isFirst, false))
             state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-        if (pressed == Pressed::text && after.ours.canvas.fieldEditor())
+        if (pressed == Pressed::text && after.ours.canvas.fieldEditor()) {
             state.SkipWithError("The click began an edit.");
+            break;
+        }
         after.ours.host.select({});
         QApplication::processEvents();
         if (pressed == Pressed::text)
@@ -613,8 +621,10 @@ void pressEndingOurs(benchmark::State &state)
         }
         state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
         state.counters["longest_turn_ms"] = double(longest) / 1e6;
-        if (ours->editor())
+        if (ours->editor()) {
             state.SkipWithError("The click did not end the editing.");
+            break;
+        }
         ours.reset();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -817,8 +827,10 @@ void pointIn(benchmark::State &state)
             sendMouse(viewport, QEvent::MouseButtonRelease, pointingAt(viewport, iteration), Qt::RightButton,
                       Qt::NoButton);
         if constexpr (Side::isOurs) {
-            if (pointing != Pointing::rightPress && side.editor()->selectedRange().location >= size / 2)
+            if (pointing != Pointing::rightPress && side.editor()->selectedRange().location >= size / 2) {
                 state.SkipWithError("The mouse did not reach the text.");
+                break;
+            }
         }
         endTripleClickTime(timed);
         side.placeCaret(int(size / 2));
@@ -925,8 +937,10 @@ void selectAllIn(benchmark::State &state)
         side.press(Qt::Key_A, Qt::ControlModifier);
         state.PauseTiming();
         if constexpr (Side::isOurs) {
-            if (side.editor()->selectedRange().length != side.editor()->text().length())
+            if (side.editor()->selectedRange().length != side.editor()->text().length()) {
                 state.SkipWithError("Not all was selected.");
+                break;
+            }
         }
         side.placeCaret(int(size / 2));
         state.ResumeTiming();
@@ -949,8 +963,10 @@ void typeAfterLeavingIn(benchmark::State &state)
         side.press(Qt::Key_Y);
         state.PauseTiming();
         if constexpr (Side::isOurs) {
-            if (!side.editor()->text().string().endsWith(u'y'))
+            if (!side.editor()->text().string().endsWith(u'y')) {
                 state.SkipWithError("The letter was not typed at the end.");
+                break;
+            }
         }
         side.placeCaret(int(size / 2));
         state.ResumeTiming();
@@ -1141,10 +1157,14 @@ void keyedIn(benchmark::State &state)
         state.PauseTiming();
         if constexpr (Side::isOurs) {
             const QString after = side.editor()->text().string();
-            if ((keyed == Keyed::copy) != (after == before))
+            if ((keyed == Keyed::copy) != (after == before)) {
                 state.SkipWithError("The key did not act.");
-            if (keyed == Keyed::copy && QGuiApplication::clipboard()->text().size() != keyedSelection)
+                break;
+            }
+            if (keyed == Keyed::copy && QGuiApplication::clipboard()->text().size() != keyedSelection) {
                 state.SkipWithError("The selection was not copied.");
+                break;
+            }
         }
         if (keyed != Keyed::copy)
             side.press(Qt::Key_Z, Qt::ControlModifier);
