@@ -89,8 +89,10 @@ struct Stretch
                     : line.x1() == line.x2() && line.y1() != line.y2() ? upright
                                                                        : other)
     {
+        // By value: the two-argument std::minmax would keep references to the temporaries that x1() and the others
+        // return.
         const auto [low, high] =
-            direction == level ? std::minmax(line.x1(), line.x2()) : std::minmax(line.y1(), line.y2());
+            direction == level ? std::minmax({line.x1(), line.x2()}) : std::minmax({line.y1(), line.y2()});
         start = low;
         end = high;
     }
