@@ -1013,8 +1013,9 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         breaks > 0 && previousCount + breaks == document.blockCount() && piecesOf(first.blockNumber())
         && layOutSplit(first, last, from - first.position(), charsRemoved, from + charsAdded - last.position()))
         return;
-    if (charsRemoved == 1 && previousCount == document.blockCount() + 1 && first == last
-        && layOutJoin(first, from - first.position(), charsAdded))
+    // So does the undo of lines pasted there, which joins several paragraphs back into one.
+    if (charsRemoved > 0 && previousCount > document.blockCount() && first == last
+        && layOutJoin(first, from - first.position(), charsAdded, previousCount - document.blockCount()))
         return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
@@ -1762,21 +1763,35 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     return true;
 }
 
-bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added)
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added, int joined)
 {
     const int number = block.blockNumber();
     const auto index = std::size_t(number);
+    // The old paragraph whose characters end the joined one.
+    const auto lastIndex = index + std::size_t(joined);
     const int length = block.length() - 1;
-    // Where the second paragraph's characters now begin.
+    // Where the characters kept of the last old paragraph now begin.
     const int secondOffset = join + added;
-    if (index + 2 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
+    if (joined < 1 || lastIndex + 1 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
         return false;
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
-    const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
+    const std::shared_ptr<Pieces> secondOld = m_blockPieces[lastIndex];
     const ParagraphStyle style = styleOf(block);
-    if (!(firstOld || secondOld) || !mayBePieced(block) || !m_markers[index].glyphRuns.isEmpty()
-        || !m_markers[index + 1].glyphRuns.isEmpty())
+    if (!(firstOld || secondOld) || !mayBePieced(block))
         return false;
+    for (std::size_t i = index; i <= lastIndex; ++i) {
+        if (!m_markers[i].glyphRuns.isEmpty())
+            return false;
+    }
+    // How many of the last old paragraph's characters the change took away; a line of it that began past them begins
+    // secondOffset characters later, less these.
+    int tailSkip = 0;
+    if (secondOld) {
+        const Piece &end = secondOld->pieces.back();
+        tailSkip = end.start + int(end.layout->text().size()) - (length - secondOffset);
+        if (tailSkip < 0)
+            return false;
+    }
     // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
     // one's; and the joined paragraph is laid out in pieces only where all of it may be.
     if (secondOld && secondOffset < length) {
@@ -1807,9 +1822,10 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         return false;
 
     const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
-    const std::size_t secondBlockLine = std::size_t(m_blockLines[index + 1]);
+    const std::size_t secondBlockLine = std::size_t(m_blockLines[lastIndex]);
+    // The lines of the first old paragraph and of those after it up to the last.
     const int firstCount = int(secondBlockLine - firstBlockLine);
-    const int secondCount = m_blockLines[index + 2] - int(secondBlockLine);
+    const int secondCount = m_blockLines[lastIndex + 1] - int(secondBlockLine);
     const int oldFirstUserStart = m_lines[firstBlockLine].start;
     const int oldSecondUserStart = m_lines[secondBlockLine].start;
     const int userStart = std::max(0, block.userState());
@@ -1834,8 +1850,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         context.formats = formatRuns(block, start, windowEnd);
         metLine = -1;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart - secondOffset;
-            if (!secondOld || oldStart <= 0)
+            const int oldStart = lineStart - secondOffset + tailSkip;
+            if (!secondOld || oldStart <= tailSkip)
                 return false;
             if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
                 metLine = line;
@@ -1867,7 +1883,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     // The rest of the second paragraph only moves, and so does everything below.
     double moved = 0;
     if (metLine >= 0) {
-        const double oldSecondTop = m_blockBottoms[index] + style.paragraphSpacingBefore * m_unitsPerPoint;
+        const double oldSecondTop = m_blockBottoms[lastIndex - 1] + style.paragraphSpacingBefore * m_unitsPerPoint;
         const std::size_t metIndex = secondOld->pieceOf(metLine);
         Piece tail = secondOld->pieces[metIndex];
         const int skipped = metLine - secondOld->firstLines[metIndex];
@@ -1884,7 +1900,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                               secondOld->pieces.end());
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
-            piece->start += secondOffset;
+            piece->start += secondOffset - tailSkip;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
@@ -1893,7 +1909,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                 piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
     } else {
-        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[index + 1];
+        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[lastIndex];
     }
     pieces->number();
 
@@ -1909,7 +1925,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += userStart + secondOffset - oldSecondUserStart;
+            m_lines[line].start += userStart + secondOffset - tailSkip - oldSecondUserStart;
         else if (moved == 0)
             break;
         if (moved != 0) {
@@ -1919,20 +1935,21 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         }
     }
 
-    m_blockLines.erase(m_blockLines.begin() + number + 1);
+    const auto erased = std::ptrdiff_t(joined);
+    m_blockLines.erase(m_blockLines.begin() + number + 1, m_blockLines.begin() + number + 1 + erased);
     for (auto line = m_blockLines.begin() + number + 1; line != m_blockLines.end(); ++line)
         *line += int(addedLines) - int(removedLines);
-    m_blockBottoms.erase(m_blockBottoms.begin() + number);
+    m_blockBottoms.erase(m_blockBottoms.begin() + number, m_blockBottoms.begin() + number + erased);
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
-    m_markers.erase(m_markers.begin() + number + 1);
+    m_markers.erase(m_markers.begin() + number + 1, m_markers.begin() + number + 1 + erased);
     m_blockPieces[index] = pieces;
-    m_blockPieces.erase(m_blockPieces.begin() + number + 1);
+    m_blockPieces.erase(m_blockPieces.begin() + number + 1, m_blockPieces.begin() + number + 1 + erased);
     m_blockCovered[index] = {};
-    m_blockCovered.erase(m_blockCovered.begin() + number + 1);
+    m_blockCovered.erase(m_blockCovered.begin() + number + 1, m_blockCovered.begin() + number + 1 + erased);
     for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
         covered->translate(distance);
-    m_blockRects.erase(m_blockRects.begin() + number + 1);
+    m_blockRects.erase(m_blockRects.begin() + number + 1, m_blockRects.begin() + number + 1 + erased);
     for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
         if (*rect)
             (*rect)->translate(0, distance);

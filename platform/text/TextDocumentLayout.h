@@ -217,11 +217,11 @@ private:
     /// first lines of @p last, up to where they start where they started before. False, with nothing changed, where
     /// they must be laid out whole.
     bool layOutSplit(const QTextBlock &first, const QTextBlock &last, int edit, int removed, int tailLength);
-    /// Lays out again, after the paragraph break at @p join in @p block was taken away, joining two paragraphs of which
-    /// one at least was laid out in pieces, and @p added characters put in its place, only the last lines of the first
-    /// and the first lines of the second, up to where they start where they started before. False, with nothing
-    /// changed, where the joined one must be laid out whole.
-    bool layOutJoin(const QTextBlock &block, int join, int added = 0);
+    /// Lays out again, after characters from @p join in @p block on that held @p joined paragraph breaks were taken
+    /// away, joining paragraphs of which the first or the last was laid out in pieces, and @p added characters put in
+    /// their place, only the last lines of the first and the first lines of the last, up to where they start where they
+    /// started before. False, with nothing changed, where the joined one must be laid out whole.
+    bool layOutJoin(const QTextBlock &block, int join, int added = 0, int joined = 1);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
     /// Moves the layouts of @p block down by @p distance, in layout units.
     void moveDown(const QTextBlock &block, double distance);

@@ -852,8 +852,9 @@ TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEdit
         expectLaidOutAround(*pieced.layout, most);
         expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
     };
-    // What is pasted is laid out too.
+    // What is pasted is laid out too; the undo, which joins the paragraphs again, lays out as little.
     const auto paste = [&](TextRange selected, const QString &lines) {
+        const std::size_t mostLaid = mostLaidOut + std::size_t(lines.size() / 30);
         edit(
             "the paste",
             [&](QTextDocument &document) {
@@ -864,11 +865,11 @@ TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEdit
                 cursor.insertFragment(QTextDocumentFragment::fromPlainText(lines));
                 cursor.endEditBlock();
             },
-            mostLaidOut + std::size_t(lines.size() / 30));
+            mostLaid);
         edit(
-            "its undo", [](QTextDocument &document) { document.undo(); }, std::nullopt);
+            "its undo", [](QTextDocument &document) { document.undo(); }, mostLaid);
         edit(
-            "its redo", [](QTextDocument &document) { document.redo(); }, std::nullopt);
+            "its redo", [](QTextDocument &document) { document.redo(); }, mostLaid);
         pieced.document.undo();
         whole.document.undo();
         ASSERT_EQ(pieced.document.toPlainText(), text.string());
