@@ -1007,12 +1007,15 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;
-    // A paragraph break typed over characters of one paragraph comes as one change, and so does its undo.
-    if (charsAdded == 1 && previousCount + 1 == document.blockCount() && first.next() == last
-        && last.position() == from + 1 && piecesOf(first.blockNumber()) && layOutSplit(first, charsRemoved))
+    // A paragraph break typed over characters of one paragraph comes as one change, and so does its undo; and so do
+    // lines pasted into it.
+    if (const int breaks = last.blockNumber() - first.blockNumber();
+        breaks > 0 && previousCount + breaks == document.blockCount() && piecesOf(first.blockNumber())
+        && layOutSplit(first, last, from - first.position(), charsRemoved, from + charsAdded - last.position()))
         return;
-    if (charsRemoved == 1 && previousCount == document.blockCount() + 1 && first == last
-        && layOutJoin(first, from - first.position(), charsAdded))
+    // So does the undo of lines pasted there, which joins several paragraphs back into one.
+    if (charsRemoved > 0 && previousCount > document.blockCount() && first == last
+        && layOutJoin(first, from - first.position(), charsAdded, previousCount - document.blockCount()))
         return;
     // The markers of a list depend on all its items, so a change next to a list lays all of it out again.
     const auto isListItem = [](const QTextBlock &block) { return block.isValid() && styleOf(block).textList; };
@@ -1488,10 +1491,15 @@ void replaceLines(std::vector<TextLine> &lines, std::vector<char> &hasSpans, std
 
 } // namespace
 
-bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
+bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &last, int edit, int removed,
+                                     int tailLength)
 {
-    const QTextBlock second = first.next();
+    const QTextBlock &second = last;
     const int number = first.blockNumber();
+    // The paragraphs between the first and the last are new, and laid out whole, or in pieces as any would be.
+    std::vector<QTextBlock> between;
+    for (QTextBlock block = first.next(); block != second; block = block.next())
+        between.push_back(block);
     const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
     const ParagraphStyle style = styleOf(first);
     // A half too short for pieces is laid out whole, as it would be anyway.
@@ -1499,12 +1507,17 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
     const bool isSecondPieced = mayBePieced(second);
     if (!old || old->lineCount() == 0 || old->script == mixedScripts || !(isFirstPieced || isSecondPieced)
         || styleOf(second) != style || second.textDirection() != first.textDirection()
-        || !m_markers[std::size_t(number)].glyphRuns.isEmpty())
+        || !m_markers[std::size_t(number)].glyphRuns.isEmpty() || edit < 0 || tailLength < 0)
         return false;
-    // Where the break went in the old paragraph, whose characters from there on, past those removed, begin the second.
-    const int split = first.length() - 1;
-    const int secondOffset = split + removed;
-    const int firstLength = split;
+    for (const QTextBlock &block : between) {
+        if (styleOf(block) != style || block.textDirection() != first.textDirection())
+            return false;
+    }
+    // The old paragraph's characters from past those removed on end the last one, after the @p tailLength that went
+    // in: a line that begins there in the old paragraph begins secondOffset characters earlier in the last one.
+    const int keptStart = edit + removed;
+    const int secondOffset = keptStart - tailLength;
+    const int firstLength = first.length() - 1;
     const int secondLength = second.length() - 1;
     const int oldCount = old->lineCount();
 
@@ -1516,7 +1529,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
                  m_unitsPerPoint);
 
     // The first paragraph: from the line before the one that held the break to its end.
-    const int firstLine = isFirstPieced ? std::max(0, old->lineAt(split) - 1) : 0;
+    const int firstLine = isFirstPieced ? std::max(0, old->lineAt(edit) - 1) : 0;
     std::optional<std::pair<std::vector<Piece>, int>> head;
     if (isFirstPieced) {
         const int start = old->lineStart(firstLine);
@@ -1551,6 +1564,10 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
         metLine = -1;
         laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
             const int oldStart = lineStart + secondOffset;
+            // Only where the old characters go on, and not at the start of the old paragraph, whose first line
+            // begins no other.
+            if (lineStart < tailLength || (tailLength > 0 && oldStart == 0))
+                return false;
             if (const int line = old->lineAt(oldStart); line >= leastMet && old->lineStart(line) == oldStart)
                 metLine = line;
             return metLine >= 0;
@@ -1597,7 +1614,21 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
     }
     const std::size_t headLines = lines.size();
     const double firstBottom = firstEnd + style.paragraphSpacing * m_unitsPerPoint;
-    const double secondTop = firstBottom + style.paragraphSpacingBefore * m_unitsPerPoint;
+    std::vector<double> bottoms{firstBottom};
+    std::vector<std::size_t> blockStarts{headLines};
+    std::vector<std::shared_ptr<Pieces>> betweenPieces;
+    if (!between.empty()) {
+        const std::vector<Marker> betweenMarkers(between.size());
+        const std::vector<Breaks> breaks = breakLines(between, betweenMarkers);
+        for (std::size_t i = 0; i < between.size(); ++i) {
+            const double at = bottoms.back() + style.paragraphSpacingBefore * m_unitsPerPoint;
+            bottoms.push_back(placeBlock(between[i], at, betweenMarkers[i], breaks[i], lines)
+                              + style.paragraphSpacing * m_unitsPerPoint);
+            blockStarts.push_back(lines.size());
+            betweenPieces.push_back(breaks[i].pieces);
+        }
+    }
+    const double secondTop = bottoms.back() + style.paragraphSpacingBefore * m_unitsPerPoint;
 
     std::shared_ptr<Pieces> secondPieces;
     double y = 0;
@@ -1648,7 +1679,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
             pieces->number();
     }
 
-    // The old paragraph's lines from firstLine up to metLine give way to the new ones of both paragraphs.
+    // The old paragraph's lines from firstLine up to metLine give way to the new ones of all the paragraphs.
     const std::size_t at = blockLine + std::size_t(firstLine);
     const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
     const std::size_t addedLines = lines.size();
@@ -1674,23 +1705,28 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
 
     for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
         *index += int(addedLines) - int(removedLines);
-    m_blockLines.insert(m_blockLines.begin() + number + 1, int(at + headLines));
+    const auto added = std::ptrdiff_t(blockStarts.size());
+    std::vector<int> startLines;
+    for (const std::size_t start : blockStarts)
+        startLines.push_back(int(at + start));
+    m_blockLines.insert(m_blockLines.begin() + number + 1, startLines.begin(), startLines.end());
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
-    m_blockBottoms.insert(m_blockBottoms.begin() + number, firstBottom);
-    m_markers.insert(m_markers.begin() + number + 1, m_markers[std::size_t(number)]);
+    m_blockBottoms.insert(m_blockBottoms.begin() + number, bottoms.begin(), bottoms.end());
+    m_markers.insert(m_markers.begin() + number + 1, std::size_t(added), m_markers[std::size_t(number)]);
     m_blockPieces[std::size_t(number)] = firstPieces;
-    m_blockPieces.insert(m_blockPieces.begin() + number + 1, secondPieces);
+    betweenPieces.push_back(secondPieces);
+    m_blockPieces.insert(m_blockPieces.begin() + number + 1, betweenPieces.begin(), betweenPieces.end());
     m_blockCovered[std::size_t(number)] = {};
-    m_blockCovered.insert(m_blockCovered.begin() + number + 1, Covered{});
-    for (auto covered = m_blockCovered.begin() + number + 2; covered != m_blockCovered.end(); ++covered)
+    m_blockCovered.insert(m_blockCovered.begin() + number + 1, std::size_t(added), Covered{});
+    for (auto covered = m_blockCovered.begin() + number + 1 + added; covered != m_blockCovered.end(); ++covered)
         covered->translate(distance);
-    m_blockRects.insert(m_blockRects.begin() + number + 1, std::nullopt);
-    for (auto rect = m_blockRects.begin() + number + 2; rect != m_blockRects.end(); ++rect) {
+    m_blockRects.insert(m_blockRects.begin() + number + 1, std::size_t(added), std::nullopt);
+    for (auto rect = m_blockRects.begin() + number + 1 + added; rect != m_blockRects.end(); ++rect) {
         if (*rect)
             (*rect)->translate(0, distance);
     }
-    for (const int blockNumber : {number, number + 1}) {
+    for (int blockNumber = number; blockNumber <= number + int(added); ++blockNumber) {
         std::optional<QRectF> &rect = m_blockRects[std::size_t(blockNumber)];
         rect.reset();
         const auto firstOfBlock = std::size_t(m_blockLines[std::size_t(blockNumber)]);
@@ -1727,21 +1763,35 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, int removed)
     return true;
 }
 
-bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added)
+bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added, int joined)
 {
     const int number = block.blockNumber();
     const auto index = std::size_t(number);
+    // The old paragraph whose characters end the joined one.
+    const auto lastIndex = index + std::size_t(joined);
     const int length = block.length() - 1;
-    // Where the second paragraph's characters now begin.
+    // Where the characters kept of the last old paragraph now begin.
     const int secondOffset = join + added;
-    if (index + 2 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
+    if (joined < 1 || lastIndex + 1 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
         return false;
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
-    const std::shared_ptr<Pieces> secondOld = m_blockPieces[index + 1];
+    const std::shared_ptr<Pieces> secondOld = m_blockPieces[lastIndex];
     const ParagraphStyle style = styleOf(block);
-    if (!(firstOld || secondOld) || !mayBePieced(block) || !m_markers[index].glyphRuns.isEmpty()
-        || !m_markers[index + 1].glyphRuns.isEmpty())
+    if (!(firstOld || secondOld) || !mayBePieced(block))
         return false;
+    for (std::size_t i = index; i <= lastIndex; ++i) {
+        if (!m_markers[i].glyphRuns.isEmpty())
+            return false;
+    }
+    // How many of the last old paragraph's characters the change took away; a line of it that began past them begins
+    // secondOffset characters later, less these.
+    int tailSkip = 0;
+    if (secondOld) {
+        const Piece &end = secondOld->pieces.back();
+        tailSkip = end.start + int(end.layout->text().size()) - (length - secondOffset);
+        if (tailSkip < 0)
+            return false;
+    }
     // The second paragraph's lines are kept only where its style, which its characters still carry, is the joined
     // one's; and the joined paragraph is laid out in pieces only where all of it may be.
     if (secondOld && secondOffset < length) {
@@ -1772,9 +1822,10 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         return false;
 
     const std::size_t firstBlockLine = std::size_t(m_blockLines[index]);
-    const std::size_t secondBlockLine = std::size_t(m_blockLines[index + 1]);
+    const std::size_t secondBlockLine = std::size_t(m_blockLines[lastIndex]);
+    // The lines of the first old paragraph and of those after it up to the last.
     const int firstCount = int(secondBlockLine - firstBlockLine);
-    const int secondCount = m_blockLines[index + 2] - int(secondBlockLine);
+    const int secondCount = m_blockLines[lastIndex + 1] - int(secondBlockLine);
     const int oldFirstUserStart = m_lines[firstBlockLine].start;
     const int oldSecondUserStart = m_lines[secondBlockLine].start;
     const int userStart = std::max(0, block.userState());
@@ -1799,8 +1850,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         context.formats = formatRuns(block, start, windowEnd);
         metLine = -1;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
-            const int oldStart = lineStart - secondOffset;
-            if (!secondOld || oldStart <= 0)
+            const int oldStart = lineStart - secondOffset + tailSkip;
+            if (!secondOld || oldStart <= tailSkip)
                 return false;
             if (const int line = secondOld->lineAt(oldStart); line > 0 && secondOld->lineStart(line) == oldStart)
                 metLine = line;
@@ -1832,7 +1883,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     // The rest of the second paragraph only moves, and so does everything below.
     double moved = 0;
     if (metLine >= 0) {
-        const double oldSecondTop = m_blockBottoms[index] + style.paragraphSpacingBefore * m_unitsPerPoint;
+        const double oldSecondTop = m_blockBottoms[lastIndex - 1] + style.paragraphSpacingBefore * m_unitsPerPoint;
         const std::size_t metIndex = secondOld->pieceOf(metLine);
         Piece tail = secondOld->pieces[metIndex];
         const int skipped = metLine - secondOld->firstLines[metIndex];
@@ -1849,7 +1900,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                               secondOld->pieces.end());
         std::unordered_set<const QTextLayout *> movedLayouts;
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
-            piece->start += secondOffset;
+            piece->start += secondOffset - tailSkip;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
@@ -1858,7 +1909,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                 piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
     } else {
-        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[index + 1];
+        moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[lastIndex];
     }
     pieces->number();
 
@@ -1874,7 +1925,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const double distance = moved / m_unitsPerPoint;
     for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
         if (line < tailEnd)
-            m_lines[line].start += userStart + secondOffset - oldSecondUserStart;
+            m_lines[line].start += userStart + secondOffset - tailSkip - oldSecondUserStart;
         else if (moved == 0)
             break;
         if (moved != 0) {
@@ -1884,20 +1935,21 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         }
     }
 
-    m_blockLines.erase(m_blockLines.begin() + number + 1);
+    const auto erased = std::ptrdiff_t(joined);
+    m_blockLines.erase(m_blockLines.begin() + number + 1, m_blockLines.begin() + number + 1 + erased);
     for (auto line = m_blockLines.begin() + number + 1; line != m_blockLines.end(); ++line)
         *line += int(addedLines) - int(removedLines);
-    m_blockBottoms.erase(m_blockBottoms.begin() + number);
+    m_blockBottoms.erase(m_blockBottoms.begin() + number, m_blockBottoms.begin() + number + erased);
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
-    m_markers.erase(m_markers.begin() + number + 1);
+    m_markers.erase(m_markers.begin() + number + 1, m_markers.begin() + number + 1 + erased);
     m_blockPieces[index] = pieces;
-    m_blockPieces.erase(m_blockPieces.begin() + number + 1);
+    m_blockPieces.erase(m_blockPieces.begin() + number + 1, m_blockPieces.begin() + number + 1 + erased);
     m_blockCovered[index] = {};
-    m_blockCovered.erase(m_blockCovered.begin() + number + 1);
+    m_blockCovered.erase(m_blockCovered.begin() + number + 1, m_blockCovered.begin() + number + 1 + erased);
     for (auto covered = m_blockCovered.begin() + number + 1; covered != m_blockCovered.end(); ++covered)
         covered->translate(distance);
-    m_blockRects.erase(m_blockRects.begin() + number + 1);
+    m_blockRects.erase(m_blockRects.begin() + number + 1, m_blockRects.begin() + number + 1 + erased);
     for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
         if (*rect)
             (*rect)->translate(0, distance);

@@ -211,16 +211,17 @@ private:
     /// with @p added, only the lines from the one before the edit on up to where they start where they started before.
     /// False where the paragraph must be laid out whole.
     bool layOutWithin(const QTextBlock &block, int from, int removed, int added);
-    /// Lays out again, after a paragraph break was typed into a paragraph laid out in pieces that is now @p first and
-    /// the one after it, over the @p removed characters that followed where it went, only the last lines of @p first
-    /// and the first lines of the one after, up to where they start where they started before. False, with nothing
-    /// changed, where both must be laid out whole.
-    bool layOutSplit(const QTextBlock &first, int removed = 0);
-    /// Lays out again, after the paragraph break at @p join in @p block was taken away, joining two paragraphs of which
-    /// one at least was laid out in pieces, and @p added characters put in its place, only the last lines of the first
-    /// and the first lines of the second, up to where they start where they started before. False, with nothing
-    /// changed, where the joined one must be laid out whole.
-    bool layOutJoin(const QTextBlock &block, int join, int added = 0);
+    /// Lays out again, after text with paragraph breaks went in at @p edit characters into a paragraph laid out in
+    /// pieces, over the @p removed characters that followed, so that it is now @p first up to @p last, whose first
+    /// @p tailLength characters are of that text: only the last lines of @p first, the paragraphs in between, and the
+    /// first lines of @p last, up to where they start where they started before. False, with nothing changed, where
+    /// they must be laid out whole.
+    bool layOutSplit(const QTextBlock &first, const QTextBlock &last, int edit, int removed, int tailLength);
+    /// Lays out again, after characters from @p join in @p block on that held @p joined paragraph breaks were taken
+    /// away, joining paragraphs of which the first or the last was laid out in pieces, and @p added characters put in
+    /// their place, only the last lines of the first and the first lines of the last, up to where they start where they
+    /// started before. False, with nothing changed, where the joined one must be laid out whole.
+    bool layOutJoin(const QTextBlock &block, int join, int added = 0, int joined = 1);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
     /// Moves the layouts of @p block down by @p distance, in layout units.
     void moveDown(const QTextBlock &block, double distance);

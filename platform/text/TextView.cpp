@@ -1061,70 +1061,14 @@ bool TextView::useClipboardByKey(const QKeyEvent &event)
     const QString pasted = data ? data->text() : QString();
     if (pasted.isEmpty())
         return true;
-    if (!pasteLines(cursor, pasted))
-        editInBlock(cursor, false, [&] { cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted)); });
+    // As one edit, over the selection, as the control makes it; the layout lays out only the paragraphs and lines it
+    // changes.
+    editInBlock(cursor, false, [&] { cursor.insertFragment(QTextDocumentFragment::fromPlainText(pasted)); });
     // Letters typed next join the paste's undo step, as Qt's document joins them to text that it inserted last; not
     // to a paragraph break.
     static constexpr char16_t breaks[] = {u'\n', u'\r', QChar::ParagraphSeparator};
     if (std::ranges::find(breaks, pasted.back().unicode()) == std::end(breaks))
         m_lastRun = {Run::typing, cursor.position(), m_item->document()->revision()};
-    return true;
-}
-
-bool TextView::pasteLines(QTextCursor &cursor, const QString &pasted)
-{
-    // Lines as Qt's cursor breaks plain text into paragraphs.
-    QStringList lines;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < pasted.size(); ++i) {
-        const QChar character = pasted[i];
-        if (character != u'\n' && character != u'\r' && character != QChar::ParagraphSeparator)
-            continue;
-        lines.append(pasted.sliced(lineStart, i - lineStart));
-        if (character == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n')
-            ++i;
-        lineStart = i + 1;
-    }
-    lines.append(pasted.sliced(lineStart));
-    const QTextDocument &document = *m_item->document();
-    if (lines.size() < 2 || !m_layout->isInPieces(cursor.position())
-        || document.findBlock(cursor.anchor()) != document.findBlock(cursor.position()))
-        return false;
-    // As one edit, the paste would have the layout, and the host's layout of the text that it reports, lay out all of
-    // the paragraph again. In edits that each lays out only where it happens, and that make one undo step: the first
-    // line goes in and the paragraph splits after it; the lines after it go into an empty paragraph after that one,
-    // except the last, which begins the second half. Redo leaves the caret where the last edit ends, so that is the end
-    // of the paste: where the paste ends in a break, the last of the lines in between begins the second half too, which
-    // then splits after it.
-    bool joinsLast = false;
-    if (cursor.hasSelection()) {
-        editInBlock(cursor, false, [&] { cursor.removeSelectedText(); });
-        joinsLast = true;
-    }
-    // Every character and break takes the format where the caret then stands.
-    const QTextCharFormat format = cursor.charFormat();
-    const int firstEnd = cursor.position() + int(lines.first().size());
-    if (!lines.first().isEmpty())
-        editInBlock(cursor, std::exchange(joinsLast, true), [&] { cursor.insertText(lines.first(), format); });
-    editInBlock(cursor, std::exchange(joinsLast, true), [&] { cursor.insertBlock({}, format); });
-    const bool endsInBreak = lines.last().isEmpty() && lines.size() > 2;
-    if (endsInBreak)
-        lines.removeLast();
-    if (lines.size() > 2) {
-        // Placed outside an edit block, a cursor would look up where it stands in its line.
-        QTextCursor between(m_item->document());
-        editInBlock(cursor, true, [&] {
-            between.setPosition(firstEnd);
-            between.insertBlock({}, format);
-        });
-        const QString middle = lines.mid(1, lines.size() - 2).join(u'\n');
-        if (!middle.isEmpty())
-            editInBlock(cursor, true, [&] { between.insertText(middle, format); });
-    }
-    if (!lines.last().isEmpty())
-        editInBlock(cursor, true, [&] { cursor.insertText(lines.last(), format); });
-    if (endsInBreak)
-        editInBlock(cursor, true, [&] { cursor.insertBlock({}, format); });
     return true;
 }
 

@@ -133,9 +133,6 @@ private:
     /// Copies, cuts and pastes by their keys as the text control does, where the control would look up where the
     /// caret stands in a paragraph laid out in pieces. False where the control handles the key.
     bool useClipboardByKey(const QKeyEvent &event);
-    /// Pastes @p pasted, which holds paragraph breaks, by @p cursor as Qt's cursor inserts it, where the caret stands
-    /// in a paragraph laid out in pieces; false, with nothing pasted, elsewhere.
-    bool pasteLines(QTextCursor &cursor, const QString &pasted);
     /// Joins a paragraph to the one before it by Backspace at its start, or to the next by Delete at its end, as the
     /// control does, where one of them is laid out in pieces. Backspace that takes a list marker or an indent away is
     /// the control's.

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 #include <cstring>
@@ -792,6 +793,108 @@ TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionOrByALineSeparatorAsT
             cursor.insertText(QString(QChar::LineSeparator));
         });
         undoAndRedo();
+    }
+}
+
+/// Lines pasted into a long paragraph, which split it into several.
+struct LinesCase
+{
+    const char *name;
+    QString lines;
+};
+
+const LinesCase linesCases[] = {
+    {"two breaks", QStringLiteral("first words\nsecond line\nthird words")},
+    {"several breaks, one of them alone", QStringLiteral("a\nb b\n\nc c c\nd")},
+    {"ending in a break", QStringLiteral("first words\nsecond line\n")},
+    {"breaks alone", QStringLiteral("\n\n\n")},
+    {"a line long enough for pieces between",
+     QStringLiteral("before\n") + QStringLiteral("lorem ipsum dolor ").repeated(1100) + QStringLiteral("\nafter")},
+};
+
+TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesWithTheLinesOfTheWholeLayoutOfAllTheParagraphs)
+{
+    // As the host's layout of the text revises it. Each set of lines goes in at two of the places, which between them
+    // take every place in turn.
+    const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    for (std::size_t i = 0; i < std::size(linesCases); ++i) {
+        SCOPED_TRACE(linesCases[i].name);
+        for (const BreakCase &breakCase : {breakCases[i], breakCases[(i + 5) % std::size(breakCases)]}) {
+            SCOPED_TRACE(breakCase.name);
+            AttributedText edited = text;
+            Laid pieced(edited);
+            const int at = breakCase.position(*pieced.layout, paragraph);
+            const QString &lines = linesCases[i].lines;
+            editAndCompare(pieced, edited, "the lines", {at, 0}, lines);
+            editAndCompare(pieced, edited, "the lines taken away again", {at, int(lines.size())}, {});
+        }
+    }
+}
+
+TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEditIt)
+{
+    const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
+    const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
+    Laid pieced(text);
+    pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(text, {}, false);
+    const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
+    // Both documents edited alike, as the view pastes into its own, and laid out alike; the paste only where it goes.
+    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing,
+                          std::optional<std::size_t> most) {
+        SCOPED_TRACE(name);
+        editing(pieced.document);
+        editing(whole.document);
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        expectLaidOutAround(*pieced.layout, most);
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    };
+    // What is pasted is laid out too; the undo, which joins the paragraphs again, lays out as little.
+    const auto paste = [&](TextRange selected, const QString &lines) {
+        const std::size_t mostLaid = mostLaidOut + std::size_t(lines.size() / 30);
+        edit(
+            "the paste",
+            [&](QTextDocument &document) {
+                QTextCursor cursor(&document);
+                cursor.setPosition(selected.location);
+                cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+                cursor.beginEditBlock();
+                cursor.insertFragment(QTextDocumentFragment::fromPlainText(lines));
+                cursor.endEditBlock();
+            },
+            mostLaid);
+        edit(
+            "its undo", [](QTextDocument &document) { document.undo(); }, mostLaid);
+        edit(
+            "its redo", [](QTextDocument &document) { document.redo(); }, mostLaid);
+        pieced.document.undo();
+        whole.document.undo();
+        ASSERT_EQ(pieced.document.toPlainText(), text.string());
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    };
+    // Each set of lines at a place of its own, and at the start, the end and in the third line over a selection and
+    // with \r\n.
+    for (std::size_t i = 0; i < std::size(breakCases); ++i) {
+        const BreakCase &breakCase = breakCases[i];
+        SCOPED_TRACE(breakCase.name);
+        {
+            SCOPED_TRACE(linesCases[i % std::size(linesCases)].name);
+            paste({breakCase.position(*pieced.layout, paragraph), 0}, linesCases[i % std::size(linesCases)].lines);
+        }
+        if (i < 3)
+            continue;
+        SCOPED_TRACE("over a selection");
+        paste(selectionAt(breakCase, *pieced.layout, paragraph), QStringLiteral("first words\nsecond\nthird"));
+        SCOPED_TRACE("with \\r\\n");
+        paste({breakCase.position(*pieced.layout, paragraph), 0}, QStringLiteral("first\r\nsecond\r\nthird"));
+    }
+    // Over lines and pieces.
+    for (const TextRange selected : {TextRange{20000, 300}, {18000, 3000}}) {
+        SCOPED_TRACE(selected.location);
+        paste(selected, QStringLiteral("first words\nsecond\n\nthird"));
     }
 }
 
