@@ -1356,6 +1356,12 @@ TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheContro
         {"to the start from the middle", [&](TextView &on) { select(on, 15010, QKeySequence::SelectStartOfDocument); }},
         {"a word back", [&](TextView &on) { select(on, 15010, QKeySequence::SelectPreviousWord); }},
         {"to the end of the paragraph", [&](TextView &on) { select(on, 20000, QKeySequence::SelectEndOfBlock); }},
+        {"Select All after a word whose copy was asked for",
+         [&](TextView &on) {
+             select(on, 15010, QKeySequence::SelectPreviousWord);
+             clipboard.mimeData(QClipboard::Selection)->data(QStringLiteral("text/html"));
+             QTest::keySequence(&on, QKeySequence::SelectAll);
+         }},
         {"triple click",
          [&](TextView &on) {
              on.setSelectedRange({15010, 0});
