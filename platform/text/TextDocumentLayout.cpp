@@ -379,6 +379,8 @@ struct TextDocumentLayout::Pieces
     std::vector<Piece> pieces;
     std::vector<int> firstLines; ///< The paragraph's number for the first line that each piece gives.
     int script = QChar::Script_Common;
+    /// The style that the paragraph had when its pieces were laid out, which every line of them takes.
+    ParagraphStyle style;
 
     int lineCount() const { return pieces.empty() ? 0 : firstLines.back() + pieces.back().lineCount; }
     std::size_t pieceOf(int lineNumber) const
@@ -1256,6 +1258,10 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     auto pieces = std::make_shared<Pieces>();
     pieces->script = old->script;
     const ParagraphStyle style = styleOf(block);
+    // An edit that restyles the paragraph restyles the lines below it too.
+    if (style != old->style)
+        return false;
+    pieces->style = style;
     if (added > 0
         && !isPlainText(textOf(from, from + added), pieces->script, style.alignment.testFlag(Qt::AlignJustify))) {
         if (!isPlainInAnyScripts(textOf(from, from + added), style.alignment.testFlag(Qt::AlignJustify)))
@@ -1506,7 +1512,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     const bool isFirstPieced = mayBePieced(first);
     const bool isSecondPieced = mayBePieced(second);
     if (!old || old->lineCount() == 0 || old->script == mixedScripts || !(isFirstPieced || isSecondPieced)
-        || styleOf(second) != style || second.textDirection() != first.textDirection()
+        || old->style != style || styleOf(second) != style || second.textDirection() != first.textDirection()
         || !m_markers[std::size_t(number)].glyphRuns.isEmpty() || edit < 0 || tailLength < 0)
         return false;
     for (const QTextBlock &block : between) {
@@ -1597,6 +1603,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     if (isFirstPieced) {
         firstPieces = std::make_shared<Pieces>();
         firstPieces->script = old->script;
+        firstPieces->style = style;
         firstPieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
         Piece kept = old->pieces[headIndex];
         kept.lineCount = firstLine - old->firstLines[headIndex];
@@ -1635,6 +1642,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     if (isSecondPieced) {
         secondPieces = std::make_shared<Pieces>();
         secondPieces->script = old->script;
+        secondPieces->style = style;
         y = placeLaidOut(laid->first, secondPieces->pieces, context, style, m_unitsPerPoint, secondTop, 0, 0,
                          secondUserStart, lines);
     } else {
@@ -1777,7 +1785,9 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
     const std::shared_ptr<Pieces> secondOld = m_blockPieces[lastIndex];
     const ParagraphStyle style = styleOf(block);
-    if (!(firstOld || secondOld) || !mayBePieced(block))
+    // The lines kept of either old paragraph were laid out in its style.
+    if (!(firstOld || secondOld) || !mayBePieced(block) || (firstOld && firstOld->style != style)
+        || (secondOld && secondOld->style != style))
         return false;
     for (std::size_t i = index; i <= lastIndex; ++i) {
         if (!m_markers[i].glyphRuns.isEmpty())
@@ -1805,6 +1815,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         }
     }
     auto pieces = std::make_shared<Pieces>();
+    pieces->style = style;
     const bool isJustified = style.alignment.testFlag(Qt::AlignJustify);
     const auto isPlain = [&](const Pieces *old, int from, int to) {
         if (!old)
@@ -2114,6 +2125,7 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
     PieceContext context;
     context.text = block.text();
     const ParagraphStyle style = styleOf(block);
+    pieces->style = style;
     if (!isPlainText(context.text, pieces->script, style.alignment.testFlag(Qt::AlignJustify)))
         return nullptr;
     context.length = int(context.text.size());

@@ -530,6 +530,43 @@ TEST(TextDocumentLayout, LaysALongParagraphWithLineSeparatorsOutInPiecesWithTheL
     }
 }
 
+TEST(TextDocumentLayout, LaysOutAllOfALongParagraphAgainWhereAnEditAtItsStartChangesItsStyle)
+{
+    // A paragraph takes its style from its first character, so text in another style put before it, or taken away
+    // from before the rest, restyles every line below the edit as well.
+    const AttributedText text = longParagraph(40000);
+    TextAttributes indented = text.attributesAt(0);
+    indented.paragraphStyle->headIndent = 40;
+    indented.paragraphStyle->alignment = Qt::AlignRight;
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    AttributedText edited = text;
+    const auto splice = [&](const char *name, TextRange range, const AttributedText &inserted) {
+        SCOPED_TRACE(name);
+        const AttributedText previous = edited;
+        edited.splice(range, inserted);
+        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+        expectSame(Outcome(*pieced.layout, true), laidOutWhole(edited));
+    };
+    splice("text in another style put before it", {0, 0}, AttributedText(QStringLiteral("Styled "), indented));
+    splice("more of it typed after that", {3, 0}, AttributedText(QStringLiteral("more"), indented));
+    splice("the styled text taken away", {0, 11}, {});
+    // And through Qt's cursor, as a drop or a paste of rich text inserts it.
+    Laid whole(AttributedText{});
+    whole.layout->setLaysOutInPieces(false);
+    whole.layout->setText(edited, {}, false);
+    for (QTextDocument *document : {&pieced.document, &whole.document}) {
+        QTextCursor cursor(document);
+        cursor.setPosition(1);
+        QTextCharFormat format = cursor.charFormat();
+        format.setProperty(QTextFormat::UserProperty, QVariant::fromValue(indented));
+        cursor.setPosition(0);
+        cursor.insertText(QStringLiteral("Dropped "), format);
+    }
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+}
+
 TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEachBeginsWithALetterOfItsOwn)
 {
     const AttributedText text = longParagraph(40000);
