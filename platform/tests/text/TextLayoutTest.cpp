@@ -1892,7 +1892,7 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
             Carried &carries = carried[isWhole];
             carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
             for (const QString &format : carries.formats)
-                carries.data.push_back(data->data(format));
+                carries.data.push_back(withoutZipTimes(data->data(format)));
             carries.formatsAfter = data->formats();
 
             if (sample.ending == Ending::release) {
