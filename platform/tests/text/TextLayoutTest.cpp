@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
 
@@ -1823,15 +1824,53 @@ TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoes
     }
 }
 
+/// What a scene answers to each drag event that it is given, whoever gives it: whether it accepted the event, and with
+/// what action.
+class SceneDragAnswers : public QObject
+{
+public:
+    SceneDragAnswers(QGraphicsScene &scene, DropAnswers &answers)
+        : m_answers(answers)
+    {
+        scene.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *scene, QEvent *event) override
+    {
+        const QEvent::Type types[] = {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDragMove,
+                                      QEvent::GraphicsSceneDragLeave, QEvent::GraphicsSceneDrop};
+        if (m_answering || std::ranges::find(types, event->type()) == std::end(types))
+            return false;
+        // The scene's answer is known only once it has handled the event.
+        m_answering = true;
+        QCoreApplication::sendEvent(scene, event);
+        m_answering = false;
+        m_answers.answers.emplace_back(event->isAccepted(),
+                                       static_cast<QGraphicsSceneDragDropEvent *>(event)->dropAction());
+        return true;
+    }
+
+private:
+    DropAnswers &m_answers;
+    bool m_answering = false;
+};
+
 TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
 {
-    // Offscreen a drag ends as soon as it begins; on a window system it waits for that system's own mouse.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        GTEST_SKIP() << "A drag waits for the window system's mouse";
     LongAndWhole both(view, canvas, zoom);
     ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
     ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
     const Gestures mouse{zoom};
+    // Offscreen a drag ends as soon as it begins, and the test gives the view the drag's events itself. On a window
+    // system the drag waits in its own event loop for that system's mouse: there the test moves and lets go of the
+    // mouse from within that loop, and the window system's drag brings the events.
+    const bool dragsByTheWindowSystem = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    // Away from every window, where the window system's drag finds no target as it begins.
+    const QPoint away = canvas.mapToGlobal(QPoint(canvas.width(), canvas.height()) + QPoint(100, 100));
+    if (dragsByTheWindowSystem) {
+        QCursor::setPos(away);
+        QTest::qWait(50);
+    }
 
     // A word selected by a double click, dragged by a press inside it.
     const QPointF word(40, 12);
@@ -1862,6 +1901,7 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
         {"copied into itself", Qt::CopyAction, Ending::drop, word + QPointF(2, 0)},
         {"moved to the caret's side", Qt::MoveAction, Ending::drop, word + QPointF(-30, 0)},
         {"dragged over and away", Qt::MoveAction, Ending::leave, elsewhere},
+        // Offscreen the drag has ended before the mouse is let go; on a window system Escape ends it first.
         {"let go where no drag began", Qt::MoveAction, Ending::release, movedPoint},
     };
     for (const auto &sample : cases) {
@@ -1872,6 +1912,9 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
         for (TextView *on : {&view, &both.whole}) {
             const bool isWhole = on == &both.whole;
             std::vector<LongAndWhole::Outcome> &seen = outcomes[isWhole];
+            const SceneDragAnswers answering(*on->scene(), answers[isWhole]);
+            // The two views lie in the same place: the window system's drag goes to the one on top.
+            on->raise();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             on->setFocus();
             mouse.pause(*on);
@@ -1882,48 +1925,101 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
             mouse.drag(*on, {word});
             mouse.pause(*on);
             seen.push_back(both.outcome(*on));
-            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
-            mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
-            // What the drag carries stays until the event loop deletes it.
-            const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
-            ASSERT_EQ(drags.size(), 1);
-            QMimeData *data = drags.front()->mimeData();
-            ASSERT_NE(data, nullptr);
-            Carried &carries = carried[isWhole];
-            carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
-            for (const QString &format : carries.formats)
-                carries.data.push_back(withoutZipTimes(data->data(format)));
-            carries.formatsAfter = data->formats();
 
-            if (sample.ending == Ending::release) {
-                mouse.send(*on, QEvent::MouseButtonRelease, movedPoint, Qt::LeftButton, Qt::NoButton);
-            } else {
-                // The drag's events as the view's own drag would bring them: from the view itself.
-                const auto send = [&](QEvent::Type type, QPointF inFrame) {
-                    const QPoint point = both.at(*on, inFrame);
-                    QGraphicsSceneDragDropEvent event(type);
-                    event.setScenePos(on->mapToScene(point));
-                    event.setScreenPos(on->viewport()->mapToGlobal(point));
-                    event.setButtons(Qt::LeftButton);
-                    event.setModifiers(sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier);
-                    event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
-                    event.setProposedAction(sample.action);
-                    event.setDropAction(sample.action);
-                    event.setMimeData(data);
-                    event.setWidget(on->viewport());
-                    event.setSource(on->viewport());
-                    QCoreApplication::sendEvent(on->scene(), &event);
-                    answers[isWhole].answers.emplace_back(event.isAccepted(), event.dropAction());
-                };
-                send(QEvent::GraphicsSceneDragEnter, movedPoint);
-                send(QEvent::GraphicsSceneDragMove, movedPoint);
+            // What the drag carries stays until the event loop deletes it.
+            QMimeData *data = nullptr;
+            const auto readCarried = [&] {
+                const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
+                ASSERT_EQ(drags.size(), 1);
+                data = drags.front()->mimeData();
+                ASSERT_NE(data, nullptr);
+                Carried &carries = carried[isWhole];
+                carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
+                for (const QString &format : carries.formats)
+                    carries.data.push_back(withoutZipTimes(data->data(format)));
+                carries.formatsAfter = data->formats();
+            };
+            const Qt::KeyboardModifiers modifiers =
+                sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier;
+            // The drag over the view to where it ends, and its end.
+            const auto dragOver = [&](const std::function<void(QEvent::Type, QPointF)> &step) {
+                step(QEvent::GraphicsSceneDragEnter, movedPoint);
+                step(QEvent::GraphicsSceneDragMove, movedPoint);
                 seen.push_back(both.outcome(*on, movedPoint));
-                send(QEvent::GraphicsSceneDragMove, sample.drop);
+                step(QEvent::GraphicsSceneDragMove, sample.drop);
                 seen.push_back(both.outcome(*on, sample.drop));
-                send(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
+                step(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
                      sample.drop);
+            };
+            const auto release = [&](QPointF at) {
+                mouse.send(*on, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+            };
+
+            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
+            if (dragsByTheWindowSystem) {
+                // The mouse as the window system's drag reads it, from within the drag's own loop.
+                QTimer during;
+                during.setSingleShot(true);
+                bool dragged = false;
+                QObject::connect(&during, &QTimer::timeout, [&] {
+                    dragged = true;
+                    readCarried();
+                    if (sample.ending == Ending::release) {
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QCoreApplication::sendEvent(on, &escape);
+                        return;
+                    }
+                    // Mouse moves and a release, which the window system's drag turns into its events: the first
+                    // move enters, and the release drops, or away from every window leaves.
+                    dragOver([&](QEvent::Type type, QPointF inFrame) {
+                        switch (type) {
+                        case QEvent::GraphicsSceneDragEnter:
+                            return;
+                        case QEvent::GraphicsSceneDragMove:
+                            return mouse.send(*on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton, modifiers);
+                        case QEvent::GraphicsSceneDrop:
+                            return release(inFrame);
+                        default:
+                            const QPoint outside = on->viewport()->mapFromGlobal(away);
+                            QMouseEvent move(QEvent::MouseMove, outside, away, Qt::NoButton, Qt::LeftButton, modifiers);
+                            QCoreApplication::sendEvent(on->viewport(), &move);
+                            QMouseEvent letGo(QEvent::MouseButtonRelease, outside, away, Qt::LeftButton, Qt::NoButton,
+                                              modifiers);
+                            QCoreApplication::sendEvent(on->viewport(), &letGo);
+                        }
+                    });
+                });
+                during.start(0);
+                mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+                ASSERT_TRUE(dragged) << "The drag did not wait for the mouse.";
                 // The release, which the window system gives back once the drag has ended.
-                mouse.send(*on, QEvent::MouseButtonRelease, sample.drop, Qt::LeftButton, Qt::NoButton);
+                QCoreApplication::sendPostedEvents(on->viewport(), QEvent::MouseButtonRelease);
+                if (sample.ending == Ending::release)
+                    release(movedPoint);
+            } else {
+                mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+                readCarried();
+                ASSERT_NE(data, nullptr);
+                if (sample.ending != Ending::release) {
+                    // The drag's events as the view's own drag would bring them: from the view itself.
+                    dragOver([&](QEvent::Type type, QPointF inFrame) {
+                        const QPoint point = both.at(*on, inFrame);
+                        QGraphicsSceneDragDropEvent event(type);
+                        event.setScenePos(on->mapToScene(point));
+                        event.setScreenPos(on->viewport()->mapToGlobal(point));
+                        event.setButtons(Qt::LeftButton);
+                        event.setModifiers(modifiers);
+                        event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+                        event.setProposedAction(sample.action);
+                        event.setDropAction(sample.action);
+                        event.setMimeData(data);
+                        event.setWidget(on->viewport());
+                        event.setSource(on->viewport());
+                        QCoreApplication::sendEvent(on->scene(), &event);
+                    });
+                }
+                // The release, which the window system gives back once the drag has ended.
+                release(sample.ending == Ending::release ? movedPoint : sample.drop);
             }
             seen.push_back(both.outcome(*on, sample.drop));
             seen.push_back(both.outcome(*on));
