@@ -25,7 +25,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace qz {
 namespace {
@@ -1308,7 +1310,29 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     }
 }
 
-TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat)
+/// Where the tests run on X, which keeps a selection of its own that the view and the control fill; the offscreen
+/// platform keeps none, so the test is made only for the X run (`QZ_TEST_PLATFORM=xcb`).
+class TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat : public TextViewTest
+{
+public:
+    void TestBody() override;
+};
+
+const bool selectionTestIsRegistered = [] {
+    const char *platform = std::getenv("QZ_TEST_PLATFORM");
+    if (!platform || std::string_view(platform) != "xcb")
+        return false;
+    // The fixture's own type, which every test of the suite shares.
+    return testing::RegisterTest(
+               "TextViewTest", "TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat",
+               nullptr, nullptr, __FILE__, __LINE__,
+               []() -> TextViewTest * {
+                   return new TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat;
+               })
+           != nullptr;
+}();
+
+void TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat::TestBody()
 {
     // Runs of other fonts and colours, a paragraph of its own size, an empty one and a line separator, around and
     // after a paragraph that is laid out in pieces.
@@ -1324,22 +1348,11 @@ TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheContro
     text.addAttributes(large, {15000, 20});
     text.append(QStringLiteral("\nmiddle\u2028paragraph\n\nlast words"), large);
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
 
     QClipboard &clipboard = *QGuiApplication::clipboard();
-    if (!clipboard.supportsSelection())
-        GTEST_SKIP() << "The window system has no selection of its own.";
+    ASSERT_TRUE(clipboard.supportsSelection()) << "X keeps a selection of its own.";
     const Gestures mouse{zoom};
     const auto select = [](TextView &on, int from, const QKeySequence &keys) {
         on.setSelectedRange({from, 0});
