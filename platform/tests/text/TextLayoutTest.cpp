@@ -1413,19 +1413,114 @@ void TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEver
     }
 }
 
+/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
+/// where Qt's text control handles all of it.
+struct LongAndWhole
+{
+    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
+        : view(view)
+        , whole(&canvas)
+        , zoom(zoom)
+    {
+        for (int i = 0; words.size() < 30000; ++i)
+            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+        const AttributedText text(words, styled());
+        showBeside(whole, view, text);
+        middle = text.length() / 2 + 3;
+    }
+
+    QPoint at(const TextView &on, QPointF inFrame) const
+    {
+        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+    }
+
+    struct Outcome
+    {
+        AttributedText text;
+        int anchor = 0;
+        int position = 0;
+        QRectF cursorRectangle;
+        /// What an input method reads around the caret.
+        QString surroundingText;
+        int cursorPosition = 0;
+        int anchorPosition = 0;
+        QRectF anchorRectangle;
+        QString selection;
+        QString before;
+        QString after;
+        QImage picture;
+        bool operator==(const Outcome &) const = default;
+    };
+    /// What the view shows around @p around in its frame, such as where a drag points to, or else around the caret.
+    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
+    {
+        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        constexpr int reach = 150;
+        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int cursorPosition = on.inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchorPosition = on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return {on.text(),
+                position - cursorPosition + anchorPosition,
+                position,
+                cursorRectangle,
+                on.inputMethodQuery(Qt::ImSurroundingText).toString(),
+                cursorPosition,
+                anchorPosition,
+                on.inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
+                on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
+                on.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(40),
+                on.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(40),
+                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
+    }
+
+    /// Typing, undo and redo after an action, each step's outcome; then back to the text as it was.
+    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
+    {
+        QTest::keyClicks(&on, "qr");
+        seen.push_back(outcome(on));
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+            QTest::keySequence(&on, key);
+            seen.push_back(outcome(on));
+        }
+        for (int step = 0; step < 6 && on.text().string() != words; ++step)
+            QTest::keySequence(&on, QKeySequence::Undo);
+    }
+
+    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
+    {
+        ASSERT_EQ(ours.size(), control.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
+            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
+            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
+            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
+            EXPECT_TRUE(ours[i].surroundingText == control[i].surroundingText) << "step " << i;
+            EXPECT_EQ(ours[i].cursorPosition, control[i].cursorPosition) << "step " << i;
+            EXPECT_EQ(ours[i].anchorPosition, control[i].anchorPosition) << "step " << i;
+            EXPECT_EQ(ours[i].anchorRectangle, control[i].anchorRectangle) << "step " << i;
+            EXPECT_EQ(ours[i].selection, control[i].selection) << "step " << i;
+            EXPECT_EQ(ours[i].before, control[i].before) << "step " << i;
+            EXPECT_EQ(ours[i].after, control[i].after) << "step " << i;
+            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
+        }
+    }
+
+    TextView &view;
+    TextView whole;
+    const QTransform &zoom;
+    QString words;
+    int middle = 0;
+};
+
 TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInItsWholeLayout)
 {
-    QString words;
-    for (int i = 0; words.size() < 30000; ++i)
-        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
-    const AttributedText text(words, styled());
-    // The same text laid out whole, where Qt's text control handles all of it.
-    TextView whole(&canvas);
-    showBeside(whole, view, text);
+    LongAndWhole both(view, canvas, zoom);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(layoutOf(whole).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
 
-    const int middle = text.length() / 2 + 3;
+    const int middle = both.middle;
     // The view composes in the long paragraph without laying it out whole.
     const auto send = [&](TextView &on, QInputMethodEvent &event) {
         QCoreApplication::sendEvent(&on, &event);
@@ -1450,47 +1545,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     };
     const QPointF dropPoint(40, 12);
     const Gestures mouse{zoom};
-    const auto dropAt = [&](const TextView &on) {
-        return zoom.map(on.frame().topLeft() + dropPoint).toPoint() - on.pos();
-    };
-
-    struct Outcome
-    {
-        AttributedText text;
-        int anchor = 0;
-        int position = 0;
-        QRectF cursorRectangle;
-        QString surroundingText;
-        int cursorPosition = 0;
-        int anchorPosition = 0;
-        QRectF anchorRectangle;
-        QString selection;
-        QString before;
-        QString after;
-        QImage picture;
-        bool operator==(const Outcome &) const = default;
-    };
-    // What the view shows around the caret, or around another point, such as where a drag points to.
-    const auto outcome = [&](TextView &on, std::optional<QPoint> around = std::nullopt) {
-        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        constexpr int reach = 150;
-        const int middleY = around ? around->y() : int(cursorRectangle.center().y());
-        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
-        const int cursorPosition = on.inputMethodQuery(Qt::ImCursorPosition).toInt();
-        const int anchorPosition = on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
-        return Outcome{on.text(),
-                       position - cursorPosition + anchorPosition,
-                       position,
-                       cursorRectangle,
-                       on.inputMethodQuery(Qt::ImSurroundingText).toString(),
-                       cursorPosition,
-                       anchorPosition,
-                       on.inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
-                       on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
-                       on.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(40),
-                       on.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(40),
-                       on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
-    };
+    using Outcome = LongAndWhole::Outcome;
     const struct
     {
         const char *name;
@@ -1499,9 +1554,9 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"composing",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("\u304B"), 1);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              compose(on, QStringLiteral("\u304B\u3093\u3058"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u6F22\u5B57"));
          }},
         {"committing",
@@ -1524,7 +1579,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"committing in place of text before the caret",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("\u304B\u3093"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u6F22"), -3, 2);
          }},
         {"a replacement that only removes", [&](TextView &on, std::vector<Outcome> &) { commit(on, {}, -2, 2); }},
@@ -1534,7 +1589,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              QInputMethodEvent event(QStringLiteral("\u3058"), {{QInputMethodEvent::TextFormat, 0, 1, underlined}});
              event.setCommitString(QStringLiteral("\u6F22"));
              send(on, event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u5B57"));
          }},
         {"composing in formats of its own, with the caret hidden",
@@ -1547,11 +1602,11 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
                                                {QInputMethodEvent::TextFormat, 0, 1, underlined},
                                                {QInputMethodEvent::Cursor, 3, 0, {}}});
              send(on, event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              // The same text, the caret moved within it.
              QInputMethodEvent moved(preedit, {{QInputMethodEvent::Cursor, 1, 1, {}}});
              send(on, moved);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, preedit);
          }},
         {"a click while composing",
@@ -1565,7 +1620,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              QInputMethodEvent event(
                  preedit, {{QInputMethodEvent::TextFormat, 0, 2, underlined}, {QInputMethodEvent::Cursor, 1, 1, {}}});
              QCoreApplication::sendEvent(&on, &event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              QInputMethodEvent committed;
              committed.setCommitString(preedit);
              QCoreApplication::sendEvent(&on, &committed);
@@ -1573,20 +1628,20 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"composing Latin letters",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("ab"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("abc"));
          }},
         {"dropping",
          [&](TextView &on, std::vector<Outcome> &seen) {
              QMimeData dropped;
              dropped.setText(QStringLiteral("dropped "));
-             const QPoint point = dropAt(on);
+             const QPoint point = both.at(on, dropPoint);
              const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
              QDragEnterEvent enter(point - QPoint(10, 0), actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &enter);
              QDragMoveEvent move(point, actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &move);
-             seen.push_back(outcome(on, point));
+             seen.push_back(both.outcome(on, dropPoint));
              QDropEvent dropping(point, actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &dropping);
          }},
@@ -1594,132 +1649,20 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     for (const auto &[name, act] : actions) {
         SCOPED_TRACE(name);
         std::vector<Outcome> outcomes[2];
-        for (TextView *on : {&view, &whole}) {
-            std::vector<Outcome> &seen = outcomes[on == &whole];
+        for (TextView *on : {&view, &both.whole}) {
+            std::vector<Outcome> &seen = outcomes[on == &both.whole];
             on->setFocus();
             on->setSelectedRange({middle, 0});
             // The first action after an edit, then typing, undo and redo.
             QTest::keyClick(on, Qt::Key_X);
             act(*on, seen);
-            seen.push_back(outcome(*on));
-            QTest::keyClicks(on, "qr");
-            seen.push_back(outcome(*on));
-            for (const QKeySequence::StandardKey key :
-                 {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
-                QTest::keySequence(on, key);
-                seen.push_back(outcome(*on));
-            }
-            for (int step = 0; step < 4 && on->text().string() != words; ++step)
-                QTest::keySequence(on, QKeySequence::Undo);
-            ASSERT_TRUE(on->text().string() == words);
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
         }
-        ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
-        for (std::size_t i = 0; i < outcomes[0].size(); ++i) {
-            const Outcome &ours = outcomes[0][i];
-            const Outcome &control = outcomes[1][i];
-            EXPECT_TRUE(ours.text == control.text) << "step " << i;
-            EXPECT_EQ(ours.anchor, control.anchor) << "step " << i;
-            EXPECT_EQ(ours.position, control.position) << "step " << i;
-            EXPECT_EQ(ours.cursorRectangle, control.cursorRectangle) << "step " << i;
-            EXPECT_TRUE(ours.surroundingText == control.surroundingText) << "step " << i;
-            EXPECT_EQ(ours.cursorPosition, control.cursorPosition) << "step " << i;
-            EXPECT_EQ(ours.anchorPosition, control.anchorPosition) << "step " << i;
-            EXPECT_EQ(ours.anchorRectangle, control.anchorRectangle) << "step " << i;
-            EXPECT_EQ(ours.selection, control.selection) << "step " << i;
-            EXPECT_EQ(ours.before, control.before) << "step " << i;
-            EXPECT_EQ(ours.after, control.after) << "step " << i;
-            EXPECT_TRUE(ours.picture == control.picture) << "step " << i;
-        }
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
     }
 }
-
-/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
-/// where Qt's text control handles all of it.
-struct LongAndWhole
-{
-    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
-        : view(view)
-        , whole(&canvas)
-        , zoom(zoom)
-    {
-        for (int i = 0; words.size() < 30000; ++i)
-            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
-        whole.setFrame(view.frame());
-        whole.setCanvasTransform(zoom);
-        whole.show();
-        layoutOf(whole).setLaysOutInPieces(false);
-        const AttributedText text(words, styled());
-        view.setText(text);
-        whole.setText(text);
-        middle = text.length() / 2 + 3;
-    }
-
-    static TextDocumentLayout &layoutOf(const TextView &of)
-    {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    }
-
-    QPoint at(const TextView &on, QPointF inFrame) const
-    {
-        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
-    }
-
-    struct Outcome
-    {
-        AttributedText text;
-        int anchor = 0;
-        int position = 0;
-        QRectF cursorRectangle;
-        QImage picture;
-        bool operator==(const Outcome &) const = default;
-    };
-    /// What the view shows around @p around in its frame, where a drag points to, or else around the caret.
-    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
-    {
-        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        constexpr int reach = 150;
-        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
-        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
-        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
-                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
-        return {on.text(), anchor, position, cursorRectangle,
-                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
-    }
-
-    /// Typing, undo and redo after what was dropped, each step's outcome; then back to the text as it was.
-    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
-    {
-        QTest::keyClicks(&on, "qr");
-        seen.push_back(outcome(on));
-        for (const QKeySequence::StandardKey key :
-             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
-            QTest::keySequence(&on, key);
-            seen.push_back(outcome(on));
-        }
-        for (int step = 0; step < 6 && on.text().string() != words; ++step)
-            QTest::keySequence(&on, QKeySequence::Undo);
-    }
-
-    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
-    {
-        ASSERT_EQ(ours.size(), control.size());
-        for (std::size_t i = 0; i < ours.size(); ++i) {
-            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
-            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
-            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
-            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
-            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
-        }
-    }
-
-    TextView &view;
-    TextView whole;
-    const QTransform &zoom;
-    QString words;
-    int middle = 0;
-};
 
 /// How a drag and its drop went, as its events tell: whether each was accepted, and with what action.
 struct DropAnswers
@@ -1739,8 +1682,8 @@ std::shared_ptr<QMimeData> mimeData(const std::vector<std::pair<QString, QByteAr
 TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
 {
     LongAndWhole both(view, canvas, zoom);
-    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
 
     const QPointF enterPoint(30, 12);
     const QPointF overPoint(40, 12);
@@ -1871,8 +1814,8 @@ private:
 TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
 {
     LongAndWhole both(view, canvas, zoom);
-    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
     const Gestures mouse{zoom};
     // Offscreen a drag ends as soon as it begins, and the test gives the view the drag's events itself. On a window
     // system the drag waits in its own event loop for that system's mouse: there the test moves and lets go of the
