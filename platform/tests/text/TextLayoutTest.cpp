@@ -1318,11 +1318,11 @@ public:
     void TestBody() override;
 };
 
-const bool selectionTestIsRegistered = [] {
+[[maybe_unused]] const bool selectionTestIsRegistered = [] {
     const char *platform = std::getenv("QZ_TEST_PLATFORM");
     if (!platform || std::string_view(platform) != "xcb")
         return false;
-    // The fixture's own type, which every test of the suite shares.
+    // Made as the fixture's type, which every test of a suite must share.
     return testing::RegisterTest(
                "TextViewTest", "TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat",
                nullptr, nullptr, __FILE__, __LINE__,
