@@ -23,6 +23,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace qz {
 namespace {
 
@@ -631,24 +633,37 @@ void pressEndingOurs(benchmark::State &state)
     }
 }
 
-template<qsizetype size, Breaks breaks = Breaks::paragraphs>
-void pressEndingPeer(benchmark::State &state)
+/// Whether what setting a text leaves to the event loop is done before the timing or left to the timed action.
+enum class Settling { untimed, timed };
+
+/// Times @p act on a peer given the text afresh for each turn, and leaves out making the peer and deleting it.
+template<qsizetype size, Breaks breaks>
+void onFreshPeer(benchmark::State &state, Settling settling, const std::function<void(Peer &)> &act)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto after = std::make_unique<Peer>();
-        after->item->setPlainText(textOfSize(size, breaks));
-        after->item->document()->pageCount();
-        QApplication::processEvents();
-        QWidget *view = after->view.viewport();
+        auto peer = std::make_unique<Peer>();
+        peer->item->setPlainText(textOfSize(size, breaks));
+        peer->item->document()->pageCount();
+        if (settling == Settling::untimed)
+            QApplication::processEvents();
         state.ResumeTiming();
+        act(*peer);
+        state.PauseTiming();
+        peer.reset();
+        state.ResumeTiming();
+    }
+}
+
+template<qsizetype size, Breaks breaks = Breaks::paragraphs>
+void pressEndingPeer(benchmark::State &state)
+{
+    onFreshPeer<size, breaks>(state, Settling::untimed, [](Peer &peer) {
+        QWidget *view = peer.view.viewport();
         QTest::mouseClick(view, Qt::LeftButton, {}, otherFrame.center().toPoint());
         QApplication::processEvents();
         view->repaint();
-        state.PauseTiming();
-        after.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 
 /// The first repaint of the slide once the editing of the pasted text has ended.
@@ -673,18 +688,10 @@ void firstRepaintAfterOurs(benchmark::State &state)
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void firstRepaintAfterPeer(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto peer = std::make_unique<Peer>();
-        peer->item->setPlainText(textOfSize(size, breaks));
-        peer->item->document()->pageCount();
-        state.ResumeTiming();
+    onFreshPeer<size, breaks>(state, Settling::timed, [](Peer &peer) {
         QApplication::processEvents();
-        peer->view.viewport()->repaint();
-        state.PauseTiming();
-        peer.reset();
-        state.ResumeTiming();
-    }
+        peer.view.viewport()->repaint();
+    });
 }
 
 /// Steps of a drag of the shape beside the text box, each to the finished repaint.

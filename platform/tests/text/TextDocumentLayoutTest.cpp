@@ -770,66 +770,94 @@ TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionWithTheLinesOfTheWhol
     }
 }
 
+/// A long text laid out in pieces, every line given its spans, beside the same text laid out whole: both documents
+/// are edited alike, as the view edits its own, and must be laid out alike.
+struct PiecedBesideWhole
+{
+    explicit PiecedBesideWhole(const AttributedText &text)
+        : pieced(text)
+        , whole(AttributedText{})
+    {
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+        whole.layout->setLaysOutInPieces(false);
+        whole.layout->setText(text, {}, false);
+        mostLaidOut = pieced.layout->lines().size() / 10;
+        original = pieced.document.toPlainText();
+    }
+
+    /// Edits both documents by @p editing and compares them; the pieced one may lay out at most @p most lines again.
+    void edit(const char *name, const std::function<void(QTextDocument &)> &editing, std::optional<std::size_t> most)
+    {
+        SCOPED_TRACE(name);
+        editing(pieced.document);
+        editing(whole.document);
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        expectLaidOutAround(*pieced.layout, most);
+        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
+    }
+
+    /// The undo of the last edit and its redo, each compared; then its undo again, which gives the text back, and every
+    /// line its spans once more.
+    void undoAndRedo(std::optional<std::size_t> most)
+    {
+        edit(
+            "its undo", [](QTextDocument &document) { document.undo(); }, most);
+        edit(
+            "its redo", [](QTextDocument &document) { document.redo(); }, most);
+        pieced.document.undo();
+        whole.document.undo();
+        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
+        ASSERT_EQ(pieced.document.toPlainText(), original);
+        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    }
+
+    Laid pieced;
+    Laid whole;
+    /// How many of the paragraph's lines an edit may lay out again.
+    std::size_t mostLaidOut = 0;
+    QString original;
+};
+
 TEST(TextDocumentLayout, BreaksALongParagraphOverASelectionOrByALineSeparatorAsTheCursorAndUndoEditIt)
 {
     AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
     for (const int at : {1000, 1001, 9000})
         text.replace({at, 0}, QStringLiteral("\u2028"));
     const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
-    Laid pieced(text);
-    pieced.layout->makeSpans(0, pieced.layout->lines().size());
-    Laid whole(AttributedText{});
-    whole.layout->setLaysOutInPieces(false);
-    whole.layout->setText(text, {}, false);
-    const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
-    // Both documents edited alike, as the view edits its own, and laid out alike.
-    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing) {
-        SCOPED_TRACE(name);
-        editing(pieced.document);
-        editing(whole.document);
-        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
-        expectLaidOutAround(*pieced.layout, mostLaidOut);
-        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
-    };
-    const auto undoAndRedo = [&] {
-        edit("its undo", [](QTextDocument &document) { document.undo(); });
-        edit("its redo", [](QTextDocument &document) { document.redo(); });
-        pieced.document.undo();
-        whole.document.undo();
-        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
-        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+    PiecedBesideWhole both(text);
+    const auto returnOver = [&](const char *name, TextRange selected) {
+        both.edit(
+            name,
+            [&](QTextDocument &document) {
+                QTextCursor cursor(&document);
+                cursor.setPosition(selected.location);
+                cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+                cursor.insertBlock();
+            },
+            both.mostLaidOut);
+        both.undoAndRedo(both.mostLaidOut);
     };
     for (const BreakCase &breakCase : breakCases) {
         SCOPED_TRACE(breakCase.name);
-        const TextRange selected = selectionAt(breakCase, *pieced.layout, paragraph);
-        edit("Return over a selection", [&](QTextDocument &document) {
-            QTextCursor cursor(&document);
-            cursor.setPosition(selected.location);
-            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
-            cursor.insertBlock();
-        });
-        undoAndRedo();
+        returnOver("Return over a selection", selectionAt(breakCase, *both.pieced.layout, paragraph));
     }
     // Over lines, over pieces, and over separators; none so long that the text would take another resolution, nor
     // leaving a first half too short for pieces, which is laid out whole.
     for (const TextRange selected : {TextRange{20000, 300}, {18000, 3000}, {997, 10}}) {
         SCOPED_TRACE(selected.location);
-        edit("Return over a long selection", [&](QTextDocument &document) {
-            QTextCursor cursor(&document);
-            cursor.setPosition(selected.location);
-            cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
-            cursor.insertBlock();
-        });
-        undoAndRedo();
+        returnOver("Return over a long selection", selected);
     }
     for (const int at : {paragraph.location, 1001, 1002, 20000, paragraph.end()}) {
         SCOPED_TRACE(at);
-        edit("Shift+Return", [&](QTextDocument &document) {
-            QTextCursor cursor(&document);
-            cursor.setPosition(at);
-            cursor.insertText(QString(QChar::LineSeparator));
-        });
-        undoAndRedo();
+        both.edit(
+            "Shift+Return",
+            [&](QTextDocument &document) {
+                QTextCursor cursor(&document);
+                cursor.setPosition(at);
+                cursor.insertText(QString(QChar::LineSeparator));
+            },
+            both.mostLaidOut);
+        both.undoAndRedo(both.mostLaidOut);
     }
 }
 
@@ -873,26 +901,12 @@ TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEdit
 {
     const AttributedText text = longParagraphBetween(40000, Qt::AlignJustify);
     const TextRange paragraph{6, int(text.string().indexOf(u'\n', 6)) - 6};
-    Laid pieced(text);
-    pieced.layout->makeSpans(0, pieced.layout->lines().size());
-    Laid whole(AttributedText{});
-    whole.layout->setLaysOutInPieces(false);
-    whole.layout->setText(text, {}, false);
-    const std::size_t mostLaidOut = pieced.layout->lines().size() / 10;
-    // Both documents edited alike, as the view pastes into its own, and laid out alike; the paste only where it goes.
-    const auto edit = [&](const char *name, const std::function<void(QTextDocument &)> &editing,
-                          std::optional<std::size_t> most) {
-        SCOPED_TRACE(name);
-        editing(pieced.document);
-        editing(whole.document);
-        ASSERT_EQ(pieced.document.toPlainText(), whole.document.toPlainText());
-        expectLaidOutAround(*pieced.layout, most);
-        expectSame(Outcome(*pieced.layout, true), Outcome(*whole.layout, false));
-    };
-    // What is pasted is laid out too; the undo, which joins the paragraphs again, lays out as little.
+    PiecedBesideWhole both(text);
+    // The paste laid out only where it goes, and what is pasted; the undo, which joins the paragraphs again, lays out
+    // as little.
     const auto paste = [&](TextRange selected, const QString &lines) {
-        const std::size_t mostLaid = mostLaidOut + std::size_t(lines.size() / 30);
-        edit(
+        const std::size_t mostLaid = both.mostLaidOut + std::size_t(lines.size() / 30);
+        both.edit(
             "the paste",
             [&](QTextDocument &document) {
                 QTextCursor cursor(&document);
@@ -903,14 +917,7 @@ TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEdit
                 cursor.endEditBlock();
             },
             mostLaid);
-        edit(
-            "its undo", [](QTextDocument &document) { document.undo(); }, mostLaid);
-        edit(
-            "its redo", [](QTextDocument &document) { document.redo(); }, mostLaid);
-        pieced.document.undo();
-        whole.document.undo();
-        ASSERT_EQ(pieced.document.toPlainText(), text.string());
-        pieced.layout->makeSpans(0, pieced.layout->lines().size());
+        both.undoAndRedo(mostLaid);
     };
     // Each set of lines at a place of its own, and at the start, the end and in the third line over a selection and
     // with \r\n.
@@ -919,14 +926,14 @@ TEST(TextDocumentLayout, SplitsALongParagraphByPastedLinesAsTheCursorAndUndoEdit
         SCOPED_TRACE(breakCase.name);
         {
             SCOPED_TRACE(linesCases[i % std::size(linesCases)].name);
-            paste({breakCase.position(*pieced.layout, paragraph), 0}, linesCases[i % std::size(linesCases)].lines);
+            paste({breakCase.position(*both.pieced.layout, paragraph), 0}, linesCases[i % std::size(linesCases)].lines);
         }
         if (i < 3)
             continue;
         SCOPED_TRACE("over a selection");
-        paste(selectionAt(breakCase, *pieced.layout, paragraph), QStringLiteral("first words\nsecond\nthird"));
+        paste(selectionAt(breakCase, *both.pieced.layout, paragraph), QStringLiteral("first words\nsecond\nthird"));
         SCOPED_TRACE("with \\r\\n");
-        paste({breakCase.position(*pieced.layout, paragraph), 0}, QStringLiteral("first\r\nsecond\r\nthird"));
+        paste({breakCase.position(*both.pieced.layout, paragraph), 0}, QStringLiteral("first\r\nsecond\r\nthird"));
     }
     // Over lines and pieces.
     for (const TextRange selected : {TextRange{20000, 300}, {18000, 3000}}) {

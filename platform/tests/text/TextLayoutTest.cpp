@@ -23,8 +23,11 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace qz {
 namespace {
@@ -1307,7 +1310,29 @@ TEST_F(TextViewTest, TheMouseAndSelectAllInALongParagraphSelectAsTheControlDoesI
     }
 }
 
-TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat)
+/// Where the tests run on X, which keeps a selection of its own that the view and the control fill; the offscreen
+/// platform keeps none, so the test is made only for the X run (`QZ_TEST_PLATFORM=xcb`).
+class TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat : public TextViewTest
+{
+public:
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool selectionTestIsRegistered = [] {
+    const char *platform = std::getenv("QZ_TEST_PLATFORM");
+    if (!platform || std::string_view(platform) != "xcb")
+        return false;
+    // Made as the fixture's type, which every test of a suite must share.
+    return testing::RegisterTest(
+               "TextViewTest", "TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat",
+               nullptr, nullptr, __FILE__, __LINE__,
+               []() -> TextViewTest * {
+                   return new TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat;
+               })
+           != nullptr;
+}();
+
+void TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheControlPutsThereInEveryFormat::TestBody()
 {
     // Runs of other fonts and colours, a paragraph of its own size, an empty one and a line separator, around and
     // after a paragraph that is laid out in pieces.
@@ -1323,22 +1348,11 @@ TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheContro
     text.addAttributes(large, {15000, 20});
     text.append(QStringLiteral("\nmiddle\u2028paragraph\n\nlast words"), large);
     TextView whole(&canvas);
-    whole.setFrame(view.frame());
-    whole.setCanvasTransform(zoom);
-    whole.show();
-    const auto layoutOf = [](const TextView &of) -> TextDocumentLayout & {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    };
-    layoutOf(whole).setLaysOutInPieces(false);
-    view.setText(text);
-    whole.setText(text);
+    showBeside(whole, view, text);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
 
     QClipboard &clipboard = *QGuiApplication::clipboard();
-    if (!clipboard.supportsSelection())
-        GTEST_SKIP() << "The window system has no selection of its own.";
+    ASSERT_TRUE(clipboard.supportsSelection()) << "X keeps a selection of its own.";
     const Gestures mouse{zoom};
     const auto select = [](TextView &on, int from, const QKeySequence &keys) {
         on.setSelectedRange({from, 0});
@@ -1399,19 +1413,114 @@ TEST_F(TextViewTest, TheWindowSystemsSelectionOfALongParagraphHoldsWhatTheContro
     }
 }
 
+/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
+/// where Qt's text control handles all of it.
+struct LongAndWhole
+{
+    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
+        : view(view)
+        , whole(&canvas)
+        , zoom(zoom)
+    {
+        for (int i = 0; words.size() < 30000; ++i)
+            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
+        const AttributedText text(words, styled());
+        showBeside(whole, view, text);
+        middle = text.length() / 2 + 3;
+    }
+
+    QPoint at(const TextView &on, QPointF inFrame) const
+    {
+        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
+    }
+
+    struct Outcome
+    {
+        AttributedText text;
+        int anchor = 0;
+        int position = 0;
+        QRectF cursorRectangle;
+        /// What an input method reads around the caret.
+        QString surroundingText;
+        int cursorPosition = 0;
+        int anchorPosition = 0;
+        QRectF anchorRectangle;
+        QString selection;
+        QString before;
+        QString after;
+        QImage picture;
+        bool operator==(const Outcome &) const = default;
+    };
+    /// What the view shows around @p around in its frame, such as where a drag points to, or else around the caret.
+    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
+    {
+        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        constexpr int reach = 150;
+        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
+        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+        const int cursorPosition = on.inputMethodQuery(Qt::ImCursorPosition).toInt();
+        const int anchorPosition = on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        return {on.text(),
+                position - cursorPosition + anchorPosition,
+                position,
+                cursorRectangle,
+                on.inputMethodQuery(Qt::ImSurroundingText).toString(),
+                cursorPosition,
+                anchorPosition,
+                on.inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
+                on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
+                on.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(40),
+                on.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(40),
+                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
+    }
+
+    /// Typing, undo and redo after an action, each step's outcome; then back to the text as it was.
+    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
+    {
+        QTest::keyClicks(&on, "qr");
+        seen.push_back(outcome(on));
+        for (const QKeySequence::StandardKey key :
+             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+            QTest::keySequence(&on, key);
+            seen.push_back(outcome(on));
+        }
+        for (int step = 0; step < 6 && on.text().string() != words; ++step)
+            QTest::keySequence(&on, QKeySequence::Undo);
+    }
+
+    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
+    {
+        ASSERT_EQ(ours.size(), control.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
+            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
+            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
+            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
+            EXPECT_TRUE(ours[i].surroundingText == control[i].surroundingText) << "step " << i;
+            EXPECT_EQ(ours[i].cursorPosition, control[i].cursorPosition) << "step " << i;
+            EXPECT_EQ(ours[i].anchorPosition, control[i].anchorPosition) << "step " << i;
+            EXPECT_EQ(ours[i].anchorRectangle, control[i].anchorRectangle) << "step " << i;
+            EXPECT_EQ(ours[i].selection, control[i].selection) << "step " << i;
+            EXPECT_EQ(ours[i].before, control[i].before) << "step " << i;
+            EXPECT_EQ(ours[i].after, control[i].after) << "step " << i;
+            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
+        }
+    }
+
+    TextView &view;
+    TextView whole;
+    const QTransform &zoom;
+    QString words;
+    int middle = 0;
+};
+
 TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInItsWholeLayout)
 {
-    QString words;
-    for (int i = 0; words.size() < 30000; ++i)
-        words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
-    const AttributedText text(words, styled());
-    // The same text laid out whole, where Qt's text control handles all of it.
-    TextView whole(&canvas);
-    showBeside(whole, view, text);
+    LongAndWhole both(view, canvas, zoom);
     ASSERT_TRUE(layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(layoutOf(whole).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
 
-    const int middle = text.length() / 2 + 3;
+    const int middle = both.middle;
     // The view composes in the long paragraph without laying it out whole.
     const auto send = [&](TextView &on, QInputMethodEvent &event) {
         QCoreApplication::sendEvent(&on, &event);
@@ -1436,47 +1545,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     };
     const QPointF dropPoint(40, 12);
     const Gestures mouse{zoom};
-    const auto dropAt = [&](const TextView &on) {
-        return zoom.map(on.frame().topLeft() + dropPoint).toPoint() - on.pos();
-    };
-
-    struct Outcome
-    {
-        AttributedText text;
-        int anchor = 0;
-        int position = 0;
-        QRectF cursorRectangle;
-        QString surroundingText;
-        int cursorPosition = 0;
-        int anchorPosition = 0;
-        QRectF anchorRectangle;
-        QString selection;
-        QString before;
-        QString after;
-        QImage picture;
-        bool operator==(const Outcome &) const = default;
-    };
-    // What the view shows around the caret, or around another point, such as where a drag points to.
-    const auto outcome = [&](TextView &on, std::optional<QPoint> around = std::nullopt) {
-        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        constexpr int reach = 150;
-        const int middleY = around ? around->y() : int(cursorRectangle.center().y());
-        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
-        const int cursorPosition = on.inputMethodQuery(Qt::ImCursorPosition).toInt();
-        const int anchorPosition = on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
-        return Outcome{on.text(),
-                       position - cursorPosition + anchorPosition,
-                       position,
-                       cursorRectangle,
-                       on.inputMethodQuery(Qt::ImSurroundingText).toString(),
-                       cursorPosition,
-                       anchorPosition,
-                       on.inputMethodQuery(Qt::ImAnchorRectangle).toRectF(),
-                       on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
-                       on.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(40),
-                       on.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(40),
-                       on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
-    };
+    using Outcome = LongAndWhole::Outcome;
     const struct
     {
         const char *name;
@@ -1485,9 +1554,9 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"composing",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("\u304B"), 1);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              compose(on, QStringLiteral("\u304B\u3093\u3058"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u6F22\u5B57"));
          }},
         {"committing",
@@ -1510,7 +1579,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"committing in place of text before the caret",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("\u304B\u3093"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u6F22"), -3, 2);
          }},
         {"a replacement that only removes", [&](TextView &on, std::vector<Outcome> &) { commit(on, {}, -2, 2); }},
@@ -1520,7 +1589,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              QInputMethodEvent event(QStringLiteral("\u3058"), {{QInputMethodEvent::TextFormat, 0, 1, underlined}});
              event.setCommitString(QStringLiteral("\u6F22"));
              send(on, event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("\u5B57"));
          }},
         {"composing in formats of its own, with the caret hidden",
@@ -1533,11 +1602,11 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
                                                {QInputMethodEvent::TextFormat, 0, 1, underlined},
                                                {QInputMethodEvent::Cursor, 3, 0, {}}});
              send(on, event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              // The same text, the caret moved within it.
              QInputMethodEvent moved(preedit, {{QInputMethodEvent::Cursor, 1, 1, {}}});
              send(on, moved);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, preedit);
          }},
         {"a click while composing",
@@ -1551,7 +1620,7 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
              QInputMethodEvent event(
                  preedit, {{QInputMethodEvent::TextFormat, 0, 2, underlined}, {QInputMethodEvent::Cursor, 1, 1, {}}});
              QCoreApplication::sendEvent(&on, &event);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              QInputMethodEvent committed;
              committed.setCommitString(preedit);
              QCoreApplication::sendEvent(&on, &committed);
@@ -1559,20 +1628,20 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
         {"composing Latin letters",
          [&](TextView &on, std::vector<Outcome> &seen) {
              compose(on, QStringLiteral("ab"), 2);
-             seen.push_back(outcome(on));
+             seen.push_back(both.outcome(on));
              commit(on, QStringLiteral("abc"));
          }},
         {"dropping",
          [&](TextView &on, std::vector<Outcome> &seen) {
              QMimeData dropped;
              dropped.setText(QStringLiteral("dropped "));
-             const QPoint point = dropAt(on);
+             const QPoint point = both.at(on, dropPoint);
              const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
              QDragEnterEvent enter(point - QPoint(10, 0), actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &enter);
              QDragMoveEvent move(point, actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &move);
-             seen.push_back(outcome(on, point));
+             seen.push_back(both.outcome(on, dropPoint));
              QDropEvent dropping(point, actions, &dropped, Qt::LeftButton, {});
              QCoreApplication::sendEvent(on.viewport(), &dropping);
          }},
@@ -1580,132 +1649,20 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     for (const auto &[name, act] : actions) {
         SCOPED_TRACE(name);
         std::vector<Outcome> outcomes[2];
-        for (TextView *on : {&view, &whole}) {
-            std::vector<Outcome> &seen = outcomes[on == &whole];
+        for (TextView *on : {&view, &both.whole}) {
+            std::vector<Outcome> &seen = outcomes[on == &both.whole];
             on->setFocus();
             on->setSelectedRange({middle, 0});
             // The first action after an edit, then typing, undo and redo.
             QTest::keyClick(on, Qt::Key_X);
             act(*on, seen);
-            seen.push_back(outcome(*on));
-            QTest::keyClicks(on, "qr");
-            seen.push_back(outcome(*on));
-            for (const QKeySequence::StandardKey key :
-                 {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
-                QTest::keySequence(on, key);
-                seen.push_back(outcome(*on));
-            }
-            for (int step = 0; step < 4 && on->text().string() != words; ++step)
-                QTest::keySequence(on, QKeySequence::Undo);
-            ASSERT_TRUE(on->text().string() == words);
+            seen.push_back(both.outcome(*on));
+            both.typeAndUndo(*on, seen);
+            ASSERT_TRUE(on->text().string() == both.words);
         }
-        ASSERT_EQ(outcomes[0].size(), outcomes[1].size());
-        for (std::size_t i = 0; i < outcomes[0].size(); ++i) {
-            const Outcome &ours = outcomes[0][i];
-            const Outcome &control = outcomes[1][i];
-            EXPECT_TRUE(ours.text == control.text) << "step " << i;
-            EXPECT_EQ(ours.anchor, control.anchor) << "step " << i;
-            EXPECT_EQ(ours.position, control.position) << "step " << i;
-            EXPECT_EQ(ours.cursorRectangle, control.cursorRectangle) << "step " << i;
-            EXPECT_TRUE(ours.surroundingText == control.surroundingText) << "step " << i;
-            EXPECT_EQ(ours.cursorPosition, control.cursorPosition) << "step " << i;
-            EXPECT_EQ(ours.anchorPosition, control.anchorPosition) << "step " << i;
-            EXPECT_EQ(ours.anchorRectangle, control.anchorRectangle) << "step " << i;
-            EXPECT_EQ(ours.selection, control.selection) << "step " << i;
-            EXPECT_EQ(ours.before, control.before) << "step " << i;
-            EXPECT_EQ(ours.after, control.after) << "step " << i;
-            EXPECT_TRUE(ours.picture == control.picture) << "step " << i;
-        }
+        LongAndWhole::expectSame(outcomes[0], outcomes[1]);
     }
 }
-
-/// A long paragraph in the fixture's view, laid out in pieces, and the same text in a view that lays it out whole,
-/// where Qt's text control handles all of it.
-struct LongAndWhole
-{
-    LongAndWhole(TextView &view, QWidget &canvas, const QTransform &zoom)
-        : view(view)
-        , whole(&canvas)
-        , zoom(zoom)
-    {
-        for (int i = 0; words.size() < 30000; ++i)
-            words += QStringLiteral("word%1 and some-more, ").arg(i % 97);
-        whole.setFrame(view.frame());
-        whole.setCanvasTransform(zoom);
-        whole.show();
-        layoutOf(whole).setLaysOutInPieces(false);
-        const AttributedText text(words, styled());
-        view.setText(text);
-        whole.setText(text);
-        middle = text.length() / 2 + 3;
-    }
-
-    static TextDocumentLayout &layoutOf(const TextView &of)
-    {
-        const TextControl control(of);
-        return dynamic_cast<TextDocumentLayout &>(
-            *static_cast<QGraphicsTextItem *>(control.control->parent())->document()->documentLayout());
-    }
-
-    QPoint at(const TextView &on, QPointF inFrame) const
-    {
-        return zoom.map(on.frame().topLeft() + inFrame).toPoint() - on.pos();
-    }
-
-    struct Outcome
-    {
-        AttributedText text;
-        int anchor = 0;
-        int position = 0;
-        QRectF cursorRectangle;
-        QImage picture;
-        bool operator==(const Outcome &) const = default;
-    };
-    /// What the view shows around @p around in its frame, where a drag points to, or else around the caret.
-    Outcome outcome(TextView &on, std::optional<QPointF> around = std::nullopt) const
-    {
-        const QRectF cursorRectangle = on.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-        constexpr int reach = 150;
-        const int middleY = around ? at(on, *around).y() : int(cursorRectangle.center().y());
-        const int position = on.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
-        const int anchor = position - on.inputMethodQuery(Qt::ImCursorPosition).toInt()
-                           + on.inputMethodQuery(Qt::ImAnchorPosition).toInt();
-        return {on.text(), anchor, position, cursorRectangle,
-                on.grab(QRect(0, middleY - reach, on.width(), 2 * reach)).toImage()};
-    }
-
-    /// Typing, undo and redo after what was dropped, each step's outcome; then back to the text as it was.
-    void typeAndUndo(TextView &on, std::vector<Outcome> &seen) const
-    {
-        QTest::keyClicks(&on, "qr");
-        seen.push_back(outcome(on));
-        for (const QKeySequence::StandardKey key :
-             {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
-            QTest::keySequence(&on, key);
-            seen.push_back(outcome(on));
-        }
-        for (int step = 0; step < 6 && on.text().string() != words; ++step)
-            QTest::keySequence(&on, QKeySequence::Undo);
-    }
-
-    static void expectSame(const std::vector<Outcome> &ours, const std::vector<Outcome> &control)
-    {
-        ASSERT_EQ(ours.size(), control.size());
-        for (std::size_t i = 0; i < ours.size(); ++i) {
-            EXPECT_TRUE(ours[i].text == control[i].text) << "step " << i;
-            EXPECT_EQ(ours[i].anchor, control[i].anchor) << "step " << i;
-            EXPECT_EQ(ours[i].position, control[i].position) << "step " << i;
-            EXPECT_EQ(ours[i].cursorRectangle, control[i].cursorRectangle) << "step " << i;
-            EXPECT_TRUE(ours[i].picture == control[i].picture) << "step " << i;
-        }
-    }
-
-    TextView &view;
-    TextView whole;
-    const QTransform &zoom;
-    QString words;
-    int middle = 0;
-};
 
 /// How a drag and its drop went, as its events tell: whether each was accepted, and with what action.
 struct DropAnswers
@@ -1725,8 +1682,8 @@ std::shared_ptr<QMimeData> mimeData(const std::vector<std::pair<QString, QByteAr
 TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
 {
     LongAndWhole both(view, canvas, zoom);
-    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
 
     const QPointF enterPoint(30, 12);
     const QPointF overPoint(40, 12);
@@ -1823,15 +1780,53 @@ TEST_F(TextViewTest, TextDraggedInAndDroppedInALongParagraphActsAsTheControlDoes
     }
 }
 
+/// What a scene answers to each drag event that it is given, whoever gives it: whether it accepted the event, and with
+/// what action.
+class SceneDragAnswers : public QObject
+{
+public:
+    SceneDragAnswers(QGraphicsScene &scene, DropAnswers &answers)
+        : m_answers(answers)
+    {
+        scene.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *scene, QEvent *event) override
+    {
+        const QEvent::Type types[] = {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDragMove,
+                                      QEvent::GraphicsSceneDragLeave, QEvent::GraphicsSceneDrop};
+        if (m_answering || std::ranges::find(types, event->type()) == std::end(types))
+            return false;
+        // The scene's answer is known only once it has handled the event.
+        m_answering = true;
+        QCoreApplication::sendEvent(scene, event);
+        m_answering = false;
+        m_answers.answers.emplace_back(event->isAccepted(),
+                                       static_cast<QGraphicsSceneDragDropEvent *>(event)->dropAction());
+        return true;
+    }
+
+private:
+    DropAnswers &m_answers;
+    bool m_answering = false;
+};
+
 TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsWholeLayout)
 {
-    // Offscreen a drag ends as soon as it begins; on a window system it waits for that system's own mouse.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        GTEST_SKIP() << "A drag waits for the window system's mouse";
     LongAndWhole both(view, canvas, zoom);
-    ASSERT_TRUE(LongAndWhole::layoutOf(view).isInPieces(0));
-    ASSERT_FALSE(LongAndWhole::layoutOf(both.whole).isInPieces(0));
+    ASSERT_TRUE(layoutOf(view).isInPieces(0));
+    ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
     const Gestures mouse{zoom};
+    // Offscreen a drag ends as soon as it begins, and the test gives the view the drag's events itself. On a window
+    // system the drag waits in its own event loop for that system's mouse: there the test moves and lets go of the
+    // mouse from within that loop, and the window system's drag brings the events.
+    const bool dragsByTheWindowSystem = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    // Away from every window, where the window system's drag finds no target as it begins.
+    const QPoint away = canvas.mapToGlobal(QPoint(canvas.width(), canvas.height()) + QPoint(100, 100));
+    if (dragsByTheWindowSystem) {
+        QCursor::setPos(away);
+        QTest::qWait(50);
+    }
 
     // A word selected by a double click, dragged by a press inside it.
     const QPointF word(40, 12);
@@ -1862,6 +1857,7 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
         {"copied into itself", Qt::CopyAction, Ending::drop, word + QPointF(2, 0)},
         {"moved to the caret's side", Qt::MoveAction, Ending::drop, word + QPointF(-30, 0)},
         {"dragged over and away", Qt::MoveAction, Ending::leave, elsewhere},
+        // Offscreen the drag has ended before the mouse is let go; on a window system Escape ends it first.
         {"let go where no drag began", Qt::MoveAction, Ending::release, movedPoint},
     };
     for (const auto &sample : cases) {
@@ -1872,6 +1868,9 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
         for (TextView *on : {&view, &both.whole}) {
             const bool isWhole = on == &both.whole;
             std::vector<LongAndWhole::Outcome> &seen = outcomes[isWhole];
+            const SceneDragAnswers answering(*on->scene(), answers[isWhole]);
+            // The two views lie in the same place: the window system's drag goes to the one on top.
+            on->raise();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             on->setFocus();
             mouse.pause(*on);
@@ -1882,48 +1881,101 @@ TEST_F(TextViewTest, ASelectionDraggedInALongParagraphActsAsTheControlDoesInItsW
             mouse.drag(*on, {word});
             mouse.pause(*on);
             seen.push_back(both.outcome(*on));
-            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
-            mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
-            // What the drag carries stays until the event loop deletes it.
-            const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
-            ASSERT_EQ(drags.size(), 1);
-            QMimeData *data = drags.front()->mimeData();
-            ASSERT_NE(data, nullptr);
-            Carried &carries = carried[isWhole];
-            carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
-            for (const QString &format : carries.formats)
-                carries.data.push_back(withoutZipTimes(data->data(format)));
-            carries.formatsAfter = data->formats();
 
-            if (sample.ending == Ending::release) {
-                mouse.send(*on, QEvent::MouseButtonRelease, movedPoint, Qt::LeftButton, Qt::NoButton);
-            } else {
-                // The drag's events as the view's own drag would bring them: from the view itself.
-                const auto send = [&](QEvent::Type type, QPointF inFrame) {
-                    const QPoint point = both.at(*on, inFrame);
-                    QGraphicsSceneDragDropEvent event(type);
-                    event.setScenePos(on->mapToScene(point));
-                    event.setScreenPos(on->viewport()->mapToGlobal(point));
-                    event.setButtons(Qt::LeftButton);
-                    event.setModifiers(sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier);
-                    event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
-                    event.setProposedAction(sample.action);
-                    event.setDropAction(sample.action);
-                    event.setMimeData(data);
-                    event.setWidget(on->viewport());
-                    event.setSource(on->viewport());
-                    QCoreApplication::sendEvent(on->scene(), &event);
-                    answers[isWhole].answers.emplace_back(event.isAccepted(), event.dropAction());
-                };
-                send(QEvent::GraphicsSceneDragEnter, movedPoint);
-                send(QEvent::GraphicsSceneDragMove, movedPoint);
+            // What the drag carries stays until the event loop deletes it.
+            QMimeData *data = nullptr;
+            const auto readCarried = [&] {
+                const QList<QDrag *> drags = on->viewport()->findChildren<QDrag *>();
+                ASSERT_EQ(drags.size(), 1);
+                data = drags.front()->mimeData();
+                ASSERT_NE(data, nullptr);
+                Carried &carries = carried[isWhole];
+                carries = {data->formats(), {}, {}, drags.front()->supportedActions(), drags.front()->defaultAction()};
+                for (const QString &format : carries.formats)
+                    carries.data.push_back(withoutZipTimes(data->data(format)));
+                carries.formatsAfter = data->formats();
+            };
+            const Qt::KeyboardModifiers modifiers =
+                sample.action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier;
+            // The drag over the view to where it ends, and its end.
+            const auto dragOver = [&](const std::function<void(QEvent::Type, QPointF)> &step) {
+                step(QEvent::GraphicsSceneDragEnter, movedPoint);
+                step(QEvent::GraphicsSceneDragMove, movedPoint);
                 seen.push_back(both.outcome(*on, movedPoint));
-                send(QEvent::GraphicsSceneDragMove, sample.drop);
+                step(QEvent::GraphicsSceneDragMove, sample.drop);
                 seen.push_back(both.outcome(*on, sample.drop));
-                send(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
+                step(sample.ending == Ending::drop ? QEvent::GraphicsSceneDrop : QEvent::GraphicsSceneDragLeave,
                      sample.drop);
+            };
+            const auto release = [&](QPointF at) {
+                mouse.send(*on, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+            };
+
+            mouse.send(*on, QEvent::MouseButtonPress, pressPoint, Qt::LeftButton, Qt::LeftButton);
+            if (dragsByTheWindowSystem) {
+                // The mouse as the window system's drag reads it, from within the drag's own loop.
+                QTimer during;
+                during.setSingleShot(true);
+                bool dragged = false;
+                QObject::connect(&during, &QTimer::timeout, [&] {
+                    dragged = true;
+                    readCarried();
+                    if (sample.ending == Ending::release) {
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QCoreApplication::sendEvent(on, &escape);
+                        return;
+                    }
+                    // Mouse moves and a release, which the window system's drag turns into its events: the first
+                    // move enters, and the release drops, or away from every window leaves.
+                    dragOver([&](QEvent::Type type, QPointF inFrame) {
+                        switch (type) {
+                        case QEvent::GraphicsSceneDragEnter:
+                            return;
+                        case QEvent::GraphicsSceneDragMove:
+                            return mouse.send(*on, QEvent::MouseMove, inFrame, Qt::NoButton, Qt::LeftButton, modifiers);
+                        case QEvent::GraphicsSceneDrop:
+                            return release(inFrame);
+                        default:
+                            const QPoint outside = on->viewport()->mapFromGlobal(away);
+                            QMouseEvent move(QEvent::MouseMove, outside, away, Qt::NoButton, Qt::LeftButton, modifiers);
+                            QCoreApplication::sendEvent(on->viewport(), &move);
+                            QMouseEvent letGo(QEvent::MouseButtonRelease, outside, away, Qt::LeftButton, Qt::NoButton,
+                                              modifiers);
+                            QCoreApplication::sendEvent(on->viewport(), &letGo);
+                        }
+                    });
+                });
+                during.start(0);
+                mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+                ASSERT_TRUE(dragged) << "The drag did not wait for the mouse.";
                 // The release, which the window system gives back once the drag has ended.
-                mouse.send(*on, QEvent::MouseButtonRelease, sample.drop, Qt::LeftButton, Qt::NoButton);
+                QCoreApplication::sendPostedEvents(on->viewport(), QEvent::MouseButtonRelease);
+                if (sample.ending == Ending::release)
+                    release(movedPoint);
+            } else {
+                mouse.send(*on, QEvent::MouseMove, movedPoint, Qt::NoButton, Qt::LeftButton);
+                readCarried();
+                ASSERT_NE(data, nullptr);
+                if (sample.ending != Ending::release) {
+                    // The drag's events as the view's own drag would bring them: from the view itself.
+                    dragOver([&](QEvent::Type type, QPointF inFrame) {
+                        const QPoint point = both.at(*on, inFrame);
+                        QGraphicsSceneDragDropEvent event(type);
+                        event.setScenePos(on->mapToScene(point));
+                        event.setScreenPos(on->viewport()->mapToGlobal(point));
+                        event.setButtons(Qt::LeftButton);
+                        event.setModifiers(modifiers);
+                        event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+                        event.setProposedAction(sample.action);
+                        event.setDropAction(sample.action);
+                        event.setMimeData(data);
+                        event.setWidget(on->viewport());
+                        event.setSource(on->viewport());
+                        QCoreApplication::sendEvent(on->scene(), &event);
+                    });
+                }
+                // The release, which the window system gives back once the drag has ended.
+                release(sample.ending == Ending::release ? movedPoint : sample.drop);
             }
             seen.push_back(both.outcome(*on, sample.drop));
             seen.push_back(both.outcome(*on));
