@@ -58,8 +58,9 @@ QRectF measuredOneByOne(const AttributedText &text, std::size_t lineCount, TextD
     Laid laid(text);
     laid.layout->makeSpans(0, lineCount);
     QRectF covered = laid.layout->linesRect(lineCount).value_or(QRectF());
-    for (const TextLine &line : std::span(laid.layout->lines()).first(lineCount)) {
-        for (const GlyphSpan &span : line.spans) {
+    auto line = laid.layout->lines().begin();
+    for (std::size_t index = 0; index < lineCount; ++index, ++line) {
+        for (const GlyphSpan &span : (*line).spans) {
             if (!span.inkBounds().isNull())
                 covered = united(covered,
                                  reach == TextDocumentLayout::Reach::glyphs ? span.inkBounds() : span.paintedBounds());
@@ -167,7 +168,7 @@ struct LineByLine
                 enclosed.append(layout.enclose(layout.linesRect(count).value_or(QRectF()), count, reach));
         }
         layout.makeSpans(0, layout.lines().size());
-        for (const TextLine &line : layout.lines()) {
+        for (const TextLines::Line line : layout.lines()) {
             Line &kept = lines.emplace_back(Line{line.start, line.rect, {}});
             for (const GlyphSpan &span : line.spans)
                 kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
@@ -305,7 +306,7 @@ struct Outcome
         const std::size_t count = layout.lines().size();
         enclosed = layout.enclose(layout.linesRect(count).value_or(QRectF()), count, TextDocumentLayout::Reach::glyphs);
         layout.makeSpans(0, count);
-        for (const TextLine &line : layout.lines()) {
+        for (const TextLines::Line line : layout.lines()) {
             LineByLine::Line &kept = lines.emplace_back(LineByLine::Line{line.start, line.rect, {}});
             for (const GlyphSpan &span : line.spans)
                 kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
@@ -386,7 +387,8 @@ Outcome laidOutWhole(const AttributedText &text)
 /// again since, and those that show nothing.
 std::size_t linesWithoutSpans(const TextDocumentLayout &layout)
 {
-    return std::size_t(std::ranges::count_if(layout.lines(), [](const TextLine &line) { return line.spans.empty(); }));
+    return std::size_t(std::count_if(layout.lines().begin(), layout.lines().end(),
+                                     [](const auto &line) { return line.spans.empty(); }));
 }
 
 /// Where @p mostLaidOut is given, how many of the paragraph's lines an edit may lay out again, once every line has had
@@ -626,10 +628,13 @@ struct BreakCase
 /// The first line of the layout that starts at or after @p position.
 std::size_t lineFrom(const TextDocumentLayout &layout, int position)
 {
-    const std::vector<TextLine> &lines = layout.lines();
-    return std::size_t(
-        std::ranges::partition_point(lines, [position](const TextLine &line) { return line.start < position; })
-        - lines.begin());
+    const TextLines &lines = layout.lines();
+    std::size_t low = 0, high = lines.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        (lines.start(middle) < position ? low = middle + 1 : high = middle);
+    }
+    return low;
 }
 
 /// Breaks in the middle of a paragraph, where both halves are laid out in pieces, and near either end, where one is
