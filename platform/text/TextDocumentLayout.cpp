@@ -1188,6 +1188,37 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
 
 namespace {
 
+/// Appends the pieces of @p from from @p first up to @p last to @p to: moved out of it where nothing holds it but its
+/// paragraph and the caller, as a long paragraph has many pieces on either side of an edit.
+void appendPieces(std::vector<Piece> &to, const std::shared_ptr<TextDocumentLayout::Pieces> &from, std::size_t first,
+                  std::size_t last)
+{
+    const auto begin = from->pieces.begin() + std::ptrdiff_t(first);
+    const auto end = from->pieces.begin() + std::ptrdiff_t(last);
+    if (from.use_count() <= 2)
+        to.insert(to.end(), std::make_move_iterator(begin), std::make_move_iterator(end));
+    else
+        to.insert(to.end(), begin, end);
+}
+
+/// Moves the layouts of @p pieces down by @p distance, each once, however many of the pieces share it.
+void moveLayouts(std::span<const Piece> pieces, double distance)
+{
+    if (distance == 0)
+        return;
+    std::vector<QTextLayout *> layouts;
+    layouts.reserve(pieces.size());
+    for (const Piece &piece : pieces) {
+        if (layouts.empty() || layouts.back() != piece.layout.get())
+            layouts.push_back(piece.layout.get());
+    }
+    std::ranges::sort(layouts);
+    const auto duplicates = std::ranges::unique(layouts);
+    layouts.erase(duplicates.begin(), duplicates.end());
+    for (QTextLayout *layout : layouts)
+        layout->setPosition(layout->position() + QPointF(0, distance));
+}
+
 /// Where the lines of @p piece from @p lineNumber on begin, relative to their paragraph, worked out from its first as
 /// they were placed; and the same for each line after, as @p visit is called with each.
 template<typename Visit>
@@ -1306,7 +1337,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
                        + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
     const std::size_t headIndex = old->pieceOf(firstLine);
-    pieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+    appendPieces(pieces->pieces, old, 0, headIndex);
     Piece head = old->pieces[headIndex];
     head.lineCount = firstLine - old->firstLines[headIndex];
     head.covered = {};
@@ -1532,7 +1563,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         firstPieces = std::make_shared<Pieces>();
         firstPieces->script = old->script;
         firstPieces->style = style;
-        firstPieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+        appendPieces(firstPieces->pieces, old, 0, headIndex);
         Piece kept = old->pieces[headIndex];
         kept.lineCount = firstLine - old->firstLines[headIndex];
         kept.covered = {};
@@ -1590,20 +1621,19 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         tail.covered = {};
         tail.rect.reset();
         secondPieces->pieces.push_back(tail);
-        for (auto piece = old->pieces.begin() + std::ptrdiff_t(metIndex) + 1; piece != old->pieces.end(); ++piece) {
-            Piece &following = secondPieces->pieces.emplace_back(*piece);
-            following.top += y - oldY;
-            following.covered.translate(moved / m_unitsPerPoint);
-            if (following.rect)
-                following.rect->translate(0, moved / m_unitsPerPoint);
+        const std::size_t kept = secondPieces->pieces.size();
+        appendPieces(secondPieces->pieces, old, metIndex + 1, old->pieces.size());
+        for (auto piece = secondPieces->pieces.begin() + std::ptrdiff_t(kept); piece != secondPieces->pieces.end();
+             ++piece) {
+            piece->top += y - oldY;
+            piece->covered.translate(moved / m_unitsPerPoint);
+            if (piece->rect)
+                piece->rect->translate(0, moved / m_unitsPerPoint);
         }
-        std::unordered_set<const QTextLayout *> movedLayouts;
-        for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
-             piece != secondPieces->pieces.end(); ++piece) {
-            piece->start -= secondOffset;
-            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
-                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
-        }
+        const auto following = std::span(secondPieces->pieces).subspan(kept - 1);
+        for (Piece &piece : following)
+            piece.start -= secondOffset;
+        moveLayouts(following, moved);
     } else {
         const Piece &last = old->pieces.back();
         const double oldBottom =
@@ -1797,7 +1827,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     double y = 0;
     if (firstOld) {
         const std::size_t headIndex = firstOld->pieceOf(firstLine);
-        pieces->pieces.assign(firstOld->pieces.begin(), firstOld->pieces.begin() + std::ptrdiff_t(headIndex));
+        appendPieces(pieces->pieces, firstOld, 0, headIndex);
         Piece head = firstOld->pieces[headIndex];
         head.lineCount = firstLine - firstOld->firstLines[headIndex];
         head.covered = {};
@@ -1825,18 +1855,15 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         tail.rect.reset();
         const std::size_t kept = pieces->pieces.size();
         pieces->pieces.push_back(tail);
-        pieces->pieces.insert(pieces->pieces.end(), secondOld->pieces.begin() + std::ptrdiff_t(metIndex) + 1,
-                              secondOld->pieces.end());
-        std::unordered_set<const QTextLayout *> movedLayouts;
+        appendPieces(pieces->pieces, secondOld, metIndex + 1, secondOld->pieces.size());
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
             piece->start += secondOffset - tailSkip;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
                 piece->rect->translate(0, moved / m_unitsPerPoint);
-            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
-                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
+        moveLayouts(std::span(pieces->pieces).subspan(kept), moved);
     } else {
         moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[lastIndex];
     }
