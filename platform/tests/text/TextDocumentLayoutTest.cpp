@@ -479,6 +479,54 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
     }
 }
 
+/// Edits far apart in a paragraph of thousands of lines, after each of which its lines read as those of a fresh layout
+/// of the text that it leaves: the lines below an edit move and shift by the hundred, with the spans that they keep.
+TEST(TextDocumentLayout, GivesTheLinesBelowEditsOfALongParagraphAsAFreshLayoutDoes)
+{
+    const AttributedText text = longParagraph(150000);
+    Laid pieced(text);
+    const auto &lines = pieced.layout->lines();
+    ASSERT_GT(lines.size(), 2000);
+    AttributedText edited = text;
+    const auto expectAsFresh = [&] {
+        Laid fresh(edited);
+        const auto &expected = fresh.layout->lines();
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].start, expected[i].start) << "line " << i;
+            ASSERT_EQ(lines[i].rect, expected[i].rect) << "line " << i;
+            if (lines[i].spans.empty())
+                continue;
+            fresh.layout->makeSpans(i, i + 1);
+            ASSERT_EQ(lines[i].spans.size(), expected[i].spans.size()) << "line " << i;
+            for (std::size_t span = 0; span < lines[i].spans.size(); ++span)
+                ASSERT_EQ(lines[i].spans[span].inkBounds(), expected[i].spans[span].inkBounds()) << "line " << i;
+        }
+        const double height = expected.back().rect.bottom();
+        for (double y = -10; y < height + 10; y += height / 97) {
+            EXPECT_EQ(pieced.layout->lineCountWithin(y), fresh.layout->lineCountWithin(y));
+            EXPECT_EQ(pieced.layout->linesReaching(y, y + 40), fresh.layout->linesReaching(y, y + 40));
+        }
+    };
+    const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+        SCOPED_TRACE(name);
+        // Every line has its spans, which those that the edit does not lay out again keep where they move.
+        pieced.layout->makeSpans(0, lines.size());
+        const AttributedText previous = edited;
+        edited.replace(range, inserted);
+        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+        expectAsFresh();
+    };
+    edit("a letter typed near the end", {lines[lines.size() - 20].start + 3, 0}, QStringLiteral("x"));
+    edit("lines pasted in the middle", {lines[lines.size() / 2].start + 5, 0}, QStringLiteral("pasted\nlines\nhere "));
+    edit("a letter typed near the start", {lines[30].start + 2, 0}, QStringLiteral("y"));
+    edit("hundreds of lines deleted", {lines[300].start + 4, lines[900].start - lines[300].start}, {});
+    edit("a paragraph break deleted", {int(edited.string().indexOf(u'\n')), 1}, {});
+    edit("a long paste near the start", {lines[100].start, 0}, longParagraph(20000).string());
+    edit("a word typed between the edits", {lines[lines.size() / 3].start + 1, 0}, QStringLiteral("word "));
+    edit("the last paragraph break deleted", {int(edited.string().lastIndexOf(u'\n')), 1}, {});
+}
+
 /// A long paragraph broken into lines by line separators as well: at its start and its end, two in a row, and others
 /// inside lines, with positions from which Outcome moves the caret on either side of most of them.
 AttributedText longParagraphWithSeparators(int length, Qt::Alignment alignment)
