@@ -618,7 +618,7 @@ TextDocumentLayout::~TextDocumentLayout()
     constexpr std::size_t manyLines = 4096;
     std::shared_ptr<void> lines;
     if (m_lines.size() >= manyLines)
-        lines = std::make_shared<std::vector<TextLine>>(std::move(m_lines));
+        lines = std::make_shared<TextLines>(std::move(m_lines));
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
@@ -927,8 +927,7 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
         for (QTextBlock block = document()->findBlockByNumber(lastChanged).next(); block.isValid();
              block = block.next())
             block.setUserState(block.userState() + shift);
-        for (auto line = m_lines.begin() + m_blockLines[lastChanged + 1]; line != m_lines.end(); ++line)
-            line->start += shift;
+        m_lines.shiftStarts(std::size_t(m_blockLines[lastChanged + 1]), m_lines.size(), shift);
     }
     return true;
 }
@@ -1076,7 +1075,7 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers(QTextBlock f
 void TextDocumentLayout::layOut()
 {
     m_composition.reset();
-    m_lines.clear();
+    std::vector<TextLine> lines;
     m_blockLines.clear();
     m_blockBottoms.clear();
     m_markers = markers(document()->begin(), {});
@@ -1090,19 +1089,18 @@ void TextDocumentLayout::layOut()
     double y = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const ParagraphStyle style = styleOf(blocks[i]);
-        m_blockLines.push_back(int(m_lines.size()));
-        if (!m_lines.empty())
+        m_blockLines.push_back(int(lines.size()));
+        if (!lines.empty())
             y += style.paragraphSpacingBefore * m_unitsPerPoint;
-        y = placeBlock(blocks[i], y, m_markers[i], breaks[i], m_lines);
+        y = placeBlock(blocks[i], y, m_markers[i], breaks[i], lines);
         y += style.paragraphSpacing * m_unitsPerPoint;
         m_blockBottoms.push_back(y);
     }
-    m_blockLines.push_back(int(m_lines.size()));
-    keepRoom(m_lines, m_lines.size());
-    m_blockRects = blockRects(m_lines, m_blockLines, 0);
-    m_hasSpans.assign(m_lines.size(), !m_spansOnDemand);
+    m_blockLines.push_back(int(lines.size()));
+    m_blockRects = blockRects(lines, m_blockLines, 0);
+    m_lines.assign(std::move(lines), !m_spansOnDemand);
     m_blockCovered.assign(m_blockBottoms.size(), {});
-    m_lineIndex.rebuild(m_lines, inkReach());
+    m_lines.setReach(inkReach());
     finishLayout();
 }
 
@@ -1148,11 +1146,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     if (shift != 0) {
         for (QTextBlock block = end; block.isValid(); block = block.next())
             moveDown(block, shift);
-        for (auto line = m_lines.begin() + previousLineEnd; line != m_lines.end(); ++line) {
-            line->rect.translate(0, shift / m_unitsPerPoint);
-            for (GlyphSpan &span : line->spans)
-                span.moveDown(shift / m_unitsPerPoint);
-        }
+        m_lines.moveDown(std::size_t(previousLineEnd), shift / m_unitsPerPoint);
     }
     for (auto index = m_blockLines.begin() + previousLast + 1; index != m_blockLines.end(); ++index)
         *index += lineShift;
@@ -1187,16 +1181,43 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
             start -= lineStart;
         replace(m_blockRects, blockRects(lines, starts, 0));
     }
-    const std::size_t addedLines = lines.size();
-    keepRoom(m_lines, m_lines.size() - std::size_t(previousLineEnd - lineStart) + addedLines);
-    splice(m_hasSpans, lineStart, previousLineEnd - lineStart, std::vector<char>(addedLines, false));
-    splice(m_lines, lineStart, previousLineEnd - lineStart, lines);
-    m_lineIndex.update(m_lines, inkReach(), lineStart, previousLineEnd - lineStart, addedLines,
-                       shift / m_unitsPerPoint);
+    m_lines.replace(std::size_t(lineStart), std::size_t(previousLineEnd - lineStart), std::move(lines));
+    m_lines.setReach(inkReach());
     finishLayout();
 }
 
 namespace {
+
+/// Appends the pieces of @p from from @p first up to @p last to @p to: moved out of it where nothing holds it but its
+/// paragraph and the caller, as a long paragraph has many pieces on either side of an edit.
+void appendPieces(std::vector<Piece> &to, const std::shared_ptr<TextDocumentLayout::Pieces> &from, std::size_t first,
+                  std::size_t last)
+{
+    const auto begin = from->pieces.begin() + std::ptrdiff_t(first);
+    const auto end = from->pieces.begin() + std::ptrdiff_t(last);
+    if (from.use_count() <= 2)
+        to.insert(to.end(), std::make_move_iterator(begin), std::make_move_iterator(end));
+    else
+        to.insert(to.end(), begin, end);
+}
+
+/// Moves the layouts of @p pieces down by @p distance, each once, however many of the pieces share it.
+void moveLayouts(std::span<const Piece> pieces, double distance)
+{
+    if (distance == 0)
+        return;
+    std::vector<QTextLayout *> layouts;
+    layouts.reserve(pieces.size());
+    for (const Piece &piece : pieces) {
+        if (layouts.empty() || layouts.back() != piece.layout.get())
+            layouts.push_back(piece.layout.get());
+    }
+    std::ranges::sort(layouts);
+    const auto duplicates = std::ranges::unique(layouts);
+    layouts.erase(duplicates.begin(), duplicates.end());
+    for (QTextLayout *layout : layouts)
+        layout->setPosition(layout->position() + QPointF(0, distance));
+}
 
 /// Where the lines of @p piece from @p lineNumber on begin, relative to their paragraph, worked out from its first as
 /// they were placed; and the same for each line after, as @p visit is called with each.
@@ -1316,7 +1337,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
                        + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
     const std::size_t headIndex = old->pieceOf(firstLine);
-    pieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+    appendPieces(pieces->pieces, old, 0, headIndex);
     Piece head = old->pieces[headIndex];
     head.lineCount = firstLine - old->firstLines[headIndex];
     head.covered = {};
@@ -1397,50 +1418,14 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     const auto at = std::size_t(blockLine + firstLine);
     m_blockPieces[std::size_t(number)] = pieces;
     QTextBlock(block).setLineCount(pieces->lineCount());
-    // The new lines take the places of as many old ones, and those below shift once, by the difference, in the same
-    // pass that moves them: a long paragraph has many lines below an edit.
-    const std::size_t replaced = std::min(addedLines, removedLines);
-    std::move(lines.begin(), lines.begin() + std::ptrdiff_t(replaced), m_lines.begin() + std::ptrdiff_t(at));
-    std::fill_n(m_hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
     const int lineShift = int(addedLines) - int(removedLines);
     for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
         *index += lineShift;
     const std::size_t blockEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
-    const double distance = moved / m_unitsPerPoint;
-    const auto adjust = [&](TextLine &line, std::size_t index) {
-        if (index < blockEnd)
-            line.start += shift;
-        if (moved != 0) {
-            line.rect.translate(0, distance);
-            for (GlyphSpan &span : line.spans)
-                span.moveDown(distance);
-        }
-    };
-    const std::size_t count = m_lines.size();
-    if (removedLines > addedLines) {
-        const std::size_t gap = removedLines - addedLines;
-        for (std::size_t from = at + removedLines; from < count; ++from) {
-            m_lines[from - gap] = std::move(m_lines[from]);
-            adjust(m_lines[from - gap], from - gap);
-        }
-        m_lines.erase(m_lines.end() - std::ptrdiff_t(gap), m_lines.end());
-        m_hasSpans.erase(m_hasSpans.begin() + std::ptrdiff_t(at + replaced),
-                         m_hasSpans.begin() + std::ptrdiff_t(at + removedLines));
-    } else if (addedLines > removedLines) {
-        const std::size_t gap = addedLines - removedLines;
-        m_lines.resize(count + gap);
-        for (std::size_t from = count; from-- > at + removedLines;) {
-            m_lines[from + gap] = std::move(m_lines[from]);
-            adjust(m_lines[from + gap], from + gap);
-        }
-        std::move(lines.begin() + std::ptrdiff_t(replaced), lines.end(),
-                  m_lines.begin() + std::ptrdiff_t(at + replaced));
-        m_hasSpans.insert(m_hasSpans.begin() + std::ptrdiff_t(at + replaced), gap, false);
-    } else {
-        // Lines of the paragraphs below that do not move stay as they are.
-        for (std::size_t index = at + addedLines; index < count && (index < blockEnd || moved != 0); ++index)
-            adjust(m_lines[index], index);
-    }
+    // The lines below, of which a long paragraph has many, shift and move by chunks.
+    m_lines.replace(at, removedLines, std::move(lines));
+    m_lines.shiftStarts(at + addedLines, blockEnd, shift);
+    m_lines.moveDown(at + addedLines, moved / m_unitsPerPoint);
     if (moved != 0) {
         for (QTextBlock next = block.next(); next.isValid(); next = next.next())
             moveDown(next, moved);
@@ -1459,43 +1444,17 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
         Piece &piece = pieces->pieces[i];
         if (!piece.rect) {
-            const auto first = std::size_t(blockLine + pieces->firstLines[i]);
-            for (std::size_t line = first; line < first + std::size_t(piece.lineCount); ++line)
-                unite(piece.rect, m_lines[line].rect);
+            auto line = m_lines.at(std::size_t(blockLine + pieces->firstLines[i]));
+            for (int count = 0; count < piece.lineCount; ++count, ++line)
+                unite(piece.rect, (*line).rect);
         }
         unite(rect, *piece.rect);
     }
     m_blockCovered[std::size_t(number)] = {};
-    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, moved / m_unitsPerPoint);
+    m_lines.setReach(inkReach());
     finishLayout();
     return true;
 }
-
-namespace {
-
-/// Replaces the @p removed lines from @p at on with @p added, which have no spans yet. The lines below, of which a long
-/// paragraph has many, shift once, by the difference.
-void replaceLines(std::vector<TextLine> &lines, std::vector<char> &hasSpans, std::size_t at, std::size_t removed,
-                  std::vector<TextLine> added)
-{
-    const std::size_t replaced = std::min(added.size(), removed);
-    keepRoom(lines, lines.size() - removed + added.size());
-    const auto atLine = lines.begin() + std::ptrdiff_t(at);
-    std::move(added.begin(), added.begin() + std::ptrdiff_t(replaced), atLine);
-    std::fill_n(hasSpans.begin() + std::ptrdiff_t(at), replaced, false);
-    if (removed > replaced) {
-        lines.erase(atLine + std::ptrdiff_t(replaced), atLine + std::ptrdiff_t(removed));
-        hasSpans.erase(hasSpans.begin() + std::ptrdiff_t(at + replaced),
-                       hasSpans.begin() + std::ptrdiff_t(at + removed));
-    } else if (added.size() > replaced) {
-        lines.insert(atLine + std::ptrdiff_t(replaced),
-                     std::make_move_iterator(added.begin() + std::ptrdiff_t(replaced)),
-                     std::make_move_iterator(added.end()));
-        hasSpans.insert(hasSpans.begin() + std::ptrdiff_t(at + replaced), added.size() - replaced, false);
-    }
-}
-
-} // namespace
 
 bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &last, int edit, int removed,
                                      int tailLength)
@@ -1587,7 +1546,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     const double top = (number > 0 ? m_blockBottoms[std::size_t(number) - 1] : 0)
                        + (m_blockLines[std::size_t(number)] > 0 ? style.paragraphSpacingBefore * m_unitsPerPoint : 0);
     const std::size_t blockLine = std::size_t(m_blockLines[std::size_t(number)]);
-    const int oldUserStart = m_lines[blockLine].start;
+    const int oldUserStart = m_lines.start(blockLine);
     std::vector<TextLine> lines;
 
     const int firstUserStart = std::max(0, first.userState());
@@ -1604,7 +1563,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         firstPieces = std::make_shared<Pieces>();
         firstPieces->script = old->script;
         firstPieces->style = style;
-        firstPieces->pieces.assign(old->pieces.begin(), old->pieces.begin() + std::ptrdiff_t(headIndex));
+        appendPieces(firstPieces->pieces, old, 0, headIndex);
         Piece kept = old->pieces[headIndex];
         kept.lineCount = firstLine - old->firstLines[headIndex];
         kept.covered = {};
@@ -1662,20 +1621,19 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         tail.covered = {};
         tail.rect.reset();
         secondPieces->pieces.push_back(tail);
-        for (auto piece = old->pieces.begin() + std::ptrdiff_t(metIndex) + 1; piece != old->pieces.end(); ++piece) {
-            Piece &following = secondPieces->pieces.emplace_back(*piece);
-            following.top += y - oldY;
-            following.covered.translate(moved / m_unitsPerPoint);
-            if (following.rect)
-                following.rect->translate(0, moved / m_unitsPerPoint);
+        const std::size_t kept = secondPieces->pieces.size();
+        appendPieces(secondPieces->pieces, old, metIndex + 1, old->pieces.size());
+        for (auto piece = secondPieces->pieces.begin() + std::ptrdiff_t(kept); piece != secondPieces->pieces.end();
+             ++piece) {
+            piece->top += y - oldY;
+            piece->covered.translate(moved / m_unitsPerPoint);
+            if (piece->rect)
+                piece->rect->translate(0, moved / m_unitsPerPoint);
         }
-        std::unordered_set<const QTextLayout *> movedLayouts;
-        for (auto piece = secondPieces->pieces.end() - std::ptrdiff_t(old->pieces.size() - metIndex);
-             piece != secondPieces->pieces.end(); ++piece) {
-            piece->start -= secondOffset;
-            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
-                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
-        }
+        const auto following = std::span(secondPieces->pieces).subspan(kept - 1);
+        for (Piece &piece : following)
+            piece.start -= secondOffset;
+        moveLayouts(following, moved);
     } else {
         const Piece &last = old->pieces.back();
         const double oldBottom =
@@ -1691,25 +1649,13 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     const std::size_t at = blockLine + std::size_t(firstLine);
     const auto removedLines = std::size_t((metLine >= 0 ? metLine : oldCount) - firstLine);
     const std::size_t addedLines = lines.size();
-    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
-    if (firstUserStart != oldUserStart) {
-        for (std::size_t line = blockLine; line < at; ++line)
-            m_lines[line].start += firstUserStart - oldUserStart;
-    }
+    m_lines.replace(at, removedLines, std::move(lines));
+    m_lines.shiftStarts(blockLine, at, firstUserStart - oldUserStart);
     const std::size_t oldEnd = std::size_t(m_blockLines[std::size_t(number) + 1]);
     const std::size_t tailEnd = oldEnd - removedLines + addedLines;
     const double distance = moved / m_unitsPerPoint;
-    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
-        if (line < tailEnd)
-            m_lines[line].start += secondUserStart - oldUserStart - secondOffset;
-        else if (moved == 0)
-            break;
-        if (moved != 0) {
-            m_lines[line].rect.translate(0, distance);
-            for (GlyphSpan &span : m_lines[line].spans)
-                span.moveDown(distance);
-        }
-    }
+    m_lines.shiftStarts(at + addedLines, tailEnd, secondUserStart - oldUserStart - secondOffset);
+    m_lines.moveDown(at + addedLines, distance);
 
     for (auto index = m_blockLines.begin() + number + 1; index != m_blockLines.end(); ++index)
         *index += int(addedLines) - int(removedLines);
@@ -1739,17 +1685,19 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         rect.reset();
         const auto firstOfBlock = std::size_t(m_blockLines[std::size_t(blockNumber)]);
         if (!m_blockPieces[std::size_t(blockNumber)]) {
-            for (auto line = firstOfBlock; line < std::size_t(m_blockLines[std::size_t(blockNumber) + 1]); ++line)
-                unite(rect, m_lines[line].rect);
+            auto line = m_lines.at(firstOfBlock);
+            for (auto index = firstOfBlock; index < std::size_t(m_blockLines[std::size_t(blockNumber) + 1]);
+                 ++index, ++line)
+                unite(rect, (*line).rect);
             continue;
         }
         Pieces &pieces = *m_blockPieces[std::size_t(blockNumber)];
         for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
             Piece &piece = pieces.pieces[i];
             if (!piece.rect) {
-                const std::size_t from = firstOfBlock + std::size_t(pieces.firstLines[i]);
-                for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
-                    unite(piece.rect, m_lines[line].rect);
+                auto line = m_lines.at(firstOfBlock + std::size_t(pieces.firstLines[i]));
+                for (int count = 0; count < piece.lineCount; ++count, ++line)
+                    unite(piece.rect, (*line).rect);
             }
             unite(rect, *piece.rect);
         }
@@ -1766,7 +1714,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         for (QTextBlock next = second.next(); next.isValid(); next = next.next())
             moveDown(next, moved);
     }
-    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
+    m_lines.setReach(inkReach());
     finishLayout();
     return true;
 }
@@ -1837,8 +1785,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     // The lines of the first old paragraph and of those after it up to the last.
     const int firstCount = int(secondBlockLine - firstBlockLine);
     const int secondCount = m_blockLines[lastIndex + 1] - int(secondBlockLine);
-    const int oldFirstUserStart = m_lines[firstBlockLine].start;
-    const int oldSecondUserStart = m_lines[secondBlockLine].start;
+    const int oldFirstUserStart = m_lines.start(firstBlockLine);
+    const int oldSecondUserStart = m_lines.start(secondBlockLine);
     const int userStart = std::max(0, block.userState());
 
     PieceContext context;
@@ -1879,7 +1827,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     double y = 0;
     if (firstOld) {
         const std::size_t headIndex = firstOld->pieceOf(firstLine);
-        pieces->pieces.assign(firstOld->pieces.begin(), firstOld->pieces.begin() + std::ptrdiff_t(headIndex));
+        appendPieces(pieces->pieces, firstOld, 0, headIndex);
         Piece head = firstOld->pieces[headIndex];
         head.lineCount = firstLine - firstOld->firstLines[headIndex];
         head.covered = {};
@@ -1907,18 +1855,15 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         tail.rect.reset();
         const std::size_t kept = pieces->pieces.size();
         pieces->pieces.push_back(tail);
-        pieces->pieces.insert(pieces->pieces.end(), secondOld->pieces.begin() + std::ptrdiff_t(metIndex) + 1,
-                              secondOld->pieces.end());
-        std::unordered_set<const QTextLayout *> movedLayouts;
+        appendPieces(pieces->pieces, secondOld, metIndex + 1, secondOld->pieces.size());
         for (auto piece = pieces->pieces.begin() + std::ptrdiff_t(kept); piece != pieces->pieces.end(); ++piece) {
             piece->start += secondOffset - tailSkip;
             piece->top += y - oldY;
             piece->covered.translate(moved / m_unitsPerPoint);
             if (piece->rect)
                 piece->rect->translate(0, moved / m_unitsPerPoint);
-            if (moved != 0 && movedLayouts.insert(piece->layout.get()).second)
-                piece->layout->setPosition(piece->layout->position() + QPointF(0, moved));
         }
+        moveLayouts(std::span(pieces->pieces).subspan(kept), moved);
     } else {
         moved = top + y + style.paragraphSpacing * m_unitsPerPoint - m_blockBottoms[lastIndex];
     }
@@ -1927,24 +1872,12 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const std::size_t at = firstBlockLine + std::size_t(firstLine);
     const auto removedLines = std::size_t(firstCount - firstLine + (metLine >= 0 ? metLine : secondCount));
     const std::size_t addedLines = lines.size();
-    replaceLines(m_lines, m_hasSpans, at, removedLines, std::move(lines));
-    if (userStart != oldFirstUserStart) {
-        for (std::size_t line = firstBlockLine; line < at; ++line)
-            m_lines[line].start += userStart - oldFirstUserStart;
-    }
+    m_lines.replace(at, removedLines, std::move(lines));
+    m_lines.shiftStarts(firstBlockLine, at, userStart - oldFirstUserStart);
     const std::size_t tailEnd = at + addedLines + std::size_t(metLine >= 0 ? secondCount - metLine : 0);
     const double distance = moved / m_unitsPerPoint;
-    for (std::size_t line = at + addedLines; line < m_lines.size(); ++line) {
-        if (line < tailEnd)
-            m_lines[line].start += userStart + secondOffset - tailSkip - oldSecondUserStart;
-        else if (moved == 0)
-            break;
-        if (moved != 0) {
-            m_lines[line].rect.translate(0, distance);
-            for (GlyphSpan &span : m_lines[line].spans)
-                span.moveDown(distance);
-        }
-    }
+    m_lines.shiftStarts(at + addedLines, tailEnd, userStart + secondOffset - tailSkip - oldSecondUserStart);
+    m_lines.moveDown(at + addedLines, distance);
 
     const auto erased = std::ptrdiff_t(joined);
     m_blockLines.erase(m_blockLines.begin() + number + 1, m_blockLines.begin() + number + 1 + erased);
@@ -1970,9 +1903,9 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     for (std::size_t i = 0; i < pieces->pieces.size(); ++i) {
         Piece &piece = pieces->pieces[i];
         if (!piece.rect) {
-            const std::size_t from = firstBlockLine + std::size_t(pieces->firstLines[i]);
-            for (std::size_t line = from; line < from + std::size_t(piece.lineCount); ++line)
-                unite(piece.rect, m_lines[line].rect);
+            auto line = m_lines.at(firstBlockLine + std::size_t(pieces->firstLines[i]));
+            for (int count = 0; count < piece.lineCount; ++count, ++line)
+                unite(piece.rect, (*line).rect);
         }
         unite(rect, *piece.rect);
     }
@@ -1984,7 +1917,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         for (QTextBlock next = block.next(); next.isValid(); next = next.next())
             moveDown(next, moved);
     }
-    m_lineIndex.update(m_lines, inkReach(), at, removedLines, addedLines, distance);
+    m_lines.setReach(inkReach());
     finishLayout();
     return true;
 }
@@ -2402,7 +2335,7 @@ int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
         return -1;
     // The lines above the first that reaches below the point are passed over.
     auto index =
-        std::max(0, int(std::min(m_lineIndex.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1)) - 1);
+        std::max(0, int(std::min(m_lines.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1)) - 1);
     auto number = int(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), index) - m_blockLines.begin()) - 1;
     QTextBlock block = document()->findBlockByNumber(number);
     for (; index < int(m_lines.size()); ++index) {
@@ -2556,12 +2489,13 @@ std::optional<int> TextDocumentLayout::movedPosition(int position, QTextCursor::
 void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < std::min(last, m_lines.size()); ++i) {
-        if (m_hasSpans[i])
+        if (m_lines.hasSpans(i))
             continue;
         const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(i)) - 1;
         const auto number = int(block - m_blockLines.begin());
-        addSpans(m_lines[i], document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
-        m_hasSpans[i] = true;
+        TextLine made;
+        addSpans(made, document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
+        m_lines.setSpans(i, std::move(made.spans));
     }
 }
 
@@ -2575,8 +2509,9 @@ std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
             unite(rect, *m_blockRects[block]);
     }
     if (block < m_blockRects.size()) {
-        for (auto line = std::size_t(m_blockLines[block]); line < lineCount; ++line)
-            unite(rect, m_lines[line].rect);
+        auto line = m_lines.at(std::size_t(m_blockLines[block]));
+        for (auto index = std::size_t(m_blockLines[block]); index < lineCount; ++index, ++line)
+            unite(rect, (*line).rect);
     }
     return rect;
 }
@@ -2585,7 +2520,7 @@ TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) c
 {
     const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
     const auto number = int(block - m_blockLines.begin());
-    if (!m_hasSpans[lineIndex])
+    if (!m_lines.hasSpans(lineIndex))
         return covered(document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number], m_outlines);
     Covered covered{.isKnown = true};
     for (const GlyphSpan &span : m_lines[lineIndex].spans) {
@@ -2635,7 +2570,8 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
-            if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
+            if (isShareable && !m_lines.hasSpans(lines[end])
+                && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
                 shared.push_back(
                     {end, block, pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout});
             else
@@ -2972,12 +2908,12 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
     const QRectF visible = DrawingContext(*painter).visibleRect();
-    const auto [first, last] = m_lineIndex.within(visible.top(), visible.bottom());
+    const auto [first, last] = m_lines.within(visible.top(), visible.bottom());
     makeSpans(first, last);
-    const auto shown = std::span(m_lines).subspan(first, last - first);
     for (const bool strokes : {true, false}) {
-        for (const TextLine &line : shown) {
-            for (const GlyphSpan &span : line.spans) {
+        auto line = m_lines.at(first);
+        for (std::size_t index = first; index < last; ++index, ++line) {
+            for (const GlyphSpan &span : (*line).spans) {
                 if (!strokes || span.strokeWidthInPoints() > 0)
                     span.draw(*painter, visible, strokes);
             }
@@ -2995,7 +2931,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 std::pair<int, int> TextDocumentLayout::shownBlocks(QPainter &painter) const
 {
     const QRectF visible = DrawingContext(painter).visibleRect();
-    const auto [first, last] = m_lineIndex.within(visible.top() / m_unitsPerPoint, visible.bottom() / m_unitsPerPoint);
+    const auto [first, last] = m_lines.within(visible.top() / m_unitsPerPoint, visible.bottom() / m_unitsPerPoint);
     if (first >= last)
         return {0, -1};
     const auto blockOf = [this](std::size_t line) {

@@ -45,7 +45,7 @@ public:
     void setWidth(double width);
     double unitsPerPoint() const { return m_unitsPerPoint; }
     /// Every line, whatever the container's height. On demand, a line has its spans only once it has been drawn.
-    const std::vector<TextLine> &lines() const { return m_lines; }
+    const TextLines &lines() const { return m_lines; }
 
     /// Makes the glyphs of a line only when it is first drawn, as suits text that is edited: most of a long text never
     /// shows, and an edit lays out again only the paragraphs that it touched.
@@ -57,7 +57,7 @@ public:
     /// layout of the whole paragraph, or else whole.
     void setLaysOutInPieces(bool inPieces) { m_laysOutInPieces = inPieces; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
-    std::size_t lineCountWithin(double height) const { return m_lineIndex.countWithin(height); }
+    std::size_t lineCountWithin(double height) const { return m_lines.countWithin(height); }
     /// The rects of the leading @p lineCount lines united; none for none.
     std::optional<QRectF> linesRect(std::size_t lineCount) const;
 
@@ -72,7 +72,7 @@ public:
     /// heights from @p top to @p bottom, in points.
     std::pair<std::size_t, std::size_t> linesReaching(double top, double bottom) const
     {
-        return m_lineIndex.within(top, bottom);
+        return m_lines.within(top, bottom);
     }
 
     /// A long paragraph laid out in pieces of lines.
@@ -312,12 +312,11 @@ private:
     TextContainer m_container;
     double m_unitsPerPoint = 1;
     QImage m_device;
-    std::vector<TextLine> m_lines;
+    TextLines m_lines;
     std::vector<int> m_blockLines;      ///< The index of the first line of each block, and the count of lines.
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
     std::vector<Marker> m_markers;      ///< One for each block.
     std::vector<std::shared_ptr<Pieces>> m_blockPieces; ///< For each block, its pieces where it is laid out in them.
-    std::vector<char> m_hasSpans;                       ///< For each line; bytes, which move faster than bits.
     struct Covered
     {
         std::optional<QRectF> glyphs;
@@ -337,7 +336,6 @@ private:
     };
     std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
-    LineIndex m_lineIndex;
     bool m_spansOnDemand = false;
     bool m_keepsGlyphs = false;
     bool m_laysOutInPieces = true;

@@ -38,7 +38,7 @@ struct TextLayout::Data
         layout->setKeepsGlyphs(true);
     }
 
-    const std::vector<TextLine> &lines() const { return layout->lines(); }
+    const TextLines &lines() const { return layout->lines(); }
 
     /// Those of the leading @p lineCount lines, worked out once.
     Measures &measures(int lineCount)
@@ -112,8 +112,8 @@ TextRange TextLayout::laidOutRange() const
 {
     if (isEmpty())
         return {};
-    const std::vector<TextLine> &lines = m_data->lines();
-    return {0, m_lineCount < std::ssize(lines) ? lines[m_lineCount].start : m_data->text.length()};
+    const TextLines &lines = m_data->lines();
+    return {0, std::size_t(m_lineCount) < lines.size() ? lines.start(std::size_t(m_lineCount)) : m_data->text.length()};
 }
 
 QRectF TextLayout::usedRect() const
@@ -161,8 +161,9 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
     last = std::min(last, std::size_t(m_lineCount));
     first = std::min(first, last);
     m_data->layout->makeSpans(first, last);
-    for (const TextLine &line : std::span(m_data->lines()).subspan(first, last - first)) {
-        for (const GlyphSpan &span : line.spans) {
+    auto line = m_data->lines().at(first);
+    for (std::size_t index = first; index < last; ++index, ++line) {
+        for (const GlyphSpan &span : (*line).spans) {
             if (!intersects(span.paintedBounds(), visible))
                 continue;
             const auto paint = [&](DrawingContext &target) {

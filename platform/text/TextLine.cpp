@@ -251,106 +251,309 @@ void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
     }
 }
 
-void LineIndex::rebuild(std::span<const TextLine> lines, double reach)
+namespace {
+
+/// Lines to a chunk as they are written, and at most after edits: few enough that an edit rewrites a chunk's lines in
+/// less time than it takes to find them, and many enough that the chunks of a long paragraph are few.
+constexpr std::size_t chunkLines = 256;
+constexpr std::size_t mostChunkLines = 2 * chunkLines;
+/// A chunk that edits left shorter joins its neighbour.
+constexpr std::size_t leastChunkLines = chunkLines / 4;
+
+/// How far a height that a chunk's notes give may lie from that of the line it stands for, which rounding differs in.
+double slackOf(double height, double distance)
 {
-    m_reach = reach;
-    for (std::vector<double> *values : {&m_greatestBottom, &m_leastTop, &m_lowestBottom}) {
-        keepRoom(*values, lines.size());
-        values->resize(lines.size());
-    }
-    double lowest = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        lowest = std::max(lowest, lines[i].rect.bottom());
-        m_lowestBottom[i] = lowest;
-        m_greatestBottom[i] = lowest + reach;
-    }
-    double top = std::numeric_limits<double>::infinity();
-    for (std::size_t i = lines.size(); i-- > 0;)
-        m_leastTop[i] = top = std::min(top, lines[i].rect.top() - reach);
+    return 1e-9 * (1 + std::abs(height) + std::abs(distance));
 }
 
-void LineIndex::update(std::span<const TextLine> lines, double reach, std::size_t first, std::size_t removed,
-                       std::size_t added, double shift)
-{
-    if (reach != m_reach || first + removed > m_lowestBottom.size()
-        || m_lowestBottom.size() - removed + added != lines.size())
-        return rebuild(lines, reach);
+} // namespace
 
-    const auto makeRoom = [&](std::vector<double> &values) {
-        if (added == removed)
-            return;
-        const auto at = values.begin() + std::ptrdiff_t(first);
-        if (added < removed) {
-            values.erase(at, at + std::ptrdiff_t(removed - added));
+TextLines::Iterator &TextLines::Iterator::operator++()
+{
+    if (++m_offset == m_lines->m_chunks[m_chunk].lines.size()) {
+        ++m_chunk;
+        m_offset = 0;
+    }
+    return *this;
+}
+
+void TextLines::assign(std::vector<TextLine> lines, bool haveSpans)
+{
+    m_chunks.clear();
+    m_size = lines.size();
+    m_chunks.reserve((lines.size() + chunkLines - 1) / chunkLines);
+    for (std::size_t first = 0; first < lines.size(); first += chunkLines) {
+        const std::size_t last = std::min(lines.size(), first + chunkLines);
+        Chunk &chunk = m_chunks.emplace_back();
+        chunk.lines.assign(std::make_move_iterator(lines.begin() + std::ptrdiff_t(first)),
+                           std::make_move_iterator(lines.begin() + std::ptrdiff_t(last)));
+        chunk.hasSpans.assign(last - first, haveSpans);
+        summarize(chunk);
+    }
+    renumber();
+}
+
+void TextLines::replace(std::size_t at, std::size_t removed, std::vector<TextLine> added)
+{
+    if (m_chunks.empty()) {
+        assign(std::move(added), false);
+        return;
+    }
+    // The lines go in where the line at @p at stands, or after the last one.
+    auto [first, offset] = at < m_size ? locate(at) : std::pair(m_chunks.size() - 1, m_chunks.back().lines.size());
+    std::size_t end = first;
+    for (std::size_t left = removed, from = offset; left > 0; ++end, from = 0) {
+        Chunk &chunk = m_chunks[end];
+        const std::size_t count = std::min(left, chunk.lines.size() - from);
+        const auto begin = std::ptrdiff_t(from), until = std::ptrdiff_t(from + count);
+        chunk.lines.erase(chunk.lines.begin() + begin, chunk.lines.begin() + until);
+        chunk.hasSpans.erase(chunk.hasSpans.begin() + begin, chunk.hasSpans.begin() + until);
+        left -= count;
+    }
+    end = std::max(end, first + 1);
+
+    const std::size_t addedCount = added.size();
+    Chunk &chunk = m_chunks[first];
+    settle(chunk);
+    const auto into = std::ptrdiff_t(offset);
+    chunk.hasSpans.insert(chunk.hasSpans.begin() + into, added.size(), false);
+    chunk.lines.insert(chunk.lines.begin() + into, std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+
+    // The chunks that the edit touched: the first may now be too long, the others too short or empty.
+    std::vector<Chunk> touched;
+    for (std::size_t i = first; i < end; ++i) {
+        Chunk &next = m_chunks[i];
+        if (next.lines.empty())
+            continue;
+        if (!touched.empty() && (touched.back().lines.size() < leastChunkLines || next.lines.size() < leastChunkLines)
+            && touched.back().lines.size() + next.lines.size() <= mostChunkLines) {
+            Chunk &joined = touched.back();
+            settle(joined);
+            settle(next);
+            joined.lines.insert(joined.lines.end(), std::make_move_iterator(next.lines.begin()),
+                                std::make_move_iterator(next.lines.end()));
+            joined.hasSpans.insert(joined.hasSpans.end(), next.hasSpans.begin(), next.hasSpans.end());
+            continue;
+        }
+        touched.push_back(std::move(next));
+    }
+    // A short chunk left at the end of those touched joins the one after them.
+    if (!touched.empty() && touched.back().lines.size() < leastChunkLines && end < m_chunks.size()
+        && touched.back().lines.size() + m_chunks[end].lines.size() <= mostChunkLines) {
+        Chunk &next = m_chunks[end++];
+        Chunk &joined = touched.back();
+        settle(joined);
+        settle(next);
+        joined.lines.insert(joined.lines.end(), std::make_move_iterator(next.lines.begin()),
+                            std::make_move_iterator(next.lines.end()));
+        joined.hasSpans.insert(joined.hasSpans.end(), next.hasSpans.begin(), next.hasSpans.end());
+    }
+    std::vector<Chunk> replacement;
+    for (Chunk &of : touched) {
+        if (of.lines.size() <= mostChunkLines) {
+            summarize(of);
+            replacement.push_back(std::move(of));
+            continue;
+        }
+        settle(of);
+        for (std::size_t from = 0; from < of.lines.size(); from += chunkLines) {
+            const std::size_t until = std::min(of.lines.size(), from + chunkLines);
+            Chunk &part = replacement.emplace_back();
+            part.lines.assign(std::make_move_iterator(of.lines.begin() + std::ptrdiff_t(from)),
+                              std::make_move_iterator(of.lines.begin() + std::ptrdiff_t(until)));
+            part.hasSpans.assign(of.hasSpans.begin() + std::ptrdiff_t(from),
+                                 of.hasSpans.begin() + std::ptrdiff_t(until));
+            summarize(part);
+        }
+    }
+    const auto replaced = m_chunks.begin() + std::ptrdiff_t(first);
+    if (replacement.size() <= end - first) {
+        std::move(replacement.begin(), replacement.end(), replaced);
+        m_chunks.erase(replaced + std::ptrdiff_t(replacement.size()), replaced + std::ptrdiff_t(end - first));
+    } else {
+        std::move(replacement.begin(), replacement.begin() + std::ptrdiff_t(end - first), replaced);
+        m_chunks.insert(replaced + std::ptrdiff_t(end - first),
+                        std::make_move_iterator(replacement.begin() + std::ptrdiff_t(end - first)),
+                        std::make_move_iterator(replacement.end()));
+    }
+    m_size = m_size - removed + addedCount;
+    renumber();
+}
+
+void TextLines::shiftStarts(std::size_t first, std::size_t last, int shift)
+{
+    last = std::min(last, m_size);
+    if (shift == 0 || first >= last)
+        return;
+    auto [chunk, offset] = locate(first);
+    for (std::size_t left = last - first; left > 0; ++chunk, offset = 0) {
+        Chunk &of = m_chunks[chunk];
+        const std::size_t count = std::min(left, of.lines.size() - offset);
+        if (count == of.lines.size()) {
+            of.startShift += shift;
         } else {
-            keepRoom(values, lines.size());
-            values.insert(values.begin() + std::ptrdiff_t(first), added - removed, 0);
+            for (std::size_t i = offset; i < offset + count; ++i)
+                of.lines[i].start += shift;
         }
-    };
-    makeRoom(m_greatestBottom);
-    makeRoom(m_leastTop);
-    makeRoom(m_lowestBottom);
-    const std::size_t below = first + added;
-
-    // The lowest bottoms are worked out again until one below the change is its own line's, which it was before the
-    // change too: from there on they are those of the lines below alone, which only moved.
-    const auto isNearlyEqual = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
-    double lowest = first > 0 ? m_lowestBottom[first - 1] : -std::numeric_limits<double>::infinity();
-    std::size_t i = first;
-    for (; i < lines.size(); ++i) {
-        const double bottom = lines[i].rect.bottom();
-        if (i >= below && bottom >= lowest && isNearlyEqual(m_lowestBottom[i] + shift, bottom))
-            break;
-        lowest = std::max(lowest, bottom);
-        m_lowestBottom[i] = lowest;
-        m_greatestBottom[i] = lowest + reach;
-    }
-    if (shift != 0) {
-        // One pass over what lies below the change, which in a long text is most of it.
-        for (std::size_t j = below; j < i; ++j)
-            m_leastTop[j] += shift;
-        for (; i < lines.size(); ++i) {
-            m_lowestBottom[i] += shift;
-            m_greatestBottom[i] += shift;
-            m_leastTop[i] += shift;
-        }
-    }
-
-    // The least tops above the change are worked out again until one comes out as it was.
-    double top = below < lines.size() ? m_leastTop[below] : std::numeric_limits<double>::infinity();
-    for (std::size_t j = below; j-- > 0;) {
-        const double least = std::min(top, lines[j].rect.top() - reach);
-        if (j < first && least == m_leastTop[j])
-            break;
-        m_leastTop[j] = top = least;
+        left -= count;
     }
 }
 
-std::size_t LineIndex::countWithin(double height) const
+void TextLines::moveDown(std::size_t first, double distance)
+{
+    if (distance == 0 || first >= m_size)
+        return;
+    const auto [chunk, offset] = locate(first);
+    for (std::size_t i = chunk; i < m_chunks.size(); ++i) {
+        Chunk &of = m_chunks[i];
+        const std::size_t from = i == chunk ? offset : 0;
+        if (from > 0) {
+            for (std::size_t line = from; line < of.lines.size(); ++line)
+                of.lines[line].rect.translate(0, distance);
+            summarize(of);
+        } else {
+            of.distance += distance;
+        }
+        if (of.spanned == 0)
+            continue;
+        for (std::size_t line = from; line < of.lines.size(); ++line) {
+            for (GlyphSpan &span : of.lines[line].spans)
+                span.moveDown(distance);
+        }
+    }
+}
+
+void TextLines::setSpans(std::size_t index, std::vector<GlyphSpan> spans)
+{
+    const auto [chunk, offset] = locate(index);
+    Chunk &of = m_chunks[chunk];
+    std::vector<GlyphSpan> &kept = of.lines[offset].spans;
+    of.spanned += std::size_t(!spans.empty()) - std::size_t(!kept.empty());
+    kept = std::move(spans);
+    of.hasSpans[offset] = true;
+}
+
+TextLines::Line TextLines::operator[](std::size_t index) const
+{
+    const auto [chunk, offset] = locate(index);
+    return lineAt(chunk, offset);
+}
+
+TextLines::Iterator TextLines::at(std::size_t index) const
+{
+    if (index >= m_size)
+        return end();
+    const auto [chunk, offset] = locate(index);
+    return {this, chunk, offset};
+}
+
+bool TextLines::hasSpans(std::size_t index) const
+{
+    const auto [chunk, offset] = locate(index);
+    return m_chunks[chunk].hasSpans[offset];
+}
+
+TextLines::Line TextLines::lineAt(std::size_t chunk, std::size_t offset) const
+{
+    const Chunk &of = m_chunks[chunk];
+    const TextLine &line = of.lines[offset];
+    return {line.start + of.startShift, line.rect.translated(0, of.distance), line.spans};
+}
+
+std::pair<std::size_t, std::size_t> TextLines::locate(std::size_t index) const
+{
+    const auto chunk =
+        std::size_t(std::upper_bound(m_firstLines.begin(), m_firstLines.end(), index) - m_firstLines.begin()) - 1;
+    return {chunk, index - m_firstLines[chunk]};
+}
+
+void TextLines::settle(Chunk &chunk)
+{
+    if (chunk.startShift == 0 && chunk.distance == 0)
+        return;
+    for (TextLine &line : chunk.lines) {
+        line.start += chunk.startShift;
+        line.rect.translate(0, chunk.distance);
+    }
+    chunk.lowestBottom += chunk.distance;
+    chunk.highestTop += chunk.distance;
+    chunk.startShift = 0;
+    chunk.distance = 0;
+}
+
+void TextLines::summarize(Chunk &chunk)
+{
+    chunk.lowestBottom = -std::numeric_limits<double>::infinity();
+    chunk.highestTop = std::numeric_limits<double>::infinity();
+    chunk.spanned = 0;
+    for (const TextLine &line : chunk.lines) {
+        chunk.lowestBottom = std::max(chunk.lowestBottom, line.rect.bottom());
+        chunk.highestTop = std::min(chunk.highestTop, line.rect.top());
+        chunk.spanned += line.spans.empty() ? 0 : 1;
+    }
+}
+
+void TextLines::renumber()
+{
+    m_firstLines.resize(m_chunks.size());
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        m_firstLines[i] = line;
+        line += m_chunks[i].lines.size();
+    }
+}
+
+template<typename Reaches>
+std::size_t TextLines::firstWhoseBottom(const Reaches &reaches) const
+{
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        const Chunk &chunk = m_chunks[i];
+        if (!reaches(chunk.lowestBottom + chunk.distance + slackOf(chunk.lowestBottom, chunk.distance)))
+            continue;
+        for (std::size_t line = 0; line < chunk.lines.size(); ++line) {
+            if (reaches(chunk.lines[line].rect.translated(0, chunk.distance).bottom()))
+                return m_firstLines[i] + line;
+        }
+    }
+    return m_size;
+}
+
+template<typename Reaches>
+std::size_t TextLines::endOfThoseWhoseTop(const Reaches &reaches) const
+{
+    for (std::size_t i = m_chunks.size(); i-- > 0;) {
+        const Chunk &chunk = m_chunks[i];
+        if (!reaches(chunk.highestTop + chunk.distance - slackOf(chunk.highestTop, chunk.distance)))
+            continue;
+        for (std::size_t line = chunk.lines.size(); line-- > 0;) {
+            if (reaches(chunk.lines[line].rect.translated(0, chunk.distance).top()))
+                return m_firstLines[i] + line + 1;
+        }
+    }
+    return 0;
+}
+
+std::pair<std::size_t, std::size_t> TextLines::within(double top, double bottom) const
+{
+    // A line may show where it, or one before it, reaches below the band's top, and one after it above its bottom.
+    const std::size_t first = firstWhoseBottom([&](double lineBottom) { return lineBottom + m_reach >= top; });
+    const std::size_t last = endOfThoseWhoseTop([&](double lineTop) { return lineTop - m_reach <= bottom; });
+    return {first, std::max(first, last)};
+}
+
+std::size_t TextLines::countWithin(double height) const
 {
     // The first line that does not fit is the first whose bottom is lower than those of all before it.
-    const auto firstOver = std::ranges::partition_point(
-        m_lowestBottom, [height](double bottom) { return bottom <= height + lineFitSlack; });
-    return std::size_t(firstOver - m_lowestBottom.begin());
+    const double limit = height + lineFitSlack;
+    return firstWhoseBottom([limit](double bottom) { return bottom > limit; });
 }
 
-std::size_t LineIndex::firstReachingBelow(double height) const
+std::size_t TextLines::firstReachingBelow(double height) const
 {
     // Bottoms are kept in points, which may differ from the layout's units in the last digits.
-    const double slack = 1e-9 * std::max(1.0, std::abs(height));
-    const auto first =
-        std::ranges::partition_point(m_lowestBottom, [&](double bottom) { return bottom < height - slack; });
-    return std::size_t(first - m_lowestBottom.begin());
-}
-
-std::pair<std::size_t, std::size_t> LineIndex::within(double top, double bottom) const
-{
-    const auto first = std::partition_point(m_greatestBottom.begin(), m_greatestBottom.end(),
-                                            [top](double greatest) { return greatest < top; });
-    const auto last =
-        std::partition_point(m_leastTop.begin(), m_leastTop.end(), [bottom](double least) { return least <= bottom; });
-    const auto firstIndex = std::size_t(first - m_greatestBottom.begin());
-    return {firstIndex, std::max(firstIndex, std::size_t(last - m_leastTop.begin()))};
+    const double limit = height - 1e-9 * std::max(1.0, std::abs(height));
+    return firstWhoseBottom([limit](double bottom) { return bottom >= limit; });
 }
 
 } // namespace qz

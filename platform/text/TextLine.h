@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainterPath>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,31 +90,86 @@ struct TextLine
     std::vector<GlyphSpan> spans;
 };
 
-/// Gives @p values room for @p size elements and an eighth more, where it has less than a sixteenth more: the lines of
-/// a long text grow a few at a time as it is edited, and each growth beyond the room would move all of them.
-template<typename Values>
-void keepRoom(Values &values, std::size_t size)
-{
-    if (values.capacity() < size + size / 16)
-        values.reserve(size + size / 8);
-}
-
 /// How far below a height the bottom of a line may lie and still count as above it: a box that was sized to its text
 /// must hold it whatever rounding its height went through.
 inline constexpr double lineFitSlack = 1e-4;
 
-/// Finds the lines that may show in a band of heights, or that fit a height, without visiting the others, whatever
-/// order their rects come in (a negative line spacing makes lines overlap).
-class LineIndex
+/// The lines of a text, kept in runs of a few hundred that each note how far their lines have moved down, and how far
+/// their starts have shifted, since they were written: an edit moves the lines below it, of which a long paragraph has
+/// hundreds of thousands, by changing a few of these notes rather than every line. Readers see each line where it now
+/// lies. Spans, of which few lines have any, move with their lines at once.
+///
+/// Also finds the lines that may show in a band of heights, or that fit a height, visiting only the runs that may hold
+/// them, whatever order their rects come in (a negative line spacing makes lines overlap).
+class TextLines
 {
 public:
-    /// @p reach is how far the drawing of a line may reach above and below its rect.
-    void rebuild(std::span<const TextLine> lines, double reach);
-    /// The same as rebuild(), after the @p removed lines from @p first on have given way to the @p added lines of
-    /// @p lines from there, and those below have moved down by @p shift: only the lines whose neighbours changed are
-    /// visited, so that an edit of one paragraph in a long text costs about what that paragraph does.
-    void update(std::span<const TextLine> lines, double reach, std::size_t first, std::size_t removed,
-                std::size_t added, double shift);
+    /// A line where it now lies.
+    struct Line
+    {
+        int start; ///< Index of the first character.
+        QRectF rect;
+        const std::vector<GlyphSpan> &spans;
+    };
+    class Iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Line;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Line;
+
+        Line operator*() const { return m_lines->lineAt(m_chunk, m_offset); }
+        Iterator &operator++();
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator &other) const = default;
+
+    private:
+        friend TextLines;
+        Iterator(const TextLines *lines, std::size_t chunk, std::size_t offset)
+            : m_lines(lines)
+            , m_chunk(chunk)
+            , m_offset(offset)
+        {}
+
+        const TextLines *m_lines = nullptr;
+        std::size_t m_chunk = 0;
+        std::size_t m_offset = 0;
+    };
+
+    /// @p haveSpans says whether @p lines count as having their spans, whether or not they hold any.
+    void assign(std::vector<TextLine> lines, bool haveSpans);
+    /// Replaces the @p removed lines from @p at on with @p added, which count as having no spans yet.
+    void replace(std::size_t at, std::size_t removed, std::vector<TextLine> added);
+    /// Adds @p shift to the starts of the lines from @p first up to, but not including, @p last.
+    void shiftStarts(std::size_t first, std::size_t last, int shift);
+    /// Moves the lines from @p first on, and their spans, down by @p distance points.
+    void moveDown(std::size_t first, double distance);
+    /// Gives the line at @p index its spans, which are placed where it now lies.
+    void setSpans(std::size_t index, std::vector<GlyphSpan> spans);
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Line operator[](std::size_t index) const;
+    Line front() const { return (*this)[0]; }
+    Line back() const { return (*this)[m_size - 1]; }
+    Iterator begin() const { return {this, 0, 0}; }
+    Iterator end() const { return {this, m_chunks.size(), 0}; }
+    /// The iterator at @p index, which is found once rather than for each line after it.
+    Iterator at(std::size_t index) const;
+    int start(std::size_t index) const { return (*this)[index].start; }
+    QRectF rect(std::size_t index) const { return (*this)[index].rect; }
+    /// Whether the line at @p index has been given its spans, or came with them.
+    bool hasSpans(std::size_t index) const;
+
+    /// How far the drawing of a line may reach above and below its rect, which within() counts in.
+    void setReach(double reach) { m_reach = reach; }
     /// The indexes [first, last) beyond which no line reaches the heights from @p top to @p bottom.
     std::pair<std::size_t, std::size_t> within(double top, double bottom) const;
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
@@ -122,9 +178,36 @@ public:
     std::size_t firstReachingBelow(double height) const;
 
 private:
-    std::vector<double> m_greatestBottom; ///< Among the lines up to each one, reach included.
-    std::vector<double> m_leastTop;       ///< Among the lines from each one on, reach included.
-    std::vector<double> m_lowestBottom;   ///< Among the lines up to each one.
+    struct Chunk
+    {
+        std::vector<TextLine> lines; ///< As they were written.
+        std::vector<char> hasSpans;  ///< Bytes, which move faster than bits.
+        int startShift = 0;          ///< Added to the start of each line since.
+        double distance = 0;         ///< How far its lines have moved down since, in points.
+        std::size_t spanned = 0;     ///< How many of its lines hold spans.
+        double lowestBottom = 0;     ///< The greatest of the bottoms of its lines, as they were written.
+        double highestTop = 0;       ///< The least of their tops.
+    };
+
+    Line lineAt(std::size_t chunk, std::size_t offset) const;
+    /// The chunk that holds the line at @p index, and where the line lies in it.
+    std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
+    /// Writes what the chunk's lines moved and shifted by into them.
+    static void settle(Chunk &chunk);
+    static void summarize(Chunk &chunk);
+    void renumber();
+    /// The index of the first line whose bottom @p reaches, a test that holds for every bottom below one that passes
+    /// it; the count of lines where none does.
+    template<typename Reaches>
+    std::size_t firstWhoseBottom(const Reaches &reaches) const;
+    /// One past the index of the last line whose top @p reaches, a test that holds for every top above one that passes
+    /// it; 0 where none does.
+    template<typename Reaches>
+    std::size_t endOfThoseWhoseTop(const Reaches &reaches) const;
+
+    std::vector<Chunk> m_chunks;
+    std::vector<std::size_t> m_firstLines; ///< The index of the first line of each chunk.
+    std::size_t m_size = 0;
     double m_reach = 0;
 };
 

@@ -1506,9 +1506,9 @@ void TextView::showCaret()
 
 void TextView::place()
 {
-    const std::span<const TextLine> lines = m_layout->lines();
-    const auto fitting = lines.first(m_layout->lineCountWithin(m_frame.height()));
-    const double spare = m_frame.height() - (fitting.empty() ? lines.front() : fitting.back()).rect.bottom();
+    const TextLines &lines = m_layout->lines();
+    const std::size_t fitting = m_layout->lineCountWithin(m_frame.height());
+    const double spare = m_frame.height() - lines.rect(fitting == 0 ? 0 : fitting - 1).bottom();
     QPointF origin = m_frame.topLeft();
     if (m_verticalAlignment.testFlag(Qt::AlignVCenter))
         origin.ry() += spare / 2;

@@ -58,8 +58,9 @@ QRectF measuredOneByOne(const AttributedText &text, std::size_t lineCount, TextD
     Laid laid(text);
     laid.layout->makeSpans(0, lineCount);
     QRectF covered = laid.layout->linesRect(lineCount).value_or(QRectF());
-    for (const TextLine &line : std::span(laid.layout->lines()).first(lineCount)) {
-        for (const GlyphSpan &span : line.spans) {
+    auto line = laid.layout->lines().begin();
+    for (std::size_t index = 0; index < lineCount; ++index, ++line) {
+        for (const GlyphSpan &span : (*line).spans) {
             if (!span.inkBounds().isNull())
                 covered = united(covered,
                                  reach == TextDocumentLayout::Reach::glyphs ? span.inkBounds() : span.paintedBounds());
@@ -167,7 +168,7 @@ struct LineByLine
                 enclosed.append(layout.enclose(layout.linesRect(count).value_or(QRectF()), count, reach));
         }
         layout.makeSpans(0, layout.lines().size());
-        for (const TextLine &line : layout.lines()) {
+        for (const TextLines::Line line : layout.lines()) {
             Line &kept = lines.emplace_back(Line{line.start, line.rect, {}});
             for (const GlyphSpan &span : line.spans)
                 kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
@@ -305,7 +306,7 @@ struct Outcome
         const std::size_t count = layout.lines().size();
         enclosed = layout.enclose(layout.linesRect(count).value_or(QRectF()), count, TextDocumentLayout::Reach::glyphs);
         layout.makeSpans(0, count);
-        for (const TextLine &line : layout.lines()) {
+        for (const TextLines::Line line : layout.lines()) {
             LineByLine::Line &kept = lines.emplace_back(LineByLine::Line{line.start, line.rect, {}});
             for (const GlyphSpan &span : line.spans)
                 kept.spans.push_back({span.inkBounds(), span.paintedBounds()});
@@ -386,7 +387,8 @@ Outcome laidOutWhole(const AttributedText &text)
 /// again since, and those that show nothing.
 std::size_t linesWithoutSpans(const TextDocumentLayout &layout)
 {
-    return std::size_t(std::ranges::count_if(layout.lines(), [](const TextLine &line) { return line.spans.empty(); }));
+    return std::size_t(std::count_if(layout.lines().begin(), layout.lines().end(),
+                                     [](const auto &line) { return line.spans.empty(); }));
 }
 
 /// Where @p mostLaidOut is given, how many of the paragraph's lines an edit may lay out again, once every line has had
@@ -475,6 +477,54 @@ TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayo
         // Everything below moves up, the pieces on either side of those that the edits before laid out included.
         edit("lines deleted above the other edits", {lineStart(10) + 3, lineStart(14) - lineStart(10)}, {});
     }
+}
+
+/// Edits far apart in a paragraph of thousands of lines, after each of which its lines read as those of a fresh layout
+/// of the text that it leaves: the lines below an edit move and shift by the hundred, with the spans that they keep.
+TEST(TextDocumentLayout, GivesTheLinesBelowEditsOfALongParagraphAsAFreshLayoutDoes)
+{
+    const AttributedText text = longParagraph(150000);
+    Laid pieced(text);
+    const auto &lines = pieced.layout->lines();
+    ASSERT_GT(lines.size(), 2000);
+    AttributedText edited = text;
+    const auto expectAsFresh = [&] {
+        Laid fresh(edited);
+        const auto &expected = fresh.layout->lines();
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].start, expected[i].start) << "line " << i;
+            ASSERT_EQ(lines[i].rect, expected[i].rect) << "line " << i;
+            if (lines[i].spans.empty())
+                continue;
+            fresh.layout->makeSpans(i, i + 1);
+            ASSERT_EQ(lines[i].spans.size(), expected[i].spans.size()) << "line " << i;
+            for (std::size_t span = 0; span < lines[i].spans.size(); ++span)
+                ASSERT_EQ(lines[i].spans[span].inkBounds(), expected[i].spans[span].inkBounds()) << "line " << i;
+        }
+        const double height = expected.back().rect.bottom();
+        for (double y = -10; y < height + 10; y += height / 97) {
+            EXPECT_EQ(pieced.layout->lineCountWithin(y), fresh.layout->lineCountWithin(y));
+            EXPECT_EQ(pieced.layout->linesReaching(y, y + 40), fresh.layout->linesReaching(y, y + 40));
+        }
+    };
+    const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+        SCOPED_TRACE(name);
+        // Every line has its spans, which those that the edit does not lay out again keep where they move.
+        pieced.layout->makeSpans(0, lines.size());
+        const AttributedText previous = edited;
+        edited.replace(range, inserted);
+        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+        expectAsFresh();
+    };
+    edit("a letter typed near the end", {lines[lines.size() - 20].start + 3, 0}, QStringLiteral("x"));
+    edit("lines pasted in the middle", {lines[lines.size() / 2].start + 5, 0}, QStringLiteral("pasted\nlines\nhere "));
+    edit("a letter typed near the start", {lines[30].start + 2, 0}, QStringLiteral("y"));
+    edit("hundreds of lines deleted", {lines[300].start + 4, lines[900].start - lines[300].start}, {});
+    edit("a paragraph break deleted", {int(edited.string().indexOf(u'\n')), 1}, {});
+    edit("a long paste near the start", {lines[100].start, 0}, longParagraph(20000).string());
+    edit("a word typed between the edits", {lines[lines.size() / 3].start + 1, 0}, QStringLiteral("word "));
+    edit("the last paragraph break deleted", {int(edited.string().lastIndexOf(u'\n')), 1}, {});
 }
 
 /// A long paragraph broken into lines by line separators as well: at its start and its end, two in a row, and others
@@ -626,10 +676,13 @@ struct BreakCase
 /// The first line of the layout that starts at or after @p position.
 std::size_t lineFrom(const TextDocumentLayout &layout, int position)
 {
-    const std::vector<TextLine> &lines = layout.lines();
-    return std::size_t(
-        std::ranges::partition_point(lines, [position](const TextLine &line) { return line.start < position; })
-        - lines.begin());
+    const TextLines &lines = layout.lines();
+    std::size_t low = 0, high = lines.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        (lines.start(middle) < position ? low = middle + 1 : high = middle);
+    }
+    return low;
 }
 
 /// Breaks in the middle of a paragraph, where both halves are laid out in pieces, and near either end, where one is
