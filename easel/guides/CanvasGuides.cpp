@@ -3,6 +3,7 @@
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/drawing/PixelCopy.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/guides/CanvasGuides.h>
@@ -256,8 +257,31 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         // small areas of them.
         if (parts)
             lines = cutToParts(lines, *parts, slack);
-        if (!lines.isEmpty())
-            painter.strokePath(pathOfLines(lines), solidPen(color, width));
+        if (lines.isEmpty())
+            return;
+        const QPen pen = solidPen(color, width);
+        if (!paintsUprightOnPixels(painter)) {
+            painter.strokePath(pathOfLines(lines), pen);
+            return;
+        }
+        // Level and plumb lines go straight into the device's pixels, with the pixels that the painter's stroke
+        // leaves: it blends each row of a thin line in spans of a pixel or two, each on its own. The rest are stroked
+        // in the same order, since where lines cross, the later one blends over the earlier.
+        QList<QLineF> pending;
+        const auto strokePending = [&] {
+            if (!pending.isEmpty())
+                painter.strokePath(pathOfLines(pending), pen);
+            pending.clear();
+        };
+        for (const QLineF &line : std::as_const(lines)) {
+            if (line.dx() == 0 || line.dy() == 0) {
+                strokePending();
+                if (strokeUprightOnPixels(painter, line, color, width))
+                    continue;
+            }
+            pending.append(line);
+        }
+        strokePending();
     };
 
     if (const EaselViewDataSource *source = m_canvas.dataSource()) {
