@@ -393,6 +393,10 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
         ++grip.rx();
     const QPoint start = ours.view->mapTo(&ours.canvas, grip);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
+    // The drag's first step shows the read-out, which makes its window once; the steps timed are those of a drag
+    // under way.
+    QTest::mouseMove(window, start + dragOffset(0, verticalReach));
+    QApplication::processEvents();
 
     int step = 0;
     for (auto _ : state)
@@ -528,6 +532,8 @@ void dragSlidePeer(benchmark::State &state)
     const QPointF frame = peer.dragged->sceneBoundingRect().center();
     const QPoint start = peer.view.mapFromScene(frame);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + dragOffset(0, 100));
+    QApplication::processEvents();
     int step = 0;
     for (auto _ : state)
         dragStep(window, start + dragOffset(++step, 100));
