@@ -393,9 +393,9 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
         ++grip.rx();
     const QPoint start = ours.view->mapTo(&ours.canvas, grip);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
-    // The drag's first step shows the read-out, which makes its window once; the steps timed are those of a drag
-    // under way.
-    QTest::mouseMove(window, start + dragOffset(0, verticalReach));
+    // The drag's first step starts the move and shows the read-out, which makes its window once; the steps timed are
+    // those of a drag under way.
+    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
     QApplication::processEvents();
 
     int step = 0;
@@ -532,7 +532,7 @@ void dragSlidePeer(benchmark::State &state)
     const QPointF frame = peer.dragged->sceneBoundingRect().center();
     const QPoint start = peer.view.mapFromScene(frame);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + dragOffset(0, 100));
+    QTest::mouseMove(window, start + dragOffset(-1, 100));
     QApplication::processEvents();
     int step = 0;
     for (auto _ : state)
