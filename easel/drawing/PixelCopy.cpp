@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QRgba64>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -88,10 +92,30 @@ inline void blendRow(quint32 *pixels, int length, const Shade &shade)
 {
     if (shade.kind == Shade::Kind::fill) {
         std::fill_n(pixels, length, shade.covered);
-    } else if (shade.kind == Shade::Kind::blend) {
-        for (int i = 0; i < length; ++i)
-            pixels[i] = shade.covered + byteMultiplied(pixels[i], shade.remaining);
+        return;
     }
+    if (shade.kind != Shade::Kind::blend)
+        return;
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each channel in 16 bits, rounded as one at a time: a long level line's soft rows would
+    // otherwise cost more than the painter, which blends them so.
+    const __m128i covered = _mm_set1_epi32(int(shade.covered));
+    const __m128i remaining = _mm_set1_epi16(short(shade.remaining));
+    const __m128i redBlueMask = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    for (; i + 4 <= length; i += 4) {
+        const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        __m128i alphaGreen = _mm_mullo_epi16(_mm_srli_epi16(pixel, 8), remaining);
+        __m128i redBlue = _mm_mullo_epi16(_mm_and_si128(pixel, redBlueMask), remaining);
+        alphaGreen = _mm_add_epi16(_mm_add_epi16(alphaGreen, _mm_srli_epi16(alphaGreen, 8)), half);
+        redBlue = _mm_add_epi16(_mm_add_epi16(redBlue, _mm_srli_epi16(redBlue, 8)), half);
+        const __m128i multiplied = _mm_or_si128(_mm_andnot_si128(redBlueMask, alphaGreen), _mm_srli_epi16(redBlue, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_add_epi32(covered, multiplied));
+    }
+#endif
+    for (; i < length; ++i)
+        pixels[i] = shade.covered + byteMultiplied(pixels[i], shade.remaining);
 }
 
 bool onWholePixels(const QRectF &rect)
