@@ -20,6 +20,8 @@ namespace {
 /// Sixteen bits of fraction, as the painter's rasteriser counts the part of a pixel that an edge covers.
 using Fixed = int;
 constexpr Fixed fixedOne = 1 << 16;
+/// The widest rectangle or level line that goes straight into the pixels, in device pixels.
+constexpr int mostPixelsInARow = 256;
 
 Fixed toFixed(double value)
 {
@@ -138,7 +140,7 @@ void blendWhole(const Target &target, const QRect &pixels)
 /// The painter's rasteriser on an antialiased line from `a` to `b` in device pixels, `width` times as wide as it is
 /// long, with flat caps, where the line is level or plumb: the same steps in the same order, so that the same numbers
 /// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
-/// is neither.
+/// is neither, or that covers too many columns.
 bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool mayCut = true)
 {
     if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
@@ -254,6 +256,9 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, 
     const qsizetype stride = target.image->bytesPerLine();
     const int reachLeft = x[0];
     const int reachRight = x[spans - 1] + length[spans - 1] - 1;
+    // The painter blends a long row faster than this does, and only the rows' count of spans costs it more.
+    if (reachRight - reachLeft >= mostPixelsInARow)
+        return false;
     // A region's parts lie in bands from top to bottom.
     const QRect *part = std::partition_point(target.clip.begin(), target.clip.end(),
                                              [&](const QRect &part) { return part.bottom() < firstRow; });
