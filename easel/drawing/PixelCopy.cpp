@@ -141,7 +141,8 @@ void blendWhole(const Target &target, const QRect &pixels)
 /// long, with flat caps, where the line is level or plumb: the same steps in the same order, so that the same numbers
 /// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
 /// is neither, or that covers too many columns.
-bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool mayCut = true)
+bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool mayCut = true,
+                      bool drawsNothing = false)
 {
     if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
         return false;
@@ -259,6 +260,8 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, 
     // The painter blends a long row faster than this does, and only the rows' count of spans costs it more.
     if (reachRight - reachLeft >= mostPixelsInARow)
         return false;
+    if (drawsNothing)
+        return true;
     // A region's parts lie in bands from top to bottom.
     const QRect *part = std::partition_point(target.clip.begin(), target.clip.end(),
                                              [&](const QRect &part) { return part.bottom() < firstRow; });
@@ -368,7 +371,9 @@ bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &co
     return rasterizeUpright(*target, a, b, normal.height() / normal.width());
 }
 
-bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width)
+namespace {
+
+bool strokeUpright(QPainter &painter, const QLineF &line, const QColor &color, double width, bool drawsNothing)
 {
     const std::optional<Target> target = targetOf(painter, color);
     if (!target)
@@ -381,7 +386,20 @@ bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &
         return true;
     const QLineF onDevice = toDevice.map(line);
     // A stroke that reaches past the clip comes out otherwise, in the last row or column before it.
-    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), false);
+    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), false,
+                            drawsNothing);
+}
+
+} // namespace
+
+bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width)
+{
+    return strokeUpright(painter, line, color, width, false);
+}
+
+bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width)
+{
+    return strokeUpright(painter, line, Qt::black, width, true);
 }
 
 } // namespace qz

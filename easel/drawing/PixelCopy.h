@@ -41,4 +41,7 @@ bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &co
 /// paint.
 bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width);
 
+/// Whether strokeUprightOnPixels() would stroke `line` of `width` with `painter` as it stands, drawing nothing.
+bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width);
+
 } // namespace qz

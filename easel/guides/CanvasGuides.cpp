@@ -259,29 +259,20 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
             lines = cutToParts(lines, *parts, slack);
         if (lines.isEmpty())
             return;
-        const QPen pen = solidPen(color, width);
-        if (!paintsUprightOnPixels(painter)) {
-            painter.strokePath(pathOfLines(lines), pen);
+        // Level and plumb lines go straight into the device's pixels, with the pixels that the painter's stroke
+        // leaves: it blends each row of a thin line in spans of a pixel or two, each on its own. Where one of them
+        // cannot, the painter strokes them all together, as where lines cross the later blends over the earlier, and
+        // many strokes of a few lines each would cost more than it spares.
+        const bool isUpright =
+            paintsUprightOnPixels(painter) && std::ranges::all_of(lines, [&](const QLineF &line) {
+                return (line.dx() == 0 || line.dy() == 0) && strokesUprightOnPixels(painter, line, width);
+            });
+        if (!isUpright) {
+            painter.strokePath(pathOfLines(lines), solidPen(color, width));
             return;
         }
-        // Level and plumb lines go straight into the device's pixels, with the pixels that the painter's stroke
-        // leaves: it blends each row of a thin line in spans of a pixel or two, each on its own. The rest are stroked
-        // in the same order, since where lines cross, the later one blends over the earlier.
-        QList<QLineF> pending;
-        const auto strokePending = [&] {
-            if (!pending.isEmpty())
-                painter.strokePath(pathOfLines(pending), pen);
-            pending.clear();
-        };
-        for (const QLineF &line : std::as_const(lines)) {
-            if (line.dx() == 0 || line.dy() == 0) {
-                strokePending();
-                if (strokeUprightOnPixels(painter, line, color, width))
-                    continue;
-            }
-            pending.append(line);
-        }
-        strokePending();
+        for (const QLineF &line : std::as_const(lines))
+            strokeUprightOnPixels(painter, line, color, width);
     };
 
     if (const EaselViewDataSource *source = m_canvas.dataSource()) {
