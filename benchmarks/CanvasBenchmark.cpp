@@ -369,6 +369,14 @@ QPoint dragOffset(int step, int verticalReach)
     return QPoint(int(150 * std::asin(std::sin(phase))), int(verticalReach * std::cos(phase)));
 }
 
+/// One step of a drag: the mouse's move to `to`, and what it makes the window repaint. Never inlined, so that a
+/// profiler can count one step alone.
+[[gnu::noinline]] void dragStep(QWindow *window, QPoint to)
+{
+    QTest::mouseMove(window, to);
+    QApplication::processEvents();
+}
+
 /// Drags the first `count` elements to and fro by the first. A step lasts from the mouse event to the finished repaint.
 void drag(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach,
           double devicePixelRatio = 1)
@@ -385,12 +393,14 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
         ++grip.rx();
     const QPoint start = ours.view->mapTo(&ours.canvas, grip);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
+    // The drag's first step starts the move and shows the read-out, which makes its window once; the steps timed are
+    // those of a drag under way.
+    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
+    QApplication::processEvents();
 
     int step = 0;
-    for (auto _ : state) {
-        QTest::mouseMove(window, start + dragOffset(++step, verticalReach));
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        dragStep(window, start + dragOffset(++step, verticalReach));
 
     QTest::mouseMove(window, start + QPoint(100, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
@@ -522,11 +532,11 @@ void dragSlidePeer(benchmark::State &state)
     const QPointF frame = peer.dragged->sceneBoundingRect().center();
     const QPoint start = peer.view.mapFromScene(frame);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + dragOffset(-1, 100));
+    QApplication::processEvents();
     int step = 0;
-    for (auto _ : state) {
-        QTest::mouseMove(window, start + dragOffset(++step, 100));
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        dragStep(window, start + dragOffset(++step, 100));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, 100));
     if (peer.dragged->sceneBoundingRect().center() == frame)
         state.SkipWithError("The drag did not move the item.");

@@ -1,5 +1,6 @@
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/drawing/ChromePainting.h>
+#include <easel/drawing/PixelCopy.h>
 #include <easel/element/EaselColor.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/QZCustomScaleEditorTarget.h>
@@ -77,16 +78,22 @@ HandleStyle handleStyle(const EaselElement &element, const QZCustomScaleEditor *
     return {Qt::white, Qt::black, QZElementHandleStrokeWidth};
 }
 
+void fillUpright(QPainter &painter, const QRectF &rect, const QColor &color)
+{
+    if (!fillUprightOnPixels(painter, rect, color))
+        painter.fillRect(rect, color);
+}
+
 /// Strokes an upright rectangle. Filling its four sides takes a fraction of the time that the path stroker needs, which
 /// counts when everything on a crowded slide is selected.
 void strokeUpright(QPainter &painter, const QRectF &rect, const QColor &color, double width)
 {
     const QRectF outer = outset(rect, width / 2);
     const double sideHeight = std::max(outer.height() - 2 * width, 0.0);
-    painter.fillRect(QRectF(outer.left(), outer.top(), outer.width(), width), color);
-    painter.fillRect(QRectF(outer.left(), outer.bottom() - width, outer.width(), width), color);
-    painter.fillRect(QRectF(outer.left(), outer.top() + width, width, sideHeight), color);
-    painter.fillRect(QRectF(outer.right() - width, outer.top() + width, width, sideHeight), color);
+    fillUpright(painter, QRectF(outer.left(), outer.top(), outer.width(), width), color);
+    fillUpright(painter, QRectF(outer.left(), outer.bottom() - width, outer.width(), width), color);
+    fillUpright(painter, QRectF(outer.left(), outer.top() + width, width, sideHeight), color);
+    fillUpright(painter, QRectF(outer.right() - width, outer.top() + width, width, sideHeight), color);
 }
 
 } // namespace
@@ -118,8 +125,8 @@ void drawSelectionHandles(QPainter &painter, const EaselElement &element, const 
     const HandleStyle style = handleStyle(element, scaleEditor);
     if (element.rotation() == 0 && !element.locked()) {
         for (const QZElementHandle &handle : handles) {
-            painter.fillRect(handle.rectWith((QZElementHandleSize + style.width) / magnification), style.stroke);
-            painter.fillRect(handle.rectWith((QZElementHandleSize - style.width) / magnification), style.fill);
+            fillUpright(painter, handle.rectWith((QZElementHandleSize + style.width) / magnification), style.stroke);
+            fillUpright(painter, handle.rectWith((QZElementHandleSize - style.width) / magnification), style.fill);
         }
         return;
     }

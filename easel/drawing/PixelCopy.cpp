@@ -1,9 +1,317 @@
 #include <easel/drawing/PixelCopy.h>
+#include <platform/Rect.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRgba64>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace qz {
+namespace {
+
+/// Sixteen bits of fraction, as the painter's rasteriser counts the part of a pixel that an edge covers.
+using Fixed = int;
+constexpr Fixed fixedOne = 1 << 16;
+/// The widest rectangle or level line that goes straight into the pixels, in device pixels.
+constexpr int mostPixelsInARow = 256;
+
+Fixed toFixed(double value)
+{
+    return Fixed(value * 65536.);
+}
+
+/// Each channel of a premultiplied pixel times `alpha` of 255, rounded as the painter rounds it.
+constexpr quint32 byteMultiplied(quint32 pixel, quint32 alpha)
+{
+    quint32 redBlue = (pixel & 0xff00ff) * alpha;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 alphaGreen = ((pixel >> 8) & 0xff00ff) * alpha;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+/// Where the painter would draw and in what: an image that it paints on, the pixels that it may touch there, and the
+/// premultiplied colour.
+struct Target
+{
+    QImage *image = nullptr;
+    QRegion clip;
+    QRect clipRect;
+    quint32 color = 0;
+};
+
+std::optional<Target> targetOf(QPainter &painter, const QColor &color)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    // Only what it was compared with the painter on: the same scale both ways, not flipped.
+    const QTransform &toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1
+        || !painter.testRenderHint(QPainter::Antialiasing) || toDevice.type() > QTransform::TxScale
+        || !(toDevice.m11() > 0) || toDevice.m11() != toDevice.m22())
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached())
+        return std::nullopt;
+    Target target{image, engine->systemClip(), image->rect(), qPremultiply(color.rgba64()).toArgb32()};
+    if (target.clip.isEmpty())
+        target.clip = target.clipRect;
+    else
+        target.clipRect &= target.clip.boundingRect();
+    return target;
+}
+
+/// What a pixel becomes under the colour at a coverage: the colour as the coverage leaves it, over the part of the
+/// pixel that it leaves.
+struct Shade
+{
+    enum class Kind { none, fill, blend } kind;
+    quint32 covered = 0;
+    quint32 remaining = 0;
+};
+
+Shade shadeOf(quint32 color, int coverage)
+{
+    if (coverage <= 0)
+        return {Shade::Kind::none};
+    if (coverage == 255 && qAlpha(color) == 255)
+        return {Shade::Kind::fill, color};
+    const quint32 covered = coverage == 255 ? color : byteMultiplied(color, quint32(coverage));
+    return {Shade::Kind::blend, covered, quint32(255 - qAlpha(covered))};
+}
+
+inline void blendRow(quint32 *pixels, int length, const Shade &shade)
+{
+    if (shade.kind == Shade::Kind::fill) {
+        std::fill_n(pixels, length, shade.covered);
+        return;
+    }
+    if (shade.kind != Shade::Kind::blend)
+        return;
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each channel in 16 bits, rounded as one at a time: a long level line's soft rows would
+    // otherwise cost more than the painter, which blends them so.
+    const __m128i covered = _mm_set1_epi32(int(shade.covered));
+    const __m128i remaining = _mm_set1_epi16(short(shade.remaining));
+    const __m128i redBlueMask = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    for (; i + 4 <= length; i += 4) {
+        const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        __m128i alphaGreen = _mm_mullo_epi16(_mm_srli_epi16(pixel, 8), remaining);
+        __m128i redBlue = _mm_mullo_epi16(_mm_and_si128(pixel, redBlueMask), remaining);
+        alphaGreen = _mm_add_epi16(_mm_add_epi16(alphaGreen, _mm_srli_epi16(alphaGreen, 8)), half);
+        redBlue = _mm_add_epi16(_mm_add_epi16(redBlue, _mm_srli_epi16(redBlue, 8)), half);
+        const __m128i multiplied = _mm_or_si128(_mm_andnot_si128(redBlueMask, alphaGreen), _mm_srli_epi16(redBlue, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_add_epi32(covered, multiplied));
+    }
+#endif
+    for (; i < length; ++i)
+        pixels[i] = shade.covered + byteMultiplied(pixels[i], shade.remaining);
+}
+
+bool onWholePixels(const QRectF &rect)
+{
+    const auto isWhole = [](double value) { return std::floor(value) == value && std::abs(value) < 1 << 24; };
+    return isWhole(rect.left()) && isWhole(rect.top()) && isWhole(rect.right()) && isWhole(rect.bottom());
+}
+
+void blendWhole(const Target &target, const QRect &pixels)
+{
+    const QRect reach = pixels & target.clipRect;
+    const Shade shade = shadeOf(target.color, 255);
+    for (const QRect &part : target.clip) {
+        const QRect area = part & reach;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            blendRow(reinterpret_cast<quint32 *>(target.image->scanLine(y)) + area.left(), area.width(), shade);
+    }
+}
+
+/// The painter's rasteriser on an antialiased line from `a` to `b` in device pixels, `width` times as wide as it is
+/// long, with flat caps, where the line is level or plumb: the same steps in the same order, so that the same numbers
+/// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
+/// is neither, or that covers too many columns.
+bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool mayCut = true,
+                      bool drawsNothing = false)
+{
+    if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
+        return false;
+    if (a == b || !(width > 0.0))
+        return true;
+    const QRect &clipRect = target.clipRect;
+    QPointF pa = a;
+    QPointF pb = b;
+    const QPointF offs = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
+    const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
+    if (!clip.contains(pa) || !clip.contains(pb)) {
+        if (!mayCut)
+            return false;
+        double t1 = 0;
+        double t2 = 1;
+        const double o[2] = {pa.x(), pa.y()};
+        const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
+        const double low[2] = {clip.left(), clip.top()};
+        const double high[2] = {clip.right(), clip.bottom()};
+        for (int i = 0; i < 2; ++i) {
+            if (d[i] == 0) {
+                if (o[i] <= low[i] || o[i] >= high[i])
+                    return true;
+                continue;
+            }
+            double tLow = (low[i] - o[i]) / d[i];
+            double tHigh = (high[i] - o[i]) / d[i];
+            if (tLow > tHigh)
+                std::swap(tLow, tHigh);
+            t1 = std::max(t1, tLow);
+            t2 = std::min(t2, tHigh);
+            if (t1 >= t2)
+                return true;
+        }
+        const QPointF npa = pa + (pb - pa) * t1;
+        const QPointF npb = pa + (pb - pa) * t2;
+        pa = npa;
+        pb = npb;
+    }
+    {
+        const QPointF d0 = a - b;
+        const double w0 = d0.x() * d0.x() + d0.y() * d0.y();
+        const QPointF d = pa - pb;
+        const double w = d.x() * d.x() + d.y() * d.y();
+        if (w == 0)
+            return true;
+        width *= std::sqrt(w0 / w);
+    }
+    if (qFuzzyCompare(pa.y(), pb.y())) {
+        const double x = (pa.x() + pb.x()) * 0.5f;
+        const double dx = qAbs(pb.x() - pa.x()) * 0.5f;
+        const double y = pa.y();
+        const double dy = width * dx;
+        pa = QPointF(x, y - dy);
+        pb = QPointF(x, y + dy);
+        width = 1 / width;
+    }
+    if (!qFuzzyCompare(pa.x(), pb.x()))
+        return false;
+    if (pa.y() > pb.y())
+        std::swap(pa, pb);
+    const double dy = pb.y() - pa.y();
+    const double halfWidth = 0.5f * width * dy;
+    double left = pa.x() - halfWidth;
+    double right = pa.x() + halfWidth;
+    left = std::clamp(left, double(clipRect.left()), double(clipRect.right() + 1));
+    right = std::clamp(right, double(clipRect.left()), double(clipRect.right() + 1));
+    pa.ry() = std::clamp(pa.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
+    pb.ry() = std::clamp(pb.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
+    // Thinner than a 64th of a pixel, the rasteriser draws nothing.
+    if (int((right - left) * 64.) == 0 || int((pb.y() - pa.y()) * 64.) == 0)
+        return true;
+
+    const int iLeft = int(left);
+    const int iRight = int(right);
+    const Fixed leftWidth = ((iLeft + 1) << 16) - toFixed(left);
+    const Fixed rightWidth = toFixed(right) - (iRight << 16);
+    // At most a partly covered column at each side, and the fully covered ones between.
+    Fixed coverage[3];
+    int x[3];
+    int length[3];
+    int spans = 1;
+    if (iLeft == iRight) {
+        coverage[0] = (leftWidth == fixedOne ? rightWidth : rightWidth + leftWidth - fixedOne) * 255;
+        x[0] = iLeft;
+        length[0] = 1;
+    } else {
+        coverage[0] = leftWidth * 255;
+        x[0] = iLeft;
+        length[0] = 1;
+        if (leftWidth == fixedOne) {
+            length[0] = iRight - iLeft;
+        } else if (iRight - iLeft > 1) {
+            coverage[1] = 255 << 16;
+            x[1] = iLeft + 1;
+            length[1] = iRight - iLeft - 1;
+            ++spans;
+        }
+        if (rightWidth) {
+            coverage[spans] = rightWidth * 255;
+            x[spans] = iRight;
+            length[spans] = 1;
+            ++spans;
+        }
+    }
+
+    const Fixed top = toFixed(pa.y());
+    const Fixed bottom = toFixed(pb.y());
+    const int firstRow = int(pa.y());
+    const int lastRow = std::min(int(pb.y()), clipRect.bottom());
+    uchar *const bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
+    const int reachLeft = x[0];
+    const int reachRight = x[spans - 1] + length[spans - 1] - 1;
+    // The painter blends a long row faster than this does, and only the rows' count of spans costs it more.
+    if (reachRight - reachLeft >= mostPixelsInARow)
+        return false;
+    if (drawsNothing)
+        return true;
+    // A region's parts lie in bands from top to bottom.
+    const QRect *part = std::partition_point(target.clip.begin(), target.clip.end(),
+                                             [&](const QRect &part) { return part.bottom() < firstRow; });
+    for (; part != target.clip.end() && part->top() <= lastRow; ++part) {
+        if (part->left() > reachRight || part->right() < reachLeft)
+            continue;
+        const int partTop = std::max(part->top(), firstRow);
+        const int partBottom = std::min(part->bottom(), lastRow);
+        // Span by span, down its rows, all of which but the line's first and last share one shade.
+        for (int i = 0; i < spans; ++i) {
+            const int from = std::max(x[i], part->left());
+            const int to = std::min(x[i] + length[i], part->right() + 1);
+            if (from >= to)
+                continue;
+            const auto shadeOfRow = [&](int y) {
+                const Fixed rowTop = y << 16;
+                const Fixed height = std::min(rowTop + fixedOne, bottom) - std::max(rowTop, top);
+                return shadeOf(target.color, int((qint64(height) * qint64(coverage[i])) >> 16) >> 16);
+            };
+            const auto blendRows = [&](int first, int last, const Shade &shade) {
+                uchar *line = bits + first * stride;
+                if (to - from == 1 && shade.kind == Shade::Kind::blend) {
+                    for (int y = first; y <= last; ++y, line += stride) {
+                        quint32 &pixel = reinterpret_cast<quint32 *>(line)[from];
+                        pixel = shade.covered + byteMultiplied(pixel, shade.remaining);
+                    }
+                } else if (shade.kind != Shade::Kind::none) {
+                    for (int y = first; y <= last; ++y, line += stride)
+                        blendRow(reinterpret_cast<quint32 *>(line) + from, to - from, shade);
+                }
+            };
+            int first = partTop;
+            int last = partBottom;
+            if (first == firstRow) {
+                blendRows(first, first, shadeOfRow(first));
+                ++first;
+            }
+            if (last >= first && last == int(pb.y())) {
+                blendRows(last, last, shadeOfRow(last));
+                --last;
+            }
+            if (first <= last)
+                blendRows(first, last,
+                          shadeOf(target.color, int((qint64(fixedOne) * qint64(coverage[i])) >> 16) >> 16));
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels, QPoint offset)
 {
@@ -35,6 +343,63 @@ bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque)
             std::fill_n(reinterpret_cast<QRgb *>(to.scanLine(y)) + part.left(), part.width(), opaque);
     }
     return true;
+}
+
+bool paintsUprightOnPixels(QPainter &painter)
+{
+    return targetOf(painter, Qt::black).has_value();
+}
+
+bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &color)
+{
+    const std::optional<Target> target = targetOf(painter, color);
+    if (!target)
+        return false;
+    const QRectF normal = rect.normalized();
+    if (normal.isEmpty() || qAlpha(target->color) == 0)
+        return true;
+    const QTransform &toDevice = painter.deviceTransform();
+    // On whole pixels, the painter fills them whole, without the rasteriser.
+    if (const QRectF onDevice = toDevice.mapRect(normal); onWholePixels(onDevice)) {
+        const QRect pixels(QPoint(int(onDevice.left()), int(onDevice.top())),
+                           QPoint(int(onDevice.right()) - 1, int(onDevice.bottom()) - 1));
+        blendWhole(*target, pixels);
+        return true;
+    }
+    const QPointF a = toDevice.map((normal.topLeft() + normal.bottomLeft()) * 0.5f);
+    const QPointF b = toDevice.map((normal.topRight() + normal.bottomRight()) * 0.5f);
+    return rasterizeUpright(*target, a, b, normal.height() / normal.width());
+}
+
+namespace {
+
+bool strokeUpright(QPainter &painter, const QLineF &line, const QColor &color, double width, bool drawsNothing)
+{
+    const std::optional<Target> target = targetOf(painter, color);
+    if (!target)
+        return false;
+    const QTransform &toDevice = painter.deviceTransform();
+    const double deviceWidth = width * std::sqrt(std::abs(toDevice.determinant()));
+    if (!(deviceWidth > 1) || !std::isfinite(deviceWidth))
+        return false;
+    if (line.p1() == line.p2() || qAlpha(target->color) == 0)
+        return true;
+    const QLineF onDevice = toDevice.map(line);
+    // A stroke that reaches past the clip comes out otherwise, in the last row or column before it.
+    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), false,
+                            drawsNothing);
+}
+
+} // namespace
+
+bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width)
+{
+    return strokeUpright(painter, line, color, width, false);
+}
+
+bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width)
+{
+    return strokeUpright(painter, line, Qt::black, width, true);
 }
 
 } // namespace qz

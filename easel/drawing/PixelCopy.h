@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QLineF>
 #include <QPoint>
 #include <QRegion>
+
+class QColor;
+class QPainter;
 
 namespace qz {
 
@@ -17,5 +21,27 @@ bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels, QPoint of
 /// parting it from a painter that paints on it. A fill of that colour without antialiasing over whole pixels leaves the
 /// same pixels.
 bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque);
+
+/// Whether fillUprightOnPixels() and strokeUprightOnPixels() can draw with `painter` as it stands.
+bool paintsUprightOnPixels(QPainter &painter);
+
+/// Fills `rect`, an upright rectangle in the painter's coordinates, with `color`, pixel for pixel as the painter's own
+/// antialiased fillRect() does, straight into the 32-bit RGB image that it paints on, and answers false, having drawn
+/// nothing, where the painter clips, composes otherwise than over, is translucent, draws without antialiasing, turns,
+/// shears, flips or scales unevenly, or paints on something else, and where the rectangle is more than 256 device
+/// pixels wide, whose long rows the painter blends faster. Through the painter, each row of a small rectangle costs
+/// three spans, each blended on its own, which for the handles and borders of a selection costs several times the
+/// blending itself.
+bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &color);
+
+/// Strokes `line`, level or plumb in the painter's coordinates, with `color` and `width` as the painter's strokePath()
+/// of it with a solid pen with flat caps does, pixel for pixel, straight into the image that it paints on, and answers
+/// false, having drawn nothing, where fillUprightOnPixels() would, where the line is neither level nor plumb on the
+/// device, where it is no more than a device pixel wide and where it reaches past the pixels that the painter may
+/// paint.
+bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width);
+
+/// Whether strokeUprightOnPixels() would stroke `line` of `width` with `painter` as it stands, drawing nothing.
+bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width);
 
 } // namespace qz

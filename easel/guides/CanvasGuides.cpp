@@ -3,6 +3,7 @@
 #include <easel/canvas/EaselRulerView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/drawing/PixelCopy.h>
 #include <easel/element/EaselCursor.h>
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/guides/CanvasGuides.h>
@@ -256,8 +257,22 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         // small areas of them.
         if (parts)
             lines = cutToParts(lines, *parts, slack);
-        if (!lines.isEmpty())
+        if (lines.isEmpty())
+            return;
+        // Level and plumb lines go straight into the device's pixels, with the pixels that the painter's stroke
+        // leaves: it blends each row of a thin line in spans of a pixel or two, each on its own. Where one of them
+        // cannot, the painter strokes them all together, as where lines cross the later blends over the earlier, and
+        // many strokes of a few lines each would cost more than it spares.
+        const bool isUpright =
+            paintsUprightOnPixels(painter) && std::ranges::all_of(lines, [&](const QLineF &line) {
+                return (line.dx() == 0 || line.dy() == 0) && strokesUprightOnPixels(painter, line, width);
+            });
+        if (!isUpright) {
             painter.strokePath(pathOfLines(lines), solidPen(color, width));
+            return;
+        }
+        for (const QLineF &line : std::as_const(lines))
+            strokeUprightOnPixels(painter, line, color, width);
     };
 
     if (const EaselViewDataSource *source = m_canvas.dataSource()) {

@@ -1,0 +1,168 @@
+#include <easel/drawing/PixelCopy.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qz {
+namespace {
+
+/// Random pixels, so that every blend shows.
+QImage noise(QSize size, QImage::Format format, double ratio, QRandomGenerator &random)
+{
+    QImage image(size, format);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = format == QImage::Format_RGB32 ? random.generate() | 0xff000000 : qPremultiply(random.generate());
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+/// A repaint's clip of a few parts, in device pixels, as a window paints a widget.
+QRegion someParts(QSize size, QRandomGenerator &random)
+{
+    QRegion parts;
+    for (int i = 0; i < 4; ++i)
+        parts += QRect(random.bounded(size.width()), random.bounded(size.height()), 1 + random.bounded(120),
+                       1 + random.bounded(120));
+    return parts;
+}
+
+double anywhere(QRandomGenerator &random, double reach)
+{
+    // Whole, half and quarter points come up often on a canvas, and so do edges that fall just beside them.
+    const double value = random.bounded(reach);
+    switch (random.bounded(4)) {
+    case 0:
+        return std::round(value);
+    case 1:
+        return std::round(value * 4) / 4;
+    case 2:
+        return std::nextafter(std::round(value * 2) / 2, random.bounded(2) ? 1e9 : -1e9);
+    default:
+        return value;
+    }
+}
+
+struct Scene
+{
+    double ratio;
+    QTransform world;
+    QRegion systemClip;
+    QColor color;
+};
+
+/// Draws with `ours` and with the painter on images of the same pixels, and answers how many pixels differ, or -1
+/// where ours declined.
+int differingPixels(const QImage &start, const Scene &scene, const std::function<bool(QPainter &)> &ours,
+                    const std::function<void(QPainter &)> &painters)
+{
+    QImage mine = start.copy();
+    QImage theirs = start.copy();
+    bool drewAlone = false;
+    for (QImage *image : {&mine, &theirs}) {
+        image->setDevicePixelRatio(scene.ratio);
+        image->paintEngine()->setSystemClip(scene.systemClip);
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(scene.world);
+        if (image == &mine)
+            drewAlone = ours(painter);
+        else
+            painters(painter);
+    }
+    if (!drewAlone)
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < mine.height(); ++y) {
+        for (int x = 0; x < mine.width(); ++x)
+            differing += mine.pixel(x, y) != theirs.pixel(x, y);
+    }
+    return differing;
+}
+
+class UprightOnPixelsTest : public testing::TestWithParam<double>
+{
+protected:
+    Scene someScene(QRandomGenerator &random, QSize size)
+    {
+        const double magnification = std::array{1.0, 1.0, 0.5, 2.0, 1.37}[random.bounded(5)];
+        const QColor color =
+            random.bounded(3) ? QColor::fromRgb(random.generate() | 0xff000000) : QColor::fromRgba(random.generate());
+        return {GetParam(),
+                QTransform(magnification, 0, 0, magnification, anywhere(random, 40) - 20, anywhere(random, 40) - 20),
+                random.bounded(4) ? someParts(size, random) : QRegion(), color};
+    }
+};
+
+TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
+{
+    QRandomGenerator random(7);
+    constexpr QSize size(260, 200);
+    int drawn = 0;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage start = noise(size, format, 1, random);
+        for (int i = 0; i < 3000; ++i) {
+            const Scene scene = someScene(random, size);
+            // Handles and sides of borders, and now and then one past the image's edges or thinner than a pixel.
+            const double reach = 220 / scene.ratio;
+            const QRectF rect(anywhere(random, reach) - 10, anywhere(random, reach) - 10,
+                              anywhere(random, random.bounded(3) ? 12 : reach),
+                              anywhere(random, random.bounded(3) ? 12 : 3));
+            const QRectF shown = random.bounded(2) ? rect : rect.transposed();
+            // A rectangle too thin for its width to be told from none is left to the painter.
+            const int differing = differingPixels(
+                start, scene, [&](QPainter &painter) { return fillUprightOnPixels(painter, shown, scene.color); },
+                [&](QPainter &painter) { painter.fillRect(shown, scene.color); });
+            drawn += differing >= 0;
+            EXPECT_LE(differing, 0) << "the rectangle " << shown.x() << ", " << shown.y() << ", " << shown.width()
+                                    << " × " << shown.height() << " at " << scene.world.m11() << "× moved by "
+                                    << scene.world.dx() << ", " << scene.world.dy();
+        }
+    }
+    EXPECT_GT(drawn, 5900);
+}
+
+TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
+{
+    QRandomGenerator random(8);
+    constexpr QSize size(260, 200);
+    const QImage start = noise(size, QImage::Format_RGB32, 1, random);
+    int drawn = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Scene scene = someScene(random, size);
+        // Most lie inside the image, as the cut pieces of guidelines do; the rest reach past it, where ours declines.
+        const double reach = 240 / scene.ratio;
+        const bool inside = random.bounded(4) != 0;
+        const QPointF from = inside ? QPointF(anywhere(random, reach / 2) + 20, anywhere(random, reach / 3) + 20)
+                                    : QPointF(anywhere(random, reach) - 10, anywhere(random, reach) - 10);
+        const double length = anywhere(random, inside ? reach / 4 : reach) * (random.bounded(2) ? 1 : -1);
+        const QLineF line =
+            random.bounded(2) ? QLineF(from, from + QPointF(length, 0)) : QLineF(from, from + QPointF(0, length));
+        const double width = std::array{2.0, 1.0, 3.5, 0.75}[random.bounded(4)];
+        const int differing = differingPixels(
+            start, scene, [&](QPainter &painter) { return strokeUprightOnPixels(painter, line, scene.color, width); },
+            [&](QPainter &painter) {
+                QPainterPath path(line.p1());
+                path.lineTo(line.p2());
+                painter.strokePath(path, QPen(scene.color, width, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin));
+            });
+        drawn += differing >= 0;
+        EXPECT_LE(differing, 0) << "the line " << line.x1() << ", " << line.y1() << " to " << line.x2() << ", "
+                                << line.y2() << " of " << width << " at " << scene.world.m11() << "× moved by "
+                                << scene.world.dx() << ", " << scene.world.dy();
+    }
+    EXPECT_GT(drawn, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, UprightOnPixelsTest, testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));
+
+} // namespace
+} // namespace qz
