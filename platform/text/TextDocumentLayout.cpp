@@ -871,14 +871,20 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 
 } // namespace
 
-bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps)
+bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
+                                std::optional<SharedEnds> shared)
 {
     if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
         || resolutionFor(text, {}) != m_unitsPerPoint)
         return false;
     // Where the text says how it came from the one before, the long stretches that an edit left alone need no
     // comparing.
-    const std::optional<SharedEnds> known = text.knownSharedEnds(previous);
+    if (shared) {
+        const int shorter = std::min(previous.length(), text.length());
+        shared->head = std::clamp(shared->head, 0, shorter);
+        shared->tail = std::clamp(shared->tail, 0, shorter - shared->head);
+    }
+    const std::optional<SharedEnds> known = shared ? shared : text.knownSharedEnds(previous);
     const int start = known ? known->head : sharedPrefix(previous, text);
     const int end = text.length() - (known ? known->tail : sharedSuffix(previous, text, start));
     const int previousEnd = end + previous.length() - text.length();
