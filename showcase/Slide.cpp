@@ -71,14 +71,14 @@ void Slide::setText(const SlideElementPtr &element, const AttributedText &text)
 }
 
 void Slide::editText(const SlideElementPtr &element, const QList<TextEdit> &edits,
-                     const QZSlideElementText::Measuring &measure)
+                     const std::optional<TextMeasures> &measures)
 {
     QZSlideElementText &box = *element->text();
     // Held only while undo registers, since the edits change the text in place where nothing else shares it.
     if (m_undoManager->isUndoRegistrationEnabled())
         registerTextUndo(element, box.textStorage());
     const UndoDisabler disabler(m_undoManager);
-    box.editTextStorage(edits, measure);
+    box.editTextStorage(edits, measures);
 }
 
 void Slide::registerTextUndo(const SlideElementPtr &element, const AttributedText &old)

@@ -15,7 +15,7 @@ SlideTextEditor::SlideTextEditor(Slide &slide)
         // The element makes the same edits of its own text, which is then the same as the view's, unless it scales
         // its fonts to fit.
         if (const std::optional<QList<TextEdit>> &edits = lastEdits()) {
-            m_slide.editText(m_element, *edits, [this] { return measures(); });
+            m_slide.editText(m_element, *edits, measures());
             showElement(m_element->text()->scaleBehavior() == QZTextScaleBehavior::shrinkToFit);
             return;
         }

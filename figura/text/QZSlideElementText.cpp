@@ -148,7 +148,7 @@ void QZSlideElementText::setTextStorageContents(AttributedText text)
     Q_EMIT textStorageContentsChanged();
 }
 
-void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const Measuring &measure)
+void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std::optional<TextMeasures> &measures)
 {
     // A long text that nothing else shares is edited in place, not copied.
     if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled())
@@ -182,12 +182,8 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const Mea
         m_textStorage.splice(edit.range, edit.replacement);
     m_unlaid->shared = shared;
     m_unlaid->revision = m_textStorage.revision();
-    // Measuring all of a long paste would take longer than laying out the box's own lines.
-    if (measure && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty()
-        && scaleBehavior() == QZTextScaleBehavior::fitHeightToText) {
-        if (const std::optional<TextMeasures> measures = measure())
-            m_measured = Measured{*measures, m_textStorage.revision()};
-    }
+    if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty())
+        m_measured = Measured{*measures, m_textStorage.revision()};
     Q_EMIT textStorageContentsChanged();
     usedRect(std::nullopt, true);
 }

@@ -92,12 +92,10 @@ public:
     void setTextStorage(const AttributedText &text) { m_textStorage = text; }
     /// Replaces the text, with undo.
     void setTextStorageContents(AttributedText text);
-    /// Makes the edits of the text in turn, as one change with undo, and lays it out as usedRect() does. Given what
-    /// measures the edited text as an editor lays it out, a box that follows its text's height takes its size and
-    /// bounds from those measures, which it asks for only where it takes them, and lays out what the edits changed
-    /// only once its lines are drawn or the editing ends.
-    using Measuring = std::function<std::optional<TextMeasures>()>;
-    void editTextStorage(const QList<TextEdit> &edits, const Measuring &measure = {});
+    /// Makes the edits of the text in turn, as one change with undo, and lays it out as usedRect() does. Given the
+    /// measures of the edited text as an editor lays it out, a box that follows its text's height takes its size and
+    /// bounds from those, and lays out what the edits changed only once its lines are drawn or the editing ends.
+    void editTextStorage(const QList<TextEdit> &edits, const std::optional<TextMeasures> &measures = std::nullopt);
     /// Lays out what edits changed that measures stood in for, once their editor has gone.
     void layOutEdits();
     /// The text with its fonts unscaled.

@@ -161,31 +161,24 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
         const char *edit;
         QList<TextEdit> edits;
         double measuredWidth;
-        /// Whether the box asks what the edited text measures: not where it must lay out much of it anyway.
-        bool isMeasured;
     } cases[] = {
-        {"a letter typed in the long paragraph", {{{20000, 0}, AttributedText("x")}}, width, true},
-        {"a letter typed after it", {{{20001, 0}, AttributedText("y")}}, width, true},
-        {"a selection before them deleted", {{{19980, 12}, {}}}, width, true},
-        {"the paragraph broken near them", {{{19995, 0}, AttributedText("\n")}}, width, true},
-        {"red letters typed over a selection", {{{19990, 3}, red}}, width, true},
-        {"two edits far apart in one change", {{{100, 0}, AttributedText("ab")}, {{30000, 3}, red}}, width, false},
-        {"a letter typed at the end", {{{INT_MAX, 0}, AttributedText("z")}}, width, true},
-        {"a long paste", {{{5000, 0}, pasted}}, width, false},
-        {"a letter typed, measured at another width", {{{7000, 0}, AttributedText("w")}}, width + 20, true},
-        {"two paragraphs joined", {{{19995, 1}, {}}}, width, true},
+        {"a letter typed in the long paragraph", {{{20000, 0}, AttributedText("x")}}, width},
+        {"a letter typed after it", {{{20001, 0}, AttributedText("y")}}, width},
+        {"a selection before them deleted", {{{19980, 12}, {}}}, width},
+        {"the paragraph broken near them", {{{19995, 0}, AttributedText("\n")}}, width},
+        {"red letters typed over a selection", {{{19990, 3}, red}}, width},
+        {"two edits far apart in one change", {{{100, 0}, AttributedText("ab")}, {{30000, 3}, red}}, width},
+        {"a letter typed at the end", {{{INT_MAX, 0}, AttributedText("z")}}, width},
+        {"a long paste", {{{5000, 0}, pasted}}, width},
+        {"a letter typed, measured at another width", {{{7000, 0}, AttributedText("w")}}, width + 20},
+        {"two paragraphs joined", {{{19995, 1}, {}}}, width},
     };
     AttributedText expected = original;
-    for (const auto &[edit, edits, measuredWidth, isMeasured] : cases) {
+    for (const auto &[edit, edits, measuredWidth] : cases) {
         SCOPED_TRACE(edit);
         for (const TextEdit &each : edits)
             expected.splice(each.range, each.replacement);
-        bool isAsked = false;
-        text().editTextStorage(edits, [&] {
-            isAsked = true;
-            return measuresOf(expected, measuredWidth);
-        });
-        EXPECT_EQ(isAsked, isMeasured);
+        text().editTextStorage(edits, measuresOf(expected, measuredWidth));
         EXPECT_EQ(text().textStorage().string(), expected.string());
         EXPECT_EQ(text().textStorage().runs(), expected.runs());
         const auto fresh = text().copy();
@@ -206,7 +199,7 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
     };
     EXPECT_EQ(drawn(), drawnAfresh());
     expected.splice({20100, 0}, AttributedText("more"));
-    text().editTextStorage({{{20100, 0}, AttributedText("more")}}, [&] { return measuresOf(expected, width); });
+    text().editTextStorage({{{20100, 0}, AttributedText("more")}}, measuresOf(expected, width));
     text().layOutEdits();
     afresh->text()->setTextStorage(expected);
     afresh->text()->usedRect(std::nullopt, true);
