@@ -2641,9 +2641,12 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
-            if (isShareable && !m_hasSpans[lines[end]] && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
-                shared.push_back(
-                    {end, block, pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout});
+            QTextLayout *lineLayout = pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout;
+            // Qt adds the formats that a layout lays over the document's, such as an editor's refitted fonts, to the
+            // document's own as it shapes, which no two threads may do at once.
+            if (isShareable && lineLayout->formats().isEmpty() && !m_hasSpans[lines[end]]
+                && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
+                shared.push_back({end, block, lineLayout});
             else
                 result[end] = covered(lines[end]);
             ++end;
