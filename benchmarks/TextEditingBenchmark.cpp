@@ -1157,8 +1157,11 @@ void keyedIn(benchmark::State &state)
         side.placeCaret(int(size / 2));
         prepareKeyed(side, keyed);
         QString before;
-        if constexpr (Side::isOurs)
+        if constexpr (Side::isOurs) {
+            // A copy of its own: one that shared the editor's would have the key's edit copy all of the text.
             before = side.editor()->text().string();
+            before.detach();
+        }
         state.ResumeTiming();
         pressKeyed(side, keyed);
         state.PauseTiming();

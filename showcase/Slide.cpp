@@ -70,6 +70,17 @@ void Slide::setText(const SlideElementPtr &element, const AttributedText &text)
     box.usedRect(std::nullopt, true);
 }
 
+void Slide::editText(const SlideElementPtr &element, const QList<TextEdit> &edits,
+                     const std::optional<TextMeasures> &measures)
+{
+    QZSlideElementText &box = *element->text();
+    // Held only while undo registers, since the edits change the text in place where nothing else shares it.
+    if (m_undoManager->isUndoRegistrationEnabled())
+        registerTextUndo(element, box.textStorage());
+    const UndoDisabler disabler(m_undoManager);
+    box.editTextStorage(edits, measures);
+}
+
 void Slide::registerTextUndo(const SlideElementPtr &element, const AttributedText &old)
 {
     m_undoManager->registerUndo(this, [element, old](Slide &slide) { slide.setText(element, old); });

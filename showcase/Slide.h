@@ -47,6 +47,10 @@ public:
     void setLocked(const SlideElementPtr &element, bool locked);
     /// Also fits the element to its new text.
     void setText(const SlideElementPtr &element, const AttributedText &text);
+    /// The same for the text that @p edits make of the element's, in turn; @p measures, where given, are those of that
+    /// text as an editor lays it out.
+    void editText(const SlideElementPtr &element, const QList<TextEdit> &edits,
+                  const std::optional<TextMeasures> &measures = std::nullopt);
     /// Registers the inverse of an edit that gave @p element its text while undo was disabled, and had it hold
     /// @p old before.
     void registerTextUndo(const SlideElementPtr &element, const AttributedText &old);

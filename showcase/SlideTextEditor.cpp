@@ -12,6 +12,13 @@ SlideTextEditor::SlideTextEditor(Slide &slide)
             return;
         m_isTyped = true;
         const UndoDisabler disabler(m_slide.undoManager());
+        // The element makes the same edits of its own text, which is then the same as the view's, unless it scales
+        // its fonts to fit.
+        if (const std::optional<QList<TextEdit>> &edits = lastEdits()) {
+            m_slide.editText(m_element, *edits, measures());
+            showElement(m_element->text()->scaleBehavior() == QZTextScaleBehavior::shrinkToFit);
+            return;
+        }
         m_slide.setText(m_element, text());
         showElement();
     });
@@ -37,8 +44,9 @@ void SlideTextEditor::end()
     const SlideElementPtr element = std::exchange(m_element, nullptr);
     if (!element)
         return;
-    // The view's own undo history goes with its text.
+    // The view's own undo history goes with its text, and the element no longer has its measures.
     setText({});
+    element->text()->layOutEdits();
     // The element already holds and shows what was typed, laid out: only its undo step is left to make.
     if (!std::exchange(m_isTyped, false) || element->text()->textStorageOriginalCopy() == m_originalText)
         return;
@@ -56,10 +64,11 @@ void SlideTextEditor::keyPressEvent(QKeyEvent *event)
         TextView::keyPressEvent(event);
 }
 
-void SlideTextEditor::showElement()
+void SlideTextEditor::showElement(bool withText)
 {
     setFrame(m_element->pathBounds(false));
-    setText(m_element->text()->textStorage());
+    if (withText)
+        setText(m_element->text()->textStorage());
 }
 
 } // namespace qz::showcase

@@ -24,7 +24,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showElement();
+    /// Takes the element's frame, and @p withText its text.
+    void showElement(bool withText = true);
 
     Slide &m_slide;
     SlideElementPtr m_element;

@@ -12,6 +12,8 @@
 
 #include <QScopedValueRollback>
 
+#include <climits>
+
 namespace qz {
 namespace {
 
@@ -146,6 +148,53 @@ void QZSlideElementText::setTextStorageContents(AttributedText text)
     Q_EMIT textStorageContentsChanged();
 }
 
+void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std::optional<TextMeasures> &measures)
+{
+    // A long text that nothing else shares is edited in place, not copied.
+    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled())
+        recordUndo(this, &QZSlideElementText::setTextStorageContents, m_textStorage);
+    m_measured.reset();
+    if (m_unlaid && m_unlaid->revision != m_textStorage.revision())
+        m_unlaid.reset();
+
+    // What is left to lay out spans all that the edits since the last layout changed: past a few pieces of a
+    // paragraph it is laid out, and before edits elsewhere would join it into one long stretch.
+    constexpr int unlaidLimit = 1 << 12;
+    const auto unlaidAfterEdits = [&](const Unlaid &unlaid, SharedEnds &shared) {
+        shared = unlaid.shared;
+        int length = m_textStorage.length();
+        for (const TextEdit &edit : edits) {
+            const TextRange range = edit.range.intersected({0, length});
+            shared = {std::min(shared.head, range.location), std::min(shared.tail, length - range.end())};
+            length += edit.replacement.length() - range.length;
+        }
+        const int shorter = std::min(unlaid.base.length(), length);
+        const int head = std::min(shared.head, shorter);
+        return length - head - std::min(shared.tail, shorter - head);
+    };
+    SharedEnds shared;
+    if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit)
+        layOutEdits();
+    if (!m_unlaid)
+        m_unlaid = Unlaid{m_textStorage, {INT_MAX, INT_MAX}, m_textStorage.revision()};
+    const int unlaid = unlaidAfterEdits(*m_unlaid, shared);
+    for (const TextEdit &edit : edits)
+        m_textStorage.splice(edit.range, edit.replacement);
+    m_unlaid->shared = shared;
+    m_unlaid->revision = m_textStorage.revision();
+    if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty())
+        m_measured = Measured{*measures, m_textStorage.revision()};
+    Q_EMIT textStorageContentsChanged();
+    usedRect(std::nullopt, true);
+}
+
+void QZSlideElementText::layOutEdits()
+{
+    m_measured.reset();
+    if (m_unlaid)
+        layOut(box(), true, m_textStorage, true, false);
+}
+
 AttributedText QZSlideElementText::textStorageOriginalCopy() const
 {
     return originalCopy(m_textStorage);
@@ -266,18 +315,19 @@ QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool vertica
 QRectF QZSlideElementText::usedRect(std::optional<QRectF> baseRect, bool verticallyAligned, AttributedText &textStorage,
                                     bool updatingBounds, bool updatingParentBounds, bool)
 {
-    return layOut(baseRect ? *baseRect : box(), verticallyAligned, textStorage, updatingBounds, updatingParentBounds)
+    return layOut(baseRect ? *baseRect : box(), verticallyAligned, textStorage, updatingBounds, updatingParentBounds,
+                  false)
         .usedRect;
 }
 
 bool QZSlideElementText::updateLayout()
 {
-    return !layOut(box(), true, m_textStorage, true, false).layout.isEmpty();
+    return layOut(box(), true, m_textStorage, true, false, false).hasLines;
 }
 
 QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool verticallyAligned,
                                                          AttributedText &text, bool updatingBounds,
-                                                         bool updatingParentBounds)
+                                                         bool updatingParentBounds, bool needsLayout)
 {
     if (!isDrawable(box))
         return {{}, box};
@@ -292,20 +342,49 @@ QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool
     }
 
     m_layoutManager.setUseAllCaps(isAllCaps());
-    const TextLayout layout = m_layoutManager.layout(text, container);
-    if (layout.isEmpty())
-        return {{}, box};
+    const TextMeasures *measures = needsLayout ? nullptr : measuresFor(text, container);
+    TextLayout layout;
+    if (!measures) {
+        layout = layoutOf(text, container);
+        if (layout.isEmpty())
+            return {{}, box};
+    }
 
-    QRectF used = layout.usedRect().translated(box.topLeft());
+    QRectF used = (measures ? measures->usedRect : layout.usedRect()).translated(box.topLeft());
     if (verticallyAligned || followsText)
         used.translate(0, (box.height() - used.height()) * shareAbove(verticalAlignment()));
     if (followsText && updatingParentBounds)
         followText(used);
     if (updatingBounds) {
-        const double stroke = isStrokeEnabled() ? maxStrokeWidth(layout.laidOutRange()) : 0;
-        m_bounds = outset(layout.glyphBoundingRect().translated(box.left(), used.top()), stroke);
+        const TextRange laidOut = measures ? text.fullRange() : layout.laidOutRange();
+        const double stroke = isStrokeEnabled() ? maxStrokeWidth(laidOut) : 0;
+        const QRectF glyphs = measures ? measures->glyphBoundingRect : layout.glyphBoundingRect();
+        m_bounds = outset(glyphs.translated(box.left(), used.top()), stroke);
     }
-    return {layout, used};
+    return {layout, used, true};
+}
+
+const TextMeasures *QZSlideElementText::measuresFor(const AttributedText &text, const TextContainer &container) const
+{
+    // They are of all the lines, which only a box that follows its text's height takes.
+    if (&text != &m_textStorage || !m_measured || m_measured->revision != text.revision()
+        || scaleBehavior() != QZTextScaleBehavior::fitHeightToText)
+        return nullptr;
+    const TextMeasures &measures = m_measured->measures;
+    const bool isSameContainer = isNear(measures.width, container.size.width(), roundingError)
+                                 && measures.wrapMode == container.wrapMode && measures.allCaps == isAllCaps();
+    return isSameContainer ? &measures : nullptr;
+}
+
+TextLayout QZSlideElementText::layoutOf(const AttributedText &text, const TextContainer &container)
+{
+    if (&text != &m_textStorage)
+        return m_layoutManager.layout(text, container);
+    // What edits changed since the text was last laid out is all that its layout lays out again.
+    const std::optional<Unlaid> unlaid = std::exchange(m_unlaid, std::nullopt);
+    if (!unlaid || unlaid->revision != text.revision())
+        return m_layoutManager.layout(text, container);
+    return m_layoutManager.layout(text, container, unlaid->base, unlaid->shared);
 }
 
 void QZSlideElementText::followText(const QRectF &usedRect)

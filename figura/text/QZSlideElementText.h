@@ -92,6 +92,12 @@ public:
     void setTextStorage(const AttributedText &text) { m_textStorage = text; }
     /// Replaces the text, with undo.
     void setTextStorageContents(AttributedText text);
+    /// Makes the edits of the text in turn, as one change with undo, and lays it out as usedRect() does. Given the
+    /// measures of the edited text as an editor lays it out, a box that follows its text's height takes its size and
+    /// bounds from those, and lays out what the edits changed only once its lines are drawn or the editing ends.
+    void editTextStorage(const QList<TextEdit> &edits, const std::optional<TextMeasures> &measures = std::nullopt);
+    /// Lays out what edits changed that measures stood in for, once their editor has gone.
+    void layOutEdits();
     /// The text with its fonts unscaled.
     AttributedText textStorageOriginalCopy() const;
     TextRange fullTextRange() const { return m_textStorage.fullRange(); }
@@ -186,6 +192,22 @@ private:
     {
         TextLayout layout;
         QRectF usedRect;
+        /// Whether any line is laid out, which the layout tells unless measures stood in for it.
+        bool hasLines = false;
+    };
+    /// What the edits of the text since its layout last had it left as it was at either end, for the text of
+    /// `revision`, which they made of `base`.
+    struct Unlaid
+    {
+        AttributedText base;
+        SharedEnds shared;
+        quint64 revision;
+    };
+    /// Measures that stand in for the layout of the text of `revision`.
+    struct Measured
+    {
+        TextMeasures measures;
+        quint64 revision;
     };
     /// The last search for a scale factor: what it was for and what came of it.
     struct Fit
@@ -200,8 +222,11 @@ private:
     void replacePlaceholderAttributes(const TextAttributes &attributes);
 
     QRectF box() const;
+    /// Only @p needsLayout asks for the layout itself, where measures stand in for it.
     Placement layOut(const QRectF &box, bool verticallyAligned, AttributedText &text, bool updatingBounds,
-                     bool updatingParentBounds);
+                     bool updatingParentBounds, bool needsLayout = true);
+    const TextMeasures *measuresFor(const AttributedText &text, const TextContainer &container) const;
+    TextLayout layoutOf(const AttributedText &text, const TextContainer &container);
     void followText(const QRectF &usedRect);
     double searchScaleFactor(const AttributedText &unscaledText, QSizeF containerSize, double tolerance) const;
     AttributedText &textToDraw(EaselElementDrawingHints hints);
@@ -222,6 +247,8 @@ private:
     AttributedText m_placeholder; ///< Kept between drawings so that it is fitted once.
     std::optional<Fit> m_latestFit;
     std::optional<double> m_lastScaleFactor;
+    std::optional<Unlaid> m_unlaid;
+    std::optional<Measured> m_measured;
     ImageCache m_shadowCache;
 };
 

@@ -42,4 +42,18 @@ TextLayout QZLayoutManager::layout(const AttributedText &text, const TextContain
     return m_cached->layout.withHeight(container.size.height());
 }
 
+TextLayout QZLayoutManager::layout(const AttributedText &text, const TextContainer &container,
+                                   const AttributedText &base, SharedEnds shared)
+{
+    const bool isBase = m_cached && m_cached->text.revision() == base.revision() && base.revision() != 0
+                        && isSameWidth(m_cached->container.size.width(), container.size.width())
+                        && m_cached->container.wrapMode == container.wrapMode;
+    if (!isBase)
+        return layout(text, container);
+    TextLayout revised =
+        TextLayout::revised(std::move(m_cached->layout), text, m_cached->container, m_useAllCaps, shared);
+    m_cached = Cached{text, m_cached->container, std::move(revised)};
+    return m_cached->layout.withHeight(container.size.height());
+}
+
 } // namespace qz

@@ -18,6 +18,11 @@ public:
 
     TextLayout layout(const AttributedText &text) { return layout(text, m_container); }
     TextLayout layout(const AttributedText &text, const TextContainer &container);
+    /// The same, for @p text that edits made of @p base and that left what @p shared covers at either end as it was:
+    /// where @p base is what it laid out last, only the paragraphs between the two ends are laid out again, and the
+    /// texts are not compared.
+    TextLayout layout(const AttributedText &text, const TextContainer &container, const AttributedText &base,
+                      SharedEnds shared);
 
 private:
     struct Cached

@@ -88,6 +88,10 @@ public:
     /// where neither comes from the other within the last few changes; then only comparing them tells.
     std::optional<SharedEnds> knownSharedEnds(const AttributedText &other) const;
 
+    /// Changes with every change of the text: two texts of the same revision are equal. Only an empty text made by
+    /// default, or moved from, has 0.
+    quint64 revision() const { return m_revision; }
+
     bool operator==(const AttributedText &other) const;
 
 private:
@@ -114,6 +118,13 @@ private:
     quint64 m_revision = 0;
     std::array<Ancestor, keptAncestors> m_ancestors{};
     int m_ancestorCount = 0;
+};
+
+/// A replacement of the characters in `range` with `replacement`, as AttributedText::splice() makes it.
+struct TextEdit
+{
+    TextRange range;
+    AttributedText replacement;
 };
 
 } // namespace qz

@@ -871,14 +871,20 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 
 } // namespace
 
-bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps)
+bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
+                                std::optional<SharedEnds> shared)
 {
     if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
         || resolutionFor(text, {}) != m_unitsPerPoint)
         return false;
     // Where the text says how it came from the one before, the long stretches that an edit left alone need no
     // comparing.
-    const std::optional<SharedEnds> known = text.knownSharedEnds(previous);
+    if (shared) {
+        const int shorter = std::min(previous.length(), text.length());
+        shared->head = std::clamp(shared->head, 0, shorter);
+        shared->tail = std::clamp(shared->tail, 0, shorter - shared->head);
+    }
+    const std::optional<SharedEnds> known = shared ? shared : text.knownSharedEnds(previous);
     const int start = known ? known->head : sharedPrefix(previous, text);
     const int end = text.length() - (known ? known->tail : sharedSuffix(previous, text, start));
     const int previousEnd = end + previous.length() - text.length();
@@ -2570,10 +2576,12 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
-            if (isShareable && !m_lines.hasSpans(lines[end])
+            QTextLayout *lineLayout = pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout;
+            // Qt adds the formats that a layout lays over the document's, such as an editor's refitted fonts, to the
+            // document's own as it shapes, which no two threads may do at once.
+            if (isShareable && lineLayout->formats().isEmpty() && !m_lines.hasSpans(lines[end])
                 && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
-                shared.push_back(
-                    {end, block, pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout});
+                shared.push_back({end, block, lineLayout});
             else
                 result[end] = covered(lines[end]);
             ++end;

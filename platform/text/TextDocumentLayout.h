@@ -36,8 +36,10 @@ public:
     /// Changes the text set last, @p previous, into @p text by replacing only the characters between what the two
     /// have in common at either end, so that only the paragraphs in between are laid out again; as setText() would
     /// have it. False, with nothing changed, where that cannot be done: on demand only, without two-character breaks,
-    /// for texts that are not empty and that take the same resolution.
-    bool revise(const AttributedText &previous, const AttributedText &text, bool allCaps);
+    /// for texts that are not empty and that take the same resolution. Given @p shared, what the two have in common at
+    /// either end, as their edits tell, it takes that without comparing them.
+    bool revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
+                std::optional<SharedEnds> shared = std::nullopt);
     AttributedText text() const;
     /// The characters of the document in @p range, a paragraph break standing for each break between blocks.
     AttributedText text(TextRange range) const;

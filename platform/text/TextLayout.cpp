@@ -75,14 +75,14 @@ TextLayout::TextLayout(const AttributedText &text, const TextContainer &containe
 }
 
 TextLayout TextLayout::revised(TextLayout &&previous, const AttributedText &text, const TextContainer &container,
-                               bool allCaps)
+                               bool allCaps, std::optional<SharedEnds> shared)
 {
     std::shared_ptr<Data> data = std::move(previous.m_data);
     previous = {};
     const bool isReusable = data && data.use_count() == 1 && data->allCaps == allCaps
                             && data->container.size.width() == container.size.width()
                             && data->container.wrapMode == container.wrapMode;
-    if (!isReusable || text.isEmpty() || !data->layout->revise(data->text, text, allCaps)) {
+    if (!isReusable || text.isEmpty() || !data->layout->revise(data->text, text, allCaps, shared)) {
         // The layout of a long text, replaced at once, takes longer to destroy than a keystroke may.
         if (data.use_count() == 1)
             releaseLater(std::move(data));

@@ -12,6 +12,18 @@ namespace qz {
 
 class DrawingContext;
 
+/// What a layout of a text, all of whose lines fit, measures of it, in points from its container's top left corner: as
+/// TextLayout measures them, for a text laid out elsewhere in the same way.
+struct TextMeasures
+{
+    /// The container's width and wrapping, and whether every letter shows as a capital.
+    double width = 0;
+    QTextOption::WrapMode wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    bool allCaps = false;
+    QRectF usedRect;
+    QRectF glyphBoundingRect;
+};
+
 /// Text set in a container: the whole lines that fit, measured in points from the container's top left corner.
 ///
 /// The result does not depend on the screen or the zoom. It is immutable, and copies share their data. The glyphs of
@@ -26,9 +38,10 @@ public:
     explicit TextLayout(const AttributedText &text, const TextContainer &container = {}, bool allCaps = false);
 
     /// The same as TextLayout(text, container, allCaps), made by changing @p previous where nothing else shares it:
-    /// then only the paragraphs that differ are laid out again, and @p previous is left empty.
+    /// then only the paragraphs that differ are laid out again, and @p previous is left empty. Given @p shared, what
+    /// the text of @p previous and @p text have in common at either end, the two are not compared.
     static TextLayout revised(TextLayout &&previous, const AttributedText &text, const TextContainer &container = {},
-                              bool allCaps = false);
+                              bool allCaps = false, std::optional<SharedEnds> shared = std::nullopt);
 
     /// The same text in a container of another height. Lays nothing out.
     TextLayout withHeight(double height) const;

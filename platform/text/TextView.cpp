@@ -462,36 +462,70 @@ void TextView::adoptDocument(QTextDocument *document)
     connect(document, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
         if (m_isLoading)
             return;
-        AttributedText text = m_editedText ? std::move(m_editedText->first) : m_text;
+        if (!m_editedText) {
+            // Moved, so that a long text that nothing else shares is changed in place rather than copied.
+            m_editedText.emplace(std::move(m_text), false);
+            m_edits.clear();
+            m_areEditsKnown = true;
+        }
+        AttributedText &text = m_editedText->first;
         const TextRange replaced = TextRange{from, charsRemoved}.intersected(text.fullRange());
-        const AttributedText inserted = m_layout->text({from, charsAdded});
+        AttributedText inserted = m_layout->text({from, charsAdded});
+        // The document also reports each step of an input method's composing, which is no text yet: then the text
+        // is read anew once the change is complete.
+        if (!m_areEditsKnown
+            || text.length() - replaced.length + inserted.length() != m_item->document()->characterCount() - 1) {
+            m_areEditsKnown = false;
+            return;
+        }
         // Only a replacement of as many characters may leave the text as it was: typing over everything must not
         // copy all that it replaces to find that out.
-        const bool isChanged = (m_editedText && m_editedText->second) || inserted.length() != replaced.length
-                               || inserted != text.slice(replaced);
+        m_editedText->second =
+            m_editedText->second || inserted.length() != replaced.length || inserted != text.slice(replaced);
         text.splice(replaced, inserted);
-        m_editedText.emplace(std::move(text), isChanged);
+        m_edits.append({replaced, std::move(inserted)});
     });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
         if (m_isLoading || m_isPlacingCaret)
             return;
-        const std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
-        // The document also reports each step of an input method's composing, which is no text yet.
-        if (edited && edited->first.length() == m_item->document()->characterCount() - 1) {
-            m_text = edited->first;
-            if (edited->second)
+        std::optional<std::pair<AttributedText, bool>> edited = std::exchange(m_editedText, std::nullopt);
+        QList<TextEdit> edits = std::exchange(m_edits, {});
+        if (edited && m_areEditsKnown && edited->first.length() == m_item->document()->characterCount() - 1) {
+            m_text = std::move(edited->first);
+            if (edited->second) {
+                m_lastEdits = std::move(edits);
                 Q_EMIT textChanged();
+                m_lastEdits.reset();
+            }
             return;
         }
-        const AttributedText previous = std::exchange(m_text, m_layout->text());
-        if (m_text != previous)
+        // The edits followed before the text had to be read anew may have changed it already.
+        const bool wasChanged = edited && edited->second;
+        const AttributedText previous = edited ? std::move(edited->first) : std::exchange(m_text, {});
+        m_text = m_layout->text();
+        if (wasChanged || m_text != previous)
             Q_EMIT textChanged();
     });
 }
 
+std::optional<TextMeasures> TextView::measures() const
+{
+    const AttributedText &text = this->text();
+    if (text.isEmpty() || m_layout->composition() || text.length() != m_item->document()->characterCount() - 1)
+        return std::nullopt;
+    const std::size_t lineCount = m_layout->lineCountWithin(TextContainer::unlimited);
+    const std::optional<QRectF> used = m_layout->linesRect(lineCount);
+    if (lineCount == 0 || !used)
+        return std::nullopt;
+    return TextMeasures{.width = m_frame.width(),
+                        .allCaps = m_isAllCaps,
+                        .usedRect = *used,
+                        .glyphBoundingRect = m_layout->enclose(*used, lineCount, TextDocumentLayout::Reach::glyphs)};
+}
+
 void TextView::setText(const AttributedText &text)
 {
-    if (text != m_text)
+    if (text != this->text())
         load(text);
 }
 
@@ -574,6 +608,7 @@ void TextView::load(const AttributedText &text)
     m_layout->setText(text, m_typingAttributes, m_isAllCaps);
     m_text = m_layout->text();
     m_editedText.reset();
+    m_edits.clear();
     m_item->document()->clearUndoRedoStacks();
     setSelectedRange(selection);
 }
@@ -1136,7 +1171,7 @@ void TextView::offerSelection()
     if (!cursor.hasSelection() || !clipboard.supportsSelection())
         return;
     // A copy of a long selection takes long to make, and most selections are never pasted.
-    std::optional<std::function<QTextDocumentFragment()>> fragment = laterFragment(cursor, m_text);
+    std::optional<std::function<QTextDocumentFragment()>> fragment = laterFragment(cursor, text());
     clipboard.setMimeData(fragment ? new SelectionData(std::move(*fragment)) : new SelectionData(cursor),
                           QClipboard::Selection);
 }

@@ -2,6 +2,7 @@
 
 #include <platform/Export.h>
 #include <platform/text/AttributedText.h>
+#include <platform/text/TextLayout.h>
 
 #include <QGraphicsView>
 #include <QTextCursor>
@@ -33,9 +34,17 @@ public:
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
 
-    AttributedText text() const { return m_text; }
+    /// While the document reports an edit, the text as that leaves it.
+    AttributedText text() const { return m_editedText ? m_editedText->first : m_text; }
     /// Keeps the selection as far as the new text allows. May be called from textChanged().
     void setText(const AttributedText &text);
+    /// While textChanged() is emitted, the edits that made text() of the text before, in order; none where the view
+    /// read its text anew instead.
+    const std::optional<QList<TextEdit>> &lastEdits() const { return m_lastEdits; }
+    /// What TextLayout would measure of text() in a container as wide as frame() and of unlimited height, with
+    /// capitals where isAllCaps(): the view lays the text out in the same way. None for an empty text, or while an
+    /// input method composes.
+    std::optional<TextMeasures> measures() const;
 
     /// The attributes of what is typed into an empty view.
     const TextAttributes &typingAttributes() const { return m_typingAttributes; }
@@ -181,6 +190,11 @@ private:
     AttributedText m_text;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;
+    /// The edits that the document is reporting, and those of the last change.
+    QList<TextEdit> m_edits;
+    /// Whether the edits reported since the last change was complete make what the document holds.
+    bool m_areEditsKnown = true;
+    std::optional<QList<TextEdit>> m_lastEdits;
     TextAttributes m_typingAttributes;
     QRectF m_frame;
     QTransform m_canvasTransform;

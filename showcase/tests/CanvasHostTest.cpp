@@ -9,6 +9,7 @@
 #include <figura/text/QZSlideElement.h>
 #include <outside/wireform/graphics.pb.h>
 #include <platform/UndoManager.h>
+#include <platform/drawing/DrawingContext.h>
 #include <platform/text/TextView.h>
 #include <showcase/CanvasActions.h>
 #include <showcase/ElementStyles.h>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSet>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -289,6 +291,77 @@ TEST_F(CanvasHostTest, EachEditOfALongTextLandsInTheElementAsALayoutAfreshWouldH
     EXPECT_EQ(typed.length(), original.length() + 3 - 90);
 
     press(Qt::Key_Escape);
+    undo();
+    EXPECT_EQ(hint->text()->textStorage().string(), original.string());
+    EXPECT_EQ(hint->text()->textStorage().runs(), original.runs());
+    redo();
+    EXPECT_EQ(hint->text()->textStorage().string(), typed.string());
+    EXPECT_EQ(hint->text()->textStorage().runs(), typed.runs());
+}
+
+TEST_F(CanvasHostTest, EditsOfALongParagraphHereAndThereLeaveTheElementAsTheTextSetAfreshDoes)
+{
+    const auto hint = element("Hint");
+    QString words;
+    for (int i = 0; words.size() < 40000; ++i)
+        words += QStringLiteral("word%1 and more, ").arg(i % 89);
+    {
+        const UndoDisabler disabler(slide.undoManager());
+        slide.setText(hint, AttributedText(words + "\nAfter.", hint->text()->textAttributes()));
+    }
+    const AttributedText original = hint->text()->textStorage();
+    doubleClick({hint->bounds().center().x(), hint->bounds().top() + 20});
+    ASSERT_EQ(canvas.textEditingElement(), hint);
+    TextView *editor = canvas.fieldEditor();
+    QGuiApplication::clipboard()->setText("pasted\nlines");
+    // Near one another, and then far from the edits before them.
+    const struct
+    {
+        TextRange selection;
+        QKeySequence keys;
+    } edits[] = {
+        {{20000, 0}, QKeySequence("x")},
+        {{20001, 0}, QKeySequence("y")},
+        {{19990, 4}, QKeySequence(Qt::Key_Backspace)},
+        {{19995, 0}, QKeySequence(Qt::Key_Return)},
+        {{19996, 0}, QKeySequence(QKeySequence::Paste)},
+        {{100, 0}, QKeySequence("z")},
+        {{30000, 20}, QKeySequence("w")},
+        {{30001, 0}, QKeySequence(Qt::Key_Delete)},
+        {{original.length() + 10, 0}, QKeySequence("e")},
+    };
+    for (const auto &[selection, keys] : edits) {
+        SCOPED_TRACE(testing::Message() << selection.location << ' ' << keys.toString().toStdString());
+        editor->setSelectedRange(selection);
+        press(keys);
+        const AttributedText &stored = hint->text()->textStorage();
+        EXPECT_EQ(stored.string(), editor->text().string());
+        EXPECT_EQ(stored.runs(), editor->text().runs());
+        const auto fresh = hint->text()->copy();
+        const QRectF used = fresh->usedRect(std::nullopt, true, false);
+        EXPECT_EQ(fresh->bounds(), hint->text()->bounds());
+        EXPECT_EQ(hint->bounds().height(), used.height());
+    }
+    const AttributedText typed = hint->text()->textStorage();
+
+    // Its layout, once the editing ends, draws as one made afresh.
+    press(Qt::Key_Escape);
+    const auto afresh = std::dynamic_pointer_cast<QZSlideElement>(hint->copy());
+    afresh->text()->setTextStorage(typed);
+    afresh->text()->usedRect(std::nullopt, true);
+    EXPECT_EQ(afresh->bounds(), hint->bounds());
+    const auto drawn = [&](QZSlideElement &element) {
+        QImage image(900, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(-hint->bounds().left(), -hint->bounds().center().y());
+        DrawingContext context(painter);
+        element.draw(context, true, {});
+        return image;
+    };
+    EXPECT_EQ(drawn(*hint), drawn(*afresh));
+
+    EXPECT_EQ(undoTitle(), "Undo Typing");
     undo();
     EXPECT_EQ(hint->text()->textStorage().string(), original.string());
     EXPECT_EQ(hint->text()->textStorage().runs(), original.runs());

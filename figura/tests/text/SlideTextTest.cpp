@@ -132,6 +132,87 @@ TEST_F(SlideText, WithoutALineToShowTheBoxComesBackAndBoundsStay)
     EXPECT_EQ(QZSlideElementText().usedRect(std::nullopt, true), QRectF());
 }
 
+/// One paragraph long enough to be laid out in pieces, and a short one after it.
+AttributedText longParagraphs()
+{
+    QString string;
+    for (int i = 0; string.size() < 40000; ++i)
+        string += QStringLiteral("word%1 ").arg(i % 97);
+    return AttributedText(string + "\nA short paragraph.", {.font = systemFontOfSize(9)});
+}
+
+TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
+{
+    useTextElement();
+    text().setTextStorage(longParagraphs());
+    text().usedRect(std::nullopt, true);
+    const AttributedText original = text().textStorage();
+    const double width = element->pathBounds(false).width();
+    // As an editor that lays the text out in a container of the same width measures it.
+    const auto measuresOf = [&](const AttributedText &edited, double measuredWidth) {
+        const TextLayout layout(edited, {{measuredWidth, TextContainer::unlimited}}, text().isAllCaps());
+        return TextMeasures{
+            .width = measuredWidth, .usedRect = layout.usedRect(), .glyphBoundingRect = layout.glyphBoundingRect()};
+    };
+    const AttributedText red("red", {.font = systemFontOfSize(9), .foregroundColor = Qt::red});
+    const AttributedText pasted(QString("pasted ").repeated(900), {.font = systemFontOfSize(9)});
+    const struct
+    {
+        const char *edit;
+        QList<TextEdit> edits;
+        double measuredWidth;
+    } cases[] = {
+        {"a letter typed in the long paragraph", {{{20000, 0}, AttributedText("x")}}, width},
+        {"a letter typed after it", {{{20001, 0}, AttributedText("y")}}, width},
+        {"a selection before them deleted", {{{19980, 12}, {}}}, width},
+        {"the paragraph broken near them", {{{19995, 0}, AttributedText("\n")}}, width},
+        {"red letters typed over a selection", {{{19990, 3}, red}}, width},
+        {"two edits far apart in one change", {{{100, 0}, AttributedText("ab")}, {{30000, 3}, red}}, width},
+        {"a letter typed at the end", {{{INT_MAX, 0}, AttributedText("z")}}, width},
+        {"a long paste", {{{5000, 0}, pasted}}, width},
+        {"a letter typed, measured at another width", {{{7000, 0}, AttributedText("w")}}, width + 20},
+        {"two paragraphs joined", {{{19995, 1}, {}}}, width},
+    };
+    AttributedText expected = original;
+    for (const auto &[edit, edits, measuredWidth] : cases) {
+        SCOPED_TRACE(edit);
+        for (const TextEdit &each : edits)
+            expected.splice(each.range, each.replacement);
+        text().editTextStorage(edits, measuresOf(expected, measuredWidth));
+        EXPECT_EQ(text().textStorage().string(), expected.string());
+        EXPECT_EQ(text().textStorage().runs(), expected.runs());
+        const auto fresh = text().copy();
+        fresh->setOwner(nullptr);
+        const QRectF used = fresh->usedRect(element->pathBounds(false), true, false);
+        EXPECT_EQ(element->bounds().top(), used.top());
+        EXPECT_EQ(element->bounds().height(), used.height());
+        EXPECT_EQ(text().bounds(), fresh->bounds());
+    }
+
+    // Drawn, and once the editor has gone, the text is laid out as afresh.
+    const auto afresh = QZSlideElement::createTextElement(element->bounds());
+    afresh->setOwner(this);
+    afresh->text()->setTextStorage(expected);
+    afresh->text()->usedRect(std::nullopt, true);
+    const auto drawnAfresh = [&] {
+        return picture({600, 500}, [&](DrawingContext &context) { afresh->draw(context, true, {}); });
+    };
+    EXPECT_EQ(drawn(), drawnAfresh());
+    expected.splice({20100, 0}, AttributedText("more"));
+    text().editTextStorage({{{20100, 0}, AttributedText("more")}}, measuresOf(expected, width));
+    text().layOutEdits();
+    afresh->text()->setTextStorage(expected);
+    afresh->text()->usedRect(std::nullopt, true);
+    EXPECT_EQ(element->bounds(), afresh->bounds());
+    EXPECT_EQ(text().bounds(), afresh->text()->bounds());
+    EXPECT_EQ(drawn(), drawnAfresh());
+
+    // Each change is undone, and together they give back every character and attribute.
+    undo.undo();
+    EXPECT_EQ(text().textStorage().string(), original.string());
+    EXPECT_EQ(text().textStorage().runs(), original.runs());
+}
+
 TEST(TextFitting, SearchesFromTheHeightRatioWithinItsBudgetOfProbes)
 {
     struct Case

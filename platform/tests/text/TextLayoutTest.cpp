@@ -567,6 +567,62 @@ TEST_F(TextViewTest, EditsOfALongTextShowAsTheTextLoadedAfreshDoes)
     EXPECT_EQ(view.grab(window).toImage(), shown.copy(window));
 }
 
+TEST_F(TextViewTest, EachChangeTellsTheEditsThatMadeItAndMeasuresAsTheLayoutDoes)
+{
+    QString words;
+    for (int i = 0; words.size() < 40000; ++i)
+        words += QStringLiteral("word%1 and some-more, ").arg(i % 89);
+    AttributedText text(words, styled());
+    text.append("\nA short paragraph after it.", styled({}, 14));
+    view.setFrame({20, 30, 260, 100});
+    view.setText(text);
+    EXPECT_FALSE(view.lastEdits());
+    EXPECT_FALSE(TextView(&canvas).measures()) << "nothing to measure";
+
+    // Each change, made of the text before by the edits that it tells, and measured as a layout of it measures it.
+    AttributedText before = view.text();
+    int changes = 0;
+    QObject::connect(&view, &TextView::textChanged, &view, [&] {
+        ++changes;
+        const std::optional<QList<TextEdit>> &edits = view.lastEdits();
+        ASSERT_TRUE(edits);
+        for (const TextEdit &edit : *edits)
+            before.splice(edit.range, edit.replacement);
+        EXPECT_EQ(before.string(), view.text().string());
+        EXPECT_EQ(before.runs(), view.text().runs());
+        before = view.text();
+        const std::optional<TextMeasures> measures = view.measures();
+        ASSERT_TRUE(measures);
+        const TextLayout layout(view.text(), {{view.frame().width(), unlimited}}, view.isAllCaps());
+        EXPECT_EQ(measures->width, view.frame().width());
+        EXPECT_EQ(measures->allCaps, view.isAllCaps());
+        EXPECT_EQ(measures->usedRect, layout.usedRect());
+        EXPECT_EQ(measures->glyphBoundingRect, layout.glyphBoundingRect());
+    });
+    const auto select = [&](int from, int length) { view.setSelectedRange({from, length}); };
+    select(20000, 0);
+    QTest::keyClicks(&view, "typed");
+    QTest::keyClick(&view, Qt::Key_Return);
+    select(19000, 30);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    select(100, 5);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("pasted\ninto\nthree paragraphs");
+    select(30000, 0);
+    QTest::keySequence(&view, QKeySequence::Paste);
+    QTest::keySequence(&view, QKeySequence::Undo);
+    select(view.text().length() - 3, 0);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00e9t\u00e9"));
+    QCoreApplication::sendEvent(&view, &committed);
+    view.setAllCaps(true);
+    select(25000, 0);
+    QTest::keyClicks(&view, "caps");
+    EXPECT_GE(changes, 12);
+    EXPECT_FALSE(view.lastEdits());
+}
+
 TEST_F(TextViewTest, SelectionsOfALongParagraphDeletedOrTypedOverShowAsTheTextLoadedAfreshAndUndoGivesThemBack)
 {
     QString words;
