@@ -206,6 +206,9 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, 
         std::swap(pa, pb);
     const double dy = pb.y() - pa.y();
     const double halfWidth = 0.5f * width * dy;
+    // A rectangle so thin or so long that its measures overflow goes to the painter.
+    if (!std::isfinite(halfWidth) || !std::isfinite(pa.x()) || !std::isfinite(pa.y()) || !std::isfinite(pb.y()))
+        return false;
     double left = pa.x() - halfWidth;
     double right = pa.x() + halfWidth;
     left = std::clamp(left, double(clipRect.left()), double(clipRect.right() + 1));
