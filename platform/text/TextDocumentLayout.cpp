@@ -1207,6 +1207,16 @@ void appendPieces(std::vector<Piece> &to, const std::shared_ptr<TextDocumentLayo
         to.insert(to.end(), begin, end);
 }
 
+/// Moves each of @p layouts down by @p distance once, however often it stands in the list.
+void moveEachOnce(std::vector<QTextLayout *> &layouts, double distance)
+{
+    std::ranges::sort(layouts);
+    const auto duplicates = std::ranges::unique(layouts);
+    layouts.erase(duplicates.begin(), duplicates.end());
+    for (QTextLayout *layout : layouts)
+        layout->setPosition(layout->position() + QPointF(0, distance));
+}
+
 /// Moves the layouts of @p pieces down by @p distance, each once, however many of the pieces share it.
 void moveLayouts(std::span<const Piece> pieces, double distance)
 {
@@ -1218,11 +1228,7 @@ void moveLayouts(std::span<const Piece> pieces, double distance)
         if (layouts.empty() || layouts.back() != piece.layout.get())
             layouts.push_back(piece.layout.get());
     }
-    std::ranges::sort(layouts);
-    const auto duplicates = std::ranges::unique(layouts);
-    layouts.erase(duplicates.begin(), duplicates.end());
-    for (QTextLayout *layout : layouts)
-        layout->setPosition(layout->position() + QPointF(0, distance));
+    moveEachOnce(layouts, distance);
 }
 
 /// Where the lines of @p piece from @p lineNumber on begin, relative to their paragraph, worked out from its first as
@@ -1407,11 +1413,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
             }
         }
         // A layout that pieces further apart share moves once too.
-        std::ranges::sort(movedLayouts);
-        const auto duplicates = std::ranges::unique(movedLayouts);
-        movedLayouts.erase(duplicates.begin(), duplicates.end());
-        for (QTextLayout *layout : movedLayouts)
-            layout->setPosition(layout->position() + QPointF(0, moved));
+        moveEachOnce(movedLayouts, moved);
     } else {
         const Piece &last = old->pieces.back();
         moved = y - placeLines(last, last.lineCount, style, m_unitsPerPoint, [](const QTextLine &, double, double) {});

@@ -328,12 +328,7 @@ void TextLines::replace(std::size_t at, std::size_t removed, std::vector<TextLin
             continue;
         if (!touched.empty() && (touched.back().lines.size() < leastChunkLines || next.lines.size() < leastChunkLines)
             && touched.back().lines.size() + next.lines.size() <= mostChunkLines) {
-            Chunk &joined = touched.back();
-            settle(joined);
-            settle(next);
-            joined.lines.insert(joined.lines.end(), std::make_move_iterator(next.lines.begin()),
-                                std::make_move_iterator(next.lines.end()));
-            joined.hasSpans.insert(joined.hasSpans.end(), next.hasSpans.begin(), next.hasSpans.end());
+            join(touched.back(), next);
             continue;
         }
         touched.push_back(std::move(next));
@@ -341,13 +336,7 @@ void TextLines::replace(std::size_t at, std::size_t removed, std::vector<TextLin
     // A short chunk left at the end of those touched joins the one after them.
     if (!touched.empty() && touched.back().lines.size() < leastChunkLines && end < m_chunks.size()
         && touched.back().lines.size() + m_chunks[end].lines.size() <= mostChunkLines) {
-        Chunk &next = m_chunks[end++];
-        Chunk &joined = touched.back();
-        settle(joined);
-        settle(next);
-        joined.lines.insert(joined.lines.end(), std::make_move_iterator(next.lines.begin()),
-                            std::make_move_iterator(next.lines.end()));
-        joined.hasSpans.insert(joined.hasSpans.end(), next.hasSpans.begin(), next.hasSpans.end());
+        join(touched.back(), m_chunks[end++]);
     }
     std::vector<Chunk> replacement;
     for (Chunk &of : touched) {
@@ -466,6 +455,15 @@ std::pair<std::size_t, std::size_t> TextLines::locate(std::size_t index) const
     const auto chunk =
         std::size_t(std::upper_bound(m_firstLines.begin(), m_firstLines.end(), index) - m_firstLines.begin()) - 1;
     return {chunk, index - m_firstLines[chunk]};
+}
+
+void TextLines::join(Chunk &joined, Chunk &next)
+{
+    settle(joined);
+    settle(next);
+    joined.lines.insert(joined.lines.end(), std::make_move_iterator(next.lines.begin()),
+                        std::make_move_iterator(next.lines.end()));
+    joined.hasSpans.insert(joined.hasSpans.end(), next.hasSpans.begin(), next.hasSpans.end());
 }
 
 void TextLines::settle(Chunk &chunk)

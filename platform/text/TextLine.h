@@ -195,6 +195,8 @@ private:
     /// Writes what the chunk's lines moved and shifted by into them.
     static void settle(Chunk &chunk);
     static void summarize(Chunk &chunk);
+    /// Moves the lines of @p next to the end of @p joined, each written where it now lies.
+    static void join(Chunk &joined, Chunk &next);
     void renumber();
     /// The index of the first line whose bottom @p reaches, a test that holds for every bottom below one that passes
     /// it; the count of lines where none does.
