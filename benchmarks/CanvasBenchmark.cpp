@@ -465,7 +465,11 @@ struct PresentationPeer
             if (!element->text()->textStorage().isEmpty()) {
                 const AttributedText &text = element->text()->textStorage();
                 const TextAttributes style = text.attributesAt(0);
-                auto *textItem = scene.addText(text.string(), style.effectiveFont());
+                // A point of the slide is a pixel of the view at 1×, where Qt's text takes a point as the screen's
+                // logical inch over 72.
+                QFont font = style.effectiveFont();
+                font.setPointSizeF(font.pointSizeF() * 72 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+                auto *textItem = scene.addText(text.string(), font);
                 textItem->setDefaultTextColor(style.effectiveColor());
                 textItem->setTextWidth(frame.width());
                 textItem->setPos(frame.topLeft());
