@@ -12,6 +12,7 @@
 #include <QSemaphore>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -52,6 +53,8 @@ constexpr int leastPiecedLength = 16384;
 /// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
 /// or join: a piece stays within one run.
 constexpr int longestPiece = 4096;
+/// Qt's rules for where a line may break look a few characters past a place to tell whether it may break there.
+constexpr int breakContext = 8;
 /// An edit lays out a piece this long first, and longer ones only where its lines reach further.
 constexpr int firstEditPiece = 1024;
 /// A paragraph laid out in pieces shares the work between threads in parts at least this long.
@@ -312,6 +315,8 @@ struct PieceContext
     double otherHead = 0;
     bool keepsGlyphs = false;
     const QPaintDevice *device = nullptr;
+    /// Whether the paragraph ends where its characters here do, at length, and not further on.
+    bool endsParagraph = true;
 };
 
 /// The widths and indents of a paragraph's lines, in layout units.
@@ -325,9 +330,10 @@ void measureLines(PieceContext &context, const ParagraphStyle &style, double gut
 }
 
 /// The characters from @p start on, as many as @p length, broken into lines as the paragraph would break them were
-/// its lines to begin at @p start: all lines but the last are those of the paragraph, and the last too where the
-/// piece reaches its end.
-std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start, int length, bool startsParagraph)
+/// its lines to begin at @p start: the leading lines are those of the paragraph, and all where the piece reaches its
+/// end. At most @p mostLines of them are laid out.
+std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start, int length, bool startsParagraph,
+                                         int mostLines = std::numeric_limits<int>::max())
 {
     const int end = start + length;
     QList<QTextLayout::FormatRange> formats;
@@ -345,7 +351,8 @@ std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start,
     layout->setTextOption(context.option);
     layout->setFormats(formats);
     layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    for (QTextLine line = layout->createLine(); line.isValid();
+         line = line.lineNumber() + 1 < mostLines ? layout->createLine() : QTextLine()) {
         const bool isFirst = startsParagraph && line.lineNumber() == 0;
         line.setLeadingIncluded(true);
         line.setLineWidth(isFirst ? context.firstWidth : context.otherWidth);
@@ -428,25 +435,86 @@ namespace {
 
 using Piece = TextDocumentLayout::Pieces::Piece;
 
+/// The first line of @p pieces whose end an edit at @p position may move, of a paragraph @p length characters long
+/// whose characters @p textOf(from, to) reads: Qt reads the word after a line to its end, so that is the line before
+/// the one where the word around @p position begins, however many lines that word fills.
+template<typename Text>
+int firstLineReaching(const TextDocumentLayout::Pieces &pieces, int position, int length, const Text &textOf)
+{
+    int line = pieces.lineAt(position);
+    for (; line > 0; --line) {
+        const int lineStart = pieces.lineStart(line);
+        const int from = std::max(0, lineStart - 2 * breakContext);
+        const QString around = textOf(from, std::min(length, lineStart + breakContext));
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, around);
+        breaks.setPosition(lineStart - from);
+        if (breaks.isAtBoundary())
+            break;
+    }
+    return std::max(0, line - 1);
+}
+
+/// How many of the leading lines of @p layout, a piece of the characters from @p start on, are those of the paragraph.
+/// Qt ends a line before the first word that does not fit, which it reads to its end, so a line is the paragraph's
+/// where the word after it ends within the piece, a few characters before its end, or where the piece goes on to the
+/// end of the paragraph. A line that Qt breaks inside a word too wide for a line, which it fills with as many of its
+/// characters as fit, is the paragraph's wherever that word ends: its decision reads only as far as the character
+/// that does not fit, which begins the next line.
+int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayout &layout)
+{
+    const int lineCount = layout.lineCount();
+    const auto length = int(layout.text().size());
+    if (start + length == context.length && context.endsParagraph)
+        return lineCount;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, context.text.constData() + (start - context.textStart),
+                               length);
+    for (int index = 0; index + 1 < lineCount; ++index) {
+        const int lineStart = layout.lineAt(index).textStart();
+        const int next = layout.lineAt(index + 1).textStart();
+        breaks.setPosition(next);
+        if (!breaks.isAtBoundary()) {
+            if (const qsizetype before = breaks.toPreviousBoundary(); before >= 0 && before <= lineStart)
+                continue;
+            breaks.setPosition(next);
+        }
+        const qsizetype after = breaks.toNextBoundary();
+        if (after < 0 || after > length - breakContext)
+            return index;
+    }
+    return lineCount - 1;
+}
+
 /// Lays out pieces from @p start, a line start, until the paragraph ends or @p isMet(position) is true for the start
 /// of a line after the first, which the pieces then end before: returns them with that position, or none where a
-/// line is too long for a piece.
+/// line is too long for a piece. Where the characters of @p context end before the paragraph does, the pieces may end
+/// sooner, at the start of a line whose decision reads past them.
 template<typename Met>
 std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext &context, int start,
                                                               bool startsParagraph, int pieceLength, const Met &isMet)
 {
     std::vector<Piece> pieces;
     while (true) {
-        const int length = std::min(pieceLength, context.length - start);
+        int length = std::min(pieceLength, context.length - start);
         std::shared_ptr<QTextLayout> layout = layOutPiece(context, start, length, startsParagraph);
-        const bool reachesEnd = start + length == context.length;
-        const int lineCount = layout->lineCount() - (reachesEnd ? 0 : 1);
-        if (lineCount < 1) {
+        int lineCount = linesOfTheParagraph(context, start, *layout);
+        if (lineCount < 1 && layout->lineCount() < 2) {
+            if (start + length == context.length)
+                return std::pair(std::move(pieces), start);
             if (pieceLength >= longestPiece)
                 return std::nullopt;
             pieceLength = std::min(longestPiece, 2 * pieceLength);
             continue;
         }
+        // A first line that a long word follows takes a piece that reaches past that word, of which only it and the
+        // line after it are laid out: the lines inside the word are each the paragraph's in a piece of their own.
+        while (lineCount < 1 && start + length < context.length) {
+            length = int(std::min<qint64>(context.length - start, 4 * qint64(length)));
+            layout = layOutPiece(context, start, length, startsParagraph, 2);
+            lineCount = std::min(1, linesOfTheParagraph(context, start, *layout));
+        }
+        if (lineCount < 1)
+            return std::pair(std::move(pieces), start);
+        const bool reachesEnd = lineCount == layout->lineCount();
         Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}, {}});
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
@@ -1302,10 +1370,11 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         pieces->script = mixedScripts;
     }
 
-    // Lines from the one before the edit's on, since the edit may let that one end elsewhere, up to the first whose
-    // start is that of a line before, moved by the edit: the lines below are those that there were.
+    // Lines from the one before the edit's on, since the edit may let that one end elsewhere (from the one before the
+    // line where the edit's word begins, which Qt reads to its end), up to the first whose start is that of a line
+    // before, moved by the edit: the lines below are those that there were.
     const int oldCount = old->lineCount();
-    const int firstLine = std::max(0, old->lineAt(from) - 1);
+    const int firstLine = firstLineReaching(*old, from, length, textOf);
     const int start = old->lineStart(firstLine);
     PieceContext context;
     context.textStart = start;
@@ -1321,6 +1390,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         context.text = textOf(start, windowEnd);
         context.length = windowEnd;
         context.formats = composedFormatRuns(block, start, windowEnd);
+        context.endsParagraph = windowEnd == length;
         metLine = -1;
         int candidate = firstLine;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
@@ -1502,7 +1572,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
                  m_unitsPerPoint);
 
     // The first paragraph: from the line before the one that held the break to its end.
-    const int firstLine = isFirstPieced ? std::max(0, old->lineAt(edit) - 1) : 0;
+    const int firstLine = isFirstPieced ? firstLineReaching(
+                              *old, edit, firstLength, [&](int from, int to) { return charactersOf(first, from, to); })
+                                        : 0;
     std::optional<std::pair<std::vector<Piece>, int>> head;
     if (isFirstPieced) {
         const int start = old->lineStart(firstLine);
@@ -1534,6 +1606,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         context.text = charactersOf(second, 0, windowEnd);
         context.length = windowEnd;
         context.formats = formatRuns(second, 0, windowEnd);
+        context.endsParagraph = windowEnd == secondLength;
         metLine = -1;
         laid = breakPieces(context, 0, true, firstEditPiece, [&](int lineStart) {
             const int oldStart = lineStart + secondOffset;
@@ -1805,7 +1878,9 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                  m_unitsPerPoint);
     // From the line before the last of the first paragraph, which now goes on, up to a line after the first of the
     // second that starts where one of it started before.
-    const int firstLine = firstOld ? std::max(0, firstOld->lineAt(join) - 1) : 0;
+    const int firstLine = firstOld ? firstLineReaching(*firstOld, join, length,
+                                                       [&](int from, int to) { return charactersOf(block, from, to); })
+                                   : 0;
     const int start = firstOld ? firstOld->lineStart(firstLine) : 0;
     context.textStart = start;
     int metLine = -1;
@@ -1815,6 +1890,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
         context.text = charactersOf(block, start, windowEnd);
         context.length = windowEnd;
         context.formats = formatRuns(block, start, windowEnd);
+        context.endsParagraph = windowEnd == length;
         metLine = -1;
         laid = breakPieces(context, start, firstLine == 0, firstEditPiece, [&](int lineStart) {
             const int oldStart = lineStart - secondOffset + tailSkip;

@@ -156,6 +156,7 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
     };
     const AttributedText red("red", {.font = systemFontOfSize(9), .foregroundColor = Qt::red});
     const AttributedText pasted(QString("pasted ").repeated(900), {.font = systemFontOfSize(9)});
+    const AttributedText longWord(QString(6000, u'p'), {.font = systemFontOfSize(9)});
     const struct
     {
         const char *edit;
@@ -170,6 +171,7 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
         {"two edits far apart in one change", {{{100, 0}, AttributedText("ab")}, {{30000, 3}, red}}, width},
         {"a letter typed at the end", {{{INT_MAX, 0}, AttributedText("z")}}, width},
         {"a long paste", {{{5000, 0}, pasted}}, width},
+        {"a word longer than a piece pasted", {{{5000, 0}, longWord}}, width},
         {"a letter typed, measured at another width", {{{7000, 0}, AttributedText("w")}}, width + 20},
         {"two paragraphs joined", {{{19995, 1}, {}}}, width},
     };

@@ -1035,6 +1035,82 @@ TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphLaidOutOnSeveralThread
     expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
 }
 
+/// A long paragraph with a word of @p letters letters at @p at.
+AttributedText withWord(AttributedText text, int at, int letters, char16_t letter = u'p')
+{
+    text.replace({at, 0}, QString(letters, letter));
+    return text;
+}
+
+/// Qt reads the word after a line to its end to tell whether the line ends before it, and breaks a word too wide for
+/// a line by characters; every line of a paragraph laid out in pieces must be that of its whole layout, however long
+/// its words and wherever an edit goes.
+TEST(TextDocumentLayout, GivesTheLinesOfTheWholeLayoutAroundWordsLongerThanAPiece)
+{
+    const struct
+    {
+        const char *name;
+        AttributedText text;
+        QList<std::pair<TextRange, QString>> edits;
+    } cases[] = {
+        {"a word of 6,000 letters pasted, then edited inside",
+         longParagraph(20000),
+         {{{5000, 0}, QString(6000, u'p')},
+          {{9500, 0}, QStringLiteral("q")},
+          {{10500, 0}, QStringLiteral(" ")},
+          {{10500, 1}, {}},
+          {{5001, 10}, {}},
+          {{10990, 0}, QStringLiteral(" typed after it ")}}},
+        {"a word of 30,000 letters, edited at its start, middle and end, and broken and joined inside",
+         withWord(longParagraph(20000), 7000, 30000),
+         {{{6990, 0}, QStringLiteral("x")},
+          {{22000, 0}, QStringLiteral("z")},
+          {{22000, 0}, QStringLiteral("  ")},
+          {{37000, 0}, QStringLiteral("w")},
+          {{15000, 3000}, {}},
+          {{14000, 0}, QStringLiteral("\u2028")},
+          {{20000, 0}, QStringLiteral("\n")},
+          {{20000, 1}, {}}}},
+        {"a word just over a piece long, typed into and erased",
+         withWord(longParagraph(16000), 3000, 4100),
+         {{{2995, 0}, QStringLiteral("a")},
+          {{5000, 0}, QStringLiteral("b")},
+          {{7099, 0}, QStringLiteral("c")},
+          {{5000, 1}, {}},
+          {{0, 0}, QString(4100, u'q') + QStringLiteral(" ")},
+          {{0, 4101}, {}}}},
+        {"words that end just after where a piece of the first layout ends",
+         withWord(withWord(longParagraph(20000), 4070, 40, u'f'), 8180, 30, u'j'),
+         {{{4080, 0}, QStringLiteral("g")}, {{4050, 0}, QString(60, u'h')}}},
+        {"a long word pasted without spaces at the start and at the end",
+         longParagraph(17000),
+         {{{0, 0}, QString(4200, u'p')}, {{21200, 0}, QString(4200, u'p')}, {{21190, 20}, {}}}},
+    };
+    for (const auto &[name, text, edits] : cases) {
+        SCOPED_TRACE(name);
+        Laid pieced(text);
+        ASSERT_TRUE(pieced.layout->isInPieces(0));
+        expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
+        AttributedText edited = text;
+        for (const auto &[range, inserted] : edits) {
+            SCOPED_TRACE(testing::Message()
+                         << "at " << range.location << ", " << range.length << " replaced by " << inserted.size());
+            editAndCompare(pieced, edited, "the edit", range, inserted);
+            ASSERT_TRUE(pieced.layout->isInPieces(0));
+        }
+    }
+}
+
+TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphWithLongWordsLaidOutOnSeveralThreads)
+{
+    const AttributedText text =
+        withWord(withWord(longParagraph(150000, Qt::AlignJustify), 40000, 30000), 100000, 4100, u'w');
+    const HelperCount helpers(3);
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
+}
+
 /// A device that shows nothing, and counts what is drawn on it: the glyph runs, the outlines and the rects.
 class CountingDevice : public QPaintDevice
 {
