@@ -169,7 +169,12 @@ void CanvasGuides::addElementTargets(SnapTargets &targets, const EaselElementLis
                                           .spacingElements = std::move(own.spacingElements)};
     }
     m_elementTargets->redraws = view->comparingRedraws();
+    // A step matches each of its lines against them all, and there are thousands on a crowded slide.
+    const qsizetype start = targets.candidates.size();
+    if (!m_elementTargets->index || m_elementTargets->index->start() != start)
+        m_elementTargets->index = std::make_shared<const GuidelineIndex>(m_elementTargets->candidates, start);
     targets.candidates += m_elementTargets->candidates;
+    targets.candidateIndex = m_elementTargets->index;
     targets.spacingElements = m_elementTargets->spacingElements;
 }
 
