@@ -166,50 +166,52 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
     QPointF pb = b;
     const QPointF offs = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
     const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
-    if ((!clip.contains(pa) || !clip.contains(pb)) && pastTheClip == PastTheClip::keepWhole) {
-        const QRect device = target.image->rect();
-        const QRectF reach(device.topLeft() - offs, device.bottomRight() + QPoint(1, 1) + offs);
-        const bool isLevel = pa.y() == pb.y();
-        if (!reach.contains(pa) || !reach.contains(pb) || isLevel == (pa.x() == pb.x()))
-            return false;
-        // Within the clip the whole line covers each pixel in its length alike; only its ends cover less.
-        if (isLevel) {
-            if (pa.y() <= clip.top() || pa.y() >= clip.bottom())
-                return true;
-            pa.rx() = std::clamp(pa.x(), clip.left(), clip.right());
-            pb.rx() = std::clamp(pb.x(), clip.left(), clip.right());
-        } else {
-            if (pa.x() <= clip.left() || pa.x() >= clip.right())
-                return true;
-            pa.ry() = std::clamp(pa.y(), clip.top(), clip.bottom());
-            pb.ry() = std::clamp(pb.y(), clip.top(), clip.bottom());
-        }
-    } else if (!clip.contains(pa) || !clip.contains(pb)) {
-        double t1 = 0;
-        double t2 = 1;
-        const double o[2] = {pa.x(), pa.y()};
-        const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
-        const double low[2] = {clip.left(), clip.top()};
-        const double high[2] = {clip.right(), clip.bottom()};
-        for (int i = 0; i < 2; ++i) {
-            if (d[i] == 0) {
-                if (o[i] <= low[i] || o[i] >= high[i])
+    if (!clip.contains(pa) || !clip.contains(pb)) {
+        if (pastTheClip == PastTheClip::keepWhole) {
+            const QRect device = target.image->rect();
+            const QRectF reach(device.topLeft() - offs, device.bottomRight() + QPoint(1, 1) + offs);
+            const bool isLevel = pa.y() == pb.y();
+            if (!reach.contains(pa) || !reach.contains(pb) || isLevel == (pa.x() == pb.x()))
+                return false;
+            // Within the clip the whole line covers each pixel in its length alike; only its ends cover less.
+            if (isLevel) {
+                if (pa.y() <= clip.top() || pa.y() >= clip.bottom())
                     return true;
-                continue;
+                pa.rx() = std::clamp(pa.x(), clip.left(), clip.right());
+                pb.rx() = std::clamp(pb.x(), clip.left(), clip.right());
+            } else {
+                if (pa.x() <= clip.left() || pa.x() >= clip.right())
+                    return true;
+                pa.ry() = std::clamp(pa.y(), clip.top(), clip.bottom());
+                pb.ry() = std::clamp(pb.y(), clip.top(), clip.bottom());
             }
-            double tLow = (low[i] - o[i]) / d[i];
-            double tHigh = (high[i] - o[i]) / d[i];
-            if (tLow > tHigh)
-                std::swap(tLow, tHigh);
-            t1 = std::max(t1, tLow);
-            t2 = std::min(t2, tHigh);
-            if (t1 >= t2)
-                return true;
+        } else {
+            double t1 = 0;
+            double t2 = 1;
+            const double o[2] = {pa.x(), pa.y()};
+            const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
+            const double low[2] = {clip.left(), clip.top()};
+            const double high[2] = {clip.right(), clip.bottom()};
+            for (int i = 0; i < 2; ++i) {
+                if (d[i] == 0) {
+                    if (o[i] <= low[i] || o[i] >= high[i])
+                        return true;
+                    continue;
+                }
+                double tLow = (low[i] - o[i]) / d[i];
+                double tHigh = (high[i] - o[i]) / d[i];
+                if (tLow > tHigh)
+                    std::swap(tLow, tHigh);
+                t1 = std::max(t1, tLow);
+                t2 = std::min(t2, tHigh);
+                if (t1 >= t2)
+                    return true;
+            }
+            const QPointF npa = pa + (pb - pa) * t1;
+            const QPointF npb = pa + (pb - pa) * t2;
+            pa = npa;
+            pb = npb;
         }
-        const QPointF npa = pa + (pb - pa) * t1;
-        const QPointF npb = pa + (pb - pa) * t2;
-        pa = npa;
-        pb = npb;
     }
     {
         const QPointF d0 = a - b;
