@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace qz {
@@ -20,7 +21,8 @@ namespace {
 /// Sixteen bits of fraction, as the painter's rasteriser counts the part of a pixel that an edge covers.
 using Fixed = int;
 constexpr Fixed fixedOne = 1 << 16;
-/// The widest rectangle or level line that goes straight into the pixels, in device pixels.
+/// The widest rectangle that goes straight into the pixels, in device pixels: the painter blends a long row faster than
+/// this does, and only the rows' count of spans costs it more.
 constexpr int mostPixelsInARow = 256;
 
 Fixed toFixed(double value)
@@ -137,11 +139,22 @@ void blendWhole(const Target &target, const QRect &pixels)
     }
 }
 
+/// What rasterizeUpright() does with a line that reaches past the clip along its length.
+enum class PastTheClip {
+    /// Cuts it where the painter's rasteriser of a filled rectangle cuts it.
+    cutAsThePainter,
+    /// Draws, within the clip, the pixels of the whole line, as a repaint that the line does not reach past draws them:
+    /// the painter's stroke cuts it otherwise, and so leaves other pixels in the last row or column before the clip
+    /// than a repaint of a larger area does. A line that reaches past the device it goes to the painter.
+    keepWhole,
+};
+
 /// The painter's rasteriser on an antialiased line from `a` to `b` in device pixels, `width` times as wide as it is
 /// long, with flat caps, where the line is level or plumb: the same steps in the same order, so that the same numbers
 /// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
-/// is neither, or that covers too many columns.
-bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool mayCut = true,
+/// is neither, or that covers more than `mostColumns` columns.
+bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
+                      PastTheClip pastTheClip = PastTheClip::cutAsThePainter, int mostColumns = mostPixelsInARow,
                       bool drawsNothing = false)
 {
     if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
@@ -154,33 +167,51 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, 
     const QPointF offs = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
     const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
     if (!clip.contains(pa) || !clip.contains(pb)) {
-        if (!mayCut)
-            return false;
-        double t1 = 0;
-        double t2 = 1;
-        const double o[2] = {pa.x(), pa.y()};
-        const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
-        const double low[2] = {clip.left(), clip.top()};
-        const double high[2] = {clip.right(), clip.bottom()};
-        for (int i = 0; i < 2; ++i) {
-            if (d[i] == 0) {
-                if (o[i] <= low[i] || o[i] >= high[i])
+        if (pastTheClip == PastTheClip::keepWhole) {
+            const QRect device = target.image->rect();
+            const QRectF reach(device.topLeft() - offs, device.bottomRight() + QPoint(1, 1) + offs);
+            const bool isLevel = pa.y() == pb.y();
+            if (!reach.contains(pa) || !reach.contains(pb) || isLevel == (pa.x() == pb.x()))
+                return false;
+            // Within the clip the whole line covers each pixel in its length alike; only its ends cover less.
+            if (isLevel) {
+                if (pa.y() <= clip.top() || pa.y() >= clip.bottom())
                     return true;
-                continue;
+                pa.rx() = std::clamp(pa.x(), clip.left(), clip.right());
+                pb.rx() = std::clamp(pb.x(), clip.left(), clip.right());
+            } else {
+                if (pa.x() <= clip.left() || pa.x() >= clip.right())
+                    return true;
+                pa.ry() = std::clamp(pa.y(), clip.top(), clip.bottom());
+                pb.ry() = std::clamp(pb.y(), clip.top(), clip.bottom());
             }
-            double tLow = (low[i] - o[i]) / d[i];
-            double tHigh = (high[i] - o[i]) / d[i];
-            if (tLow > tHigh)
-                std::swap(tLow, tHigh);
-            t1 = std::max(t1, tLow);
-            t2 = std::min(t2, tHigh);
-            if (t1 >= t2)
-                return true;
+        } else {
+            double t1 = 0;
+            double t2 = 1;
+            const double o[2] = {pa.x(), pa.y()};
+            const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
+            const double low[2] = {clip.left(), clip.top()};
+            const double high[2] = {clip.right(), clip.bottom()};
+            for (int i = 0; i < 2; ++i) {
+                if (d[i] == 0) {
+                    if (o[i] <= low[i] || o[i] >= high[i])
+                        return true;
+                    continue;
+                }
+                double tLow = (low[i] - o[i]) / d[i];
+                double tHigh = (high[i] - o[i]) / d[i];
+                if (tLow > tHigh)
+                    std::swap(tLow, tHigh);
+                t1 = std::max(t1, tLow);
+                t2 = std::min(t2, tHigh);
+                if (t1 >= t2)
+                    return true;
+            }
+            const QPointF npa = pa + (pb - pa) * t1;
+            const QPointF npb = pa + (pb - pa) * t2;
+            pa = npa;
+            pb = npb;
         }
-        const QPointF npa = pa + (pb - pa) * t1;
-        const QPointF npb = pa + (pb - pa) * t2;
-        pa = npa;
-        pb = npb;
     }
     {
         const QPointF d0 = a - b;
@@ -260,8 +291,7 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, 
     const qsizetype stride = target.image->bytesPerLine();
     const int reachLeft = x[0];
     const int reachRight = x[spans - 1] + length[spans - 1] - 1;
-    // The painter blends a long row faster than this does, and only the rows' count of spans costs it more.
-    if (reachRight - reachLeft >= mostPixelsInARow)
+    if (reachRight - reachLeft >= mostColumns)
         return false;
     if (drawsNothing)
         return true;
@@ -388,9 +418,8 @@ bool strokeUpright(QPainter &painter, const QLineF &line, const QColor &color, d
     if (line.p1() == line.p2() || qAlpha(target->color) == 0)
         return true;
     const QLineF onDevice = toDevice.map(line);
-    // A stroke that reaches past the clip comes out otherwise, in the last row or column before it.
-    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), false,
-                            drawsNothing);
+    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(),
+                            PastTheClip::keepWhole, std::numeric_limits<int>::max(), drawsNothing);
 }
 
 } // namespace

@@ -26,6 +26,10 @@ constexpr double guidelineHitTolerance = 3.0;
 constexpr double cutLineSlack = 3;
 /// Beyond this many parts the repainted area is taken as one rectangle around them.
 constexpr int mostCutParts = 64;
+/// Beyond this many device pixels of lines in all, the painter strokes a set of guidelines faster than they go straight
+/// into the pixels: its stroke costs what blending the rows of a few thousand pixels of line costs here, and it blends
+/// long rows faster.
+constexpr double mostLengthOnPixels = 4096;
 
 /// The parts of the device that a paint may change, in the painter's coordinates, or none where they are unknown.
 std::optional<QList<QRectF>> paintedParts(const QPainter &painter)
@@ -165,7 +169,12 @@ void CanvasGuides::addElementTargets(SnapTargets &targets, const EaselElementLis
                                           .spacingElements = std::move(own.spacingElements)};
     }
     m_elementTargets->redraws = view->comparingRedraws();
+    // A step matches each of its lines against them all, and there are thousands on a crowded slide.
+    const qsizetype start = targets.candidates.size();
+    if (!m_elementTargets->index || m_elementTargets->index->start() != start)
+        m_elementTargets->index = std::make_shared<const GuidelineIndex>(m_elementTargets->candidates, start);
     targets.candidates += m_elementTargets->candidates;
+    targets.candidateIndex = m_elementTargets->index;
     targets.spacingElements = m_elementTargets->spacingElements;
 }
 
@@ -263,10 +272,14 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         // leaves: it blends each row of a thin line in spans of a pixel or two, each on its own. Where one of them
         // cannot, the painter strokes them all together, as where lines cross the later blends over the earlier, and
         // many strokes of a few lines each would cost more than it spares.
+        double length = 0;
+        for (const QLineF &line : std::as_const(lines))
+            length += std::abs(line.dx()) + std::abs(line.dy());
         const bool isUpright =
-            paintsUprightOnPixels(painter) && std::ranges::all_of(lines, [&](const QLineF &line) {
-                return (line.dx() == 0 || line.dy() == 0) && strokesUprightOnPixels(painter, line, width);
-            });
+            length * deviceScale <= mostLengthOnPixels && paintsUprightOnPixels(painter)
+            && std::ranges::all_of(lines, [&](const QLineF &line) {
+                   return (line.dx() == 0 || line.dy() == 0) && strokesUprightOnPixels(painter, line, width);
+               });
         if (!isUpright) {
             painter.strokePath(pathOfLines(lines), solidPen(color, width));
             return;

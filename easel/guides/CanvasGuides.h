@@ -67,6 +67,7 @@ private:
         quint64 redraws = 0;
         EaselGuidelineList candidates;
         std::vector<QZMatchingElement> spacingElements;
+        std::shared_ptr<const GuidelineIndex> index;
     };
 
     EaselViewController &m_canvas;

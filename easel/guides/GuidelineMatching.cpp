@@ -425,19 +425,55 @@ GuidelineMatch matchRelationalSpacing(const SpacingGraph &graph, QZMatchingOrien
 
 } // namespace
 
+GuidelineIndex::GuidelineIndex(const EaselGuidelineList &candidates, qsizetype start)
+    : m_start(start)
+    , m_size(candidates.size())
+{
+    m_ordered.reserve(size_t(candidates.size()));
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        // A value that is no number matches nothing, and would leave the order undefined.
+        if (const double value = valueOf(candidates[i]); std::isfinite(value))
+            m_ordered.emplace_back(value, start + i);
+    }
+    std::ranges::sort(m_ordered);
+}
+
 void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &candidates, double distance,
-                    GuidelineMatch &best)
+                    GuidelineMatch &best, const GuidelineIndex *index)
 {
     if (guideline.type.isSpacing())
         return;
 
     const double value = valueOf(guideline);
+    if (index
+        && (index->start() + index->size() > candidates.size() || !std::isfinite(value) || !std::isfinite(distance)))
+        index = nullptr;
+    // The places outside the index, before and after it, and the indexed ones whose values lie within `reach` of
+    // `around`, each tested as a plain walk through the list would test it.
+    const qsizetype indexedFrom = index ? index->start() : candidates.size();
+    const qsizetype indexedTo = index ? index->start() + index->size() : candidates.size();
+    const auto visit = [&](double around, double reach, const auto &test) {
+        for (qsizetype i = 0; i < indexedFrom; ++i)
+            test(i);
+        if (index) {
+            // Wider than `reach` by more than rounding can move a difference, so that the test decides alone.
+            const double margin = (std::abs(around) + std::abs(reach) + 1) * 1e-9;
+            const auto &ordered = index->ordered();
+            auto entry = std::ranges::lower_bound(ordered, std::pair(around - reach - margin, qsizetype(-1)));
+            for (; entry != ordered.end() && entry->first <= around + reach + margin; ++entry)
+                test(entry->second);
+        }
+        for (qsizetype i = indexedTo; i < candidates.size(); ++i)
+            test(i);
+    };
+
     std::optional<double> chosen;
-    for (const EaselGuideline &candidate : candidates) {
+    visit(value, distance, [&](qsizetype i) {
+        const EaselGuideline &candidate = candidates[i];
         const double candidateValue = valueOf(candidate);
         if (std::abs(candidateValue - value) <= distance && areCompatible(guideline.type, candidate.type))
             chosen = std::min(candidateValue, chosen.value_or(candidateValue));
-    }
+    });
     if (!chosen)
         return;
 
@@ -456,12 +492,18 @@ void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &c
     }
 
     const bool isTolerant = isTie || guideline.type.isSize();
-    for (const EaselGuideline &candidate : candidates) {
+    std::vector<qsizetype> shown;
+    visit(*chosen, guidelineTieTolerance, [&](qsizetype i) {
+        const EaselGuideline &candidate = candidates[i];
         const double candidateValue = valueOf(candidate);
         if ((isTolerant ? ties(candidateValue, *chosen) : candidateValue == *chosen)
             && areCompatible(guideline.type, candidate.type))
-            best.guidelines.append(candidate);
-    }
+            shown.push_back(i);
+    });
+    // In the order of the list, as a walk through it finds them.
+    std::ranges::sort(shown);
+    for (const qsizetype i : shown)
+        best.guidelines.append(candidates[i]);
 }
 
 GuidelineMatch matchRelationalSpacing(const QRectF &rect, QZMatchingOrientation orientation,

@@ -4,6 +4,8 @@
 #include <easel/guides/SpacingGraph.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace qz {
 
@@ -20,12 +22,32 @@ struct GuidelineMatch
     EaselGuidelineList guidelines = {};
 };
 
+/// The places of a stretch of a list of candidates in the order of their values, so that a match looks only at those
+/// near its own. A drag builds it once for what the elements that stay put offer.
+class GuidelineIndex
+{
+public:
+    /// Of `candidates`, which will lie at `start` onwards in the list that is matched against.
+    GuidelineIndex(const EaselGuidelineList &candidates, qsizetype start);
+
+    qsizetype start() const { return m_start; }
+    qsizetype size() const { return m_size; }
+    /// Places in the list, in the order of the values there, of the stretch's candidates of finite value.
+    const std::vector<std::pair<double, qsizetype>> &ordered() const { return m_ordered; }
+
+private:
+    qsizetype m_start = 0;
+    qsizetype m_size = 0;
+    std::vector<std::pair<double, qsizetype>> m_ordered;
+};
+
 /// Compares a line or size of the dragged rectangle with the candidates of its own group, and improves `best`.
 ///
 /// The lowest candidate within `distance` is chosen, not the nearest. A smaller shift replaces `best`; one of the same
 /// magnitude only adds its guidelines. A matched size is preceded by `guideline` itself, so that both are shown.
+/// `index`, where given, is of a stretch of `candidates` as they stand; the outcome is the same without it.
 void matchGuideline(const EaselGuideline &guideline, const EaselGuidelineList &candidates, double distance,
-                    GuidelineMatch &best);
+                    GuidelineMatch &best, const GuidelineIndex *index = nullptr);
 
 /// The smallest shift, up to `distance`, that makes a gap beside `rect` as wide as another gap of its row or column.
 ///

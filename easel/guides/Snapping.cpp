@@ -30,7 +30,7 @@ double snapMoveAxis(const QRectF &rect, Orientation axis, const SnapTargets &tar
     GuidelineMatch line;
     for (const EaselGuideline &own : guidelinesForRect(rect, targets.options)) {
         if (own.type.isVerticalLine() == (axis == Orientation::horizontal))
-            matchGuideline(own, targets.candidates, distance, line);
+            matchGuideline(own, targets.candidates, distance, line, targets.candidateIndex.get());
     }
 
     // A gap further away than the line cannot win, and the search is the cheaper for knowing it.
@@ -52,7 +52,8 @@ double snapResizeAxis(const QUuid &element, const QRectF &rect, Orientation axis
     const bool alongX = axis == Orientation::horizontal;
     const auto match = [&](Type::Kind kind, QPointF through, double within) {
         GuidelineMatch best;
-        matchGuideline({kind, alongX ? through.x() : through.y(), rect, element}, targets.candidates, within, best);
+        matchGuideline({kind, alongX ? through.x() : through.y(), rect, element}, targets.candidates, within, best,
+                       targets.candidateIndex.get());
         return best;
     };
     const Type::Kind lineKind = alongX ? Type::vertical : Type::horizontal;
@@ -136,6 +137,7 @@ Snap snapResize(const QUuid &element, const QRectF &proposed, double angle, cons
     if (std::ranges::any_of(targets.candidates, isOwn)) {
         others = targets;
         others->candidates.removeIf(isOwn);
+        others->candidateIndex = {};
     }
     if (targets.options.spacing && std::ranges::any_of(targets.spacingElements, isOwnFrame)) {
         if (!others)

@@ -2,6 +2,7 @@
 
 #include <easel/canvas/EaselElementList.h>
 #include <easel/element/QZElementHandle.h>
+#include <easel/guides/GuidelineMatching.h>
 #include <easel/guides/GuidelineSources.h>
 #include <easel/guides/SpacingGraph.h>
 
@@ -22,6 +23,8 @@ struct SnapTargets
     std::vector<QZMatchingElement> spacingElements = {};
     /// The elements of `spacingElements` that stay put, by orientation; without them each step sorts them anew.
     std::array<std::shared_ptr<const SpacingIndex>, 2> spacingIndexes = {};
+    /// Of the stretch of `candidates` that the elements offer, if any; dropped wherever `candidates` change.
+    std::shared_ptr<const GuidelineIndex> candidateIndex = {};
 
     void addElements(const EaselElementList &elements, const QSet<QUuid> &dragged);
 };

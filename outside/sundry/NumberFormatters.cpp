@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace qz {
 
@@ -29,9 +30,21 @@ QString QZCustomNumberFormatter::text(double value) const
     for (; digits > minimumFractionDigits && rounded.endsWith(u'0'); --digits)
         rounded.chop(1);
 
+    if (digits == 0 && rounded.endsWith(u'.'))
+        rounded.chop(1);
+    const QString unit = m_withSpace ? " " + m_label : m_label;
     QLocale locale;
+    // A locale that writes digits, point and minus as these are, with no group to set apart, writes the text as it
+    // stands: rounded to no more digits than a double holds, it reads back as the value that it was made from. A drag
+    // shows a new position at each step, and reading it back costs more than the rest.
+    const qsizetype point = rounded.indexOf(u'.');
+    const qsizetype integerDigits = (point < 0 ? rounded.size() : point) - (rounded.startsWith(u'-') ? 1 : 0);
+    const qsizetype allDigits = integerDigits + (point < 0 ? 0 : rounded.size() - point - 1);
+    if (allDigits <= std::numeric_limits<double>::digits10 && (!usesGroupingSeparator || integerDigits <= 3)
+        && locale.zeroDigit() == u"0" && locale.decimalPoint() == u"." && locale.negativeSign() == u"-")
+        return rounded + unit;
     locale.setNumberOptions(usesGroupingSeparator ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return locale.toString(rounded.toDouble(), 'f', digits) + (m_withSpace ? " " : "") + m_label;
+    return locale.toString(rounded.toDouble(), 'f', digits) + unit;
 }
 
 std::optional<double> QZCustomNumberFormatter::value(const QString &text) const

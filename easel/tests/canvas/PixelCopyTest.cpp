@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace qz {
@@ -59,17 +60,22 @@ struct Scene
     QColor color;
 };
 
+/// What the painter's drawing is compared with: its drawing under the same clip, or the pixels in the clip of its
+/// drawing without one.
+enum class Reference { clipped, wholeInTheClip };
+
 /// Draws with `ours` and with the painter on images of the same pixels, and answers how many pixels differ, or -1
 /// where ours declined.
 int differingPixels(const QImage &start, const Scene &scene, const std::function<bool(QPainter &)> &ours,
-                    const std::function<void(QPainter &)> &painters)
+                    const std::function<void(QPainter &)> &painters, Reference reference = Reference::clipped)
 {
     QImage mine = start.copy();
     QImage theirs = start.copy();
     bool drewAlone = false;
     for (QImage *image : {&mine, &theirs}) {
         image->setDevicePixelRatio(scene.ratio);
-        image->paintEngine()->setSystemClip(scene.systemClip);
+        if (image == &mine || reference == Reference::clipped)
+            image->paintEngine()->setSystemClip(scene.systemClip);
         QPainter painter(image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(scene.world);
@@ -80,6 +86,15 @@ int differingPixels(const QImage &start, const Scene &scene, const std::function
     }
     if (!drewAlone)
         return -1;
+    if (reference == Reference::wholeInTheClip && !scene.systemClip.isEmpty()) {
+        QImage inTheClip = start.copy();
+        for (const QRect &part : scene.systemClip.intersected(start.rect())) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(inTheClip.scanLine(y) + part.left() * 4, theirs.constScanLine(y) + part.left() * 4,
+                            size_t(part.width()) * 4);
+        }
+        theirs = inTheClip;
+    }
     int differing = 0;
     for (int y = 0; y < mine.height(); ++y) {
         for (int x = 0; x < mine.width(); ++x)
@@ -133,17 +148,20 @@ TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
 TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
 {
     QRandomGenerator random(8);
-    constexpr QSize size(260, 200);
+    constexpr QSize size(620, 200);
     const QImage start = noise(size, QImage::Format_RGB32, 1, random);
     int drawn = 0;
     for (int i = 0; i < 3000; ++i) {
         const Scene scene = someScene(random, size);
-        // Most lie inside the image, as the cut pieces of guidelines do; the rest reach past it, where ours declines.
+        // Most lie inside the image, as the cut pieces of guidelines do, and many of those reach past the clip; the
+        // rest reach past the image, where ours declines.
         const double reach = 240 / scene.ratio;
         const bool inside = random.bounded(4) != 0;
         const QPointF from = inside ? QPointF(anywhere(random, reach / 2) + 20, anywhere(random, reach / 3) + 20)
                                     : QPointF(anywhere(random, reach) - 10, anywhere(random, reach) - 10);
-        const double length = anywhere(random, inside ? reach / 4 : reach) * (random.bounded(2) ? 1 : -1);
+        // Now and then a stretch of a guideline longer than the widest rectangle that goes straight into the pixels.
+        const double longest = inside ? (random.bounded(8) ? reach / 4 : 2.2 * reach) : reach;
+        const double length = anywhere(random, longest) * (random.bounded(2) ? 1 : -1);
         const QLineF line =
             random.bounded(2) ? QLineF(from, from + QPointF(length, 0)) : QLineF(from, from + QPointF(0, length));
         const double width = std::array{2.0, 1.0, 3.5, 0.75}[random.bounded(4)];
@@ -153,7 +171,8 @@ TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
                 QPainterPath path(line.p1());
                 path.lineTo(line.p2());
                 painter.strokePath(path, QPen(scene.color, width, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin));
-            });
+            },
+            Reference::wholeInTheClip);
         drawn += differing >= 0;
         EXPECT_LE(differing, 0) << "the line " << line.x1() << ", " << line.y1() << " to " << line.x2() << ", "
                                 << line.y2() << " of " << width << " at " << scene.world.m11() << "× moved by "

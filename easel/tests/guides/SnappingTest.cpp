@@ -68,6 +68,47 @@ TEST(GuidelineMatching, TakesTheLowestInReachAndKeepsTheSmallestShift)
     expectAfter(400, 1, {candidates[5], candidates[6]});
 }
 
+TEST(GuidelineMatching, AnIndexOfTheElementsGuidelinesGivesWhatAWalkThroughThemGives)
+{
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // Values on a coarse grid, so that many tie, lie just apart or just within reach; now and then one of no number.
+    const auto someValue = [&] {
+        const double value = pick(40) * 1.5 + std::array{0.0, 0.00005, -0.00005, 0.0002, 1e-12}[size_t(pick(5))];
+        return pick(50) ? value : std::nan("");
+    };
+    const Type::Kind kinds[] = {Type::horizontal,           Type::vertical,           Type::equalHeight,
+                                Type::equalWidth,           Type::rulerHorizontal,    Type::rulerVertical,
+                                Type::fixedRulerHorizontal, Type::fixedRulerVertical, Type::equalHorizontalSpacing};
+    const auto someGuideline = [&] {
+        const Type::Kind kind = kinds[pick(std::size(kinds))];
+        const double value = someValue();
+        if (kind == Type::equalWidth || kind == Type::equalHeight)
+            return line(kind, 0, {0, 0, kind == Type::equalWidth ? value : 10, kind == Type::equalHeight ? value : 10});
+        return line(kind, value);
+    };
+    for (int round = 0; round < 400; ++round) {
+        EaselGuidelineList before, indexed, after;
+        for (EaselGuidelineList *part : {&before, &indexed, &after}) {
+            for (int i = pick(part == &indexed ? 60 : 6); i > 0; --i)
+                part->append(someGuideline());
+        }
+        const GuidelineIndex index(indexed, before.size());
+        const EaselGuidelineList candidates = before + indexed + after;
+        GuidelineMatch walked =
+            pick(2) ? GuidelineMatch{} : GuidelineMatch{std::array{2.0, -3.0, 6.0}[size_t(pick(3))]};
+        GuidelineMatch looked = walked;
+        for (int i = 0; i < 6; ++i) {
+            const EaselGuideline own = someGuideline();
+            const double distance = std::array{6.0, 3.0, 0.0, 1.5}[size_t(pick(4))];
+            matchGuideline(own, candidates, distance, walked);
+            matchGuideline(own, candidates, distance, looked, &index);
+            ASSERT_EQ(looked.offset, walked.offset) << round;
+            ASSERT_EQ(looked.guidelines, walked.guidelines) << round;
+        }
+    }
+}
+
 TEST(GuidelineMatching, ShowsTheOwnSizeBesideTheMatchedOne)
 {
     const EaselGuideline own = width(100), narrower = width(97), height = line(Type::equalHeight, 0);

@@ -1,10 +1,13 @@
 #include <outside/sundry/NumberFormatters.h>
 #include <outside/sundry/QZTimeTransformer.h>
+#include <platform/controls/Formatter.h>
 #include <testing/Testing.h>
 
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace qz {
 namespace {
@@ -56,6 +59,41 @@ TEST(NumberFormatter, ParsesItsOwnOutputInAnotherLocale)
     points.usesGroupingSeparator = true;
     EXPECT_EQ(points.text(1234.5), "1.234,5 pt");
     EXPECT_EQ(points.value(points.text(1234.5)), 1234.5);
+    QLocale::setDefault(previous);
+}
+
+TEST(NumberFormatter, WritesTheRoundedValueAsTheLocaleWritesIt)
+{
+    const QLocale previous;
+    std::mt19937 random(3);
+    const auto someValue = [&] {
+        const double magnitude = std::pow(10.0, double(random() % 18) - 2);
+        const double value = double(random() % 2000001) / 1000000 * magnitude;
+        return random() % 2 ? value : -value;
+    };
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English), QLocale(QLocale::German),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        QLocale::setDefault(locale);
+        for (const int digits : {0, 1, 2, 3}) {
+            for (const bool grouped : {false, true}) {
+                QZCustomNumberFormatter formatter("pt", true, 1);
+                formatter.minimumFractionDigits = formatter.maximumFractionDigits = digits;
+                formatter.usesGroupingSeparator = grouped;
+                QLocale writer = locale;
+                writer.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+                for (int i = 0; i < 300; ++i) {
+                    const double value = someValue();
+                    const QString expected = writer.toString(fixedPoint(value, digits).toDouble(), 'f', digits) + " pt";
+                    ASSERT_EQ(formatter.text(value), expected)
+                        << locale.name().toStdString() << " " << digits << " " << value;
+                }
+            }
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+    QZCustomNumberFormatter trimmed("", false, 1);
+    for (const auto &[value, text] : {std::pair(12.0, "12"), {12.5, "12.5"}, {-0.001, "0"}, {-12.25, "-12.25"}})
+        EXPECT_EQ(trimmed.text(value), text) << value;
     QLocale::setDefault(previous);
 }
 
