@@ -25,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
@@ -2650,14 +2651,15 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
                                        - m_blockLines.begin());
         const Pieces *pieces = piecesOf(int(block));
         QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        // Qt adds the formats that a paragraph's own layout lays over the document's, such as an editor's refitted
+        // fonts, to the document's formats as it shapes, which no two threads may do at once. A piece's layout is of
+        // no paragraph, and keeps the formats that it lays over its text in a collection of its own.
         const bool isShareable = pieces || (layout.formats().isEmpty() && layout.preeditAreaText().isEmpty());
         std::size_t end = i;
         while (end < lines.size() && lines[end] < std::size_t(m_blockLines[block + 1])) {
             const int lineNumber = int(lines[end]) - m_blockLines[block];
             QTextLayout *lineLayout = pieces ? pieces->pieces[pieces->pieceOf(lineNumber)].layout.get() : &layout;
-            // Qt adds the formats that a layout lays over the document's, such as an editor's refitted fonts, to the
-            // document's own as it shapes, which no two threads may do at once.
-            if (isShareable && lineLayout->formats().isEmpty() && !m_lines.hasSpans(lines[end])
+            if (isShareable && !m_lines.hasSpans(lines[end])
                 && (lineNumber != 0 || m_markers[block].glyphRuns.isEmpty()))
                 shared.push_back({end, block, lineLayout});
             else
@@ -2672,6 +2674,12 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         return result;
     }
 
+    // Each layout's lines are one part, wherever they lie: the pieces on either side of those that an edit laid out
+    // share the layout of the piece that it split.
+    std::unordered_map<const QTextLayout *, std::size_t> partOfLayout;
+    for (const Shared &line : shared)
+        partOfLayout.try_emplace(line.layout, partOfLayout.size());
+    std::ranges::stable_sort(shared, {}, [&](const Shared &line) { return partOfLayout.at(line.layout); });
     std::vector<std::size_t> partStarts;
     for (std::size_t i = 0; i < shared.size(); ++i) {
         if (i == 0 || shared[i].block != shared[i - 1].block || shared[i].layout != shared[i - 1].layout)

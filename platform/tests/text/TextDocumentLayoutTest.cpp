@@ -1111,6 +1111,37 @@ TEST(TextDocumentLayout, StitchesThePiecesOfALongParagraphWithLongWordsLaidOutOn
     expectSame(Outcome(*pieced.layout, true), laidOutWhole(text));
 }
 
+TEST(TextDocumentLayout, MeasuresALongParagraphWhoseLayoutAnEditSplitOnSeveralThreadsAsOnOne)
+{
+    // Letter spacing keeps the font's own bounds from standing for what a line's glyphs cover: every line is measured,
+    // and shaped again to be, as the glyphs are not kept.
+    TextAttributes spaced = styled(Qt::AlignLeft, 14);
+    spaced.kerning = 0.5;
+    QString words;
+    for (int i = 0; words.size() < 60000; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    AttributedText text(words, spaced);
+    // With a paragraph after it, the first layout keeps no glyphs of its pieces either.
+    text.append(QStringLiteral("\nand a short paragraph"), spaced);
+    const auto measured = [&](int helpers) {
+        const HelperCount count(helpers);
+        Laid laid(AttributedText{});
+        laid.layout->setKeepsGlyphs(false);
+        laid.layout->setText(text, {}, false);
+        // Typed into the middle of a piece near the start, whose layout then holds the lines on either side of the new
+        // piece: two runs of lines with the new piece's between them, which the first threads take up at once.
+        AttributedText edited = text;
+        edited.replace({laid.layout->lines()[laid.layout->lines().size() / 7].start + 5, 0}, QStringLiteral("typed "));
+        EXPECT_TRUE(laid.layout->revise(text, edited, false));
+        const std::size_t lineCount = laid.layout->lines().size();
+        return laid.layout->enclose(laid.layout->linesRect(lineCount).value_or(QRectF()), lineCount,
+                                    TextDocumentLayout::Reach::painted);
+    };
+    const QRectF alone = measured(0);
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ(measured(3), alone);
+}
+
 /// A device that shows nothing, and counts what is drawn on it: the glyph runs, the outlines and the rects.
 class CountingDevice : public QPaintDevice
 {

@@ -1,5 +1,6 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <platform/text/TextView.h>
@@ -2182,6 +2183,37 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     view.setSelectedRange({0, 0});
     view.clearFocus();
     EXPECT_EQ(view.grab().toImage(), pastedPicture);
+}
+
+TEST_F(TextViewTest, ALongParagraphPastedIntoAnEmptyBoxMeasuresOnSeveralThreadsAsOnOne)
+{
+    // In letters so large and spaced that the resolution of the empty box cannot place its lines: the view then lays
+    // fonts refitted to another over the document's, and spacing keeps its glyphs from being bounded unmeasured.
+    TextAttributes attributes = styled({}, 1000);
+    attributes.kerning = 300;
+    QString pasted;
+    for (int i = 0; pasted.size() < 40000; ++i)
+        pasted += QStringLiteral("word%1 ").arg(i);
+    QGuiApplication::clipboard()->setText(pasted);
+    const auto measured = [&](int helpers) {
+        setDrawingThreads(helpers);
+        TextView box(&canvas);
+        box.setTypingAttributes(attributes);
+        box.setFrame({0, 0, 20000, 20000});
+        box.setCanvasTransform(QTransform::fromScale(0.02, 0.02));
+        box.setFocus();
+        QTest::keySequence(&box, QKeySequence::Paste);
+        EXPECT_EQ(box.text().string(), pasted);
+        std::optional<TextMeasures> measures = box.measures();
+        setDrawingThreads(-1);
+        return measures;
+    };
+    const std::optional<TextMeasures> alone = measured(0);
+    ASSERT_TRUE(alone);
+    const std::optional<TextMeasures> shared = measured(3);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->usedRect, alone->usedRect);
+    EXPECT_EQ(shared->glyphBoundingRect, alone->glyphBoundingRect);
 }
 
 } // namespace
