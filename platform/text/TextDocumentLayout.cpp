@@ -2917,7 +2917,8 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
-    const QRectF visible = DrawingContext(*painter).visibleRect();
+    DrawingContext drawing(*painter);
+    const QRectF visible = drawing.visibleRect();
     const auto [first, last] = m_lines.within(visible.top(), visible.bottom());
     makeSpans(first, last);
     for (const bool strokes : {true, false}) {
@@ -2925,7 +2926,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         for (std::size_t index = first; index < last; ++index, ++line) {
             for (const GlyphSpan &span : (*line).spans) {
                 if (!strokes || span.strokeWidthInPoints() > 0)
-                    span.draw(*painter, visible, strokes);
+                    span.draw(drawing, visible, strokes);
             }
         }
     }
