@@ -168,6 +168,21 @@ TEST_F(MediaDrawingTest, AScaledOrTurnedPictureShowsInPartOfARepaintWhatItShowsI
     }
 }
 
+TEST_F(MediaDrawingTest, WhatItCoversIsKeyedAlikeWhileThePictureIsDecodedAgainAtAHigherResolution)
+{
+    // A blurred silhouette of the picture is kept under this key. Drawing at a deeper zoom decodes the picture again,
+    // which must not part the drawing that did so, and reused a silhouette, from the next, which would make a new one.
+    use(halves(QSize(1600, 1200), Qt::red, Qt::blue));
+    render();
+    const QImage small = fill->cachedImage();
+    const size_t first = fill->coverageKey();
+    render({}, 0, 6);
+    ASSERT_GT(fill->cachedImage().width(), small.width()) << "decoded again";
+    EXPECT_EQ(fill->coverageKey(), first);
+    fill->imageProperties()->setAlphaInverted(true);
+    EXPECT_NE(fill->coverageKey(), first) << "what the bitmap shows changed";
+}
+
 TEST_F(MediaDrawingTest, RepaintsAndRenderersLeaveTheModelAlone)
 {
     use(halves({20, 10}, Qt::red, Qt::blue));
