@@ -220,9 +220,10 @@ std::optional<size_t> QZGraphicElement::drawingKey() const
 
 size_t QZGraphicElement::interiorKey(const QPainterPath &path, EaselElementDrawingHints hints) const
 {
-    return qHashMulti(shapeKey(path), m_path->isClosed(), m_fill->coverageKey(hints, rotation(), bounds()),
-                      drawnStrokeWidth().value_or(0), m_stroke->color().alpha(), int(m_feather->type()),
-                      m_feather->drawingRadius(bounds()));
+    // An open outline draws no fill, whatever it holds.
+    const size_t fill = m_path->isClosed() ? m_fill->coverageKey(hints, rotation(), bounds()) : 0;
+    return qHashMulti(shapeKey(path), m_path->isClosed(), fill, drawnStrokeWidth().value_or(0),
+                      m_stroke->color().alpha(), int(m_feather->type()), m_feather->drawingRadius(bounds()));
 }
 
 } // namespace qz

@@ -230,7 +230,7 @@ size_t QZGraphicFill::coverageKey(EaselElementDrawingHints hints, double rotatio
     case Type::media:
         if (const QZMediaFillImageProperties *image = imageProperties()) {
             const size_t picture =
-                qHashMulti(seed, m_mediaData->mediaFill()->cachedImage().cacheKey(), int(image->scaleBehavior()));
+                qHashMulti(seed, m_mediaData->mediaFill()->coverageKey(), int(image->scaleBehavior()));
             if (image->scaleBehavior() != QZScaleBehavior::customScale)
                 return picture;
             const QRectF place = image->customImageBounds().translated(-bounds.topLeft());

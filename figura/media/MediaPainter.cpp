@@ -13,10 +13,10 @@ namespace {
 
 const QColor veilColor = QColor::fromRgbF(0.5, 0.5, 0.5, 0.5);
 constexpr double outlineBandWidth = 5;
-/// Qt samples a turned picture step by step along each row from where the row's run starts, so a turned picture is
-/// drawn in tiles of this many device pixels square, counted from the corner of the device. A layer's image, which the
-/// picture is drawn into inside its outline, begins a whole number of them from where that of a repaint of all of it
-/// would.
+/// Qt samples a scaled or turned picture step by step along each row from where the row's run starts, so such a picture
+/// is drawn in tiles of this many device pixels square, counted from the corner of the device. A layer's image, which
+/// the picture is drawn into inside its outline, begins a whole number of them from where that of a repaint of all of
+/// it would.
 constexpr int turnedTilePixels = 256;
 
 /// Halves `pixels` for as long as at least `needed` remain: smooth scaling drops pixels beyond a factor of two.
@@ -70,8 +70,15 @@ void MediaPainter::drawWhole(DrawingContext &context, const QImage &bitmap, cons
         return;
     const QImage image = reduced(bitmap, rect.size() * context.deviceScale());
     const QTransform toDevice = painter.deviceTransform();
-    // A tile's transparent pixels leave those under them as they are only when blended over them.
-    if (!toDevice.isRotating() || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    // A picture whose pixels land on the device's whole is copied, which comes out alike however it is cut. A tile's
+    // transparent pixels leave those under them as they are only when blended over them.
+    const QTransform imageToDevice =
+        QTransform(rect.width() / image.width(), 0, 0, rect.height() / image.height(), rect.left(), rect.top())
+        * toDevice;
+    const bool isCopied = imageToDevice.type() <= QTransform::TxTranslate
+                          && imageToDevice.dx() == std::round(imageToDevice.dx())
+                          && imageToDevice.dy() == std::round(imageToDevice.dy());
+    if (isCopied || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         painter.drawImage(rect, image);
         return;
     }

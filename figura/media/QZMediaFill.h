@@ -190,6 +190,10 @@ public:
     /// the bitmap at hand and how it is placed. None without a bitmap at hand, or for a subclass, which may draw from
     /// more.
     std::optional<size_t> drawingKey() const;
+    /// Differs whenever what draw() covers may differ, given the same outline, placement, hints and painter, but stays
+    /// the same while the picture is only decoded again at another resolution, or made again after its bitmap made room
+    /// for others: a blurred silhouette of the picture is kept under it, and drawing itself may decode it again.
+    size_t coverageKey() const;
     /// The same with a bitmap of the caller's.
     virtual void drawCachedImage(DrawingContext &context, const QImage &cachedImage, const QPainterPath &path,
                                  EaselElementDrawingHints hints, const QSizeF &size, double rotation,
@@ -254,6 +258,8 @@ private:
     /// The device pixels that the picture has been asked to cover.
     QSize m_wantedPixels;
     bool m_isAtLargestPicture = false;
+    /// Counts the changes of what the bitmap shows.
+    quint64 m_pictureRevision = 0;
     /// The unfiltered bitmap made last, and the picture it was made of: one copy serves as both bitmaps.
     qint64 m_plainBitmapKey = 0;
     qint64 m_plainBitmapSourceKey = 0;

@@ -138,6 +138,7 @@ QImage QZMediaFill::unfilteredCachedImage(bool withAlphaInversion)
 
 void QZMediaFill::invalidateCachedImage(bool reloadingFromDisc)
 {
+    ++m_pictureRevision;
     m_pictures->insert(filteredBitmap, {});
     m_painter->clear();
     if (reloadingFromDisc) {
@@ -246,6 +247,11 @@ std::optional<size_t> QZMediaFill::drawingKey() const
     const QRectF custom = properties->customImageBounds();
     return qHashMulti(placement, custom.x(), custom.y(), custom.width(), custom.height(),
                       properties->customImageRotation());
+}
+
+size_t QZMediaFill::coverageKey() const
+{
+    return qHashMulti(0, qHash(uuid()), qHash(url()), int(type()), m_pictureRevision);
 }
 
 QTransform QZMediaFill::contextRotation(const QRectF &rect) const

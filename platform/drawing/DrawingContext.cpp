@@ -420,20 +420,20 @@ double largestStretch(const QTransform &transform)
                      + transform.m21() * transform.m21() + transform.m22() * transform.m22());
 }
 
-/// What of `path` a stroke of `width` can show on the painter's device: the path itself, unless the stroke reaches
-/// beyond what can be drawn there. Then, as a fill is, it is cut a margin beyond the device, which the ends of its
-/// cut parts lie further out than.
-QPainterPath shownPart(const QPainter &painter, const QPainterPath &path, double width)
+/// What of `path` a stroke of `width` can show on the painter's device, whose `area` it is finally drawn on: the path
+/// itself, unless the stroke reaches beyond what can be drawn there. Then, as a fill is, it is cut a margin beyond
+/// that area, which the ends of its cut parts lie further out than.
+QPainterPath shownPart(const QPainter &painter, const std::optional<QRectF> &area, const QPainterPath &path,
+                       double width)
 {
     // Under a projective transform, the outline is cut at the horizon as Qt cuts it, worked out before it is mapped.
     const QTransform &toDevice = painter.deviceTransform();
-    const std::optional<QRect> area = deviceArea(*painter.paintEngine());
     if (!area || toDevice.type() == QTransform::TxProject)
         return path;
     const double reach = strokeReach(width) * largestStretch(toDevice);
     if (isDrawable(outset(toDevice.mapRect(path.controlPointRect()), reach + 1)))
         return path;
-    return partWithin(path, toDevice, outset(QRectF(*area), clipMarginInPixels + reach));
+    return partWithin(path, toDevice, outset(*area, clipMarginInPixels + reach));
 }
 
 } // namespace
@@ -441,10 +441,10 @@ QPainterPath shownPart(const QPainter &painter, const QPainterPath &path, double
 bool DrawingContext::fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule)
 {
     // The device, not what of it is being repainted: asking for that costs more than most paths take to fill.
-    const std::optional<QRect> area = deviceArea(*m_painter.paintEngine());
+    const std::optional<QRectF> area = finalDeviceArea();
     if (!area)
         return false;
-    const QRectF visible = outset(QRectF(*area), clipMarginInPixels);
+    const QRectF visible = outset(*area, clipMarginInPixels);
     const QTransform &toDevice = m_painter.deviceTransform();
     if (!isIndependentOfOutline(brush) || containsRect(visible, toDevice.mapRect(path.controlPointRect())))
         return false;
@@ -482,7 +482,7 @@ bool DrawingContext::fillCovered(const QPainterPath &path, const QBrush &brush, 
         return true;
     QPaintEngine *engine = m_painter.paintEngine();
     QPaintDevice *device = engine->paintDevice();
-    Rasteriser rasteriser(window, QSize(device->width(), device->height()));
+    Rasteriser rasteriser(window, finalDeviceArea().value_or(QRectF(0, 0, device->width(), device->height())));
     // A window too wide for the rasteriser, or memory that runs out before anything is drawn, leaves the path to Qt.
     const Rasteriser::Outline outline = [strokeWidth](const QPainterPath &part) {
         return strokedCopy(part, strokeWidth);
@@ -535,7 +535,7 @@ void DrawingContext::strokePath(const QPainterPath &path, const QBrush &brush, d
     // Its outline, filled, does not depend on the device. Qt's own fill of it goes over a long outline again and
     // again, and gives up the fast route that Qt strokes thin lines by, so it is filled by a rasteriser that costs
     // what it covers.
-    const QPainterPath shown = shownPart(m_painter, path, width);
+    const QPainterPath shown = shownPart(m_painter, finalDeviceArea(), path, width);
     // A stroke of one colour is outlined as it is filled, where a gradient is laid on the outline's own bounds.
     if (brush.style() == Qt::SolidPattern && fillCovered(shown, brush, width))
         return;
@@ -692,6 +692,13 @@ void DrawingContext::mask(const QPainterPath &path, double blur, const Reuse &re
               QPainter::CompositionMode_DestinationIn);
 }
 
+std::optional<QRectF> DrawingContext::finalDeviceArea() const
+{
+    if (m_isLayer)
+        return m_finalDeviceArea;
+    return deviceArea(*m_painter.paintEngine());
+}
+
 QRect DrawingContext::visibleDeviceRect() const
 {
     // The engine knows the real device, where the painter only knows the widget that is redirected to it.
@@ -748,6 +755,11 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
                                   * QTransform(1 / reduction, 0, 0, 1 / reduction, -area.x(), -area.y()));
         DrawingContext context(painter);
         context.m_isLayer = true;
+        // Of a device that has no area of its own, the image is the whole.
+        const std::optional<QRectF> final = finalDeviceArea();
+        context.m_finalDeviceArea =
+            final ? QRectF(final->topLeft() / reduction - QPointF(area.topLeft()), final->size() / reduction)
+                  : QRectF(QPointF(), QSizeF(area.size()));
         context.m_pixelCounter = m_pixelCounter;
         paint(context);
     }

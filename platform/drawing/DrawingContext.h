@@ -117,6 +117,10 @@ private:
     struct DeviceImage;
 
     QRect visibleDeviceRect() const;
+    /// The area of the device that the drawing finally lands on, in this context's pixels, where it has one. Outlines
+    /// that reach far beyond it are cut or simplified a margin beyond it, so that a layer's image, which is cut to
+    /// what is visible, holds at each of its pixels what the image of the whole layer does.
+    std::optional<QRectF> finalDeviceArea() const;
     /// Fills only what is near the visible pixels, if the path reaches far beyond them; otherwise answers false.
     bool fillClipped(const QPainterPath &path, const QBrush &brush, Qt::FillRule rule);
     /// Fills by the non-zero rule through a rasteriser whose pixels depend on the device's pixel grid alone, and whose
@@ -139,6 +143,7 @@ private:
     QPainter::RenderHints m_addedHints;
     std::optional<Shadow> m_deviceShadow; ///< Offset and blur in device pixels.
     bool m_isLayer = false;
+    std::optional<QRectF> m_finalDeviceArea; ///< A layer's `finalDeviceArea()`.
     RenderedPixelCounter *m_pixelCounter = nullptr;
 };
 

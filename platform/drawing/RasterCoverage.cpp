@@ -505,9 +505,11 @@ bool Rasteriser::sweep(const HandOver &row, bool acrossThreads)
             // Each thread's range of bands lies in a part of the device's rows of its own, whatever the window.
             std::array<int, mostDrawingThreads> rangeStarts{};
             const int rangeCount = allowedHelpers + 1;
-            const qint64 deviceRows = std::max(m_device.height(), m_window.bottom() + 1);
+            const qint64 deviceTop = qint64(std::floor(m_device.top()));
+            const qint64 deviceRows =
+                std::max(qint64(std::ceil(m_device.bottom())), qint64(m_window.bottom()) + 1) - deviceTop;
             for (int range = 0; range < rangeCount; ++range) {
-                const qint64 firstRow = deviceRows * range / rangeCount - m_window.top();
+                const qint64 firstRow = deviceTop + deviceRows * range / rangeCount - m_window.top();
                 rangeStarts[size_t(range)] = int(std::max<qint64>(0, (firstRow + bandRows - 1) / bandRows));
             }
             Sharing sharing;

@@ -16,10 +16,10 @@ constexpr size_t largestSpareBands = 1 << 20;
 
 } // namespace
 
-Rasteriser::Rasteriser(const QRect &window, const QSize &device)
+Rasteriser::Rasteriser(const QRect &window, const QRectF &device)
     : m_window(window)
     , m_device(device)
-    , m_near(outset(QRectF(QPointF(), QSizeF(device)), nearMarginInPixels))
+    , m_near(outset(device, nearMarginInPixels))
     // Taken, so that a rasteriser made while another one is at work makes its own.
     , m_lines(std::exchange(spareLines(), {}))
     , m_batches(std::exchange(spareBatches(), {}))

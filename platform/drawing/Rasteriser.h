@@ -36,9 +36,10 @@ public:
     /// The runs of the row `y`, from left to right.
     using Row = std::function<void(int y, std::span<const Run> runs)>;
 
-    /// Works out the pixels of `window` alone. `device` is the size of the device, which curves that reach far
-    /// beyond it are worked out near.
-    Rasteriser(const QRect &window, const QSize &device);
+    /// Works out the pixels of `window` alone. `device` is the area of the device that the pixels are finally drawn
+    /// on, in the same pixels, which curves that reach far beyond it are worked out near: so a window on an image of
+    /// part of that device comes out as on an image of all of it.
+    Rasteriser(const QRect &window, const QRectF &device);
     ~Rasteriser();
     Q_DISABLE_COPY_MOVE(Rasteriser)
 
@@ -171,7 +172,7 @@ private:
     void blendBand(const Cells &band, int bandTop, int bandEnd, const Shading &shading) const;
 
     QRect m_window;
-    QSize m_device;
+    QRectF m_device;
     QRectF m_near;             ///< Curves that reach beyond this are cut down near it first.
     std::vector<Line> m_lines; ///< In pixels from the window's corner.
     /// Edges added in batches on several threads, the first `m_usedBatches` of them, besides `m_lines`.

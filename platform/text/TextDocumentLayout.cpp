@@ -3001,7 +3001,8 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 
     painter->save();
     painter->scale(m_unitsPerPoint, m_unitsPerPoint);
-    const QRectF visible = DrawingContext(*painter).visibleRect();
+    DrawingContext drawing(*painter);
+    const QRectF visible = drawing.visibleRect();
     const auto [first, last] = m_lines.within(visible.top(), visible.bottom());
     makeSpans(first, last);
     for (const bool strokes : {true, false}) {
@@ -3009,7 +3010,7 @@ void TextDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         for (std::size_t index = first; index < last; ++index, ++line) {
             for (const GlyphSpan &span : (*line).spans) {
                 if (!strokes || span.strokeWidthInPoints() > 0)
-                    span.draw(*painter, visible, strokes);
+                    span.draw(drawing, visible, strokes);
             }
         }
     }

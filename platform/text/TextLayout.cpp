@@ -167,7 +167,7 @@ void TextLayout::draw(DrawingContext &context, QPointF origin, Strokes strokes) 
             if (!intersects(span.paintedBounds(), visible))
                 continue;
             const auto paint = [&](DrawingContext &target) {
-                span.draw(target.painter(), target.visibleRect(), strokes == Strokes::drawn);
+                span.draw(target, target.visibleRect(), strokes == Strokes::drawn);
             };
             if (const auto &shadow = span.attributes().shadow) {
                 context.setShadow({shadow->offset, shadow->blurRadius, shadow->color});

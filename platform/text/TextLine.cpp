@@ -1,4 +1,5 @@
 #include <platform/Rect.h>
+#include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextLine.h>
 
@@ -119,30 +120,35 @@ void GlyphSpan::moveDown(double distance)
         m_ink->bounds = m_ink->bounds.translated(0, distance);
 }
 
-void GlyphSpan::draw(QPainter &painter, const QRectF &visible, bool withStroke) const
+void GlyphSpan::draw(DrawingContext &context, const QRectF &visible, bool withStroke) const
 {
     const bool isStroked = withStroke && strokeWidthInPoints() > 0;
     const QRectF visibleInUnits = m_toPoints.inverted().mapRect(visible);
 
+    QPainter &painter = context.painter();
     painter.save();
     painter.setTransform(m_toPoints, true);
     if (!isStroked || *m_attributes.strokeWidth < 0)
-        fill(painter, visibleInUnits);
+        fill(context, visibleInUnits);
     if (isStroked)
-        stroke(painter, visibleInUnits);
+        stroke(context, visibleInUnits);
     painter.restore();
 
-    if (!m_underline.isEmpty() && intersects(m_underline, visible))
-        painter.fillRect(m_underline, m_attributes.underlineColor.value_or(m_attributes.effectiveColor()));
+    if (!m_underline.isEmpty() && intersects(m_underline, visible)) {
+        QPainterPath underline;
+        underline.addRect(m_underline);
+        context.fillPath(underline, m_attributes.underlineColor.value_or(m_attributes.effectiveColor()));
+    }
 }
 
 // Both go glyph by glyph: the time that Qt takes to rasterise a path grows with the square of its edges on a scan line.
 
-void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
+void GlyphSpan::fill(DrawingContext &context, const QRectF &visible) const
 {
     const QColor color = m_attributes.effectiveColor();
     if (color.alpha() == 0)
         return;
+    QPainter &painter = context.painter();
     painter.setPen(color);
     painter.setRenderHint(QPainter::VerticalSubpixelPositioning);
 
@@ -161,7 +167,7 @@ void GlyphSpan::fill(QPainter &painter, const QRectF &visible) const
         }
         for (const Glyph &glyph : glyphs()[i]) {
             if (intersects(glyph.bounds, visible))
-                painter.fillPath(glyph.outline.translated(glyph.position), color);
+                context.fillPath(glyph.outline.translated(glyph.position), color);
         }
     }
 }
@@ -236,17 +242,20 @@ void GlyphSpan::drawFromGlyphCache(QPainter &painter, const QGlyphRun &run)
     painter.restore();
 }
 
-void GlyphSpan::stroke(QPainter &painter, const QRectF &visible) const
+void GlyphSpan::stroke(DrawingContext &context, const QRectF &visible) const
 {
-    const QPen pen(m_attributes.strokeColor.value_or(m_attributes.effectiveColor()),
-                   strokeWidthInPoints() / m_toPoints.m11(), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    const QColor color = m_attributes.strokeColor.value_or(m_attributes.effectiveColor());
+    const QPen pen(color, strokeWidthInPoints() / m_toPoints.m11(), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     const double reach = pen.widthF() / 2;
+    // Filled as the outline of the stroke: Qt strokes a line thinner than a pixel by a route of its own, whose
+    // antialiasing reaches a pixel beyond the stroke, into what a repaint that leaves the glyph out shows.
+    QPainterPathStroker stroker(pen);
     for (qsizetype i = 0; i < m_glyphRuns.size(); ++i) {
         if (!intersects(outset(ink().runs[i], reach), visible))
             continue;
         for (const Glyph &glyph : glyphs()[i]) {
             if (intersects(outset(glyph.bounds, reach), visible))
-                painter.strokePath(glyph.outline.translated(glyph.position), pen);
+                context.fillPath(stroker.createStroke(glyph.outline.translated(glyph.position)), color);
         }
     }
 }

@@ -15,6 +15,10 @@
 class QPainter;
 
 namespace qz {
+class DrawingContext;
+}
+
+namespace qz {
 
 /// A glyph's outline, in the font's units, and the box of its control points; both empty for a blank.
 struct GlyphOutline
@@ -45,8 +49,9 @@ public:
     QRectF strokedBounds() const;
     /// All that drawing the span can touch: the stroke and the shadow among its attributes too.
     QRectF paintedBounds() const;
-    /// Leaves out glyph runs, and large glyphs, that lie outside @p visible.
-    void draw(QPainter &painter, const QRectF &visible, bool withStroke) const;
+    /// Leaves out glyph runs, and large glyphs, that lie outside @p visible. Strokes, large glyphs and the underline
+    /// are filled by the context, whose pixels are the same wherever a repaint cuts them.
+    void draw(DrawingContext &context, const QRectF &visible, bool withStroke) const;
     /// Moves everything down by @p distance points.
     void moveDown(double distance);
 
@@ -70,9 +75,9 @@ private:
     const std::vector<std::vector<Glyph>> &glyphs() const;
     /// Valid until the next outline is loaded for @p font.
     static const GlyphOutline &outline(QHash<quint32, GlyphOutline> &ofFont, const QRawFont &font, quint32 index);
-    void fill(QPainter &painter, const QRectF &visible) const;
+    void fill(DrawingContext &context, const QRectF &visible) const;
     static void drawFromGlyphCache(QPainter &painter, const QGlyphRun &run);
-    void stroke(QPainter &painter, const QRectF &visible) const;
+    void stroke(DrawingContext &context, const QRectF &visible) const;
 
     TextAttributes m_attributes;
     QList<QGlyphRun> m_glyphRuns;

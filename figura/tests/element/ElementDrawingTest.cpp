@@ -423,10 +423,15 @@ TEST_F(ElementDrawing, EveryEditThatChangesTheDrawingChangesItsRevision)
 
 TEST_F(ElementDrawing, AnOpenOutlineHasARevisionWhateverItsFillHolds)
 {
-    // It draws no fill, so a picture in it is never drawn, and never brings the bitmap that its key takes in.
+    // It draws no fill, so a picture in it is never drawn, and never brings the bitmap that its key takes in; nor
+    // does its shadow take the fill in, whose blur, kept from before a move by a fraction of a pixel, still serves.
     element->path()->setIsClosed(false);
     element->stroke()->setEnabled(true);
+    element->shadow()->setEnabled(true);
+    element->shadow()->setRadius(6);
     fillWithPicture(*element);
+    painted(*element);
+    element->setBounds(element->bounds().translated(0.37, 0.21));
     const std::optional<size_t> revision = element->drawingRevision();
     ASSERT_TRUE(revision);
     const QImage drawn = painted(*element);

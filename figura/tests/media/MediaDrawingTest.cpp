@@ -128,10 +128,10 @@ TEST_F(MediaDrawingTest, APartialRepaintOfAChildWidgetLeavesThePictureInPlace)
     }
 }
 
-TEST_F(MediaDrawingTest, ATurnedPictureShowsInPartOfARepaintWhatItShowsInTheWhole)
+TEST_F(MediaDrawingTest, AScaledOrTurnedPictureShowsInPartOfARepaintWhatItShowsInTheWhole)
 {
-    // Fine stripes, where the smallest shift of a sample shows. Qt steps along each row of a turned picture from
-    // where the row starts, so where that is must not depend on the cut.
+    // Fine stripes, where the smallest shift of a sample shows. Qt steps along each row of a scaled or turned picture
+    // from where the row starts, so where that is must not depend on the cut.
     QImage stripes(700, 300, QImage::Format_RGB32);
     for (int y = 0; y < stripes.height(); ++y) {
         for (int x = 0; x < stripes.width(); ++x)
@@ -143,7 +143,7 @@ TEST_F(MediaDrawingTest, ATurnedPictureShowsInPartOfARepaintWhatItShowsInTheWhol
     QPainterPath ellipse;
     ellipse.addEllipse(wide);
     for (const double ratio : {1.0, 1.25, 2.0}) {
-        for (const double rotation : {3.7, 160.0}) {
+        for (const double rotation : {0.0, 3.7, 160.0}) {
             SCOPED_TRACE(testing::Message() << rotation << " degrees at " << ratio << "x");
             const auto drawn = [&](const QRegion &repainted) {
                 QImage canvas(QSize(1040, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -166,6 +166,21 @@ TEST_F(MediaDrawingTest, ATurnedPictureShowsInPartOfARepaintWhatItShowsInTheWhol
             EXPECT_EQ(drawn(part).copy(part), whole.copy(part));
         }
     }
+}
+
+TEST_F(MediaDrawingTest, WhatItCoversIsKeyedAlikeWhileThePictureIsDecodedAgainAtAHigherResolution)
+{
+    // A blurred silhouette of the picture is kept under this key. Drawing at a deeper zoom decodes the picture again,
+    // which must not part the drawing that did so, and reused a silhouette, from the next, which would make a new one.
+    use(halves(QSize(1600, 1200), Qt::red, Qt::blue));
+    render();
+    const QImage small = fill->cachedImage();
+    const size_t first = fill->coverageKey();
+    render({}, 0, 6);
+    ASSERT_GT(fill->cachedImage().width(), small.width()) << "decoded again";
+    EXPECT_EQ(fill->coverageKey(), first);
+    fill->imageProperties()->setAlphaInverted(true);
+    EXPECT_NE(fill->coverageKey(), first) << "what the bitmap shows changed";
 }
 
 TEST_F(MediaDrawingTest, RepaintsAndRenderersLeaveTheModelAlone)

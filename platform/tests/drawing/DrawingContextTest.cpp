@@ -224,6 +224,50 @@ TEST(DrawingContext, ALayerThatARepaintCutsShowsWhatARepaintOfAllOfItDoes)
     }
 }
 
+TEST(DrawingContext, ALayerReachingFarBeyondAPartRepaintedShowsThereWhatItShowsInTheWhole)
+{
+    // A layer's image is cut to what is repainted, so a long curve that stays near the device reaches thousands of
+    // pixels beyond the image of a small part: it must still be filled as in the image of the whole.
+    QPainterPath wave;
+    wave.moveTo(-2300.3, 180.4);
+    wave.cubicTo(-1060.3, 1161.8, 1192.2, -430.8, 1500.2, 230.7);
+    wave.lineTo(1500.2, 400);
+    wave.lineTo(-2300.3, 400);
+    wave.closeSubpath();
+    const QRectF box = wave.controlPointRect() & QRectF(-2400, -100, 4000, 600);
+    const QColor colour(200, 40, 90);
+    const auto filled = [&](DrawingContext &layer) { layer.fillPath(wave, colour); };
+    const struct
+    {
+        const char *what;
+        DrawingContext::Painting scene;
+    } cases[] = {
+        {"a translucent layer",
+         [&](DrawingContext &context) {
+             context.painter().setOpacity(0.6);
+             context.drawLayer({.bounds = box}, filled);
+         }},
+        {"a masked layer",
+         [&](DrawingContext &context) {
+             context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
+                 layer.fillPath(pathOf(box), colour);
+                 layer.mask(wave, 5.5, {});
+             });
+         }},
+        {"a shadow",
+         [&](DrawingContext &context) {
+             context.setShadow({{3.5, 4.25}, 5.5, Qt::black});
+             context.drawLayer({.bounds = box}, filled);
+         }},
+    };
+    for (const auto &[what, scene] : cases) {
+        for (const QRect &part : {QRect(313, 0, 200, 500), QRect(430, 100, 90, 300)}) {
+            const auto [inPart, whole] = partAndWhole({600, 500}, part, scene);
+            EXPECT_EQ(largestDifference(inPart, whole), 0) << what << " in " << part.x() << ", " << part.y();
+        }
+    }
+}
+
 TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
 {
     // Worked out on a coarser grid, counted from the corner of the layer's image.

@@ -185,7 +185,7 @@ std::vector<Route> routes()
 /// The rows of `route` added and swept on this thread alone.
 SweptRows sweptAlone(const Route &route)
 {
-    Rasteriser rasteriser(QRect(QPoint(), screen), screen);
+    Rasteriser rasteriser(QRect(QPoint(), screen), QRectF(QPoint(), screen));
     if (route.isOutlined)
         rasteriser.addPath(strokedCopy(route.path, 3), QTransform());
     else
@@ -209,7 +209,7 @@ TEST(DrawingThreads, SharedWorkComesOutAsOnOneThreadWithAnyNumberOfHelpers)
                 const HelperCount count(helpers);
                 SharingWatch outlining(route.isOutlineShared ? helpers : 0, linger);
                 SharingWatch sweeping(helpers, linger);
-                Rasteriser rasteriser(QRect(QPoint(), screen), screen);
+                Rasteriser rasteriser(QRect(QPoint(), screen), QRectF(QPoint(), screen));
                 std::atomic<int> outlines = 0;
                 if (route.isOutlined) {
                     rasteriser.addPathAcrossThreads(route.path, QTransform(), [&](const QPainterPath &part) {
@@ -254,7 +254,7 @@ TEST(DrawingThreads, WhatAPartOfSharedWorkThrowsReachesTheCallerOnceAllAreOver)
         };
         {
             SharingWatch sweeping(helpers);
-            Rasteriser rasteriser(QRect(QPoint(), screen), screen);
+            Rasteriser rasteriser(QRect(QPoint(), screen), QRectF(QPoint(), screen));
             rasteriser.addPath(strokedCopy(bands.path, 3), QTransform());
             EXPECT_THROW(rasteriser.sweepAcrossThreads([&](int y, std::span<const Rasteriser::Run>) {
                 const SharingWatch::Inside inside(sweeping, y / Rasteriser::bandRows);
@@ -269,7 +269,7 @@ TEST(DrawingThreads, WhatAPartOfSharedWorkThrowsReachesTheCallerOnceAllAreOver)
         }
         {
             SharingWatch outlining(helpers);
-            Rasteriser rasteriser(QRect(QPoint(), screen), screen);
+            Rasteriser rasteriser(QRect(QPoint(), screen), QRectF(QPoint(), screen));
             rasteriser.addPath(strokedCopy(bands.path, 3), QTransform());
             EXPECT_THROW(rasteriser.addPathAcrossThreads(groups.path, QTransform(),
                                                          [&](const QPainterPath &part) {

@@ -1,6 +1,7 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
+#include <platform/tests/Levels.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <platform/text/TextView.h>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -195,6 +197,57 @@ TEST(TextLayout, DrawsAWindowOfALongTextAsTheWholeDrawingShowsIt)
     for (const QRect &window : {QRect(0, 0, 300, 40), QRect(20, 333, 150, 77), QRect(0, 1100, 300, 100)}) {
         EXPECT_EQ(drawn(layout, window).copy(window), whole.copy(window))
             << window.x() << ", " << window.y() << " " << window.width() << " × " << window.height();
+    }
+}
+
+TEST(TextLayout, APartRepaintedShowsWhatTheWholeDrawingShowsThereWhereverItCutsTheGlyphs)
+{
+    // Outlined, filled and outlined, by a stroke thinner than a pixel too, large enough to be filled from outlines, and
+    // underlined, repainted in windows whose edges fall across the glyphs at whole and fractional scales.
+    TextAttributes outlined = styled({}, 22);
+    outlined.strokeWidth = 3.3;
+    outlined.strokeColor = QColor(40, 60, 230);
+    TextAttributes filledAndOutlined = outlined;
+    filledAndOutlined.strokeWidth = -1.7;
+    TextAttributes thinlyOutlined = filledAndOutlined;
+    thinlyOutlined.strokeWidth = -0.15;
+    TextAttributes large = styled({}, 90);
+    TextAttributes underlined = styled({}, 17);
+    underlined.underlineStyle = UnderlineStyle::single;
+    const struct
+    {
+        const char *what;
+        TextAttributes attributes;
+    } cases[] = {{"outlined", outlined},
+                 {"filled and outlined", filledAndOutlined},
+                 {"thinly outlined", thinlyOutlined},
+                 {"large", large},
+                 {"underlined", underlined}};
+    for (const auto &[what, attributes] : cases) {
+        const TextLayout layout(AttributedText("words wrap, jagged fjords", attributes), {{330, unlimited}});
+        for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+            const auto drawn = [&](const QRegion &repainted) {
+                QImage image(QSize(360, 300) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(197, 205, 213));
+                if (!repainted.isEmpty())
+                    image.paintEngine()->setSystemClip(repainted);
+                QPainter painter(&image);
+                painter.scale(ratio * 0.93, ratio * 0.93);
+                DrawingContext context(painter);
+                layout.draw(context, {10.3, 12.6});
+                painter.end();
+                image.paintEngine()->setSystemClip({});
+                return image;
+            };
+            const QImage whole = drawn({});
+            for (int k = 0; k < 9; ++k) {
+                const QRect part(QPoint(int((31 + k * 17) * ratio), int((20 + k * 3) * ratio)),
+                                 QPoint(int((97 + k * 23) * ratio), int((260 - k * 7) * ratio)));
+                EXPECT_EQ(test::largestDifference(drawn(part).copy(part), whole.copy(part)), 0)
+                    << what << " at " << ratio << "x in " << part.x() << ", " << part.y() << ", " << part.width()
+                    << " x " << part.height();
+            }
+        }
     }
 }
 
