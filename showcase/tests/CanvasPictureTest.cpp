@@ -468,6 +468,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const int steps =
         qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
     const double scale = view().devicePixelRatio();
+    std::cout << "Seed " << seed << " at a device scale of " << scale
+              << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
     const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), plainShapes};
     QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
     slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
@@ -516,9 +518,19 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     };
     // What the step is, for the messages of checks made within an edit.
     std::string when;
+    // Input goes to the window, which a resize may have made smaller than the view: what it shows of the view, away
+    // from the edges, where the canvas would scroll.
+    const auto shownInView = [&] {
+        const QRect shown = view().rect() & QRect(view().mapFrom(&window, QPoint()), window.size());
+        return QRectF(shown).adjusted(20, 20, -20, -20);
+    };
     const auto anyPointInView = [&] {
-        const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+        const QRectF inside = shownInView();
         return QPointF(inside.left() + random.bounded(inside.width()), inside.top() + random.bounded(inside.height()));
+    };
+    // Read again for each event, since a drag may scroll the canvas.
+    const auto inDocument = [&](QPointF inView) {
+        return canvas.scrollView()->documentToView().inverted().map(inView);
     };
 
     const int tolerance = plainShapes ? 0 : levelTolerance;
@@ -611,8 +623,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a drag", Reach::elements, true,
          [&] {
              // From the middle of an element where one shows, which is what the press takes, or the one above it.
-             const QTransform toView = canvas.scrollView()->documentToView(), toDocument = toView.inverted();
-             const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+             const QTransform toView = canvas.scrollView()->documentToView();
+             const QRectF inside = shownInView();
              SlideElements pressable;
              std::ranges::copy_if(elements(), std::back_inserter(pressable), [&](const SlideElementPtr &element) {
                  return containsPoint(inside, toView.map(element->bounds().center()));
@@ -622,15 +634,15 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                      ? anyPointInView()
                      : toView.map(pressable.at(random.bounded(int(pressable.size())))->bounds().center());
              const QPointF end = anyPointInView();
-             mouseDown(toDocument.map(start));
+             mouseDown(inDocument(start));
              constexpr int moves = 3;
              for (int k = 1; k <= moves; ++k) {
-                 mouseMove(toDocument.map(start + (end - start) * k / moves));
+                 mouseMove(inDocument(start + (end - start) * k / moves));
                  const QImage step = shown();
                  const Difference found = difference(step, paintedAfresh(), tolerance);
                  EXPECT_EQ(found.pixels, 0) << "Move " << k << " of the drag " << when << ": " << found;
              }
-             mouseUp(toDocument.map(end));
+             mouseUp(inDocument(end));
          }},
         {"a text", Reach::oneElement, false,
          [&] {
@@ -667,10 +679,7 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a window resize", Reach::view, true,
          [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover", Reach::nothing, true,
-         [&] {
-             const QPoint inView(random.bounded(view().width()), random.bounded(view().height()));
-             QTest::mouseMove(window.windowHandle(), view().mapTo(&window, inView));
-         }},
+         [&] { QTest::mouseMove(window.windowHandle(), view().mapTo(&window, anyPointInView().toPoint())); }},
     };
     if (plainShapes)
         std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
@@ -694,6 +703,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                    .arg(seed)
                    .arg(scale)
                    .toStdString();
+        // Also for what fails outside the checks here, such as a warning of Qt's.
+        const testing::ScopedTrace trace(__FILE__, __LINE__, when);
         QRegion repainted;
         QImage fromPicture;
         {
