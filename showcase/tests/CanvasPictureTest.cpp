@@ -479,16 +479,12 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
     // Every element has a key from what it draws, text, pictures, gradients, feathers and shadows included, so that
-    // the picture keeps it. A picture fill has one once its picture is at hand, which only drawing it brings: one
-    // that has never shown has none. Nothing here is edited as text, and nothing follows the pointer between edits.
+    // the picture keeps it; a picture fill has one before it is first drawn. Nothing here is edited as text, and
+    // nothing follows the pointer between edits.
     const auto expectKeys = [&](const std::string &when) {
-        const QRectF visible = canvas.scrollView()->documentToView().inverted().mapRect(QRectF(view().rect()));
         for (const SlideElementPtr &element : elements()) {
-            const bool isUnseenPicture = element->fill()->type() == QZGraphicFillType::media
-                                         && !outset(element->drawingBounds(true), 1).intersects(visible);
-            EXPECT_TRUE(element->drawingRevision() || isUnseenPicture)
-                << "Element " << element->name().toStdString() << " has no key " << when
-                << elementsAt({element}, element->bounds().center());
+            EXPECT_TRUE(element->drawingRevision()) << "Element " << element->name().toStdString() << " has no key "
+                                                    << when << elementsAt({element}, element->bounds().center());
         }
     };
     // The element that an edit of one changes, and where it drew before.
@@ -684,10 +680,7 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     if (plainShapes)
         std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
 
-    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before. A picture
-    // fill has a key once it has been drawn.
-    shown();
-    view().update();
+    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before.
     shown();
     std::vector<int> order(edits.size());
     std::iota(order.begin(), order.end(), 0);
