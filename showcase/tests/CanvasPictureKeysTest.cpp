@@ -148,6 +148,36 @@ TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeave
     }
 }
 
+TEST_F(CanvasPictureKeysTest, AnEditOfAPictureRepaintsItOnceAndThenNoMore)
+{
+    const auto image = [this] { return picture()->fill()->mediaData()->mediaFill()->imageProperties(); };
+    const struct
+    {
+        const char *edit;
+        std::function<void()> change;
+    } cases[] = {
+        {"another picture",
+         [&] {
+             picture()->fill()->mediaData()->setMediaFill(
+                 showcase::makeSampleMediaFill(showcase::SampleMedia::picture));
+         }},
+        {"an inverted alpha", [&] { image()->setAlphaInverted(true); }},
+        {"a fitted picture", [&] { image()->setScaleBehavior(QZScaleBehavior::scaleToFit); }},
+        {"no address", [&] { picture()->fill()->mediaData()->mediaFill()->setUrl({}); }},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        for (const auto &[edit, change] : cases) {
+            slide.reset(showcase::sampleSlide());
+            painted(scale, true);
+            change();
+            painted(scale, true);
+            EXPECT_FALSE(view().repaintedArea().isEmpty()) << edit << " at " << scale;
+            painted(scale, true);
+            EXPECT_TRUE(view().repaintedArea().isEmpty()) << edit << " at " << scale;
+        }
+    }
+}
+
 TEST_F(CanvasPictureKeysTest, ATextElementEmptiedShowsItsPromptInTheBoxThatFollowsItAtTheFirstPaint)
 {
     // The box follows the prompt when the text changes, not while the canvas paints it, so that the first paint after
