@@ -131,6 +131,8 @@ void QZMediaFill::madeBitmap(const QImage &bitmap)
     if (m_madeBitmap == MadeBitmap::picture || (m_madeBitmap == MadeBitmap::failed && made == MadeBitmap::picture))
         m_bitmapSource = newBitmapSource();
     m_madeBitmap = made;
+    if (made == MadeBitmap::picture)
+        m_madeFileKey = MediaPictureReader::fileKey(url());
 }
 
 void QZMediaFill::setImageFromDisc(const QImage &image)
@@ -267,8 +269,9 @@ std::optional<size_t> QZMediaFill::drawingKey() const
     if (address.isEmpty())
         return 0;
     // Drawing makes the bitmap when there is none, of what the source and the file hold then. A file that did not read
-    // is read again once it changes.
-    const size_t source = qHashMulti(m_bitmapSource, address, int(type()), MediaPictureReader::fileKey(address));
+    // is read again once it changes; a picture made is drawn as it is until the source moves on.
+    const size_t file = m_madeBitmap == MadeBitmap::picture ? m_madeFileKey : MediaPictureReader::fileKey(address);
+    const size_t source = qHashMulti(m_bitmapSource, address, int(type()), file);
     const auto properties = imageProperties();
     if (!properties)
         return source;
