@@ -29,6 +29,9 @@ namespace {
 constexpr double overlayBleed = 5.0;
 /// How far the handles of the smallest, turned element reach beyond its frame, in screen points.
 constexpr double handleReach = 14.0;
+/// How far beyond a region, in view points, the passes below the overlay still draw an element: the point into which
+/// antialiasing spills. An element that lies further than this beyond the view is drawn in no repaint of it.
+constexpr double drawnReach = 1.0;
 /// Up to this many device pixels, half the view at 1×, the view copies its picture itself, which costs less than a
 /// painter's way through a clip of many parts: the few parts of a drag step at 2× copy in half the time that way.
 /// Beyond it, as in a repaint of the whole view, Qt's copy shares the work out among threads.
@@ -233,14 +236,20 @@ QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now, boo
     constexpr size_t mostChangedRects = 32;
     const QTransform toView = m_controller.scrollView()->documentToView();
     const QRectF whole = rect();
+    // With a little more, for what mapping the bounds here rather than the region to the canvas rounds otherwise.
+    const QRectF drawn = outset(whole, drawnReach + 0.01);
     std::vector<QRect> changed;
     bool isWhole = false;
     const auto add = [&](const QRectF &bounds) {
+        const QRectF inView = toView.mapRect(bounds);
+        // What no repaint of the view draws needs none, though it has no revision and changes at every redraw.
+        const bool isDrawn = inView.left() <= drawn.right() && drawn.left() <= inView.right()
+                             && inView.top() <= drawn.bottom() && drawn.top() <= inView.bottom();
         // Antialiasing reaches into the next point, and a fractional device pixel ratio rounds outward.
-        const QRectF inView = toView.mapRect(bounds).adjusted(-2, -2, 2, 2);
-        if (!isFinite(inView))
+        const QRectF grown = inView.adjusted(-2, -2, 2, 2);
+        if (!isFinite(grown))
             isWhole = true;
-        else if (const QRectF visible = inView & whole; !visible.isEmpty())
+        else if (const QRectF visible = grown & whole; isDrawn && !visible.isEmpty())
             changed.push_back(visible.toAlignedRect());
     };
     const auto isSame = [](const DrawnElement &was, const DrawnElement &is) {

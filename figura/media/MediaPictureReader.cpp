@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QImageReader>
 
 #include <algorithm>
@@ -216,6 +217,12 @@ void MediaPictureReader::reset()
     auto counter = std::move(m_readCounter);
     *this = {};
     m_readCounter = std::move(counter);
+}
+
+size_t MediaPictureReader::fileKey(const QUrl &url)
+{
+    const std::optional<File> file = readableFile(url);
+    return file ? qHashMulti(file->bytes, file->modified.toMSecsSinceEpoch()) : 0;
 }
 
 QImage MediaPictureReader::bitmap(const QImage &image)

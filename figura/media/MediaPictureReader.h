@@ -38,6 +38,9 @@ public:
 
     /// `image` in a format that is quick to draw; an opaque picture is not copied.
     static QImage bitmap(const QImage &image);
+    /// Stands for the file at `url` as the reads tell it apart: differs once it appears or goes, or changes in size or
+    /// time stamp.
+    static size_t fileKey(const QUrl &url);
 
     /// The most bytes that one decoded picture takes.
     static qsizetype largestPictureInBytes();

@@ -162,7 +162,7 @@ public:
     /// picture or frame is decoded at the resolution at which it has been drawn, and again at a higher one when that
     /// grows.
     virtual QImage imageFromDisc();
-    virtual void setImageFromDisc(const QImage &image) { m_imageFromDisc = image; }
+    virtual void setImageFromDisc(const QImage &image);
     /// Told of each picture or frame of the file that is decoded for this fill from now on, here or, by those that
     /// take it from readCounter(), on another thread; null tells nobody. It is not copied with the fill.
     void setReadCounter(std::shared_ptr<MediaReadCounter> counter);
@@ -187,8 +187,9 @@ public:
     virtual void draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints,
                       const QSizeF &size, double rotation, const QRectF &pathBounds);
     /// Differs whenever draw() would paint otherwise, given the same outline, rotation, hints and painter: it takes in
-    /// the bitmap at hand and how it is placed. None without a bitmap at hand, or for a subclass, which may draw from
-    /// more.
+    /// the address, the file, what the bitmap is made of and how it is placed. The same before the first drawing as
+    /// after it, and for a fill that draws nothing, without an address or a picture that reads, until that changes.
+    /// None for a subclass, which may draw from more.
     std::optional<size_t> drawingKey() const;
     /// Differs whenever what draw() covers may differ, given the same outline, placement, hints and painter, but stays
     /// the same while the picture is only decoded again at another resolution, or made again after its bitmap made room
@@ -227,6 +228,11 @@ private:
     void adopt(QZMediaFillProperties *properties);
     void takeProbedChannels(QZMediaFillAudioProperties &audio, const QZMediaAudioChannels &probed);
     QImage bitmapFor(const DrawingContext &context, const QRectF &pathBounds);
+    static size_t newBitmapSource();
+    /// Follows a bitmap made for cachedImage().
+    void madeBitmap(const QImage &bitmap);
+    /// Prints why the fill draws nothing, once for each failure rather than at every drawing.
+    void reportFailure(const char *reason);
     QSizeF pictureSize(const QImage &image) const;
     void restoreAudioChannels(const QZMediaAudioChannels &channels, const QStringList &names);
     QString artistText() const { return m_artist.value_or(QString()); }
@@ -260,6 +266,16 @@ private:
     bool m_isAtLargestPicture = false;
     /// Counts the changes of what the bitmap shows.
     quint64 m_pictureRevision = 0;
+    /// What the bitmaps are made of, unique among all fills: it moves on whenever a bitmap made from now on may differ
+    /// from the one made before, and when one is made in place of another, except where neither reads.
+    size_t m_bitmapSource = newBitmapSource();
+    enum class MadeBitmap { none, failed, picture };
+    /// Since the source last moved on.
+    MadeBitmap m_madeBitmap = MadeBitmap::none;
+    /// The file as it was when the picture was made: the key need not look at the file at every drawing.
+    size_t m_madeFileKey = 0;
+    /// The failure printed last, which is not printed again.
+    std::optional<size_t> m_reportedFailure;
     /// The unfiltered bitmap made last, and the picture it was made of: one copy serves as both bitmaps.
     qint64 m_plainBitmapKey = 0;
     qint64 m_plainBitmapSourceKey = 0;

@@ -19,11 +19,6 @@ QSizeF sizeOf(const QImage &image)
     return {double(image.width()), double(image.height())};
 }
 
-void reportFailure(const QZMediaFill &fill, const char *reason)
-{
-    std::printf("failed to draw %s because %s\n", qPrintable(fill.description()), reason);
-}
-
 /// Hosts repaint when the rectangle changes, so drawing must not assign it for nothing.
 void storeFromDrawing(QZMediaFillImageProperties &properties, const QRectF &bounds)
 {
@@ -117,8 +112,33 @@ QImage QZMediaFill::cachedImage()
     if (bitmap.isNull()) {
         bitmap = cacheImage(sizeOf(imageFromDisc()), true);
         m_pictures->insert(filteredBitmap, bitmap);
+        madeBitmap(bitmap);
     }
     return bitmap;
+}
+
+size_t QZMediaFill::newBitmapSource()
+{
+    static size_t last = 0;
+    return ++last;
+}
+
+void QZMediaFill::madeBitmap(const QImage &bitmap)
+{
+    const MadeBitmap made = bitmap.isNull() ? MadeBitmap::failed : MadeBitmap::picture;
+    // The first since the source moved on is what the key stood for already. One made again, once the budget let the
+    // last go or at a higher resolution, may differ from it; a file that failed fails alike until it changes.
+    if (m_madeBitmap == MadeBitmap::picture || (m_madeBitmap == MadeBitmap::failed && made == MadeBitmap::picture))
+        m_bitmapSource = newBitmapSource();
+    m_madeBitmap = made;
+    if (made == MadeBitmap::picture)
+        m_madeFileKey = MediaPictureReader::fileKey(url());
+}
+
+void QZMediaFill::setImageFromDisc(const QImage &image)
+{
+    m_imageFromDisc = image;
+    m_bitmapSource = newBitmapSource();
 }
 
 QImage QZMediaFill::unfilteredCachedImage(bool withAlphaInversion)
@@ -139,6 +159,8 @@ QImage QZMediaFill::unfilteredCachedImage(bool withAlphaInversion)
 void QZMediaFill::invalidateCachedImage(bool reloadingFromDisc)
 {
     ++m_pictureRevision;
+    m_bitmapSource = newBitmapSource();
+    m_madeBitmap = MadeBitmap::none;
     m_pictures->insert(filteredBitmap, {});
     m_painter->clear();
     if (reloadingFromDisc) {
@@ -192,12 +214,25 @@ void QZMediaFill::setFilter(std::shared_ptr<QZImageFilter> filter)
 void QZMediaFill::draw(DrawingContext &context, const QPainterPath &path, EaselElementDrawingHints hints,
                        const QSizeF &size, double rotation, const QRectF &pathBounds)
 {
-    if (url().isEmpty())
-        reportFailure(*this, "url is nil");
-    else if (const QImage bitmap = bitmapFor(context, pathBounds); bitmap.isNull())
-        reportFailure(*this, "image failed to load");
-    else
+    if (url().isEmpty()) {
+        reportFailure("url is nil");
+    } else if (const QImage bitmap = bitmapFor(context, pathBounds); bitmap.isNull()) {
+        reportFailure("image failed to load");
+    } else {
+        m_reportedFailure.reset();
         drawCachedImage(context, bitmap, path, hints, size, rotation, pathBounds);
+    }
+}
+
+void QZMediaFill::reportFailure(const char *reason)
+{
+    const QUrl address = url();
+    const size_t failure =
+        qHashMulti(m_bitmapSource, QString::fromLatin1(reason), address, MediaPictureReader::fileKey(address));
+    if (m_reportedFailure == failure)
+        return;
+    m_reportedFailure = failure;
+    std::printf("failed to draw %s because %s\n", qPrintable(description()), reason);
 }
 
 void QZMediaFill::drawCachedImage(DrawingContext &context, const QImage &cachedImage, const QPainterPath &path,
@@ -228,19 +263,22 @@ void QZMediaFill::drawCachedImage(DrawingContext &context, const QImage &cachedI
 
 std::optional<size_t> QZMediaFill::drawingKey() const
 {
-    if (typeid(*this) != typeid(QZMediaFill) || url().isEmpty())
+    if (typeid(*this) != typeid(QZMediaFill))
         return std::nullopt;
-    // Drawing makes the bitmap when there is none, and may make it again at a higher resolution, whose key differs.
-    const QImage bitmap = m_pictures->find(filteredBitmap);
-    if (bitmap.isNull())
-        return std::nullopt;
+    const QUrl address = url();
+    // Without an address nothing is drawn, whatever else the fill holds.
+    if (address.isEmpty())
+        return 0;
+    // Drawing makes the bitmap when there is none, of what the source and the file hold then. A file that did not read
+    // is read again once it changes; a picture made is drawn as it is until the source moves on.
+    const size_t file = m_madeBitmap == MadeBitmap::picture ? m_madeFileKey : MediaPictureReader::fileKey(address);
+    const size_t source = qHashMulti(m_bitmapSource, address, int(type()), file);
     const auto properties = imageProperties();
     if (!properties)
-        return qHashMulti(0, bitmap.cacheKey());
-    const size_t placement =
-        qHashMulti(bitmap.cacheKey(), int(properties->scaleBehavior()), int(properties->scaleAlignment()),
-                   properties->isFlippedHorizontally(), properties->isFlippedVertically(),
-                   int(properties->nativeRotation()), properties->alphaInverted());
+        return source;
+    const size_t placement = qHashMulti(source, int(properties->scaleBehavior()), int(properties->scaleAlignment()),
+                                        properties->isFlippedHorizontally(), properties->isFlippedVertically(),
+                                        int(properties->nativeRotation()), properties->alphaInverted());
     // Other behaviours store where they place the picture at every drawing, from what the key already holds.
     if (properties->scaleBehavior() != QZScaleBehavior::customScale)
         return placement;

@@ -122,14 +122,15 @@ TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeave
         const SlideElementPtr moved = element("star");
         const std::vector<SlideElementPtr> kept{title(),   element("Hint"),  element("Badge"),
                                                 picture(), element("Video"), glow()};
-        // A picture has its key once it has been drawn, and the picture keeps it from the next repaint on.
-        painted(scale, true);
-        painted(scale, true);
+        // A picture has its key before it is first drawn, and keeps it: the first repaint after a change is the last.
         std::vector<std::optional<size_t>> before;
         for (const SlideElementPtr &element : kept) {
             ASSERT_TRUE(element->drawingRevision()) << element->name().toStdString() << " at " << scale;
             before.push_back(element->drawingRevision());
         }
+        painted(scale, true);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i]->drawingRevision(), before[i]) << kept[i]->name().toStdString() << " at " << scale;
         moved->setBounds(moved->bounds().translated(30, -20));
         moved->stroke()->setWidth(9);
         painted(scale, true);
@@ -144,6 +145,36 @@ TEST_F(CanvasPictureKeysTest, TextPicturesAndFeathersHaveKeysThatOtherEditsLeave
         EXPECT_TRUE((repainted - shapeArea).isEmpty())
             << "repainted " << repainted.boundingRect().x() << ", " << repainted.boundingRect().y() << ", "
             << repainted.boundingRect().width() << " x " << repainted.boundingRect().height() << " at " << scale;
+    }
+}
+
+TEST_F(CanvasPictureKeysTest, AnEditOfAPictureRepaintsItOnceAndThenNoMore)
+{
+    const auto image = [this] { return picture()->fill()->mediaData()->mediaFill()->imageProperties(); };
+    const struct
+    {
+        const char *edit;
+        std::function<void()> change;
+    } cases[] = {
+        {"another picture",
+         [&] {
+             picture()->fill()->mediaData()->setMediaFill(
+                 showcase::makeSampleMediaFill(showcase::SampleMedia::picture));
+         }},
+        {"an inverted alpha", [&] { image()->setAlphaInverted(true); }},
+        {"a fitted picture", [&] { image()->setScaleBehavior(QZScaleBehavior::scaleToFit); }},
+        {"no address", [&] { picture()->fill()->mediaData()->mediaFill()->setUrl({}); }},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        for (const auto &[edit, change] : cases) {
+            slide.reset(showcase::sampleSlide());
+            painted(scale, true);
+            change();
+            painted(scale, true);
+            EXPECT_FALSE(view().repaintedArea().isEmpty()) << edit << " at " << scale;
+            painted(scale, true);
+            EXPECT_TRUE(view().repaintedArea().isEmpty()) << edit << " at " << scale;
+        }
     }
 }
 

@@ -468,6 +468,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const int steps =
         qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
     const double scale = view().devicePixelRatio();
+    std::cout << "Seed " << seed << " at a device scale of " << scale
+              << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
     const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), plainShapes};
     QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
     slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
@@ -477,16 +479,12 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         return elements().isEmpty() ? nullptr : elements().at(random.bounded(int(elements().size())));
     };
     // Every element has a key from what it draws, text, pictures, gradients, feathers and shadows included, so that
-    // the picture keeps it. A picture fill has one once its picture is at hand, which only drawing it brings: one
-    // that has never shown has none. Nothing here is edited as text, and nothing follows the pointer between edits.
+    // the picture keeps it; a picture fill has one before it is first drawn. Nothing here is edited as text, and
+    // nothing follows the pointer between edits.
     const auto expectKeys = [&](const std::string &when) {
-        const QRectF visible = canvas.scrollView()->documentToView().inverted().mapRect(QRectF(view().rect()));
         for (const SlideElementPtr &element : elements()) {
-            const bool isUnseenPicture = element->fill()->type() == QZGraphicFillType::media
-                                         && !outset(element->drawingBounds(true), 1).intersects(visible);
-            EXPECT_TRUE(element->drawingRevision() || isUnseenPicture)
-                << "Element " << element->name().toStdString() << " has no key " << when
-                << elementsAt({element}, element->bounds().center());
+            EXPECT_TRUE(element->drawingRevision()) << "Element " << element->name().toStdString() << " has no key "
+                                                    << when << elementsAt({element}, element->bounds().center());
         }
     };
     // The element that an edit of one changes, and where it drew before.
@@ -516,9 +514,19 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     };
     // What the step is, for the messages of checks made within an edit.
     std::string when;
+    // Input goes to the window, which a resize may have made smaller than the view: what it shows of the view, away
+    // from the edges, where the canvas would scroll.
+    const auto shownInView = [&] {
+        const QRect shown = view().rect() & QRect(view().mapFrom(&window, QPoint()), window.size());
+        return QRectF(shown).adjusted(20, 20, -20, -20);
+    };
     const auto anyPointInView = [&] {
-        const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+        const QRectF inside = shownInView();
         return QPointF(inside.left() + random.bounded(inside.width()), inside.top() + random.bounded(inside.height()));
+    };
+    // Read again for each event, since a drag may scroll the canvas.
+    const auto inDocument = [&](QPointF inView) {
+        return canvas.scrollView()->documentToView().inverted().map(inView);
     };
 
     const int tolerance = plainShapes ? 0 : levelTolerance;
@@ -611,8 +619,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a drag", Reach::elements, true,
          [&] {
              // From the middle of an element where one shows, which is what the press takes, or the one above it.
-             const QTransform toView = canvas.scrollView()->documentToView(), toDocument = toView.inverted();
-             const QRectF inside = QRectF(view().rect()).adjusted(20, 20, -20, -20);
+             const QTransform toView = canvas.scrollView()->documentToView();
+             const QRectF inside = shownInView();
              SlideElements pressable;
              std::ranges::copy_if(elements(), std::back_inserter(pressable), [&](const SlideElementPtr &element) {
                  return containsPoint(inside, toView.map(element->bounds().center()));
@@ -622,15 +630,15 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                      ? anyPointInView()
                      : toView.map(pressable.at(random.bounded(int(pressable.size())))->bounds().center());
              const QPointF end = anyPointInView();
-             mouseDown(toDocument.map(start));
+             mouseDown(inDocument(start));
              constexpr int moves = 3;
              for (int k = 1; k <= moves; ++k) {
-                 mouseMove(toDocument.map(start + (end - start) * k / moves));
+                 mouseMove(inDocument(start + (end - start) * k / moves));
                  const QImage step = shown();
                  const Difference found = difference(step, paintedAfresh(), tolerance);
                  EXPECT_EQ(found.pixels, 0) << "Move " << k << " of the drag " << when << ": " << found;
              }
-             mouseUp(toDocument.map(end));
+             mouseUp(inDocument(end));
          }},
         {"a text", Reach::oneElement, false,
          [&] {
@@ -667,18 +675,12 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a window resize", Reach::view, true,
          [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover", Reach::nothing, true,
-         [&] {
-             const QPoint inView(random.bounded(view().width()), random.bounded(view().height()));
-             QTest::mouseMove(window.windowHandle(), view().mapTo(&window, inView));
-         }},
+         [&] { QTest::mouseMove(window.windowHandle(), view().mapTo(&window, anyPointInView().toPoint())); }},
     };
     if (plainShapes)
         std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
 
-    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before. A picture
-    // fill has a key once it has been drawn.
-    shown();
-    view().update();
+    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before.
     shown();
     std::vector<int> order(edits.size());
     std::iota(order.begin(), order.end(), 0);
@@ -694,6 +696,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                    .arg(seed)
                    .arg(scale)
                    .toStdString();
+        // Also for what fails outside the checks here, such as a warning of Qt's.
+        const testing::ScopedTrace trace(__FILE__, __LINE__, when);
         QRegion repainted;
         QImage fromPicture;
         {

@@ -89,6 +89,41 @@ TEST_F(DrawingTest, PictureRepaintsWhereAnElementChangedMovedOrOffersNoRevision)
     EXPECT_EQ(changing->drawCount, changingDrawn + 1) << "painted afresh";
 }
 
+TEST_F(DrawingTest, AnElementThatLiesBeyondTheReachOfEveryRepaintOfTheViewRepaintsNothing)
+{
+    // A repaint draws what lies within a point of its region, and the picture marks an element's area with a margin of
+    // two for antialiasing: between the two, an element that no repaint draws must not mark the view's edge at every
+    // redraw.
+    const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
+    const QSizeF size = view()->size();
+    const struct
+    {
+        const char *where;
+        QRectF inView;
+        bool hasRevision;
+        bool isRepainted;
+    } cases[] = {
+        {"above, without a revision", {100, -41.5, 50, 40}, false, false},
+        {"to the right, without a revision", {size.width() + 1.5, 100, 50, 40}, false, false},
+        {"below, changed at every redraw", {100, size.height() + 1.8, 50, 40}, true, false},
+        {"within a point above, without a revision", {100, -40.5, 50, 40}, false, true},
+    };
+    for (const auto &[where, inView, hasRevision, isRepainted] : cases) {
+        host.elements.clear();
+        // One with a revision, so that the view keeps a picture.
+        add({100, 100, 50, 50})->revision = 1;
+        const auto element = add(QRectF(toDocument(inView.topLeft()), toDocument(inView.bottomRight())));
+        element->revision = hasRevision ? std::optional<size_t>(1) : std::nullopt;
+        view()->repaint();
+        const int drawn = element->drawCount;
+        if (hasRevision)
+            element->revision = 2;
+        view()->repaint();
+        EXPECT_EQ(view()->repaintedArea().isEmpty(), !isRepainted) << where;
+        EXPECT_EQ(element->drawCount > drawn, isRepainted) << where;
+    }
+}
+
 TEST_F(DrawingTest, WithoutItsPictureASmallRedrawPaintsOnlyWhatItAsks)
 {
     const auto near = add({0, 0, 50, 50});

@@ -1,6 +1,7 @@
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/tests/element/ElementFixture.h>
 #include <platform/Rect.h>
+#include <platform/drawing/DrawingInternals.h>
 
 #include <QPaintEngine>
 
@@ -187,10 +188,12 @@ TEST_F(ElementDrawing, NoEditLeavesAStaleShadowOrMask)
 
 TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
 {
-    // A feathered star with a shadow and a stroke, drawn whole, and then again into part of the image only, as a kept
-    // picture of the canvas is mended, with the blurred mask and shadow kept from the whole drawing or made anew. A
-    // star far wider than the part reaches beyond the margin within which its blurs are made whole, so the part's are
-    // made only near it.
+    // A feathered star with a shadow and a stroke, drawn whole, moved by a fraction of a point and drawn whole again,
+    // and then again into part of the image only, as a kept picture of the canvas is mended. A blur is reused at a
+    // rounded position after a small move, so the second whole drawing takes the blurs of the first, which differ from
+    // fresh ones: the part must take them too, and render none of its own. A star far wider than the part reaches
+    // beyond the margin within which its blurs are made whole, so the part's own would be made only near it, and it
+    // keeps none of them. A fresh star's part and whole, each blurred anew, agree as well.
     struct Case
     {
         QRectF frame;
@@ -203,23 +206,28 @@ TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
         {{40, 40, 1100, 200}, {1200, 300}, 3},
     };
     for (const auto &[frame, size, ratio] : cases) {
-        for (const QZGraphicFeatherType type :
-             {QZGraphicFeatherType::inside, QZGraphicFeatherType::center, QZGraphicFeatherType::outside}) {
-            SCOPED_TRACE(testing::Message()
-                         << int(type) << " on a star of " << frame.width() << " at " << ratio << "x");
-            const auto made = [&] {
+        // Half a device pixel off the grid, where a blur reused at a rounded position lies furthest from a fresh one.
+        const QPointF moved = QPointF(1.5, 1.5) / ratio;
+        for (const auto &[type, shadowBlur] : {std::pair{QZGraphicFeatherType::inside, 30.0},
+                                               {QZGraphicFeatherType::center, 30.0},
+                                               {QZGraphicFeatherType::outside, 30.0},
+                                               {QZGraphicFeatherType::center, 4.0}}) {
+            SCOPED_TRACE(testing::Message() << int(type) << " on a star of " << frame.width() << " with a shadow of "
+                                            << shadowBlur << " at " << ratio << "x");
+            const auto made = [&](const QRectF &bounds) {
                 const ElementPtr star = decoratedStar();
                 const UndoDisabler disabler(&history);
-                star->setBounds(frame);
+                star->setBounds(bounds);
                 star->feather()->setType(type);
                 star->setFeatherRadius(0.4);
                 star->stroke()->setWidth(6);
-                star->shadow()->setRadius(30);
+                star->shadow()->setRadius(shadowBlur);
                 star->shadow()->setOffset(20);
                 star->setOpacity(1);
                 return star;
             };
-            const auto drawn = [&](QZGraphicElement &star, const QRect &cut) {
+            // What the layers, shadows and masks render goes to `rendered`: a blur that is reused renders nothing.
+            const auto drawn = [&](QZGraphicElement &star, const QRect &cut, quint64 *rendered = nullptr) {
                 QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
                 image.fill(Qt::transparent);
@@ -228,17 +236,28 @@ TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
                 {
                     QPainter painter(&image);
                     DrawingContext context(painter);
+                    RenderedPixelCounter counter;
+                    DrawingInternals::setRenderedPixelCounter(context, &counter);
                     star.draw(context, true, {});
+                    if (rendered)
+                        *rendered = counter.pixels();
                 }
                 image.paintEngine()->setSystemClip({});
                 return image;
             };
-            const ElementPtr star = made();
-            const QImage first = drawn(*star, {});
-            EXPECT_EQ(largestDifference(drawn(*star, {}), first), 0);
+            const QRectF after = frame.translated(moved);
+            const ElementPtr star = made(frame);
+            drawn(*star, {});
+            {
+                const UndoDisabler disabler(&history);
+                star->setBounds(after);
+            }
+            const QImage whole = drawn(*star, {});
+            EXPECT_EQ(largestDifference(drawn(*star, {}), whole), 0);
+            const QImage fresh = drawn(*made(after), {});
             const QRect around =
                 QTransform::fromScale(ratio, ratio).mapRect(outset(star->drawingBounds(true), 2)).toAlignedRect()
-                & first.rect();
+                & whole.rect();
             // All of it and its right two thirds; of a wide star, whose far end lies beyond the margin within which a
             // blur is made whole, rectangles at its left end and in its middle.
             const bool isWide = frame.width() > 1000;
@@ -247,13 +266,14 @@ TEST_F(ElementDrawing, AFeatherBesideAShadowAndAStrokeIsDrawnAgainAsItWasFirst)
                                      QRect(around.center() - QPoint(45, 40) * ratio, QSize(90, 80) * ratio)}
                        : std::vector{around, around.adjusted(around.width() / 3, 0, 0, 0)};
             for (const QRect &cut : cuts) {
-                for (const bool isKept : {true, false}) {
-                    const ElementPtr fresh = made();
-                    const QImage mended = drawn(isKept ? *star : *fresh, cut);
-                    EXPECT_LE(largestDifference(mended.copy(cut), first.copy(cut)), 2)
-                        << cut.x() << ", " << cut.y() << ", " << cut.width() << " x " << cut.height()
-                        << (isKept ? " with the blurs kept" : " blurred anew");
-                }
+                const std::string where = std::to_string(cut.x()) + ", " + std::to_string(cut.y()) + ", "
+                                          + std::to_string(cut.width()) + " x " + std::to_string(cut.height());
+                quint64 keptRendered = 0, freshRendered = 0;
+                EXPECT_LE(largestDifference(drawn(*star, cut, &keptRendered).copy(cut), whole.copy(cut)), 2)
+                    << where << " with the blurs kept";
+                EXPECT_LE(largestDifference(drawn(*made(after), cut, &freshRendered).copy(cut), fresh.copy(cut)), 2)
+                    << where << " blurred anew";
+                EXPECT_LT(keptRendered, freshRendered) << where << ": the blurs kept were not taken";
             }
         }
     }

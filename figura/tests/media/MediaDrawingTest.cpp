@@ -334,8 +334,8 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
     ASSERT_TRUE(written::halvesVideo(film, {8192, 4320}, 1));
     QFile::resize(film, QFileInfo(film).size() / 2);
 
-    // Each draw of the picture still says that it failed.
-    const std::tuple<QString, int> cases[] = {{picture.toLocalFile(), 6}, {film, 0}};
+    // The picture says once that it failed, rather than at each draw, and once more when it fails again as changed.
+    const std::tuple<QString, int> cases[] = {{picture.toLocalFile(), 1}, {film, 0}};
     for (const auto &[path, reports] : cases) {
         SCOPED_TRACE(qPrintable(path));
         fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(path)));
@@ -356,7 +356,9 @@ TEST_F(MediaDrawingTest, AFileThatFailedIsReadAgainAtNoZoomUntilItChanges)
         touched.close();
         testing::internal::CaptureStdout();
         render({}, 0, 8);
-        testing::internal::GetCapturedStdout();
+        render({}, 0, 8);
+        EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStdout()).count("because image failed to load"),
+                  reports);
         EXPECT_EQ(reads->reads(), 2u);
     }
 }
@@ -544,6 +546,76 @@ TEST_F(MediaDrawingTest, AnUnreadableFileIsReportedAndTriedAgainOnceItChanges)
     EXPECT_TRUE(fill->cachedImage().isNull());
     overwriteSignature("BM", 2021);
     EXPECT_EQ(sample(render(), {{60, 100}}), "r");
+}
+
+TEST_F(MediaDrawingTest, WhatDrawsTheSameHasOneKeyFromBeforeItsFirstDrawingAndSaysOnceThatItFailed)
+{
+    // A canvas keeps a picture of what it drew under the key, so the key a fill has before it is first drawn must be
+    // the one it has after, and one that draws nothing must have one too, or it would be drawn at every repaint.
+    const QString unreadable = folder.filePath("unreadable.bmp");
+    QFile(unreadable).remove();
+    ASSERT_FALSE(written::file(unreadable, "??").isEmpty());
+    const struct
+    {
+        const char *fill;
+        std::function<std::shared_ptr<QZMediaFill>()> make;
+        const char *failure;
+    } cases[] = {
+        {"a picture",
+         [&] {
+             return owned(QZMediaFill::mediaFill(saved(halves({20, 10}, Qt::red, Qt::blue))));
+         },
+         ""},
+        {"no address", [&] { return owned(QZMediaFillType::image); }, "url is nil"},
+        {"a file that does not read", [&] { return owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(unreadable))); },
+         "image failed to load"},
+        {"a live input",
+         [&] {
+             const auto live = owned(QZMediaFillType::liveVideo);
+             live->setUrl(QUrl("device:camera"));
+             return live;
+         },
+         "image failed to load"},
+    };
+    for (const auto &[what, make, failure] : cases) {
+        SCOPED_TRACE(what);
+        fill = make();
+        const std::optional<size_t> before = fill->drawingKey();
+        ASSERT_TRUE(before);
+        testing::internal::CaptureStdout();
+        for (const double ratio : {1, 1, 2})
+            render({}, 0, ratio);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(fill->drawingKey(), before);
+        EXPECT_EQ(printed.count("failed to draw"), *failure ? 1 : 0) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(failure)) << printed.toStdString();
+    }
+
+    // What the drawing takes from changes the key before the next drawing, and so does a bitmap made again.
+    use(halves({1600, 1600}, Qt::red, Qt::blue));
+    render();
+    const std::optional<size_t> small = fill->drawingKey();
+    render({}, 0, 4);
+    const std::optional<size_t> sharp = fill->drawingKey();
+    EXPECT_NE(sharp, small) << "decoded again at a higher resolution";
+    render({}, 0, 4);
+    EXPECT_EQ(fill->drawingKey(), sharp);
+    fill->imageProperties()->setAlphaInverted(true);
+    EXPECT_NE(fill->drawingKey(), sharp) << "inverted";
+
+    fill = owned(QZMediaFill::mediaFill(QUrl::fromLocalFile(unreadable)));
+    testing::internal::CaptureStdout();
+    render();
+    const std::optional<size_t> failed = fill->drawingKey();
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(written::bmp(halves({20, 10}, Qt::red, Qt::blue)));
+        file.setFileTime(QDateTime::currentDateTime().addDays(1), QFile::FileModificationTime);
+    }
+    EXPECT_NE(fill->drawingKey(), failed) << "the file that failed, changed";
+    EXPECT_EQ(sample(render(), {{60, 100}}), "r");
+    testing::internal::GetCapturedStdout();
 }
 
 /// `picture` as Qt writes it in `format`, which it may write `progressive` or optimised.
