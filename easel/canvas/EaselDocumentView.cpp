@@ -230,6 +230,26 @@ size_t EaselDocumentView::pictureKey(const QImage &device, double scale) const
                       m_controller.isDarkAppearance(), devicePixelRatio());
 }
 
+void EaselDocumentView::keepRevisionsAfterDrawing(std::vector<DrawnElement> &now, const QRegion &stale) const
+{
+    // Drawing an element may settle what its revision stands for, as a picture decoded again at the resolution that it
+    // shows at: where all of it was drawn anew, the picture holds it as it stands after that.
+    const QTransform toView = m_controller.scrollView()->documentToView();
+    const QRect around = stale.boundingRect();
+    for (DrawnElement &drawn : now) {
+        if (!drawn.revision)
+            continue;
+        const QRectF inView = toView.mapRect(drawn.bounds).adjusted(-2, -2, 2, 2);
+        if (!isFinite(inView))
+            continue;
+        const QRect visible = inView.toAlignedRect() & rect();
+        if (visible.isEmpty() || !around.contains(visible) || !(QRegion(visible) - stale).isEmpty())
+            continue;
+        if (const std::shared_ptr<const EaselElement> element = drawn.owner.lock())
+            drawn.revision = element->drawingRevision();
+    }
+}
+
 QRegion EaselDocumentView::changedArea(const std::vector<DrawnElement> &now, bool &anyChanged) const
 {
     // Beyond this many, one rectangle around them all costs less to work out than it costs to paint.
@@ -385,6 +405,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
                 m_leftOutOfPicture = following;
                 QZAutosizingDocumentView::paintBelowOverlay(picturePainter, stale);
                 m_leftOutOfPicture = 0;
+                keepRevisionsAfterDrawing(now, stale);
             }
         }
         engine->setSystemClip({});

@@ -88,6 +88,8 @@ private:
         QRectF bounds;
     };
 
+    /// Takes the revisions anew, once they are drawn, of those of `now` that `stale` covers whole.
+    void keepRevisionsAfterDrawing(std::vector<DrawnElement> &now, const QRegion &stale) const;
     /// `screenHints` are those that every element gets.
     EaselElementDrawingHints hintsFor(const EaselElement *element, EaselElementDrawingHints screenHints,
                                       const EaselElementPtr &textEditingElement) const;
