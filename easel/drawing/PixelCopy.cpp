@@ -21,9 +21,6 @@ namespace {
 /// Sixteen bits of fraction, as the painter's rasteriser counts the part of a pixel that an edge covers.
 using Fixed = int;
 constexpr Fixed fixedOne = 1 << 16;
-/// The widest rectangle that goes straight into the pixels, in device pixels: the painter blends a long row faster than
-/// this does, and only the rows' count of spans costs it more.
-constexpr int mostPixelsInARow = 256;
 
 Fixed toFixed(double value)
 {
@@ -147,6 +144,10 @@ enum class PastTheClip {
     /// the painter's stroke cuts it otherwise, and so leaves other pixels in the last row or column before the clip
     /// than a repaint of a larger area does. A line that reaches past the device it goes to the painter.
     keepWhole,
+    /// Covers each pixel within the clip as the whole rectangle covers it, wherever it reaches: the rectangle goes to
+    /// the rasteriser uncut, and only the columns and rows that it covers are cut, at whole pixels, where the clip
+    /// ends.
+    keepWholeRectangle,
 };
 
 /// The painter's rasteriser on an antialiased line from `a` to `b` in device pixels, `width` times as wide as it is
@@ -154,8 +155,8 @@ enum class PastTheClip {
 /// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
 /// is neither, or that covers more than `mostColumns` columns.
 bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
-                      PastTheClip pastTheClip = PastTheClip::cutAsThePainter, int mostColumns = mostPixelsInARow,
-                      bool drawsNothing = false)
+                      PastTheClip pastTheClip = PastTheClip::cutAsThePainter,
+                      int mostColumns = std::numeric_limits<int>::max(), bool drawsNothing = false)
 {
     if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
         return false;
@@ -166,7 +167,7 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
     QPointF pb = b;
     const QPointF offs = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
     const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
-    if (!clip.contains(pa) || !clip.contains(pb)) {
+    if (pastTheClip != PastTheClip::keepWholeRectangle && (!clip.contains(pa) || !clip.contains(pb))) {
         if (pastTheClip == PastTheClip::keepWhole) {
             const QRect device = target.image->rect();
             const QRectF reach(device.topLeft() - offs, device.bottomRight() + QPoint(1, 1) + offs);
@@ -242,12 +243,16 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
         return false;
     double left = pa.x() - halfWidth;
     double right = pa.x() + halfWidth;
+    // Thinner than a 64th of a pixel, the rasteriser draws nothing: a rectangle kept whole is measured before the cut
+    // at the clip, a line cut as the painter cuts it after.
+    const auto tooThin = [&] { return int((right - left) * 64.) == 0 || int((pb.y() - pa.y()) * 64.) == 0; };
+    if (pastTheClip == PastTheClip::keepWholeRectangle && tooThin())
+        return true;
     left = std::clamp(left, double(clipRect.left()), double(clipRect.right() + 1));
     right = std::clamp(right, double(clipRect.left()), double(clipRect.right() + 1));
     pa.ry() = std::clamp(pa.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
     pb.ry() = std::clamp(pb.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
-    // Thinner than a 64th of a pixel, the rasteriser draws nothing.
-    if (int((right - left) * 64.) == 0 || int((pb.y() - pa.y()) * 64.) == 0)
+    if (pastTheClip == PastTheClip::keepWholeRectangle ? left >= right || pa.y() >= pb.y() : tooThin())
         return true;
 
     const int iLeft = int(left);
@@ -401,7 +406,7 @@ bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &co
     }
     const QPointF a = toDevice.map((normal.topLeft() + normal.bottomLeft()) * 0.5f);
     const QPointF b = toDevice.map((normal.topRight() + normal.bottomRight()) * 0.5f);
-    return rasterizeUpright(*target, a, b, normal.height() / normal.width());
+    return rasterizeUpright(*target, a, b, normal.height() / normal.width(), PastTheClip::keepWholeRectangle);
 }
 
 namespace {

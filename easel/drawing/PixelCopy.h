@@ -28,15 +28,17 @@ bool paintsUprightOnPixels(QPainter &painter);
 /// Fills `rect`, an upright rectangle in the painter's coordinates, with `color`, pixel for pixel as the painter's own
 /// antialiased fillRect() does, straight into the 32-bit RGB image that it paints on, and answers false, having drawn
 /// nothing, where the painter clips, composes otherwise than over, is translucent, draws without antialiasing, turns,
-/// shears, flips or scales unevenly, or paints on something else, and where the rectangle is more than 256 device
-/// pixels wide, whose long rows the painter blends faster. Through the painter, each row of a small rectangle costs
+/// shears, flips or scales unevenly, or paints on something else. Where the rectangle reaches past the pixels that the
+/// painter may paint, or past the image, it draws those of them as the painter's fill of the whole rectangle covers
+/// them on a device that it does not reach past: the painter cuts it at its clip, and so covers the last row or column
+/// before it otherwise than a repaint of a larger area does. Through the painter, each row of a small rectangle costs
 /// three spans, each blended on its own, which for the handles and borders of a selection costs several times the
 /// blending itself.
 bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &color);
 
 /// Strokes `line`, level or plumb in the painter's coordinates, with `color` and `width` as the painter's strokePath()
 /// of it with a solid pen with flat caps does, pixel for pixel, straight into the image that it paints on, and answers
-/// false, having drawn nothing, where fillUprightOnPixels() would but for the rectangle's width, where the line is
+/// false, having drawn nothing, where fillUprightOnPixels() would, where the line is
 /// neither level nor plumb on the device, where it is no more than a device pixel wide and where it reaches past the
 /// device. Where it reaches past the pixels that the painter may paint, it draws those of them that the painter's
 /// stroke of the line draws where it may paint them all: the painter cuts the line at its clip, and so covers the last

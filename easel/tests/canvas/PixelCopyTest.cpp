@@ -122,6 +122,7 @@ TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
     QRandomGenerator random(7);
     constexpr QSize size(260, 200);
     int drawn = 0;
+    int pastTheImages = 0;
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         const QImage start = noise(size, format, 1, random);
         for (int i = 0; i < 3000; ++i) {
@@ -132,10 +133,24 @@ TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
                               anywhere(random, random.bounded(3) ? 12 : reach),
                               anywhere(random, random.bounded(3) ? 12 : 3));
             const QRectF shown = random.bounded(2) ? rect : rect.transposed();
+            // What a part repainted must show is what a whole repaint shows there: the painter's fill of the whole
+            // rectangle. The painter cuts one that reaches past the image at its edges, and that this does not; so
+            // such a one is held to its own drawing without a clip.
+            const QRectF onDevice = (scene.world * QTransform::fromScale(scene.ratio, scene.ratio)).mapRect(shown);
+            const bool pastTheImage = !QRectF(QPointF(), size).contains(onDevice);
             // A rectangle too thin for its width to be told from none is left to the painter.
+            bool drewInTheClip = false;
             const int differing = differingPixels(
-                start, scene, [&](QPainter &painter) { return fillUprightOnPixels(painter, shown, scene.color); },
-                [&](QPainter &painter) { painter.fillRect(shown, scene.color); });
+                start, scene,
+                [&](QPainter &painter) { return drewInTheClip = fillUprightOnPixels(painter, shown, scene.color); },
+                [&](QPainter &painter) {
+                    if (!pastTheImage)
+                        painter.fillRect(shown, scene.color);
+                    else if (!fillUprightOnPixels(painter, shown, scene.color) && drewInTheClip)
+                        ADD_FAILURE() << "declined to draw without a clip what it drew with one";
+                },
+                Reference::wholeInTheClip);
+            pastTheImages += pastTheImage && differing >= 0;
             drawn += differing >= 0;
             EXPECT_LE(differing, 0) << "the rectangle " << shown.x() << ", " << shown.y() << ", " << shown.width()
                                     << " × " << shown.height() << " at " << scene.world.m11() << "× moved by "
@@ -143,6 +158,7 @@ TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
         }
     }
     EXPECT_GT(drawn, 5900);
+    EXPECT_GT(pastTheImages, 1000);
 }
 
 TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
