@@ -36,6 +36,17 @@ class CanvasHostTest : public WindowFixture
 protected:
     void undo() { press(QKeySequence::Undo); }
     void redo() { press(QKeySequence("Ctrl+Shift+Z")); }
+    /// Undo gives @p element's text back as it was before, and redo as it was after, runs and all.
+    void expectUndoAndRedo(const showcase::SlideElementPtr &element, const AttributedText &before,
+                           const AttributedText &after)
+    {
+        undo();
+        EXPECT_EQ(element->text()->textStorage().string(), before.string());
+        EXPECT_EQ(element->text()->textStorage().runs(), before.runs());
+        redo();
+        EXPECT_EQ(element->text()->textStorage().string(), after.string());
+        EXPECT_EQ(element->text()->textStorage().runs(), after.runs());
+    }
 
     const SlideElements sample = elements();
     /// A view point is about two canvas points, and a drag may snap.
@@ -291,12 +302,7 @@ TEST_F(CanvasHostTest, EachEditOfALongTextLandsInTheElementAsALayoutAfreshWouldH
     EXPECT_EQ(typed.length(), original.length() + 3 - 90);
 
     press(Qt::Key_Escape);
-    undo();
-    EXPECT_EQ(hint->text()->textStorage().string(), original.string());
-    EXPECT_EQ(hint->text()->textStorage().runs(), original.runs());
-    redo();
-    EXPECT_EQ(hint->text()->textStorage().string(), typed.string());
-    EXPECT_EQ(hint->text()->textStorage().runs(), typed.runs());
+    expectUndoAndRedo(hint, original, typed);
 }
 
 TEST_F(CanvasHostTest, EditsOfALongParagraphHereAndThereLeaveTheElementAsTheTextSetAfreshDoes)
@@ -362,12 +368,7 @@ TEST_F(CanvasHostTest, EditsOfALongParagraphHereAndThereLeaveTheElementAsTheText
     EXPECT_EQ(drawn(*hint), drawn(*afresh));
 
     EXPECT_EQ(undoTitle(), "Undo Typing");
-    undo();
-    EXPECT_EQ(hint->text()->textStorage().string(), original.string());
-    EXPECT_EQ(hint->text()->textStorage().runs(), original.runs());
-    redo();
-    EXPECT_EQ(hint->text()->textStorage().string(), typed.string());
-    EXPECT_EQ(hint->text()->textStorage().runs(), typed.runs());
+    expectUndoAndRedo(hint, original, typed);
 }
 
 TEST_F(CanvasHostTest, EditedTextIsDrawnByTheEditorAlone)
