@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 namespace qz {
@@ -136,27 +135,14 @@ void blendWhole(const Target &target, const QRect &pixels)
     }
 }
 
-/// What rasterizeUpright() does with a line that reaches past the clip along its length.
-enum class PastTheClip {
-    /// Cuts it where the painter's rasteriser of a filled rectangle cuts it.
-    cutAsThePainter,
-    /// Draws, within the clip, the pixels of the whole line, as a repaint that the line does not reach past draws them:
-    /// the painter's stroke cuts it otherwise, and so leaves other pixels in the last row or column before the clip
-    /// than a repaint of a larger area does. A line that reaches past the device it goes to the painter.
-    keepWhole,
-    /// Covers each pixel within the clip as the whole rectangle covers it, wherever it reaches: the rectangle goes to
-    /// the rasteriser uncut, and only the columns and rows that it covers are cut, at whole pixels, where the clip
-    /// ends.
-    keepWholeRectangle,
-};
-
 /// The painter's rasteriser on an antialiased line from `a` to `b` in device pixels, `width` times as wide as it is
 /// long, with flat caps, where the line is level or plumb: the same steps in the same order, so that the same numbers
-/// come out and each pixel is covered as the painter covers it. Answers false, having drawn nothing, for a line that
-/// is neither, or that covers more than `mostColumns` columns.
-bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
-                      PastTheClip pastTheClip = PastTheClip::cutAsThePainter,
-                      int mostColumns = std::numeric_limits<int>::max(), bool drawsNothing = false)
+/// come out and each pixel is covered as the painter covers it. Each pixel within the clip is covered as the whole
+/// rectangle covers it, wherever the rectangle reaches: it goes to the rasteriser uncut, and only the columns and rows
+/// that it covers are cut, at whole pixels, where the clip ends. The painter cuts it at the clip, and so covers the
+/// last row or column before it otherwise than a repaint of a larger area does. Answers false, having drawn nothing,
+/// for a line that is neither level nor plumb.
+bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width, bool drawsNothing = false)
 {
     if (!isFinite(a) || !isFinite(b) || !std::isfinite(width))
         return false;
@@ -165,64 +151,8 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
     const QRect &clipRect = target.clipRect;
     QPointF pa = a;
     QPointF pb = b;
-    const QPointF offs = QPointF(qAbs(b.y() - a.y()), qAbs(b.x() - a.x())) * width * 0.5;
-    const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
-    if (pastTheClip != PastTheClip::keepWholeRectangle && (!clip.contains(pa) || !clip.contains(pb))) {
-        if (pastTheClip == PastTheClip::keepWhole) {
-            const QRect device = target.image->rect();
-            const QRectF reach(device.topLeft() - offs, device.bottomRight() + QPoint(1, 1) + offs);
-            const bool isLevel = pa.y() == pb.y();
-            if (!reach.contains(pa) || !reach.contains(pb) || isLevel == (pa.x() == pb.x()))
-                return false;
-            // Within the clip the whole line covers each pixel in its length alike; only its ends cover less.
-            if (isLevel) {
-                if (pa.y() <= clip.top() || pa.y() >= clip.bottom())
-                    return true;
-                pa.rx() = std::clamp(pa.x(), clip.left(), clip.right());
-                pb.rx() = std::clamp(pb.x(), clip.left(), clip.right());
-            } else {
-                if (pa.x() <= clip.left() || pa.x() >= clip.right())
-                    return true;
-                pa.ry() = std::clamp(pa.y(), clip.top(), clip.bottom());
-                pb.ry() = std::clamp(pb.y(), clip.top(), clip.bottom());
-            }
-        } else {
-            double t1 = 0;
-            double t2 = 1;
-            const double o[2] = {pa.x(), pa.y()};
-            const double d[2] = {pb.x() - pa.x(), pb.y() - pa.y()};
-            const double low[2] = {clip.left(), clip.top()};
-            const double high[2] = {clip.right(), clip.bottom()};
-            for (int i = 0; i < 2; ++i) {
-                if (d[i] == 0) {
-                    if (o[i] <= low[i] || o[i] >= high[i])
-                        return true;
-                    continue;
-                }
-                double tLow = (low[i] - o[i]) / d[i];
-                double tHigh = (high[i] - o[i]) / d[i];
-                if (tLow > tHigh)
-                    std::swap(tLow, tHigh);
-                t1 = std::max(t1, tLow);
-                t2 = std::min(t2, tHigh);
-                if (t1 >= t2)
-                    return true;
-            }
-            const QPointF npa = pa + (pb - pa) * t1;
-            const QPointF npb = pa + (pb - pa) * t2;
-            pa = npa;
-            pb = npb;
-        }
-    }
-    {
-        const QPointF d0 = a - b;
-        const double w0 = d0.x() * d0.x() + d0.y() * d0.y();
-        const QPointF d = pa - pb;
-        const double w = d.x() * d.x() + d.y() * d.y();
-        if (w == 0)
-            return true;
-        width *= std::sqrt(w0 / w);
-    }
+    if (const QPointF d = pa - pb; d.x() * d.x() + d.y() * d.y() == 0)
+        return true;
     if (qFuzzyCompare(pa.y(), pb.y())) {
         const double x = (pa.x() + pb.x()) * 0.5f;
         const double dx = qAbs(pb.x() - pa.x()) * 0.5f;
@@ -243,16 +173,15 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
         return false;
     double left = pa.x() - halfWidth;
     double right = pa.x() + halfWidth;
-    // Thinner than a 64th of a pixel, the rasteriser draws nothing: a rectangle kept whole is measured before the cut
-    // at the clip, a line cut as the painter cuts it after.
-    const auto tooThin = [&] { return int((right - left) * 64.) == 0 || int((pb.y() - pa.y()) * 64.) == 0; };
-    if (pastTheClip == PastTheClip::keepWholeRectangle && tooThin())
+    // Thinner than a 64th of a pixel, the rasteriser draws nothing; the rectangle is measured before the cut at the
+    // clip.
+    if (int((right - left) * 64.) == 0 || int((pb.y() - pa.y()) * 64.) == 0)
         return true;
     left = std::clamp(left, double(clipRect.left()), double(clipRect.right() + 1));
     right = std::clamp(right, double(clipRect.left()), double(clipRect.right() + 1));
     pa.ry() = std::clamp(pa.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
     pb.ry() = std::clamp(pb.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
-    if (pastTheClip == PastTheClip::keepWholeRectangle ? left >= right || pa.y() >= pb.y() : tooThin())
+    if (left >= right || pa.y() >= pb.y())
         return true;
 
     const int iLeft = int(left);
@@ -296,8 +225,6 @@ bool rasterizeUpright(const Target &target, QPointF a, QPointF b, double width,
     const qsizetype stride = target.image->bytesPerLine();
     const int reachLeft = x[0];
     const int reachRight = x[spans - 1] + length[spans - 1] - 1;
-    if (reachRight - reachLeft >= mostColumns)
-        return false;
     if (drawsNothing)
         return true;
     // A region's parts lie in bands from top to bottom.
@@ -406,7 +333,7 @@ bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &co
     }
     const QPointF a = toDevice.map((normal.topLeft() + normal.bottomLeft()) * 0.5f);
     const QPointF b = toDevice.map((normal.topRight() + normal.bottomRight()) * 0.5f);
-    return rasterizeUpright(*target, a, b, normal.height() / normal.width(), PastTheClip::keepWholeRectangle);
+    return rasterizeUpright(*target, a, b, normal.height() / normal.width());
 }
 
 namespace {
@@ -423,8 +350,7 @@ bool strokeUpright(QPainter &painter, const QLineF &line, const QColor &color, d
     if (line.p1() == line.p2() || qAlpha(target->color) == 0)
         return true;
     const QLineF onDevice = toDevice.map(line);
-    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(),
-                            PastTheClip::keepWhole, std::numeric_limits<int>::max(), drawsNothing);
+    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), drawsNothing);
 }
 
 } // namespace

@@ -38,11 +38,11 @@ bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &co
 
 /// Strokes `line`, level or plumb in the painter's coordinates, with `color` and `width` as the painter's strokePath()
 /// of it with a solid pen with flat caps does, pixel for pixel, straight into the image that it paints on, and answers
-/// false, having drawn nothing, where fillUprightOnPixels() would, where the line is
-/// neither level nor plumb on the device, where it is no more than a device pixel wide and where it reaches past the
-/// device. Where it reaches past the pixels that the painter may paint, it draws those of them that the painter's
-/// stroke of the line draws where it may paint them all: the painter cuts the line at its clip, and so covers the last
-/// row or column before it otherwise than a repaint of a larger area does.
+/// false, having drawn nothing, where fillUprightOnPixels() would, where the line is neither level nor plumb on the
+/// device and where it is no more than a device pixel wide. Where it reaches past the pixels that the painter may
+/// paint, or past the image, it draws those of them as the painter's stroke of the whole line covers them on a device
+/// that it does not reach past: the painter cuts the line at its clip, and so covers the last row or column before it
+/// otherwise than a repaint of a larger area does.
 bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width);
 
 /// Whether strokeUprightOnPixels() would stroke `line` of `width` with `painter` as it stands, drawing nothing.

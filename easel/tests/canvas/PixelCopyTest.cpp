@@ -167,10 +167,11 @@ TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
     constexpr QSize size(620, 200);
     const QImage start = noise(size, QImage::Format_RGB32, 1, random);
     int drawn = 0;
+    int pastTheImages = 0;
     for (int i = 0; i < 3000; ++i) {
         const Scene scene = someScene(random, size);
         // Most lie inside the image, as the cut pieces of guidelines do, and many of those reach past the clip; the
-        // rest reach past the image, where ours declines.
+        // rest reach past the image, as a guideline past the window's edge does.
         const double reach = 240 / scene.ratio;
         const bool inside = random.bounded(4) != 0;
         const QPointF from = inside ? QPointF(anywhere(random, reach / 2) + 20, anywhere(random, reach / 3) + 20)
@@ -181,20 +182,39 @@ TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
         const QLineF line =
             random.bounded(2) ? QLineF(from, from + QPointF(length, 0)) : QLineF(from, from + QPointF(0, length));
         const double width = std::array{2.0, 1.0, 3.5, 0.75}[random.bounded(4)];
+        // The painter cuts a line that reaches past the image at its edges, and that this does not; so such a one is
+        // held to its own drawing without a clip, which a drawing that the line does not reach past checks.
+        const QTransform toDevice = scene.world * QTransform::fromScale(scene.ratio, scene.ratio);
+        const double halfWidth = width / 2;
+        const QRectF stroked =
+            toDevice.mapRect(QRectF(line.p1(), line.p2())
+                                 .normalized()
+                                 .adjusted(line.dy() == 0 ? 0 : -halfWidth, line.dx() == 0 ? 0 : -halfWidth,
+                                           line.dy() == 0 ? 0 : halfWidth, line.dx() == 0 ? 0 : halfWidth));
+        const bool pastTheImage = !QRectF(QPointF(), size).contains(stroked);
+        bool drewInTheClip = false;
         const int differing = differingPixels(
-            start, scene, [&](QPainter &painter) { return strokeUprightOnPixels(painter, line, scene.color, width); },
+            start, scene,
+            [&](QPainter &painter) { return drewInTheClip = strokeUprightOnPixels(painter, line, scene.color, width); },
             [&](QPainter &painter) {
+                if (pastTheImage) {
+                    if (!strokeUprightOnPixels(painter, line, scene.color, width) && drewInTheClip)
+                        ADD_FAILURE() << "declined to draw without a clip what it drew with one";
+                    return;
+                }
                 QPainterPath path(line.p1());
                 path.lineTo(line.p2());
                 painter.strokePath(path, QPen(scene.color, width, Qt::SolidLine, Qt::FlatCap, Qt::SvgMiterJoin));
             },
             Reference::wholeInTheClip);
         drawn += differing >= 0;
+        pastTheImages += pastTheImage && differing >= 0;
         EXPECT_LE(differing, 0) << "the line " << line.x1() << ", " << line.y1() << " to " << line.x2() << ", "
                                 << line.y2() << " of " << width << " at " << scene.world.m11() << "× moved by "
                                 << scene.world.dx() << ", " << scene.world.dy();
     }
     EXPECT_GT(drawn, 600);
+    EXPECT_GT(pastTheImages, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, UprightOnPixelsTest, testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));

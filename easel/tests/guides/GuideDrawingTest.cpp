@@ -78,6 +78,9 @@ TEST_F(GuideDrawingTest, LinesRepaintedInSmallPartsShowThereWhatAWholeRepaintSho
         parts += QRect(at(point) - QPoint(8, 8), QSize(16, 16));
     }
     parts += QRect(at({250, 330.15}), QSize(4, 4));
+    // At the window's edges, where the stretch of a line across the canvas reaches past the window.
+    parts += QRect(QPoint(0, at({100, 207.9}).y() - 8), QSize(16, 16));
+    parts += QRect(QPoint(at({301.3, 100}).x() - 8, 0), QSize(16, 16));
 
     const QImage whole = paint(view()->rect());
     const QImage cut = paint(parts);
