@@ -266,8 +266,11 @@ private:
             const auto [lowest, highest] = std::ranges::minmax(finite);
             const double span = highest - lowest + 2 * limit;
             // Far wider than the rounding of any of these numbers, so that a gap that rounds near enough is let
-            // through. A cell to spare at either end keeps the gaps at the limit from rounding out of range.
-            const double cell = std::max(span / mostCells, (std::abs(lowest) + std::abs(highest)) * 1e-9);
+            // through. A cell to spare at either end keeps the gaps at the limit from rounding out of range. Cells
+            // much finer than the limit would let through hardly fewer gaps, and cost more to clear than comparing
+            // those gaps does: the table is made again, finer, as the limit narrows.
+            const double cell =
+                std::max({span / mostCells, limit / cellsPerLimit, (std::abs(lowest) + std::abs(highest)) * 1e-9});
             if (!(cell > 0) || !std::isfinite(span)) {
                 m_passesAll = true;
                 return;
@@ -294,6 +297,7 @@ private:
 
     private:
         static constexpr double mostCells = 1 << 16;
+        static constexpr double cellsPerLimit = 16;
 
         /// Marks the cells from `first` to `last`, both included.
         void mark(size_t first, size_t last)
