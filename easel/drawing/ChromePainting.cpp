@@ -78,9 +78,9 @@ HandleStyle handleStyle(const EaselElement &element, const QZCustomScaleEditor *
     return {Qt::white, Qt::black, QZElementHandleStrokeWidth};
 }
 
-void fillUpright(QPainter &painter, const QRectF &rect, const QColor &color)
+void fillUpright(QPainter &painter, const UprightOnPixels &pixels, const QRectF &rect, const QColor &color)
 {
-    if (!fillUprightOnPixels(painter, rect, color))
+    if (!pixels.fill(rect, color))
         painter.fillRect(rect, color);
 }
 
@@ -90,10 +90,11 @@ void strokeUpright(QPainter &painter, const QRectF &rect, const QColor &color, d
 {
     const QRectF outer = outset(rect, width / 2);
     const double sideHeight = std::max(outer.height() - 2 * width, 0.0);
-    fillUpright(painter, QRectF(outer.left(), outer.top(), outer.width(), width), color);
-    fillUpright(painter, QRectF(outer.left(), outer.bottom() - width, outer.width(), width), color);
-    fillUpright(painter, QRectF(outer.left(), outer.top() + width, width, sideHeight), color);
-    fillUpright(painter, QRectF(outer.right() - width, outer.top() + width, width, sideHeight), color);
+    const UprightOnPixels pixels(painter);
+    fillUpright(painter, pixels, QRectF(outer.left(), outer.top(), outer.width(), width), color);
+    fillUpright(painter, pixels, QRectF(outer.left(), outer.bottom() - width, outer.width(), width), color);
+    fillUpright(painter, pixels, QRectF(outer.left(), outer.top() + width, width, sideHeight), color);
+    fillUpright(painter, pixels, QRectF(outer.right() - width, outer.top() + width, width, sideHeight), color);
 }
 
 } // namespace
@@ -124,9 +125,12 @@ void drawSelectionHandles(QPainter &painter, const EaselElement &element, const 
         return;
     const HandleStyle style = handleStyle(element, scaleEditor);
     if (element.rotation() == 0 && !element.locked()) {
+        const UprightOnPixels pixels(painter);
         for (const QZElementHandle &handle : handles) {
-            fillUpright(painter, handle.rectWith((QZElementHandleSize + style.width) / magnification), style.stroke);
-            fillUpright(painter, handle.rectWith((QZElementHandleSize - style.width) / magnification), style.fill);
+            fillUpright(painter, pixels, handle.rectWith((QZElementHandleSize + style.width) / magnification),
+                        style.stroke);
+            fillUpright(painter, pixels, handle.rectWith((QZElementHandleSize - style.width) / magnification),
+                        style.fill);
         }
         return;
     }

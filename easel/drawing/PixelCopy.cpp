@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace qz {
 namespace {
@@ -41,33 +40,10 @@ constexpr quint32 byteMultiplied(quint32 pixel, quint32 alpha)
 struct Target
 {
     QImage *image = nullptr;
-    QRegion clip;
+    const QRegion &clip;
     QRect clipRect;
     quint32 color = 0;
 };
-
-std::optional<Target> targetOf(QPainter &painter, const QColor &color)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    // Only what it was compared with the painter on: the same scale both ways, not flipped.
-    const QTransform &toDevice = painter.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1
-        || !painter.testRenderHint(QPainter::Antialiasing) || toDevice.type() > QTransform::TxScale
-        || !(toDevice.m11() > 0) || toDevice.m11() != toDevice.m22())
-        return std::nullopt;
-    auto *image = static_cast<QImage *>(device);
-    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
-        || !image->isDetached())
-        return std::nullopt;
-    Target target{image, engine->systemClip(), image->rect(), qPremultiply(color.rgba64()).toArgb32()};
-    if (target.clip.isEmpty())
-        target.clip = target.clipRect;
-    else
-        target.clipRect &= target.clip.boundingRect();
-    return target;
-}
 
 /// What a pixel becomes under the colour at a coverage: the colour as the coverage leaves it, over the part of the
 /// pixel that it leaves.
@@ -310,59 +286,93 @@ bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque)
     return true;
 }
 
+UprightOnPixels::UprightOnPixels(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    // Only what it was compared with the painter on: the same scale both ways, not flipped.
+    const QTransform &toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1
+        || !painter.testRenderHint(QPainter::Antialiasing) || toDevice.type() > QTransform::TxScale
+        || !(toDevice.m11() > 0) || toDevice.m11() != toDevice.m22())
+        return;
+    auto *image = static_cast<QImage *>(device);
+    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached())
+        return;
+    m_image = image;
+    m_toDevice = toDevice;
+    m_clip = engine->systemClip();
+    m_clipRect = image->rect();
+    if (m_clip.isEmpty())
+        m_clip = m_clipRect;
+    else
+        m_clipRect &= m_clip.boundingRect();
+}
+
+bool UprightOnPixels::fill(const QRectF &rect, const QColor &color) const
+{
+    if (!m_image)
+        return false;
+    const Target target{m_image, m_clip, m_clipRect, qPremultiply(color.rgba64()).toArgb32()};
+    const QRectF normal = rect.normalized();
+    if (normal.isEmpty() || qAlpha(target.color) == 0)
+        return true;
+    // On whole pixels, the painter fills them whole, without the rasteriser.
+    if (const QRectF onDevice = m_toDevice.mapRect(normal); onWholePixels(onDevice)) {
+        const QRect pixels(QPoint(int(onDevice.left()), int(onDevice.top())),
+                           QPoint(int(onDevice.right()) - 1, int(onDevice.bottom()) - 1));
+        blendWhole(target, pixels);
+        return true;
+    }
+    const QPointF a = m_toDevice.map((normal.topLeft() + normal.bottomLeft()) * 0.5f);
+    const QPointF b = m_toDevice.map((normal.topRight() + normal.bottomRight()) * 0.5f);
+    return rasterizeUpright(target, a, b, normal.height() / normal.width());
+}
+
+bool UprightOnPixels::strokeLine(const QLineF &line, const QColor &color, double width, bool drawsNothing) const
+{
+    if (!m_image)
+        return false;
+    const Target target{m_image, m_clip, m_clipRect, qPremultiply(color.rgba64()).toArgb32()};
+    const double deviceWidth = width * std::sqrt(std::abs(m_toDevice.determinant()));
+    if (!(deviceWidth > 1) || !std::isfinite(deviceWidth))
+        return false;
+    if (line.p1() == line.p2() || qAlpha(target.color) == 0)
+        return true;
+    const QLineF onDevice = m_toDevice.map(line);
+    return rasterizeUpright(target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), drawsNothing);
+}
+
+bool UprightOnPixels::stroke(const QLineF &line, const QColor &color, double width) const
+{
+    return strokeLine(line, color, width, false);
+}
+
+bool UprightOnPixels::strokes(const QLineF &line, double width) const
+{
+    return strokeLine(line, Qt::black, width, true);
+}
+
 bool paintsUprightOnPixels(QPainter &painter)
 {
-    return targetOf(painter, Qt::black).has_value();
+    return UprightOnPixels(painter).paints();
 }
 
 bool fillUprightOnPixels(QPainter &painter, const QRectF &rect, const QColor &color)
 {
-    const std::optional<Target> target = targetOf(painter, color);
-    if (!target)
-        return false;
-    const QRectF normal = rect.normalized();
-    if (normal.isEmpty() || qAlpha(target->color) == 0)
-        return true;
-    const QTransform &toDevice = painter.deviceTransform();
-    // On whole pixels, the painter fills them whole, without the rasteriser.
-    if (const QRectF onDevice = toDevice.mapRect(normal); onWholePixels(onDevice)) {
-        const QRect pixels(QPoint(int(onDevice.left()), int(onDevice.top())),
-                           QPoint(int(onDevice.right()) - 1, int(onDevice.bottom()) - 1));
-        blendWhole(*target, pixels);
-        return true;
-    }
-    const QPointF a = toDevice.map((normal.topLeft() + normal.bottomLeft()) * 0.5f);
-    const QPointF b = toDevice.map((normal.topRight() + normal.bottomRight()) * 0.5f);
-    return rasterizeUpright(*target, a, b, normal.height() / normal.width());
+    return UprightOnPixels(painter).fill(rect, color);
 }
-
-namespace {
-
-bool strokeUpright(QPainter &painter, const QLineF &line, const QColor &color, double width, bool drawsNothing)
-{
-    const std::optional<Target> target = targetOf(painter, color);
-    if (!target)
-        return false;
-    const QTransform &toDevice = painter.deviceTransform();
-    const double deviceWidth = width * std::sqrt(std::abs(toDevice.determinant()));
-    if (!(deviceWidth > 1) || !std::isfinite(deviceWidth))
-        return false;
-    if (line.p1() == line.p2() || qAlpha(target->color) == 0)
-        return true;
-    const QLineF onDevice = toDevice.map(line);
-    return rasterizeUpright(*target, onDevice.p1(), onDevice.p2(), deviceWidth / onDevice.length(), drawsNothing);
-}
-
-} // namespace
 
 bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &color, double width)
 {
-    return strokeUpright(painter, line, color, width, false);
+    return UprightOnPixels(painter).stroke(line, color, width);
 }
 
 bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width)
 {
-    return strokeUpright(painter, line, Qt::black, width, true);
+    return UprightOnPixels(painter).strokes(line, width);
 }
 
 } // namespace qz

@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QPoint>
 #include <QRegion>
+#include <QTransform>
 
 class QColor;
 class QPainter;
@@ -47,5 +48,28 @@ bool strokeUprightOnPixels(QPainter &painter, const QLineF &line, const QColor &
 
 /// Whether strokeUprightOnPixels() would stroke `line` of `width` with `painter` as it stands, drawing nothing.
 bool strokesUprightOnPixels(QPainter &painter, const QLineF &line, double width);
+
+/// Fills and strokes as fillUprightOnPixels(), strokeUprightOnPixels() and strokesUprightOnPixels() do, with a painter
+/// that it looks at once for all that it draws: a handle's fill costs hardly more than looking at the painter. The
+/// painter's device, clip, transform and other state must stay as they were while it draws.
+class UprightOnPixels
+{
+public:
+    explicit UprightOnPixels(QPainter &painter);
+
+    /// Whether it can draw with the painter at all.
+    bool paints() const { return m_image != nullptr; }
+    bool fill(const QRectF &rect, const QColor &color) const;
+    bool stroke(const QLineF &line, const QColor &color, double width) const;
+    bool strokes(const QLineF &line, double width) const;
+
+private:
+    bool strokeLine(const QLineF &line, const QColor &color, double width, bool drawsNothing) const;
+
+    QImage *m_image = nullptr;
+    QRegion m_clip;
+    QRect m_clipRect;
+    QTransform m_toDevice;
+};
 
 } // namespace qz

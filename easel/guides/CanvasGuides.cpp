@@ -275,17 +275,17 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         double length = 0;
         for (const QLineF &line : std::as_const(lines))
             length += std::abs(line.dx()) + std::abs(line.dy());
-        const bool isUpright =
-            length * deviceScale <= mostLengthOnPixels && paintsUprightOnPixels(painter)
-            && std::ranges::all_of(lines, [&](const QLineF &line) {
-                   return (line.dx() == 0 || line.dy() == 0) && strokesUprightOnPixels(painter, line, width);
-               });
+        const UprightOnPixels pixels(painter);
+        const bool isUpright = length * deviceScale <= mostLengthOnPixels && pixels.paints()
+                               && std::ranges::all_of(lines, [&](const QLineF &line) {
+                                      return (line.dx() == 0 || line.dy() == 0) && pixels.strokes(line, width);
+                                  });
         if (!isUpright) {
             painter.strokePath(pathOfLines(lines), solidPen(color, width));
             return;
         }
         for (const QLineF &line : std::as_const(lines))
-            strokeUprightOnPixels(painter, line, color, width);
+            pixels.stroke(line, color, width);
     };
 
     if (const EaselViewDataSource *source = m_canvas.dataSource()) {
