@@ -52,6 +52,8 @@ QList<QZElementHandle> grabHandles(const EaselElement &element, double magnifica
 
     const QZSelectionHandleTypes enabled = element.enabledSelectionHandles();
     QList<QZElementHandle> handles;
+    // The corners and the middles of the sides: a drag asks for them several times at every step.
+    handles.reserve(8);
     const auto offer = [&](std::initializer_list<QZElementHandle::Position> positions) {
         for (const auto position : positions) {
             const auto handle = QZElementHandle::onFrame(position, frame);

@@ -29,6 +29,8 @@ void appendLines(EaselGuidelineList &list, const QRectF &source, const QUuid &id
 EaselGuidelineList guidelinesForRect(const QRectF &rect, const GuideOptions &options)
 {
     EaselGuidelineList list;
+    // The edges and the centre lines: a drag makes them at every step.
+    list.reserve(6);
     appendLines(list, rect, {}, options);
     for (EaselGuideline &guideline : list)
         guideline.elementUUID = anonymousGuidelineIdentity();
