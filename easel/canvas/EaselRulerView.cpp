@@ -170,9 +170,8 @@ bool EaselRulerView::fillOnPixels(QPainter &painter, const QRect &line, const QB
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver || brush.style() != Qt::SolidPattern
         || !brush.isOpaque())
         return false;
-    const QRegion clip = painter.paintEngine()->systemClip();
-    const QRegion pixels = devicePixels(line, toDevice);
-    return fillPixels(*static_cast<QImage *>(device), clip.isEmpty() ? pixels : pixels & clip, brush.color().rgba());
+    return fillPixels(*static_cast<QImage *>(device), devicePixels(line, toDevice), painter.paintEngine()->systemClip(),
+                      brush.color().rgba());
 }
 
 bool EaselRulerView::copyMarks(QPainter &painter, const QRegion &pixels, QPoint corner)

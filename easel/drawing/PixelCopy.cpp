@@ -272,17 +272,44 @@ bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels, QPoint of
     return true;
 }
 
-bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque)
+namespace {
+
+bool fillsPixels(const QImage &to, QRgb opaque)
 {
     const QImage::Format format = to.format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-         && format != QImage::Format_ARGB32_Premultiplied)
-        || qAlpha(opaque) != 255 || !to.isDetached())
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied)
+           && qAlpha(opaque) == 255 && to.isDetached();
+}
+
+void fillRect(QImage &to, const QRect &part, QRgb opaque)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(to.scanLine(y)) + part.left(), part.width(), opaque);
+}
+
+} // namespace
+
+bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque)
+{
+    if (!fillsPixels(to, opaque))
         return false;
-    for (const QRect &part : pixels.intersected(to.rect())) {
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(to.scanLine(y)) + part.left(), part.width(), opaque);
+    for (const QRect &part : pixels.intersected(to.rect()))
+        fillRect(to, part, opaque);
+    return true;
+}
+
+bool fillPixels(QImage &to, const QRect &pixels, const QRegion &within, QRgb opaque)
+{
+    if (!fillsPixels(to, opaque))
+        return false;
+    const QRect reach = pixels & to.rect();
+    if (within.isEmpty()) {
+        fillRect(to, reach, opaque);
+        return true;
     }
+    for (const QRect &part : within)
+        fillRect(to, part & reach, opaque);
     return true;
 }
 

@@ -23,6 +23,11 @@ bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels, QPoint of
 /// same pixels.
 bool fillPixels(QImage &to, const QRegion &pixels, QRgb opaque);
 
+/// Sets the pixels of `pixels` that lie within `within`, or all of them where `within` is empty, as the other
+/// fillPixels() sets a region's, without making a region of them: a thin line repainted at every step of a drag cost
+/// more in regions than in pixels.
+bool fillPixels(QImage &to, const QRect &pixels, const QRegion &within, QRgb opaque);
+
 /// Whether fillUprightOnPixels() and strokeUprightOnPixels() can draw with `painter` as it stands.
 bool paintsUprightOnPixels(QPainter &painter);
 

@@ -217,6 +217,38 @@ TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
     EXPECT_GT(pastTheImages, 100);
 }
 
+// A thin line set within a repaint's clip: the pixels of the line that lie in the clip and in the image, and no others.
+TEST(PixelCopy, FillsTheLinesPixelsWithinTheClipAlone)
+{
+    const QRegion clip = QRegion(2, 3, 10, 4) + QRegion(20, 0, 5, 30) + QRegion(0, 25, 40, 2);
+    const struct
+    {
+        QRect line;
+        QRegion within;
+    } cases[] = {
+        {{0, 4, 40, 1}, clip},
+        {{22, -5, 1, 50}, clip},
+        {{-10, 26, 80, 1}, clip},
+        {{30, 10, 1, 5}, clip},
+        {{5, 5, 3, 3}, {}},
+        {{-3, -3, 8, 8}, {}},
+        {{35, 10, 20, 1}, QRegion(36, 0, 100, 100)},
+    };
+    for (const auto &[line, within] : cases) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        ASSERT_TRUE(fillPixels(image, line, within, qRgb(10, 200, 30)));
+        const QRegion expected = (within.isEmpty() ? QRegion(line) : QRegion(line) & within) & image.rect();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                EXPECT_EQ(image.pixel(x, y) == qRgb(10, 200, 30), expected.contains(QPoint(x, y)))
+                    << x << ", " << y << " of the line " << line.x() << ", " << line.y();
+        }
+    }
+    QImage translucent(4, 4, QImage::Format_RGB32);
+    EXPECT_FALSE(fillPixels(translucent, QRect(0, 0, 2, 2), {}, qRgba(1, 2, 3, 100)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, UprightOnPixelsTest, testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));
 
 } // namespace
