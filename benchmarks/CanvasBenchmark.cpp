@@ -22,10 +22,12 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <ranges>
 
@@ -255,13 +257,35 @@ struct Ours
     QWidget *view = canvas.canvasView();
 };
 
+/// Room in Qt's pixmap cache for what the peer's items and effects keep while it lives: the budget that the canvas's
+/// own image caches share. Qt's own 10 MB holds neither the slide's items at 2× nor the pixels of a thousand shadowed
+/// shapes, which are then drawn anew at each repaint.
+class PixmapCacheRoom
+{
+public:
+    PixmapCacheRoom() { QPixmapCache::setCacheLimit(128 * 1024); }
+    ~PixmapCacheRoom()
+    {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(m_limit);
+    }
+    Q_DISABLE_COPY_MOVE(PixmapCacheRoom)
+
+private:
+    const int m_limit = QPixmapCache::cacheLimit();
+};
+
 struct Peer
 {
-    explicit Peer(const showcase::SlideElements &elements)
+    /// The first `movable` of `elements` can be dragged together by the mouse, as the view moves selected items, and
+    /// the others keep their pixels, as a careful embedder has the items that stay put through a drag keep them.
+    explicit Peer(const showcase::SlideElements &elements, qsizetype movable = 0,
+                  QGraphicsView::ViewportUpdateMode updates = QGraphicsView::MinimalViewportUpdate)
         : scene(QRect({}, viewSize))
         , view(&scene)
     {
-        for (const showcase::SlideElementPtr &element : elements | std::views::reverse) {
+        for (qsizetype index = elements.size() - 1; index >= 0; --index) {
+            const showcase::SlideElementPtr &element = elements[index];
             QPen pen(element->stroke()->color(), element->stroke()->width(), Qt::SolidLine, Qt::FlatCap,
                      Qt::SvgMiterJoin);
             pen.setMiterLimit(10);
@@ -270,14 +294,31 @@ struct Peer
             QGraphicsItem *item = scene.addPath(*element->pathFor(element->bounds()), pen, brush);
             if (const QZGraphicShadow &shadow = *element->shadow(); shadow.enabled()) {
                 auto *effect = new QGraphicsDropShadowEffect;
-                effect->setBlurRadius(shadowRadius);
+                effect->setBlurRadius(shadow.radius());
                 effect->setOffset(shadow.offsetSize().width(), -shadow.offsetSize().height());
-                effect->setColor(QColor(0, 0, 0, 128));
+                QColor shade = shadow.color();
+                shade.setAlphaF(shade.alphaF() * float(std::clamp(shadow.opacity(), 0.0, 1.0)));
+                effect->setColor(shade);
                 item->setGraphicsEffect(effect);
             }
+            // Only a selection moves together; a single item is dragged as it is, as the slide's peer drags it.
+            if (index < movable)
+                item->setFlag(QGraphicsItem::ItemIsMovable);
+            if (index < movable && movable > 1) {
+                item->setFlag(QGraphicsItem::ItemIsSelectable);
+                item->setSelected(true);
+            }
+            if (index == 0)
+                first = item;
+            if (movable > 0 && index >= movable)
+                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         }
         scene.setBackgroundBrush(Qt::black);
         view.setRenderHint(QPainter::Antialiasing);
+        view.setViewportUpdateMode(updates);
+        // Each item sets all the state that it paints with.
+        if (movable > 0)
+            view.setOptimizationFlag(QGraphicsView::DontSavePainterState);
         view.setFrameShape(QFrame::NoFrame);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,8 +327,11 @@ struct Peer
         QApplication::processEvents();
     }
 
+    PixmapCacheRoom room;
     QGraphicsScene scene;
     QGraphicsView view;
+    /// The item of the first element, in front of the others.
+    QGraphicsItem *first = nullptr;
 };
 
 void repaint(benchmark::State &state, QWidget &view)
@@ -309,12 +353,6 @@ template<Shadows shadows>
 void repaintPeer(benchmark::State &state)
 {
     const Peer peer(scattered(shadows));
-    repaint(state, *peer.view.viewport());
-}
-
-void repaintPeerOf(benchmark::State &state, const showcase::SlideElements &elements)
-{
-    const Peer peer(elements);
     repaint(state, *peer.view.viewport());
 }
 
@@ -500,11 +538,15 @@ struct PresentationPeer
             if (element == elements.first()) {
                 dragged = item;
                 dragged->setFlag(QGraphicsItem::ItemIsMovable);
+            } else if (keepsPixels(devicePixelRatio)) {
+                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
             }
         }
         scene.setBackgroundBrush(Qt::black);
         view.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        // Each item sets all the state that it paints with.
+        view.setOptimizationFlag(QGraphicsView::DontSavePainterState);
         view.setFrameShape(QFrame::NoFrame);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -514,6 +556,11 @@ struct PresentationPeer
         QApplication::processEvents();
     }
 
+    /// Whether the items that stay put keep their pixels at that ratio: at a ratio between whole numbers, the pixels
+    /// that they keep are not those that they paint, and much of the slide shows wrong.
+    static bool keepsPixels(double devicePixelRatio) { return devicePixelRatio == std::round(devicePixelRatio); }
+
+    PixmapCacheRoom room;
     QGraphicsScene scene;
     QGraphicsView view;
     QGraphicsItem *dragged = nullptr;
@@ -525,6 +572,34 @@ void dragSlideOurs(benchmark::State &state)
     drag(state, presentation(), 1, 100, tenths / 10.0);
 }
 
+/// Drags `dragged` to and fro by the mouse as `drag` drags ours, through the view's own moving of movable items. It
+/// repaints only what the move exposes.
+void dragPeer(benchmark::State &state, QGraphicsView &view, QGraphicsItem *dragged, int verticalReach)
+{
+    QWindow *window = view.windowHandle();
+    const QPointF frame = dragged->sceneBoundingRect().center();
+    const QPoint start = view.mapFromScene(frame);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state)
+        dragStep(window, start + dragOffset(++step, verticalReach));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, verticalReach));
+    if (dragged->sceneBoundingRect().center() == frame)
+        state.SkipWithError("The drag did not move the item.");
+}
+
+/// The peer of `drag`: the same drag of the first `count` elements by the first.
+void dragPeerOf(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach,
+                QGraphicsView::ViewportUpdateMode updates = QGraphicsView::MinimalViewportUpdate)
+{
+    Peer peer(elements, count, updates);
+    if (peer.scene.selectedItems().size() != (count > 1 ? count : 0))
+        state.SkipWithError("The peer did not select the items to drag.");
+    dragPeer(state, peer.view, peer.first, verticalReach);
+}
+
 /// The same drag of the same shape, by the mouse, as the view moves a movable item.
 template<int tenths>
 void dragSlidePeer(benchmark::State &state)
@@ -532,18 +607,7 @@ void dragSlidePeer(benchmark::State &state)
     PresentationPeer peer(tenths / 10.0);
     if (peer.view.devicePixelRatio() != tenths / 10.0)
         state.SkipWithError("The view is not on a screen of that device pixel ratio.");
-    QWindow *window = peer.view.windowHandle();
-    const QPointF frame = peer.dragged->sceneBoundingRect().center();
-    const QPoint start = peer.view.mapFromScene(frame);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + dragOffset(-1, 100));
-    QApplication::processEvents();
-    int step = 0;
-    for (auto _ : state)
-        dragStep(window, start + dragOffset(++step, 100));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, 100));
-    if (peer.dragged->sceneBoundingRect().center() == frame)
-        state.SkipWithError("The drag did not move the item.");
+    dragPeer(state, peer.view, peer.dragged, 100);
 }
 
 const Comparison cases[] = {
@@ -583,13 +647,17 @@ const Comparison cases[] = {
          const Peer peer(scattered());
          hitTest(state, [&](QPoint point) { return peer.view.itemAt(point); });
      }},
-    {"drag-scattered", [](benchmark::State &state) { drag(state, scattered(), 1, 100); }, repaintPeer<Shadows::off>},
-    {"drag-row", [](benchmark::State &state) { drag(state, row(), 1, 0); }, repaintPeer<Shadows::off>},
-    {"drag-all", [](benchmark::State &state) { drag(state, scattered(), 1000, 100); }, repaintPeer<Shadows::off>},
+    {"drag-scattered", [](benchmark::State &state) { drag(state, scattered(), 1, 100); },
+     [](benchmark::State &state) { dragPeerOf(state, scattered(), 1, 100); }},
+    {"drag-row", [](benchmark::State &state) { drag(state, row(), 1, 0); },
+     [](benchmark::State &state) { dragPeerOf(state, row(), 1, 0); }},
+    {"drag-all", [](benchmark::State &state) { drag(state, scattered(), 1000, 100); },
+     // Working out what a thousand moved items expose costs more than repainting the whole view.
+     [](benchmark::State &state) { dragPeerOf(state, scattered(), 1000, 100, QGraphicsView::FullViewportUpdate); }},
     {"drag-scattered-5000", [](benchmark::State &state) { drag(state, scattered(Shadows::off, 5000), 1, 100); },
-     [](benchmark::State &state) { repaintPeerOf(state, scattered(Shadows::off, 5000)); }},
+     [](benchmark::State &state) { dragPeerOf(state, scattered(Shadows::off, 5000), 1, 100); }},
     {"drag-grid", [](benchmark::State &state) { drag(state, grid(), 1, 100); },
-     [](benchmark::State &state) { repaintPeerOf(state, grid()); }},
+     [](benchmark::State &state) { dragPeerOf(state, grid(), 1, 100); }},
     {"drag-slide", dragSlideOurs<10>, dragSlidePeer<10>},
     {"drag-slide-1.5x", dragSlideOurs<15>, dragSlidePeer<15>},
     {"drag-slide-2x", dragSlideOurs<20>, dragSlidePeer<20>},
