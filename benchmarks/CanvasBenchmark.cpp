@@ -22,10 +22,12 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <ranges>
 
@@ -255,6 +257,24 @@ struct Ours
     QWidget *view = canvas.canvasView();
 };
 
+/// Room in Qt's pixmap cache for what the peer's items and effects keep while it lives: the budget that the canvas's
+/// own image caches share. Qt's own 10 MB holds neither the slide's items at 2× nor the pixels of a thousand shadowed
+/// shapes, which are then drawn anew at each repaint.
+class PixmapCacheRoom
+{
+public:
+    PixmapCacheRoom() { QPixmapCache::setCacheLimit(128 * 1024); }
+    ~PixmapCacheRoom()
+    {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(m_limit);
+    }
+    Q_DISABLE_COPY_MOVE(PixmapCacheRoom)
+
+private:
+    const int m_limit = QPixmapCache::cacheLimit();
+};
+
 struct Peer
 {
     explicit Peer(const showcase::SlideElements &elements)
@@ -270,9 +290,11 @@ struct Peer
             QGraphicsItem *item = scene.addPath(*element->pathFor(element->bounds()), pen, brush);
             if (const QZGraphicShadow &shadow = *element->shadow(); shadow.enabled()) {
                 auto *effect = new QGraphicsDropShadowEffect;
-                effect->setBlurRadius(shadowRadius);
+                effect->setBlurRadius(shadow.radius());
                 effect->setOffset(shadow.offsetSize().width(), -shadow.offsetSize().height());
-                effect->setColor(QColor(0, 0, 0, 128));
+                QColor shade = shadow.color();
+                shade.setAlphaF(shade.alphaF() * float(std::clamp(shadow.opacity(), 0.0, 1.0)));
+                effect->setColor(shade);
                 item->setGraphicsEffect(effect);
             }
         }
@@ -286,6 +308,7 @@ struct Peer
         QApplication::processEvents();
     }
 
+    PixmapCacheRoom room;
     QGraphicsScene scene;
     QGraphicsView view;
 };
@@ -500,11 +523,15 @@ struct PresentationPeer
             if (element == elements.first()) {
                 dragged = item;
                 dragged->setFlag(QGraphicsItem::ItemIsMovable);
+            } else if (keepsPixels(devicePixelRatio)) {
+                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
             }
         }
         scene.setBackgroundBrush(Qt::black);
         view.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        // Each item sets all the state that it paints with.
+        view.setOptimizationFlag(QGraphicsView::DontSavePainterState);
         view.setFrameShape(QFrame::NoFrame);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -514,6 +541,11 @@ struct PresentationPeer
         QApplication::processEvents();
     }
 
+    /// Whether the items that stay put keep their pixels at that ratio: at a ratio between whole numbers, the pixels
+    /// that they keep are not those that they paint, and much of the slide shows wrong.
+    static bool keepsPixels(double devicePixelRatio) { return devicePixelRatio == std::round(devicePixelRatio); }
+
+    PixmapCacheRoom room;
     QGraphicsScene scene;
     QGraphicsView view;
     QGraphicsItem *dragged = nullptr;
@@ -525,6 +557,24 @@ void dragSlideOurs(benchmark::State &state)
     drag(state, presentation(), 1, 100, tenths / 10.0);
 }
 
+/// Drags `dragged` to and fro by the mouse as `drag` drags ours, through the view's own moving of movable items. It
+/// repaints only what the move exposes.
+void dragPeer(benchmark::State &state, QGraphicsView &view, QGraphicsItem *dragged, int verticalReach)
+{
+    QWindow *window = view.windowHandle();
+    const QPointF frame = dragged->sceneBoundingRect().center();
+    const QPoint start = view.mapFromScene(frame);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state)
+        dragStep(window, start + dragOffset(++step, verticalReach));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, verticalReach));
+    if (dragged->sceneBoundingRect().center() == frame)
+        state.SkipWithError("The drag did not move the item.");
+}
+
 /// The same drag of the same shape, by the mouse, as the view moves a movable item.
 template<int tenths>
 void dragSlidePeer(benchmark::State &state)
@@ -532,18 +582,7 @@ void dragSlidePeer(benchmark::State &state)
     PresentationPeer peer(tenths / 10.0);
     if (peer.view.devicePixelRatio() != tenths / 10.0)
         state.SkipWithError("The view is not on a screen of that device pixel ratio.");
-    QWindow *window = peer.view.windowHandle();
-    const QPointF frame = peer.dragged->sceneBoundingRect().center();
-    const QPoint start = peer.view.mapFromScene(frame);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + dragOffset(-1, 100));
-    QApplication::processEvents();
-    int step = 0;
-    for (auto _ : state)
-        dragStep(window, start + dragOffset(++step, 100));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, 100));
-    if (peer.dragged->sceneBoundingRect().center() == frame)
-        state.SkipWithError("The drag did not move the item.");
+    dragPeer(state, peer.view, peer.dragged, 100);
 }
 
 const Comparison cases[] = {
