@@ -8,6 +8,7 @@
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/PathGeometry.h>
 
 #include <QScopedValueRollback>
@@ -144,6 +145,7 @@ void QZSlideElementText::setShadow(std::shared_ptr<QZGraphicShadow> shadow)
 
 void QZSlideElementText::setTextStorageContents(AttributedText text)
 {
+    m_spare.reset();
     recordUndo(this, &QZSlideElementText::setTextStorageContents, std::exchange(m_textStorage, std::move(text)));
     Q_EMIT textStorageContentsChanged();
 }
@@ -178,6 +180,9 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
     if (!m_unlaid)
         m_unlaid = Unlaid{m_textStorage, {INT_MAX, INT_MAX}, m_textStorage.revision()};
     const int unlaid = unlaidAfterEdits(*m_unlaid, shared);
+    if (std::optional<Spare> spare = std::exchange(m_spare, std::nullopt);
+        spare && spare->revision == m_textStorage.revision())
+        m_textStorage.adoptCopy(spare->string.get());
     for (const TextEdit &edit : edits)
         m_textStorage.splice(edit.range, edit.replacement);
     m_unlaid->shared = shared;
@@ -384,7 +389,29 @@ TextLayout QZSlideElementText::layoutOf(const AttributedText &text, const TextCo
     const std::optional<Unlaid> unlaid = std::exchange(m_unlaid, std::nullopt);
     if (!unlaid || unlaid->revision != text.revision())
         return m_layoutManager.layout(text, container);
-    return m_layoutManager.layout(text, container, unlaid->base, unlaid->shared);
+    TextLayout layout = m_layoutManager.layout(text, container, unlaid->base, unlaid->shared);
+    prepareSpare();
+    return layout;
+}
+
+void QZSlideElementText::prepareSpare()
+{
+    // Below this, the copy that the edit makes itself takes little of a keystroke.
+    constexpr int leastSparedLength = 1 << 17;
+    m_spare.reset();
+    if (m_textStorage.length() < leastSparedLength || drawingThreads() == 0)
+        return;
+    try {
+        m_spare = Spare{m_textStorage.revision(), std::async(std::launch::async, [string = m_textStorage.string()] {
+                            // With room to type into, as a copy made by an edit has.
+                            QString copy;
+                            copy.reserve(string.size() + string.size() / 8);
+                            copy.append(QStringView(string));
+                            return copy;
+                        })};
+    } catch (const std::system_error &) {
+        // Without a thread for it, the edit copies the text itself.
+    }
 }
 
 void QZSlideElementText::followText(const QRectF &usedRect)

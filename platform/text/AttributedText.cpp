@@ -170,6 +170,12 @@ void AttributedText::splice(TextRange range, const AttributedText &replacement)
     m_runs = std::move(runs);
 }
 
+void AttributedText::adoptCopy(QString copy)
+{
+    if (copy.size() == m_string.size())
+        m_string = std::move(copy);
+}
+
 AttributedText AttributedText::slice(TextRange range) const
 {
     AttributedText result;
