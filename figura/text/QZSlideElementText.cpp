@@ -12,6 +12,7 @@
 #include <platform/drawing/PathGeometry.h>
 
 #include <QScopedValueRollback>
+#include <QThreadPool>
 
 #include <climits>
 
@@ -175,8 +176,11 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
         return length - head - std::min(shared.tail, shorter - head);
     };
     SharedEnds shared;
-    if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit)
+    if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit) {
+        // The edits below copy the text that this layout takes, and need no spare copy of it.
+        const QScopedValueRollback sparing(m_isSparing, false);
         layOutEdits();
+    }
     if (!m_unlaid)
         m_unlaid = Unlaid{m_textStorage, {INT_MAX, INT_MAX}, m_textStorage.revision()};
     const int unlaid = unlaidAfterEdits(*m_unlaid, shared);
@@ -398,20 +402,21 @@ void QZSlideElementText::prepareSpare()
 {
     // Below this, the copy that the edit makes itself takes little of a keystroke.
     constexpr int leastSparedLength = 1 << 17;
+    // One that is still being made is let go of without waiting for it.
     m_spare.reset();
-    if (m_textStorage.length() < leastSparedLength || drawingThreads() == 0)
+    if (!m_isSparing || m_textStorage.length() < leastSparedLength || drawingThreads() == 0)
         return;
-    try {
-        m_spare = Spare{m_textStorage.revision(), std::async(std::launch::async, [string = m_textStorage.string()] {
-                            // With room to type into, as a copy made by an edit has.
-                            QString copy;
-                            copy.reserve(string.size() + string.size() / 8);
-                            copy.append(QStringView(string));
-                            return copy;
-                        })};
-    } catch (const std::system_error &) {
-        // Without a thread for it, the edit copies the text itself.
-    }
+    auto promise = std::make_shared<std::promise<QString>>();
+    std::future<QString> copied = promise->get_future();
+    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = m_textStorage.string()] {
+        // With room to type into, as a copy made by an edit has.
+        QString copy;
+        copy.reserve(string.size() + string.size() / 8);
+        copy.append(QStringView(string));
+        promise->set_value(std::move(copy));
+    });
+    if (isStarted)
+        m_spare = Spare{m_textStorage.revision(), std::move(copied)};
 }
 
 void QZSlideElementText::followText(const QRectF &usedRect)

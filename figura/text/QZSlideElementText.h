@@ -261,6 +261,7 @@ private:
     std::optional<Unlaid> m_unlaid;
     std::optional<Measured> m_measured;
     std::optional<Spare> m_spare;
+    bool m_isSparing = true; ///< Whether a layout after edits readies a spare copy of the text.
     ImageCache m_shadowCache;
 };
 
