@@ -266,6 +266,30 @@ void typeIn(benchmark::State &state)
         state.SkipWithError("The keys did not change the text.");
 }
 
+/// A letter typed in the pasted text far from the one before it, and the repaint that shows it: its edit first lays
+/// out in the element's layout what the letter before changed, and that layout then holds the text that the edit
+/// changes.
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void typeFarIn(benchmark::State &state)
+{
+    Side side;
+    side.paste(size, breaks);
+    constexpr int distance = 20'000;
+    int at = int(size / 4);
+    side.placeCaret(at);
+    side.press(Qt::Key_X);
+    for (auto _ : state) {
+        state.PauseTiming();
+        at = at + distance < size * 3 / 4 ? at + distance : int(size / 4) + at % distance;
+        side.placeCaret(at);
+        side.showChange();
+        state.ResumeTiming();
+        side.press(Qt::Key_X);
+    }
+    if (side.textLength() != size + 1 + qsizetype(state.iterations()))
+        state.SkipWithError("The keys did not change the text.");
+}
+
 /// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
 /// many turns, which would otherwise be timed with what comes next.
 void settle()
@@ -1296,6 +1320,7 @@ const Comparison cases[] = {
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
     {"text-first-type-10mb", firstTypeIn<Ours, 10 * megabyte>, firstTypeIn<Peer, 10 * megabyte>, 1},
+    {"text-type-far-10mb", typeFarIn<Ours, 10 * megabyte>, typeFarIn<Peer, 10 * megabyte>},
     {"text-first-type-line-10mb", firstTypeIn<Ours, 10 * megabyte, Breaks::none>,
      firstTypeIn<Peer, 10 * megabyte, Breaks::none>, 1},
     {"text-press-text-after-10mb", pressAfterOurs<10 * megabyte, Breaks::paragraphs, Pressed::text>,
