@@ -92,6 +92,10 @@ struct Ours
     }
 
     TextView *editor() const { return canvas.fieldEditor(); }
+    qsizetype textLength() const { return editor() ? editor()->text().length() : text->text()->textStorage().length(); }
+    int selectedLength() const { return editor()->selectedRange().length; }
+    /// The widget that repaint() paints.
+    QWidget *painted() const { return view; }
 
     /// A key pressed in the editor, and the repaint that shows what it did.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -186,6 +190,9 @@ struct Peer
     }
 
     void selectAll() { editor.selectAll(); }
+    qsizetype textLength() const { return editor.document()->characterCount() - 1; }
+    int selectedLength() const { return editor.textCursor().selectionEnd() - editor.textCursor().selectionStart(); }
+    QWidget *painted() { return editor.viewport(); }
 
     void prepareForText() {}
     void takeFocus()
@@ -254,6 +261,33 @@ void typeIn(benchmark::State &state)
     for (auto _ : state) {
         side.press(key);
     }
+    const qsizetype typed = key == Qt::Key_Backspace ? -qsizetype(state.iterations()) : qsizetype(state.iterations());
+    if (side.textLength() != size + typed)
+        state.SkipWithError("The keys did not change the text.");
+}
+
+/// A letter typed in the pasted text far from the one before it, and the repaint that shows it: its edit first lays
+/// out in the element's layout what the letter before changed, and that layout then holds the text that the edit
+/// changes.
+template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
+void typeFarIn(benchmark::State &state)
+{
+    Side side;
+    side.paste(size, breaks);
+    constexpr int distance = 20'000;
+    int at = int(size / 4);
+    side.placeCaret(at);
+    side.press(Qt::Key_X);
+    for (auto _ : state) {
+        state.PauseTiming();
+        at = at + distance < size * 3 / 4 ? at + distance : int(size / 4) + at % distance;
+        side.placeCaret(at);
+        side.showChange();
+        state.ResumeTiming();
+        side.press(Qt::Key_X);
+    }
+    if (side.textLength() != size + 1 + qsizetype(state.iterations()))
+        state.SkipWithError("The keys did not change the text.");
 }
 
 /// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
@@ -491,13 +525,37 @@ void typeOverAllIn(benchmark::State &state)
     }
 }
 
+/// Counts the paint events that a widget is given.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+/// Fails @p state where the widget that @p paints counted was not painted at each iteration.
+void checkPainted(benchmark::State &state, const PaintCount &paints)
+{
+    if (paints.count < state.iterations())
+        state.SkipWithError("A repaint did not paint.");
+}
+
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintEditingIn(benchmark::State &state)
 {
     Side side;
     side.paste(size, breaks);
+    const PaintCount paints(side.painted());
     for (auto _ : state)
         side.repaint();
+    checkPainted(state, paints);
 }
 
 /// A repaint while all of the pasted text is selected.
@@ -508,8 +566,12 @@ void repaintSelectedIn(benchmark::State &state)
     side.paste(size, breaks);
     side.selectAll();
     QApplication::processEvents();
+    const PaintCount paints(side.painted());
     for (auto _ : state)
         side.repaint();
+    checkPainted(state, paints);
+    if (side.selectedLength() != size)
+        state.SkipWithError("The text was not selected.");
 }
 
 /// The slide once the editing of the pasted text has ended; the peer shows it in a text item.
@@ -537,16 +599,20 @@ template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintAfterOurs(benchmark::State &state)
 {
     After after(size, breaks);
+    const PaintCount paints(after.ours.view);
     for (auto _ : state)
         after.ours.view->repaint();
+    checkPainted(state, paints);
 }
 
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void repaintAfterPeer(benchmark::State &state)
 {
     After after(size, breaks);
+    const PaintCount paints(after.peer.view.viewport());
     for (auto _ : state)
         after.peer.view.viewport()->repaint();
+    checkPainted(state, paints);
 }
 
 /// A click on the shape beside the text box, which selects it, or on the text box itself, which selects it without
@@ -574,6 +640,11 @@ void pressAfterOurs(benchmark::State &state)
             state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
         if (pressed == Pressed::text && after.ours.canvas.fieldEditor()) {
             state.SkipWithError("The click began an edit.");
+            break;
+        }
+        if (after.ours.host.selection()
+            != showcase::SlideElements{pressed == Pressed::other ? after.ours.other : after.ours.text}) {
+            state.SkipWithError("The click did not select what it pressed.");
             break;
         }
         after.ours.host.select({});
@@ -1249,6 +1320,7 @@ const Comparison cases[] = {
     {"text-press-after-10mb", pressAfterOurs<10 * megabyte>, pressAfterPeer<10 * megabyte>},
     {"text-drag-after-1mb", dragAfterOurs<megabyte>, dragAfterPeer<megabyte>},
     {"text-first-type-10mb", firstTypeIn<Ours, 10 * megabyte>, firstTypeIn<Peer, 10 * megabyte>, 1},
+    {"text-type-far-10mb", typeFarIn<Ours, 10 * megabyte>, typeFarIn<Peer, 10 * megabyte>},
     {"text-first-type-line-10mb", firstTypeIn<Ours, 10 * megabyte, Breaks::none>,
      firstTypeIn<Peer, 10 * megabyte, Breaks::none>, 1},
     {"text-press-text-after-10mb", pressAfterOurs<10 * megabyte, Breaks::paragraphs, Pressed::text>,

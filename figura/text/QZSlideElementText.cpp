@@ -8,9 +8,11 @@
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/PathGeometry.h>
 
 #include <QScopedValueRollback>
+#include <QThreadPool>
 
 #include <climits>
 
@@ -144,6 +146,7 @@ void QZSlideElementText::setShadow(std::shared_ptr<QZGraphicShadow> shadow)
 
 void QZSlideElementText::setTextStorageContents(AttributedText text)
 {
+    m_spare.reset();
     recordUndo(this, &QZSlideElementText::setTextStorageContents, std::exchange(m_textStorage, std::move(text)));
     Q_EMIT textStorageContentsChanged();
 }
@@ -173,11 +176,17 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
         return length - head - std::min(shared.tail, shorter - head);
     };
     SharedEnds shared;
-    if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit)
+    if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit) {
+        // The edits below copy the text that this layout takes, and need no spare copy of it.
+        const QScopedValueRollback sparing(m_isSparing, false);
         layOutEdits();
+    }
     if (!m_unlaid)
         m_unlaid = Unlaid{m_textStorage, {INT_MAX, INT_MAX}, m_textStorage.revision()};
     const int unlaid = unlaidAfterEdits(*m_unlaid, shared);
+    if (std::optional<Spare> spare = std::exchange(m_spare, std::nullopt);
+        spare && spare->revision == m_textStorage.revision())
+        m_textStorage.adoptCopy(spare->string.get());
     for (const TextEdit &edit : edits)
         m_textStorage.splice(edit.range, edit.replacement);
     m_unlaid->shared = shared;
@@ -384,7 +393,30 @@ TextLayout QZSlideElementText::layoutOf(const AttributedText &text, const TextCo
     const std::optional<Unlaid> unlaid = std::exchange(m_unlaid, std::nullopt);
     if (!unlaid || unlaid->revision != text.revision())
         return m_layoutManager.layout(text, container);
-    return m_layoutManager.layout(text, container, unlaid->base, unlaid->shared);
+    TextLayout layout = m_layoutManager.layout(text, container, unlaid->base, unlaid->shared);
+    prepareSpare();
+    return layout;
+}
+
+void QZSlideElementText::prepareSpare()
+{
+    // Below this, the copy that the edit makes itself takes little of a keystroke.
+    constexpr int leastSparedLength = 1 << 17;
+    // One that is still being made is let go of without waiting for it.
+    m_spare.reset();
+    if (!m_isSparing || m_textStorage.length() < leastSparedLength || drawingThreads() == 0)
+        return;
+    auto promise = std::make_shared<std::promise<QString>>();
+    std::future<QString> copied = promise->get_future();
+    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = m_textStorage.string()] {
+        // With room to type into, as a copy made by an edit has.
+        QString copy;
+        copy.reserve(string.size() + string.size() / 8);
+        copy.append(QStringView(string));
+        promise->set_value(std::move(copy));
+    });
+    if (isStarted)
+        m_spare = Spare{m_textStorage.revision(), std::move(copied)};
 }
 
 void QZSlideElementText::followText(const QRectF &usedRect)

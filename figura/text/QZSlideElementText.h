@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <future>
+
 namespace qz {
 
 /// How close the font scale that fits a text to its box comes to the largest one that would.
@@ -203,6 +205,13 @@ private:
         SharedEnds shared;
         quint64 revision;
     };
+    /// A copy of the string of the text of `revision`, made on another thread once its layout shares the string, for
+    /// the next edit to take and change in place: that edit would otherwise copy a long text itself.
+    struct Spare
+    {
+        quint64 revision;
+        std::future<QString> string;
+    };
     /// Measures that stand in for the layout of the text of `revision`.
     struct Measured
     {
@@ -227,6 +236,8 @@ private:
                      bool updatingParentBounds, bool needsLayout = true);
     const TextMeasures *measuresFor(const AttributedText &text, const TextContainer &container) const;
     TextLayout layoutOf(const AttributedText &text, const TextContainer &container);
+    /// Begins a spare copy of the text's string, for a long text that edits go on changing.
+    void prepareSpare();
     void followText(const QRectF &usedRect);
     double searchScaleFactor(const AttributedText &unscaledText, QSizeF containerSize, double tolerance) const;
     AttributedText &textToDraw(EaselElementDrawingHints hints);
@@ -249,6 +260,8 @@ private:
     std::optional<double> m_lastScaleFactor;
     std::optional<Unlaid> m_unlaid;
     std::optional<Measured> m_measured;
+    std::optional<Spare> m_spare;
+    bool m_isSparing = true; ///< Whether a layout after edits readies a spare copy of the text.
     ImageCache m_shadowCache;
 };
 

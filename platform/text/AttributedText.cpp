@@ -157,15 +157,23 @@ void AttributedText::splice(TextRange range, const AttributedText &replacement)
     if (m_string.isDetached()) {
         m_string.replace(range.location, range.length, replacement.m_string);
     } else {
-        // Qt would copy the shared string whole and then move its tail.
+        // Qt would copy the shared string whole and then move its tail. The copy leaves room to grow, as Qt's own
+        // growth does, so that the keystrokes after the edit that made it do not copy a long text whole again.
+        const qsizetype splicedLength = length() + shift;
         QString spliced;
-        spliced.reserve(length() + shift);
+        spliced.reserve(splicedLength + splicedLength / 8);
         spliced.append(QStringView(m_string).first(range.location));
         spliced.append(replacement.m_string);
         spliced.append(QStringView(m_string).sliced(range.end()));
         m_string = std::move(spliced);
     }
     m_runs = std::move(runs);
+}
+
+void AttributedText::adoptCopy(QString copy)
+{
+    if (copy.size() == m_string.size())
+        m_string = std::move(copy);
 }
 
 AttributedText AttributedText::slice(TextRange range) const

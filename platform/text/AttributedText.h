@@ -77,6 +77,9 @@ public:
     void splice(TextRange range, const AttributedText &replacement);
     /// The characters in @p range, with their attributes.
     AttributedText slice(TextRange range) const;
+    /// Takes @p copy, a copy of its string made elsewhere, in place of a string that it shares, so that its next splice
+    /// changes it in place; a copy of another length is ignored.
+    void adoptCopy(QString copy);
 
     void addAttributes(const TextAttributes &attributes, TextRange range);
     void removeAttributes(TextAttributeKeys keys, TextRange range);

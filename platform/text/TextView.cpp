@@ -159,6 +159,103 @@ std::optional<std::function<QTextDocumentFragment()>> laterFragment(const QTextC
     };
 }
 
+/// The length of a paragraph beyond which an input method is told about a stretch of it around the caret, not all of
+/// it as Qt's control tells: an input method may ask at every keystroke.
+constexpr int longestSurrounding = 4096;
+/// How far that stretch reaches on either side of the selection, or of the caret where the selection is longer.
+constexpr int surroundingReach = 1024;
+
+QString charactersIn(const QTextDocument &document, int from, int to)
+{
+    QString characters(to - from, Qt::Uninitialized);
+    for (int i = from; i < to; ++i)
+        characters[i - from] = document.characterAt(i);
+    return characters;
+}
+
+/// @p position, or the position before it where it would part a surrogate pair.
+int beforePair(const QTextDocument &document, int position)
+{
+    return document.characterAt(position).isLowSurrogate() && document.characterAt(position - 1).isHighSurrogate()
+               ? position - 1
+               : position;
+}
+
+/// The stretch of @p block, in the document, that an input method is told about, with the caret at @p position and
+/// the other end of the selection at @p anchor; none in a paragraph short enough to be told about whole.
+std::optional<TextRange> surroundingRange(const QTextBlock &block, int position, int anchor)
+{
+    const int start = block.position();
+    const int end = start + block.length() - 1;
+    if (end - start <= longestSurrounding)
+        return std::nullopt;
+    int from = std::max(start, std::min(position, anchor) - surroundingReach);
+    int to = std::min(end, std::max(position, anchor) + surroundingReach);
+    if (to - from > longestSurrounding) {
+        from = std::max(start, position - surroundingReach);
+        to = std::min(end, position + surroundingReach);
+    }
+    const QTextDocument &document = *block.document();
+    from = beforePair(document, from);
+    if (to < end && beforePair(document, to) != to)
+        ++to;
+    return TextRange{from, to - from};
+}
+
+/// What an input method is told around @p cursor in a long paragraph: the stretch of it that surroundingRange() gives,
+/// with the positions in it, and the selection where that is long, the part of it there. None where Qt's control
+/// answers as it would in a short paragraph.
+std::optional<QVariant> answerAroundCaret(Qt::InputMethodQuery query, const QTextCursor &cursor)
+{
+    const std::optional<TextRange> range = surroundingRange(cursor.block(), cursor.position(), cursor.anchor());
+    if (!range)
+        return std::nullopt;
+    const QTextDocument &document = *cursor.document();
+    const int position = cursor.position();
+    const int anchor = std::clamp(cursor.anchor(), range->location, range->end());
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return charactersIn(document, range->location, range->end());
+    case Qt::ImCursorPosition:
+        return position - range->location;
+    case Qt::ImAnchorPosition:
+        return anchor - range->location;
+    case Qt::ImCurrentSelection:
+        if (std::abs(cursor.anchor() - position) <= longestSurrounding)
+            return cursor.selectedText();
+        return charactersIn(document, std::min(anchor, position), std::max(anchor, position));
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The text before or after @p cursor, as much as Qt's control gives, from paragraphs before or after too, but of a
+/// long paragraph only the stretch beside the caret, or nearest to it, that reaches as far as the control wants.
+QString textBeside(const QTextCursor &cursor, bool isBefore)
+{
+    constexpr int reach = 1024;
+    const QTextDocument &document = *cursor.document();
+    const auto part = [&](const QTextBlock &block, int from, int to) {
+        if (block.length() - 1 > longestSurrounding) {
+            if (isBefore && to - from > reach)
+                from = beforePair(document, to - reach);
+            else if (!isBefore && to - from > reach)
+                to = from + reach + (beforePair(document, from + reach) != from + reach ? 1 : 0);
+        }
+        return charactersIn(document, from, to);
+    };
+    const QTextBlock block = cursor.block();
+    const int end = block.position() + block.length() - 1;
+    QString text = isBefore ? part(block, block.position(), cursor.position()) : part(block, cursor.position(), end);
+    for (QTextBlock next = isBefore ? block.previous() : block.next(); next.isValid() && text.size() < reach;
+         next = isBefore ? next.previous() : next.next()) {
+        const int nextEnd = next.position() + next.length() - 1;
+        text = isBefore ? part(next, next.position(), nextEnd) + u'\n' + text
+                        : text + u'\n' + part(next, next.position(), nextEnd);
+    }
+    return text;
+}
+
 } // namespace
 
 /// Fills the whole view, so that a click beside the text places the caret too.
@@ -386,6 +483,12 @@ TextView::TextView(QWidget *parent)
         default:
             break;
         }
+        if (std::optional<QVariant> answer = answerAroundCaret(query, cursor))
+            return answer;
+        // Where a paragraph is long, the control would tell all of it.
+        if ((query == Qt::ImTextBeforeCursor || query == Qt::ImTextAfterCursor)
+            && (m_caret || m_item->document()->characterCount() > longestSurrounding))
+            return textBeside(cursor, query == Qt::ImTextBeforeCursor);
         if (!m_caret)
             return std::nullopt;
         switch (query) {
@@ -399,18 +502,6 @@ TextView::TextView(QWidget *parent)
             return cursor.selectedText();
         case Qt::ImSurroundingText:
             return block.text();
-        case Qt::ImTextBeforeCursor:
-        case Qt::ImTextAfterCursor: {
-            // As much as the control gives, from paragraphs before or after too.
-            constexpr int reach = 1024;
-            const bool isBefore = query == Qt::ImTextBeforeCursor;
-            const int index = cursor.position() - block.position();
-            QString text = isBefore ? block.text().left(index) : block.text().mid(index);
-            for (QTextBlock next = isBefore ? block.previous() : block.next(); next.isValid() && text.size() < reach;
-                 next = isBefore ? next.previous() : next.next())
-                text = isBefore ? next.text() + u'\n' + text : text + u'\n' + next.text();
-            return text;
-        }
         default:
             return std::nullopt;
         }

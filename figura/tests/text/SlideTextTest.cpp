@@ -215,6 +215,44 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
     EXPECT_EQ(text().textStorage().runs(), original.runs());
 }
 
+TEST_F(SlideText, AnEditAfterALongTextIsLaidOutChangesTheTextThatTheBoxHoldsThen)
+{
+    // The layout of a long text after edits readies a copy of it for the next edit to change in place, which stands
+    // only for the text that it was made of.
+    useTextElement();
+    const TextAttributes attributes{.font = systemFontOfSize(9)};
+    const AttributedText first(QString("abcd ").repeated(30'000), attributes);
+    const AttributedText typed("x", attributes);
+    AttributedText edited = first;
+    edited.splice({10, 0}, typed);
+    // As long as the edited text, which a copy of it is.
+    const AttributedText other(QString("efgh ").repeated(30'000) + "e", attributes);
+    const struct
+    {
+        const char *between;
+        std::function<void(QZSlideElementText &)> act;
+        const AttributedText &held;
+    } cases[] = {
+        {"nothing", [](QZSlideElementText &) {}, edited},
+        {"another text set", [&](QZSlideElementText &box) { box.setTextStorage(other); }, other},
+        {"another set as an undoable change", [&](QZSlideElementText &box) { box.setTextStorageContents(other); },
+         other},
+        {"its attributes changed", [](QZSlideElementText &box) { box.addTextAttributes({.strokeWidth = -1}); }, edited},
+    };
+    for (const auto &[between, act, held] : cases) {
+        SCOPED_TRACE(between);
+        text().setTextStorage(first);
+        text().usedRect(std::nullopt, true);
+        text().editTextStorage({{{10, 0}, typed}}, std::nullopt);
+        ASSERT_EQ(text().textStorage().string(), edited.string());
+        act(text());
+        AttributedText expected = held;
+        expected.splice({20, 0}, typed);
+        text().editTextStorage({{{20, 0}, typed}}, std::nullopt);
+        EXPECT_EQ(text().textStorage().string(), expected.string());
+    }
+}
+
 TEST(TextFitting, SearchesFromTheHeightRatioWithinItsBudgetOfProbes)
 {
     struct Case

@@ -93,6 +93,22 @@ TEST(AttributedText, SpliceKeepsTheAttributesOfEitherSideAndJoinsRunsAtTheSeams)
     EXPECT_EQ(original.runs(), (Runs{{{0, 2}, red}, {{2, 2}, blue}}));
 }
 
+TEST(AttributedText, ASplicedCopyOfALongTextLeavesRoomForTheKeystrokesAfterIt)
+{
+    // The copy that an edit of a shared text makes, such as the first keystroke after a paste, is not moved whole
+    // again by the next keystroke, which a string of exactly its length would have to grow for.
+    const AttributedText shared(QString(100'000, u'a'), red);
+    for (const TextRange first : {TextRange{50'000, 0}, TextRange{0, 0}}) {
+        AttributedText text = first.location > 0 ? shared : AttributedText();
+        text.splice(first, first.location > 0 ? AttributedText("x", blue) : shared);
+        EXPECT_GE(text.string().capacity(), text.length() + 100) << "into " << (first.location > 0 ? "a copy" : "none");
+        const QChar *const copied = text.string().constData();
+        for (int i = 0; i < 100; ++i)
+            text.splice({50'000, 0}, AttributedText("y", blue));
+        EXPECT_EQ(text.string().constData(), copied);
+    }
+}
+
 /// Whether two texts share what @p ends says, character by character with its attributes.
 bool holds(const SharedEnds &ends, const AttributedText &a, const AttributedText &b)
 {

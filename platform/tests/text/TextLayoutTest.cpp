@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdlib>
@@ -1105,6 +1106,128 @@ TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheContro
     };
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
         EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
+}
+
+TEST_F(TextViewTest, AnInputMethodIsToldOfAStretchOfALongParagraphAsOfAShortParagraphThatHoldsOnlyThat)
+{
+    struct Told
+    {
+        QString surrounding;
+        int cursor = 0;
+        int anchor = 0;
+        QString selection;
+        QString before;
+        QString after;
+        int position = 0;
+        bool operator==(const Told &) const = default;
+    };
+    const auto told = [](const auto &on) {
+        return Told{on.inputMethodQuery(Qt::ImSurroundingText).toString(),
+                    on.inputMethodQuery(Qt::ImCursorPosition).toInt(),
+                    on.inputMethodQuery(Qt::ImAnchorPosition).toInt(),
+                    on.inputMethodQuery(Qt::ImCurrentSelection).toString(),
+                    on.inputMethodQuery(Qt::ImTextBeforeCursor).toString(),
+                    on.inputMethodQuery(Qt::ImTextAfterCursor).toString(),
+                    on.inputMethodQuery(Qt::ImAbsolutePosition).toInt()};
+    };
+    // What Qt's control tells of @p text with that selection.
+    const auto control = [&](const QString &text, int anchor, int position) {
+        QTextEdit editor;
+        editor.setPlainText(text);
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        return told(editor);
+    };
+    // Short paragraphs, more than 4 KB of them, are told of as the control tells of them.
+    QString paragraphs;
+    for (int i = 0; paragraphs.size() < 6000; ++i)
+        paragraphs += QStringLiteral("word%1").arg(i % 97) + (i % 40 == 39 ? u'\n' : u' ');
+    view.setText(AttributedText(paragraphs, styled()));
+    for (const TextRange selected : {TextRange{3000, 0}, TextRange{10, 2990}, TextRange{20, 5970}}) {
+        view.setSelectedRange(selected);
+        EXPECT_EQ(told(view), control(paragraphs, selected.location, selected.end())) << selected.location;
+    }
+
+    // One long paragraph, with a character of two halves where a stretch about its middle would begin, and a short one.
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    words.replace(13975, 2, QString::fromUtf8("\U0001F600"));
+    const QString text = words + "\nshort";
+    view.setText(AttributedText(text, styled()));
+    const int end = int(words.size());
+    const auto keys = [&](int from, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::ShiftModifier) {
+        return [=, this] {
+            view.setSelectedRange({from, 0});
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&view, key, modifiers);
+        };
+    };
+    // By the host, which gives the selection to the control, or by keys, which the view keeps in a long paragraph.
+    const struct
+    {
+        const char *name;
+        std::function<void()> select;
+        int anchor;
+        int position;
+    } cases[] = {
+        {"the caret in the middle",
+         [&] {
+             view.setSelectedRange({15000, 0});
+         },
+         15000, 15000},
+        {"the caret near the start",
+         [&] {
+             view.setSelectedRange({10, 0});
+         },
+         10, 10},
+        {"the caret at the end",
+         [&] {
+             view.setSelectedRange({end, 0});
+         },
+         end, end},
+        {"a short selection",
+         [&] {
+             view.setSelectedRange({14000, 1000});
+         },
+         14000, 15000},
+        {"a long selection",
+         [&] {
+             view.setSelectedRange({1000, 19000});
+         },
+         1000, 20000},
+        {"the caret moved by a key", keys(15001, Qt::Key_Left, 1, {}), 15000, 15000},
+        {"a short selection backwards by keys", keys(15000, Qt::Key_Left, 10), 15000, 14990},
+        {"a long selection backwards by keys", keys(20000, Qt::Key_Home, 1, Qt::ShiftModifier | Qt::ControlModifier),
+         20000, 0},
+        {"a selection from the next paragraph by keys", keys(end + 3, Qt::Key_Left, 8), end + 3, end - 5},
+    };
+    for (const auto &[name, select, anchor, position] : cases) {
+        SCOPED_TRACE(name);
+        select();
+        ASSERT_EQ(view.selectedRange(), (TextRange{std::min(anchor, position), std::abs(position - anchor)}));
+        const Told ours = told(view);
+        const Told whole = control(text, anchor, position);
+        const int from = ours.position - ours.cursor;
+        const int length = int(ours.surrounding.size());
+        EXPECT_EQ(ours.position, whole.position);
+        EXPECT_LE(length, 4097);
+        EXPECT_EQ(ours.surrounding, words.mid(from, length));
+        EXPECT_FALSE(ours.surrounding.front().isLowSurrogate() || ours.surrounding.back().isHighSurrogate());
+        EXPECT_GE(ours.cursor, std::min(1000, position));
+        EXPECT_GE(length - ours.cursor, std::min(1000, end - position));
+        const int anchorInStretch = std::clamp(anchor, from, from + length) - from;
+        const Told shortOne = control(ours.surrounding, anchorInStretch, ours.cursor);
+        EXPECT_EQ(ours.cursor, shortOne.cursor);
+        EXPECT_EQ(ours.anchor, shortOne.anchor);
+        EXPECT_EQ(ours.selection, std::abs(anchor - position) <= 4096 ? whole.selection : shortOne.selection);
+        EXPECT_GE(ours.before.size(), std::min(qsizetype(1000), whole.before.size()));
+        EXPECT_EQ(ours.before, whole.before.right(ours.before.size()));
+        EXPECT_GE(ours.after.size(), std::min(qsizetype(1000), whole.after.size()));
+        EXPECT_EQ(ours.after, whole.after.left(ours.after.size()));
+    }
 }
 
 /// Mouse gestures on a view, at points in its frame, through its canvas transform @p zoom.

@@ -1,5 +1,10 @@
+#include <platform/drawing/DrawingContext.h>
 #include <platform/text/TextLine.h>
 #include <testing/Testing.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextLayout>
 
 #include <random>
 
@@ -167,6 +172,112 @@ TEST(TextLines, ReadBackAfterManyEditsAsLinesWrittenAnew)
             EXPECT_EQ(answers(lines, -20, bottom + 20, 97.25),
                       answers(storeOf(expected, reach), -20, bottom + 20, 97.25));
         }
+    }
+}
+
+/// A device that keeps nothing, and counts what it is given to paint: glyph runs, which Qt's glyph cache draws, and
+/// paths, which glyphs too large for it and strokes are filled as.
+class PaintCounter : public QPaintDevice
+{
+public:
+    int glyphRuns = 0;
+    int paths = 0;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 700;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        explicit Engine(PaintCounter &counter)
+            : QPaintEngine(AllFeatures)
+            , counter(counter)
+        {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override { ++counter.paths; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++counter.paths; }
+        void drawTextItem(const QPointF &, const QTextItem &) override { ++counter.glyphRuns; }
+        Type type() const override { return User; }
+
+        PaintCounter &counter;
+    };
+    mutable Engine m_engine{*this};
+};
+
+TEST(GlyphSpan, DrawsOnlyTheGlyphsThatAClipReaches)
+{
+    // One glyph run a word along a long line, as a line of mixed fonts or scripts has them.
+    constexpr int wordCount = 200;
+    const QString text = QString("word ").repeated(wordCount);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QList<QGlyphRun> runs;
+    for (int word = 0; word < wordCount; ++word)
+        runs.append(line.glyphRuns(word * 5, 4));
+    ASSERT_EQ(runs.size(), wordCount);
+    const QRectF firstWord = runs.front().boundingRect();
+
+    const struct
+    {
+        const char *drawn;
+        TextAttributes attributes;
+        int PaintCounter::*counted;
+    } cases[] = {
+        {"filled from Qt's glyph cache", {.font = font}, &PaintCounter::glyphRuns},
+        {"stroked glyph by glyph", {.font = font, .strokeWidth = 3}, &PaintCounter::paths},
+    };
+    for (const auto &[drawn, attributes, counted] : cases) {
+        SCOPED_TRACE(drawn);
+        const GlyphSpan span(attributes, runs, {}, 1, std::make_shared<GlyphOutlines>());
+        const auto count = [&](const QRectF &visible) {
+            PaintCounter device;
+            QPainter painter(&device);
+            DrawingContext context(painter);
+            span.draw(context, visible, true);
+            painter.end();
+            return device.*counted;
+        };
+        const int all = count(span.inkBounds());
+        EXPECT_GE(all, wordCount);
+        // A repaint of the first word: its glyphs, and at most those of the next word, which its antialiasing may
+        // reach.
+        const int few = count(firstWord.adjusted(1, 1, -1, -1));
+        EXPECT_GE(few, 1);
+        EXPECT_LE(few, 2 * (all / wordCount)) << "of " << all;
     }
 }
 
