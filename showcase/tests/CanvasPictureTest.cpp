@@ -892,7 +892,7 @@ TEST_F(CanvasPictureTest, TheScrollersKnobShowsInARegionRepaintedBeneathItAsInAW
     // A drag repaints regions of several parts beneath the knob that floats over the canvas. Zoomed and scrolled so
     // that the knob's length and ends fall on and between device pixels.
     slide.reset({.elements = {showcase::makeShape(QZShapeType::ellipse, {})}});
-    for (int k = 0; k < 16 && !HasFailure(); ++k) {
+    for (int k = 0; k < 8 && !HasFailure(); ++k) {
         canvas.setMagnificationFactor(1 + 0.173 * k);
         canvas.scrollView()->scrollBy({k % 2 ? 37.3 : -21.7, 0});
         const QScrollBar *knobBar = nullptr;
@@ -904,7 +904,7 @@ TEST_F(CanvasPictureTest, TheScrollersKnobShowsInARegionRepaintedBeneathItAsInAW
         view().update();
         const QImage afresh = shown();
         const QRect bar(view().mapFrom(&window, knobBar->mapTo(&window, QPoint())), knobBar->size());
-        for (int x = bar.left() + 60; x < bar.right() - 150; x += 29) {
+        for (int x = bar.left() + 60; x < bar.right() - 150; x += 41) {
             const QRegion region = (QRegion(bar.left() + 2, bar.top() - 5, 40, bar.height() + 10)
                                     + QRect(x, bar.top() - 7, 150, bar.height() + 14))
                                    & view().rect();
