@@ -82,8 +82,17 @@ protected:
         const QRect knob = knobRect();
         if (!event->region().intersects(knob))
             return;
-        QPainter(this).drawPixmap(knob.topLeft(),
-                                  knobPixmap(knob.size(), isSliderDown() || underMouse(), devicePixelRatio()));
+        const QPixmap pixmap = knobPixmap(knob.size(), isSliderDown() || underMouse(), devicePixelRatio());
+        // Drawn pixel for pixel on whole device pixels. At a fractional scale its corner may fall inside a pixel, and
+        // its pixmap, rounded to whole pixels, is a little larger than its size in points, which Qt scales; under a
+        // clip of several parts, as a drag beneath repaints, Qt then placed it a pixel apart from a whole repaint.
+        QPainter painter(this);
+        const QPointF corner = painter.deviceTransform().map(QPointF(knob.topLeft()));
+        painter.resetTransform();
+        painter.setWorldTransform(painter.deviceTransform().inverted());
+        painter.drawPixmap(
+            QRect(QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5))), pixmap.size()), pixmap,
+            pixmap.rect());
     }
 
     void mousePressEvent(QMouseEvent *event) override

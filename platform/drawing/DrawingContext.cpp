@@ -826,7 +826,11 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
         }
     }
 
-    const QRect part = outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect();
+    // Where Qt samples a scaled image depends a little on where the image begins, so a coarser one is scaled up
+    // whole: cut to what a repaint shows, it came out some levels apart from the whole.
+    const QRect part = reduction == 1
+                           ? outset(scaledDown(wanted.translated(-origin), reduction), 2).toAlignedRect() & alpha.rect()
+                           : alpha.rect();
     return {tinted(alpha, part, color), origin + offset + QPointF(part.topLeft()) * reduction, reduction};
 }
 

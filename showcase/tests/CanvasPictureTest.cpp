@@ -17,6 +17,7 @@
 
 #include <QBackingStore>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -883,6 +884,50 @@ TEST_F(CanvasPictureTest, TranslucentTextCutByARectangleRepaintedAloneComesOutAs
             EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
                                        << " x " << rect.height() << " with the text at " << k << ": " << found;
         }
+    }
+}
+
+TEST_F(CanvasPictureTest, TheScrollersKnobShowsInARegionRepaintedBeneathItAsInAWholeRepaint)
+{
+    // A drag repaints regions of several parts beneath the knob that floats over the canvas. Zoomed and scrolled so
+    // that the knob's length and ends fall on and between device pixels.
+    slide.reset({.elements = {showcase::makeShape(QZShapeType::ellipse, {})}});
+    for (int k = 0; k < 8 && !HasFailure(); ++k) {
+        canvas.setMagnificationFactor(1 + 0.173 * k);
+        canvas.scrollView()->scrollBy({k % 2 ? 37.3 : -21.7, 0});
+        const QScrollBar *knobBar = nullptr;
+        for (const QScrollBar *bar : canvas.scrollView()->findChildren<QScrollBar *>()) {
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible())
+                knobBar = bar;
+        }
+        ASSERT_TRUE(knobBar);
+        view().update();
+        const QImage afresh = shown();
+        const QRect bar(view().mapFrom(&window, knobBar->mapTo(&window, QPoint())), knobBar->size());
+        for (int x = bar.left() + 60; x < bar.right() - 150; x += 41) {
+            const QRegion region = (QRegion(bar.left() + 2, bar.top() - 5, 40, bar.height() + 10)
+                                    + QRect(x, bar.top() - 7, 150, bar.height() + 14))
+                                   & view().rect();
+            settle();
+            QImage &store = *static_cast<QImage *>(window.backingStore()->paintDevice());
+            store.fill(spoilColor);
+            view().repaint(region);
+            const QImage partly = shown();
+            const double ratio = afresh.devicePixelRatio();
+            // The pixels that lie wholly inside the region.
+            int differing = 0;
+            for (const QRect &part : region) {
+                for (int y = int(std::ceil(part.top() * ratio)); y < int(std::floor((part.bottom() + 1) * ratio));
+                     ++y) {
+                    for (int column = int(std::ceil(part.left() * ratio));
+                         column < int(std::floor((part.right() + 1) * ratio)); ++column)
+                        differing += partly.pixel(column, y) != afresh.pixel(column, y);
+                }
+            }
+            EXPECT_EQ(differing, 0) << "At a magnification of " << canvas.magnificationFactor() << ", " << differing
+                                    << " pixels differ in the region from " << x;
+        }
+        view().update();
     }
 }
 

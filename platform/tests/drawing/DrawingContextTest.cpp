@@ -307,6 +307,26 @@ TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
     }
 }
 
+TEST(DrawingContext, AWideBlurCutByARepaintFarFromItsEdgesShowsWhatTheWholeDoes)
+{
+    // Worked out on a coarser grid and scaled up, where an image cut to what a repaint shows, far inside the blurred
+    // one, moved where Qt sampled it: a level apart here, and up to 3 on the canvas.
+    for (const int k : {0, 11, 13, 14, 15}) {
+        QPainterPath outline;
+        outline.addRect(QRectF(300 + k * 13.37, 500 + k * 7.91, 420, 610));
+        outline = QTransform().translate(510, 952).rotate(33.6).translate(-510, -952).map(outline);
+        const auto shadowed = [&](DrawingContext &context) {
+            context.setShadow({{25.6872, 70.5749}, 500.312 - k * 11.3, QColor(20, 30, 160, 230)});
+            context.drawLayer({.bounds = outline.controlPointRect()},
+                              [&](DrawingContext &layer) { layer.fillPath(outline, QColor(200, 40, 90)); });
+        };
+        for (const QRect &part : {QRect(174, 255, 1749, 381), QRect(611, 0, 700, 900), QRect(0, 833, 1300, 97)}) {
+            const auto [inPart, whole] = partAndWhole({2235, 2379}, part, shadowed);
+            EXPECT_EQ(largestDifference(inPart, whole), 0) << k << " in " << part.x() << ", " << part.y();
+        }
+    }
+}
+
 TEST(DrawingContext, AMaskErasesAllOfItsLayerOutsideThePathAndNothingBelow)
 {
     const QImage image = painted([](DrawingContext &context) {
