@@ -400,6 +400,20 @@ QPoint dragOffset(int step, int verticalReach)
     QApplication::processEvents();
 }
 
+/// Presses at `start` and takes the drag's first step untimed, then times a step for each of the state's iterations.
+/// Answers the number of steps taken. The first step starts the move and, on the canvas, shows the read-out, which
+/// makes its window once; the steps timed are those of a drag under way.
+int timeDragSteps(benchmark::State &state, QWindow *window, QPoint start, int verticalReach)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state)
+        dragStep(window, start + dragOffset(++step, verticalReach));
+    return step;
+}
+
 /// Drags the first `count` elements to and fro by the first. A step lasts from the mouse event to the finished repaint.
 void drag(benchmark::State &state, const showcase::SlideElements &elements, qsizetype count, int verticalReach,
           double devicePixelRatio = 1)
@@ -415,16 +429,7 @@ void drag(benchmark::State &state, const showcase::SlideElements &elements, qsiz
     while (!ours.canvas.elementUnderPoint(grip, false)->handle.isNone() || ours.canvas.customControlPoint(grip))
         ++grip.rx();
     const QPoint start = ours.view->mapTo(&ours.canvas, grip);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    // The drag's first step starts the move and shows the read-out, which makes its window once; the steps timed are
-    // those of a drag under way.
-    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
-    QApplication::processEvents();
-
-    int step = 0;
-    for (auto _ : state)
-        dragStep(window, start + dragOffset(++step, verticalReach));
-
+    timeDragSteps(state, window, start, verticalReach);
     QTest::mouseMove(window, start + QPoint(100, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
     if (elements.first()->bounds() == frame || ours.canvas.selectedIndexes().size() != count)
@@ -564,12 +569,7 @@ void dragPeer(benchmark::State &state, QGraphicsView &view, QGraphicsItem *dragg
     QWindow *window = view.windowHandle();
     const QPointF frame = dragged->sceneBoundingRect().center();
     const QPoint start = view.mapFromScene(frame);
-    QTest::mousePress(window, Qt::LeftButton, {}, start);
-    QTest::mouseMove(window, start + dragOffset(-1, verticalReach));
-    QApplication::processEvents();
-    int step = 0;
-    for (auto _ : state)
-        dragStep(window, start + dragOffset(++step, verticalReach));
+    const int step = timeDragSteps(state, window, start, verticalReach);
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + dragOffset(step, verticalReach));
     if (dragged->sceneBoundingRect().center() == frame)
         state.SkipWithError("The drag did not move the item.");
