@@ -261,8 +261,9 @@ public:
     bool isMade() const { return container && encoder && stream && frame && packet; }
     const AVCodec &codec() const { return *m_codec; }
 
-    /// Opens the encoder as it has been set up, with `options`, and the file, and writes the container's header.
-    bool open(AVDictionary **options = nullptr)
+    /// Opens the encoder as it has been set up, with `options`, and the file, and writes the container's header with
+    /// `muxerOptions`.
+    bool open(AVDictionary **options = nullptr, AVDictionary **muxerOptions = nullptr)
     {
         if (container->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -271,7 +272,7 @@ public:
             || avio_open(&container->pb, m_name.constData(), AVIO_FLAG_WRITE) < 0)
             return false;
         stream->time_base = encoder->time_base;
-        return avformat_write_header(container, nullptr) >= 0;
+        return avformat_write_header(container, muxerOptions) >= 0;
     }
 
     /// Encodes `sent`, or with none flushes the encoder, and writes every packet that it has ready. A
@@ -417,8 +418,9 @@ inline bool driftingVideo(const QString &path, QSize size, int frames, AVCodecID
 }
 
 /// `seconds` of a stereo tone at 48 kHz (44.1 kHz for MP3) in `codec`, in a container that the file's extension names,
-/// with the duration that its muxer states in its header. False if FFmpeg could not write it.
-inline bool sound(const QString &path, AVCodecID codecId, double seconds)
+/// with the duration that its muxer states in its header. With `indexFirst`, an MP4 or MOV file has its index before
+/// its data, as one made to play while it downloads has. False if FFmpeg could not write it.
+inline bool sound(const QString &path, AVCodecID codecId, double seconds, bool indexFirst = false)
 {
     EncodedFile file(path, codecId);
     if (!file.isMade())
@@ -429,7 +431,12 @@ inline bool sound(const QString &path, AVCodecID codecId, double seconds)
     encoder->time_base = {1, encoder->sample_rate};
     encoder->bit_rate = 128000;
     av_channel_layout_default(&encoder->ch_layout, 2);
-    if (!file.open())
+    AVDictionary *muxerOptions = nullptr;
+    if (indexFirst)
+        av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+    const bool isOpen = file.open(nullptr, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (!isOpen)
         return false;
 
     AVFrame *frame = file.frame;

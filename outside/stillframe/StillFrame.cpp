@@ -422,9 +422,49 @@ std::optional<int64_t> dataEndWithin(AVFormatContext &container, Streams streams
     return last && last->end ? endWithin(*last, stated, guessed) : 0;
 }
 
+/// Whether the container's index shows, with nothing read, that the file holds the data of the main streams to the end
+/// that the header states: each of them has an index that gives every entry's size, whose entries all lie wholly within
+/// the file, and whose times, from the first to the last and that one's span, reach that end, give or take `endSlack`.
+/// An index written before the data still lists what a cut took away, hence its bytes; one of key frames alone, or of
+/// the packets read so far, gives no sizes or ends too soon, and tells nothing.
+bool indexShowsWhole(AVFormatContext &container, Streams streams, int64_t stated)
+{
+    const int64_t size = container.pb ? avio_size(container.pb) : -1;
+    bool anyStream = false;
+    for (const AVStream *main : streams) {
+        if (!main)
+            continue;
+        AVStream *stream = container.streams[main->index];
+        const int count = avformat_index_get_entries_count(stream);
+        if (count <= 0 || size <= 0)
+            return false;
+        int64_t first = std::numeric_limits<int64_t>::max();
+        int64_t last = std::numeric_limits<int64_t>::min();
+        int64_t beforeLast = std::numeric_limits<int64_t>::min();
+        for (int index = 0; index < count; ++index) {
+            const AVIndexEntry *entry = avformat_index_get_entry(stream, index);
+            if (!entry || entry->size <= 0 || entry->pos < 0 || entry->pos > size - entry->size)
+                return false;
+            first = std::min(first, entry->timestamp);
+            if (entry->timestamp > last)
+                beforeLast = std::exchange(last, entry->timestamp);
+            else
+                beforeLast = std::max(beforeLast, entry->timestamp);
+        }
+        const int64_t reach = av_rescale_q(last - first, stream->time_base, AV_TIME_BASE_Q);
+        const int64_t lastSpan =
+            count > 1 ? av_rescale_q(last - beforeLast, stream->time_base, AV_TIME_BASE_Q) : int64_t(0);
+        if (av_sat_add64(reach, std::max(lastSpan, endSlack)) < stated)
+            return false;
+        anyStream = true;
+    }
+    return anyStream;
+}
+
 /// Where the data of the main streams really ends, in AV_TIME_BASE units, for a header that states `stated`: a file
-/// cut short keeps a header that states the whole. Only packets are read, none decoded: those of the last second the
-/// header states, and where the file ends before that, a few at each step of a search for the last that it holds.
+/// cut short keeps a header that states the whole. Nothing is read where the index shows that the file holds every
+/// packet to that end; else only packets are read, none decoded: those of the last second the header states, and where
+/// the file ends before that, a few at each step of a search for the last that it holds.
 /// A container without an index finds a time by reading every packet before it, as does one whose index was at the end
 /// of what was cut off: where its packets state their times, those in the last bytes of the file tell where its data
 /// ends. None where the container cannot seek, and where neither way finds the end within what it may read, which
@@ -433,6 +473,8 @@ std::optional<int64_t> dataEnd(AVFormatContext &container, const QString &path, 
                                bool guessed, bool &beyondReach)
 {
     beyondReach = false;
+    if (!guessed && stated > 0 && indexShowsWhole(container, streams, stated))
+        return stated;
     const bool hasIndex = std::ranges::any_of(
         streams, [](const AVStream *stream) { return stream && avformat_index_get_entries_count(stream) > 0; });
     if (tellsTimeAfterAJump(container) && !hasIndex)

@@ -123,6 +123,9 @@ TEST(RecordingFacts, ACutRecordingLastsAsLongAsTheSoundThatItHolds)
         {"tone.webm", [](const QString &path) { return sound(path, AV_CODEC_ID_OPUS, 3); }},
         {"tone.opus", [](const QString &path) { return sound(path, AV_CODEC_ID_OPUS, 3); }},
         {"tone.wav", [](const QString &path) { return sound(path, AV_CODEC_ID_PCM_S16LE, 3); }},
+        // Their index, before the data, lists the packets that a cut took away.
+        {"index first.m4a", [](const QString &path) { return sound(path, AV_CODEC_ID_AAC, 3, true); }},
+        {"index first.mov", [](const QString &path) { return sound(path, AV_CODEC_ID_PCM_S16LE, 3, true); }},
         {"film.mkv",
          [](const QString &path) {
              return test::written::halvesVideo(path, {64, 32}, 75);
