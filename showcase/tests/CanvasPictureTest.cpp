@@ -274,6 +274,32 @@ TEST_F(CanvasPictureTest, ADragStepShowsWhatAWholeRepaintDoesAndPaintsNothingBen
     expectFresh("the end of a drag");
 }
 
+TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpens)
+{
+    // A wide frame that a picture fills, so that the picture reaches well beyond it above and below, and turned, so
+    // that its corners reach beyond the upright box of its own rectangle too.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    for (const double rotation : {30.0, 300.0}) {
+        framed->setRotation(rotation);
+        slide.reset({.elements = {framed}});
+        shown();
+        doubleClick(framed->bounds().center());
+        ASSERT_TRUE(canvas.customScaleEditor());
+        const QImage opened = shown();
+        const Difference found = difference(opened, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "Turned by " << rotation << ": " << found;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        const Difference closed = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(closed.pixels, 0) << "Turned by " << rotation << ", once closed: " << closed;
+    }
+}
+
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
