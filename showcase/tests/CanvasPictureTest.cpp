@@ -300,6 +300,39 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
     }
 }
 
+TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
+{
+    // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
+    // does.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.83);
+    const SlideElementPtr box = showcase::makeShape(QZShapeType::roundedRectangle, {600, 400, 558, 113});
+    showcase::fillWithGradient(*box, QColor::fromHsv(210, 200, 220), QColor::fromHsv(30, 200, 220));
+    box->stroke()->setEnabled(true);
+    box->stroke()->setWidth(1.75);
+    box->shadow()->setEnabled(true);
+    box->shadow()->setRadius(35.37);
+    box->shadow()->setOffset(34.37);
+    box->shadow()->setAngle(290);
+    for (const double rotation : {30.0, 161.7, 300.0}) {
+        box->setRotation(rotation);
+        // Another element, so that the canvas keeps a picture while the box is edited.
+        slide.reset({.elements = {box, showcase::makeShape(QZShapeType::ellipse, {100, 100, 50, 50})}});
+        shown();
+        doubleClick(box->bounds().center());
+        ASSERT_EQ(canvas.textEditingElement(), box);
+        const Difference editing = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(editing.pixels, 0) << "Turned by " << rotation << ": " << editing;
+        type("Words");
+        const Difference typed = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(typed.pixels, 0) << "Turned by " << rotation << ", after typing: " << typed;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.textEditingElement());
+        const Difference ended = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(ended.pixels, 0) << "Turned by " << rotation << ", once editing ends: " << ended;
+    }
+}
+
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
