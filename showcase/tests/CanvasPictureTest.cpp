@@ -1,5 +1,8 @@
 #include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselElementHit.h>
 #include <easel/canvas/EaselScrollView.h>
+#include <easel/canvas/EaselViewController.h>
+#include <easel/element/EaselControlPoint.h>
 #include <figura/effects/QZGraphicFeather.h>
 #include <figura/effects/QZGraphicShadow.h>
 #include <figura/effects/QZGraphicStroke.h>
@@ -16,9 +19,16 @@
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <numeric>
@@ -589,6 +599,85 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     };
 
     const int tolerance = plainShapes ? 0 : levelTolerance;
+    // Edits made through the canvas's own events are checked at each step too, for what is drawn over the picture
+    // while they last.
+    const auto expectAsAfresh = [&](const std::string &stage) {
+        const QImage step = shown();
+        const QImage afresh = paintedAfresh();
+        const Difference found = difference(step, afresh, tolerance);
+        EXPECT_EQ(found.pixels, 0) << stage << " " << when << ": " << found
+                                   << elementsAt(elements(), canvas.scrollView()->mapToDocument(
+                                                                 QPointF(found.at) / afresh.devicePixelRatio()));
+        // Once more from the picture, so that the next step repaints only what it changes.
+        shown();
+    };
+    // Pressed, moved in several steps and released.
+    const auto dragInSteps = [&](QPointF start, QPointF end, Qt::KeyboardModifiers modifiers, const std::string &what) {
+        mouseDown(inDocument(start), modifiers);
+        constexpr int moves = 3;
+        for (int k = 1; k <= moves; ++k) {
+            mouseMove(inDocument(start + (end - start) * k / moves), modifiers);
+            expectAsAfresh("Move " + std::to_string(k) + " of " + what);
+        }
+        mouseUp(inDocument(end), modifiers);
+    };
+    // Somewhere in the view within `reach` of a point.
+    const auto anyPointNear = [&](QPointF inView, double reach) {
+        const QRectF inside = shownInView();
+        return QPointF(std::clamp(inView.x() + random.bounded(2 * reach) - reach, inside.left(), inside.right()),
+                       std::clamp(inView.y() + random.bounded(2 * reach) - reach, inside.top(), inside.bottom()));
+    };
+    // Where a point of an element's unturned frame shows in the document.
+    const auto turned = [](const EaselElement &element, QPointF point) {
+        const QPointF center = element.bounds().center();
+        return QTransform()
+            .translate(center.x(), center.y())
+            .rotate(360 - element.rotation())
+            .translate(-center.x(), -center.y())
+            .map(point);
+    };
+    // An element that `accepts` takes, which a press at its middle reaches, away from the edges of what the window
+    // shows; and that middle in the view.
+    struct Pressable
+    {
+        SlideElementPtr element;
+        QPointF inView;
+    };
+    const auto anyPressable = [&](const std::function<bool(const QZSlideElement &)> &accepts) {
+        const QTransform toView = canvas.scrollView()->documentToView();
+        const QRectF inside = shownInView();
+        std::vector<Pressable> found;
+        for (const SlideElementPtr &element : elements()) {
+            const QPointF middle = toView.map(element->bounds().center());
+            if (!containsPoint(inside, middle) || (accepts && !accepts(*element)))
+                continue;
+            // Where the press lands, a whole view point.
+            const std::optional<EaselElementHit> hit = canvas.elementUnderPoint(inDocument(middle.toPoint()), false);
+            if (hit && hit->element == element && hit->handle.isNone())
+                found.push_back({element, QPointF(middle.toPoint())});
+        }
+        return found.empty() ? std::optional<Pressable>() : found.at(size_t(random.bounded(int(found.size()))));
+    };
+    // A handle of the selected element, pressed, dragged in steps and released.
+    const auto dragAHandle = [&](Qt::KeyboardModifiers modifiers, const std::string &what) {
+        const std::optional<Pressable> pressable = anyPressable({});
+        if (!pressable)
+            return;
+        click(inDocument(pressable->inView));
+        const QTransform toView = canvas.scrollView()->documentToView();
+        std::vector<QPointF> handles;
+        for (const QZElementHandle &handle : canvas.grabHandles(*pressable->element)) {
+            const QPoint inView = toView.map(turned(*pressable->element, handle.point())).toPoint();
+            const std::optional<EaselElementHit> hit = canvas.elementUnderPoint(inDocument(inView), false);
+            if (containsPoint(shownInView(), inView) && hit && hit->element == pressable->element
+                && !hit->handle.isNone())
+                handles.push_back(inView);
+        }
+        if (handles.empty())
+            return;
+        const QPointF start = handles.at(size_t(random.bounded(int(handles.size()))));
+        dragInSteps(start, anyPointNear(start, 200), modifiers, what);
+    };
     struct Edit
     {
         QString what;
@@ -714,7 +803,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
          [&] {
              canvas.scrollView()->scrollBy({random.bounded(300.0) - 150, random.bounded(300.0) - 150});
          }},
-        // The selection's border is drawn by Qt, which a rectangle repainted alone may cut a level apart.
+        // The selection's border and handles are drawn over the overlay by the canvas, with QPainter's own fills and
+        // strokes, which a rectangle repainted alone may cut a level apart.
         {"a selection", Reach::nothing, false, [&] { host.select({anyElement()}); }},
         {"the grid", Reach::view, true,
          [&] {
@@ -735,6 +825,172 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
          [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover", Reach::nothing, true,
          [&] { QTest::mouseMove(window.windowHandle(), view().mapTo(&window, anyPointInView().toPoint())); }},
+        // Through the canvas's own events, at what the window shows.
+        {"a resize by a handle", Reach::elements, true, [&] { dragAHandle({}, "the resize"); }},
+        {"a rotation by a handle", Reach::elements, false, [&] { dragAHandle(Qt::ControlModifier, "the rotation"); }},
+        {"a duplicating drag", Reach::elements, true,
+         [&] {
+             if (const std::optional<Pressable> pressable = anyPressable({}))
+                 dragInSteps(pressable->inView, anyPointNear(pressable->inView, 200), Qt::AltModifier,
+                             "the duplicating drag");
+         }},
+        {"nudges by the arrow keys", Reach::elements, true,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable({});
+             if (!pressable)
+                 return;
+             click(inDocument(pressable->inView));
+             constexpr Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+             for (const Qt::KeyboardModifiers modifiers :
+                  {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+                 const Qt::Key arrow = arrows[random.bounded(int(std::size(arrows)))];
+                 QTest::keyPress(window.windowHandle(), arrow, modifiers);
+                 expectAsAfresh("With the arrow held");
+                 QTest::keyRelease(window.windowHandle(), arrow, modifiers);
+             }
+         }},
+        {"the Delete key", Reach::elements, true,
+         [&] {
+             if (elements().size() < 2)
+                 return;
+             if (const std::optional<Pressable> pressable = anyPressable({})) {
+                 click(inDocument(pressable->inView));
+                 press(Qt::Key_Delete);
+             }
+         }},
+        {"an outline by the pen tool", Reach::elements, false,
+         [&] {
+             press(Qt::Key_P);
+             EXPECT_TRUE(canvas.isPenToolMode()) << when;
+             const int points = 2 + random.bounded(3);
+             for (int k = 1; k <= points; ++k) {
+                 const QPointF at = anyPointInView();
+                 if (random.bounded(2)) {
+                     click(inDocument(at));
+                 } else {
+                     // Pulls the point's curve handles out.
+                     mouseDown(inDocument(at));
+                     const QPointF pulled = anyPointNear(at, 60);
+                     mouseMove(inDocument(pulled));
+                     expectAsAfresh("With the handles of point " + std::to_string(k) + " of the pen tool pulled");
+                     mouseUp(inDocument(pulled));
+                 }
+                 expectAsAfresh("After point " + std::to_string(k) + " of the pen tool");
+             }
+             press(Qt::Key_Return);
+         }},
+        {"points of an outline dragged", Reach::elements, true,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable({});
+             if (!pressable)
+                 return;
+             click(inDocument(pressable->inView));
+             press(QKeySequence("Ctrl+E"));
+             for (int k = 0; k < 2 && canvas.isEditingPathMode(); ++k) {
+                 const EaselElementPtr edited = canvas.editingElement();
+                 const QTransform toView = canvas.scrollView()->documentToView();
+                 std::vector<QPointF> points;
+                 for (const EaselControlPoint &point : edited->controlPoints()) {
+                     const QPoint inView = toView.map(turned(*edited, point.point())).toPoint();
+                     if (point.type() == EaselControlPointType::pathPoint && containsPoint(shownInView(), inView)
+                         && canvas.customControlPoint(inDocument(inView)))
+                         points.push_back(inView);
+                 }
+                 if (points.empty())
+                     break;
+                 const QPointF start = points.at(size_t(random.bounded(int(points.size()))));
+                 dragInSteps(start, anyPointNear(start, 100), {}, "the drag of a point");
+             }
+             press(Qt::Key_Escape);
+         }},
+        {"a parameter from the pop-over", Reach::elements, true,
+         [&] {
+             std::optional<Pressable> pressable =
+                 anyPressable([](const QZSlideElement &element) { return !element.popoverParameters().isEmpty(); });
+             if (!pressable) {
+                 // A star shows the pop-over when selected.
+                 if (const std::optional<Pressable> any = anyPressable({})) {
+                     any->element->path()->setShapeType(QZShapeType::star);
+                     shown();
+                     pressable =
+                         anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
+                 }
+                 if (!pressable)
+                     return;
+             }
+             click(inDocument(pressable->inView));
+             QSlider *slider = nullptr;
+             for (QSlider *each : canvas.findChildren<QSlider *>()) {
+                 if (each->isVisible())
+                     slider = each;
+             }
+             if (!slider)
+                 return;
+             // Where the knob lies at a value.
+             const auto knob = [&](int value) {
+                 QStyleOptionSlider option;
+                 option.initFrom(slider);
+                 option.subControls = QStyle::SC_All;
+                 option.orientation = slider->orientation();
+                 option.minimum = slider->minimum();
+                 option.maximum = slider->maximum();
+                 option.sliderPosition = option.sliderValue = value;
+                 return slider->style()
+                     ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                     .center();
+             };
+             QTest::mousePress(slider, Qt::LeftButton, {}, knob(slider->value()));
+             settle();
+             for (int k = 1; k <= 2; ++k) {
+                 const int value =
+                     slider->minimum() + random.bounded(std::min(slider->maximum() - slider->minimum() + 1, 12));
+                 QTest::mouseMove(slider, knob(value));
+                 expectAsAfresh("Move " + std::to_string(k) + " of the slider to " + std::to_string(value));
+             }
+             QTest::mouseRelease(slider, Qt::LeftButton, {}, knob(slider->value()));
+         }},
+        {"the scale editor", Reach::elements, false,
+         [&] {
+             const auto isFilledWithMedia = [](const QZSlideElement &element) {
+                 return element.fill()->type() == QZGraphicFillType::media;
+             };
+             std::optional<Pressable> pressable = anyPressable(isFilledWithMedia);
+             if (!pressable) {
+                 if (const std::optional<Pressable> any = anyPressable({})) {
+                     showcase::fillWithMedia(*any->element, showcase::SampleMedia::picture);
+                     shown();
+                     pressable =
+                         anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
+                 }
+                 if (!pressable)
+                     return;
+             }
+             doubleClick(inDocument(pressable->inView));
+             if (!canvas.customScaleEditor())
+                 return;
+             expectAsAfresh("With the scale editor open");
+             dragInSteps(pressable->inView, anyPointNear(pressable->inView, 150), {}, "the drag in the scale editor");
+             press(Qt::Key_Escape);
+         }},
+        {"text edited in place", Reach::elements, false,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable(
+                 [](const QZSlideElement &element) { return element.fill()->type() != QZGraphicFillType::media; });
+             if (!pressable)
+                 return;
+             // A caret that blinks would differ between two captures of the window.
+             QStyleHints &hints = *QGuiApplication::styleHints();
+             const int flashTime = hints.cursorFlashTime();
+             hints.setCursorFlashTime(0);
+             const auto restore = qScopeGuard([&] { hints.setCursorFlashTime(flashTime); });
+             doubleClick(inDocument(pressable->inView));
+             if (canvas.textEditingElement()) {
+                 expectAsAfresh("Once editing in place begins");
+                 type(QStringLiteral(" typed %1").arg(random.bounded(1000)));
+                 expectAsAfresh("After typing in place");
+             }
+             press(Qt::Key_Escape);
+         }},
     };
     if (plainShapes)
         std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
