@@ -513,13 +513,15 @@ std::string elementsAt(const SlideElements &elements, QPointF inDocument)
 /// show what a full repaint without the picture does; the canvas must still hold its picture, and an edit that changes
 /// one element must repaint only about it. Each seed makes every kind of edit once, in an order of its own, before
 /// further ones at random, and each device scale draws edits of its own. Each run is short enough for the sanitizers;
-/// QZ_RANDOM_SEED and QZ_RANDOM_STEPS, at the same QT_SCALE_FACTOR, replay one seed or search longer.
+/// QZ_RANDOM_SEED and QZ_RANDOM_STEPS, at the same QT_SCALE_FACTOR, replay one seed or search longer. Edits made as a
+/// user makes them through the canvas, by pointer and keys at what the window shows, run in tests of their own, which
+/// make each of those once before any kind at random.
 class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
 protected:
     /// With `plainShapes`, the document and its edits keep to upright shapes of one colour each with no effect, which
     /// must come out exact; otherwise they take in every kind of element, effect and edit.
-    void editAtRandom(bool plainShapes);
+    void editAtRandom(bool plainShapes, bool throughTheCanvas = false);
 };
 
 /// What an edit changes of what lies below the overlay.
@@ -530,7 +532,7 @@ enum class Reach {
     view,       ///< The whole view.
 };
 
-void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
+void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas)
 {
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
@@ -539,7 +541,7 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const double scale = view().devicePixelRatio();
     std::cout << "Seed " << seed << " at a device scale of " << scale
               << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
-    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), plainShapes};
+    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), quint32(plainShapes) + 2 * quint32(throughTheCanvas)};
     QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
     slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
     canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
@@ -825,7 +827,9 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
          [&] { window.resize(window.size() + QSize(random.bounded(81) - 40, random.bounded(81) - 40)); }},
         {"a hover", Reach::nothing, true,
          [&] { QTest::mouseMove(window.windowHandle(), view().mapTo(&window, anyPointInView().toPoint())); }},
-        // Through the canvas's own events, at what the window shows.
+    };
+    // Through the canvas's own events, at what the window shows.
+    std::vector<Edit> gestures = {
         {"a resize by a handle", Reach::elements, true, [&] { dragAHandle({}, "the resize"); }},
         {"a rotation by a handle", Reach::elements, false, [&] { dragAHandle(Qt::ControlModifier, "the rotation"); }},
         {"a duplicating drag", Reach::elements, true,
@@ -966,10 +970,12 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
                      return;
              }
              doubleClick(inDocument(pressable->inView));
-             if (!canvas.customScaleEditor())
-                 return;
-             expectAsAfresh("With the scale editor open");
-             dragInSteps(pressable->inView, anyPointNear(pressable->inView, 150), {}, "the drag in the scale editor");
+             // Where the double-click edits the text instead, Escape ends that.
+             if (canvas.customScaleEditor()) {
+                 expectAsAfresh("With the scale editor open");
+                 dragInSteps(pressable->inView, anyPointNear(pressable->inView, 150), {},
+                             "the drag in the scale editor");
+             }
              press(Qt::Key_Escape);
          }},
         {"text edited in place", Reach::elements, false,
@@ -992,16 +998,22 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
              press(Qt::Key_Escape);
          }},
     };
-    if (plainShapes)
-        std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
+    if (plainShapes) {
+        for (std::vector<Edit> *kinds : {&edits, &gestures})
+            std::erase_if(*kinds, [](const Edit &edit) { return !edit.keepsPlain; });
+    }
+    const size_t firstOnce = throughTheCanvas ? edits.size() : 0;
+    if (throughTheCanvas)
+        edits.insert(edits.end(), gestures.begin(), gestures.end());
 
-    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before.
+    // Every kind once, or every kind through the canvas, in an order of the seed's, then any, each from a picture of
+    // all that went before.
     shown();
-    std::vector<int> order(edits.size());
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> order(edits.size() - firstOnce);
+    std::iota(order.begin(), order.end(), int(firstOnce));
     for (int i = int(order.size()); i > 1; --i)
         std::swap(order[size_t(i - 1)], order[size_t(random.bounded(i))]);
-    for (int step = 0; step < int(edits.size()) + steps && !HasFailure(); ++step) {
+    for (int step = 0; step < int(order.size()) + steps && !HasFailure(); ++step) {
         const Edit &edit = edits.at(step < int(order.size()) ? order[size_t(step)] : random.bounded(int(edits.size())));
         touched = nullptr;
         when = QString("after %1, at step %2 of seed %3 at a device scale of %4 (QZ_RANDOM_SEED replays it at the same "
@@ -1075,6 +1087,16 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
 TEST_P(RandomCanvasEditsTest, LeavePlainShapesExact)
 {
     editAtRandom(true);
+}
+
+TEST_P(RandomCanvasEditsTest, LeaveNothingStaleWhenMadeThroughTheCanvas)
+{
+    editAtRandom(false, true);
+}
+
+TEST_P(RandomCanvasEditsTest, LeavePlainShapesExactWhenMadeThroughTheCanvas)
+{
+    editAtRandom(true, true);
 }
 
 TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShowsThereAsInAWholeRepaint)
