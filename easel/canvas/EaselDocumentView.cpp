@@ -37,6 +37,13 @@ constexpr double drawnReach = 1.0;
 /// Beyond it, as in a repaint of the whole view, Qt's copy shares the work out among threads.
 constexpr qint64 mostPixelsCopiedAlone = 1024 * 1024;
 
+/// Where the element draws with those hints: one whose text is edited in place shows upright, as the editor over it
+/// does.
+QRectF drawnBounds(const EaselElement &element, EaselElementDrawingHints hints)
+{
+    return element.drawingBounds(!hints.testFlag(EaselElementDrawingHint::isBeingEdited));
+}
+
 /// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a
 /// device of `scale` pixels to a point.
 QRegion devicePixels(const QRegion &region, double scale, QPoint offset)
@@ -172,10 +179,10 @@ void EaselDocumentView::drawElements(QPainter &painter, qsizetype first, qsizety
     DrawingContext context(painter);
     for (qsizetype i = std::min(last, elements.size()) - 1; i >= first; --i) {
         EaselElement *element = elements.at(i).get();
-        if (!reaches(element->drawingBounds(true)))
+        const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
+        if (!reaches(drawnBounds(*element, hints)))
             continue;
 
-        const EaselElementDrawingHints hints = hintsFor(element, screen, textEditingElement);
         {
             const DrawingContext::SavedState saved(context);
             element->draw(context, true, hints, magnification);
@@ -339,7 +346,7 @@ void EaselDocumentView::paintBelowOverlay(QPainter &painter, const QRegion &regi
         const bool isKept = !asInteractive(element.get()) && !hints.testFlag(EaselElementDrawingHint::isBeingEdited);
         const std::optional<size_t> revision = isKept ? element->drawingRevision() : std::nullopt;
         anyRevision = anyRevision || revision;
-        now.push_back({element.get(), element, revision, hints, element->drawingBounds(true)});
+        now.push_back({element.get(), element, revision, hints, drawnBounds(*element, hints)});
     }
 
     // The picture is of the device's own pixels, with the view placed on it as on the device, so that what is cut at

@@ -1,5 +1,6 @@
 #include <easel/element/QZCustomScaleEditor.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
 
@@ -215,6 +216,12 @@ void QZCustomScaleEditor::setRotation(double rotation)
 bool QZCustomScaleEditor::allowsRotation() const
 {
     return m_target->allowsRotation();
+}
+
+QRectF QZCustomScaleEditor::drawingBounds(bool rotated) const
+{
+    const QRectF media = bounds();
+    return rotated ? rotationAbout(media.center(), flippedDegreeAngle(rotation())).mapRect(media) : media;
 }
 
 void QZCustomScaleEditor::setLocked(bool locked)

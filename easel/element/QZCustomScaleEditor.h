@@ -74,6 +74,9 @@ public:
     double rotation() const override;
     void setRotation(double rotation) override;
     bool allowsRotation() const override;
+    /// Where the target shows its media while the editor is open: with `rotated`, around bounds() turned by
+    /// rotation(), which reaches beyond the target's own drawing.
+    QRectF drawingBounds(bool rotated) const override;
 
     bool locked() const override { return m_locked; }
     void setLocked(bool locked) override;

@@ -7,6 +7,7 @@
 #include <figura/element/QZGraphicElement.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
+#include <outside/sundry/Geometry.h>
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
@@ -104,7 +105,9 @@ QRectF QZGraphicElement::drawingBoundsNoShadow(bool rotated) const
 QRectF QZGraphicElement::drawingBounds(bool rotated) const
 {
     const QRectF body = pathBoundsWithStrokeAndFeather(bounds(), rotated);
-    const std::optional<QRectF> shadowed = m_shadow->shadowBounds(body, 0);
+    // The shadow keeps its angle on the canvas as the element turns, so that unturned it falls as far the other way.
+    const double turn = rotated ? 0 : -flippedDegreeAngle(rotation());
+    const std::optional<QRectF> shadowed = m_shadow->shadowBounds(body, turn);
     return shadowed ? united(body, *shadowed) : body;
 }
 

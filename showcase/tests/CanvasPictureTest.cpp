@@ -1,5 +1,8 @@
 #include <easel/canvas/EaselDocumentView.h>
+#include <easel/canvas/EaselElementHit.h>
 #include <easel/canvas/EaselScrollView.h>
+#include <easel/canvas/EaselViewController.h>
+#include <easel/element/EaselControlPoint.h>
 #include <figura/effects/QZGraphicFeather.h>
 #include <figura/effects/QZGraphicShadow.h>
 #include <figura/effects/QZGraphicStroke.h>
@@ -16,10 +19,17 @@
 #include <showcase/tests/support/WindowFixture.h>
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <numeric>
@@ -275,6 +285,65 @@ TEST_F(CanvasPictureTest, ADragStepShowsWhatAWholeRepaintDoesAndPaintsNothingBen
     expectFresh("the end of a drag");
 }
 
+TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpens)
+{
+    // A wide frame that a picture fills, so that the picture reaches well beyond it above and below, and turned, so
+    // that its corners reach beyond the upright box of its own rectangle too.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    for (const double rotation : {30.0, 300.0}) {
+        framed->setRotation(rotation);
+        slide.reset({.elements = {framed}});
+        shown();
+        doubleClick(framed->bounds().center());
+        ASSERT_TRUE(canvas.customScaleEditor());
+        const QImage opened = shown();
+        const Difference found = difference(opened, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "Turned by " << rotation << ": " << found;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        const Difference closed = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(closed.pixels, 0) << "Turned by " << rotation << ", once closed: " << closed;
+    }
+}
+
+TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
+{
+    // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
+    // does.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.83);
+    const SlideElementPtr box = showcase::makeShape(QZShapeType::roundedRectangle, {600, 400, 558, 113});
+    showcase::fillWithGradient(*box, QColor::fromHsv(210, 200, 220), QColor::fromHsv(30, 200, 220));
+    box->stroke()->setEnabled(true);
+    box->stroke()->setWidth(1.75);
+    box->shadow()->setEnabled(true);
+    box->shadow()->setRadius(35.37);
+    box->shadow()->setOffset(34.37);
+    box->shadow()->setAngle(290);
+    for (const double rotation : {30.0, 161.7, 300.0}) {
+        box->setRotation(rotation);
+        // Another element, so that the canvas keeps a picture while the box is edited.
+        slide.reset({.elements = {box, showcase::makeShape(QZShapeType::ellipse, {100, 100, 50, 50})}});
+        shown();
+        doubleClick(box->bounds().center());
+        ASSERT_EQ(canvas.textEditingElement(), box);
+        const Difference editing = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(editing.pixels, 0) << "Turned by " << rotation << ": " << editing;
+        type("Words");
+        const Difference typed = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(typed.pixels, 0) << "Turned by " << rotation << ", after typing: " << typed;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.textEditingElement());
+        const Difference ended = difference(shown(), paintedAfresh(), levelTolerance);
+        EXPECT_EQ(ended.pixels, 0) << "Turned by " << rotation << ", once editing ends: " << ended;
+    }
+}
+
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
@@ -445,13 +514,15 @@ std::string elementsAt(const SlideElements &elements, QPointF inDocument)
 /// show what a full repaint without the picture does; the canvas must still hold its picture, and an edit that changes
 /// one element must repaint only about it. Each seed makes every kind of edit once, in an order of its own, before
 /// further ones at random, and each device scale draws edits of its own. Each run is short enough for the sanitizers;
-/// QZ_RANDOM_SEED and QZ_RANDOM_STEPS, at the same QT_SCALE_FACTOR, replay one seed or search longer.
+/// QZ_RANDOM_SEED and QZ_RANDOM_STEPS, at the same QT_SCALE_FACTOR, replay one seed or search longer. Edits made as a
+/// user makes them through the canvas, by pointer and keys at what the window shows, run in tests of their own, which
+/// make each of those once before any kind at random.
 class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithParamInterface<quint32>
 {
 protected:
     /// With `plainShapes`, the document and its edits keep to upright shapes of one colour each with no effect, which
     /// must come out exact; otherwise they take in every kind of element, effect and edit.
-    void editAtRandom(bool plainShapes);
+    void editAtRandom(bool plainShapes, bool throughTheCanvas = false);
 };
 
 /// What an edit changes of what lies below the overlay.
@@ -462,7 +533,7 @@ enum class Reach {
     view,       ///< The whole view.
 };
 
-void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
+void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas)
 {
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
@@ -471,7 +542,7 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     const double scale = view().devicePixelRatio();
     std::cout << "Seed " << seed << " at a device scale of " << scale
               << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
-    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), plainShapes};
+    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), quint32(plainShapes) + 2 * quint32(throughTheCanvas)};
     QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
     slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
     canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
@@ -531,6 +602,85 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
     };
 
     const int tolerance = plainShapes ? 0 : levelTolerance;
+    // Edits made through the canvas's own events are checked at each step too, for what is drawn over the picture
+    // while they last.
+    const auto expectAsAfresh = [&](const std::string &stage) {
+        const QImage step = shown();
+        const QImage afresh = paintedAfresh();
+        const Difference found = difference(step, afresh, tolerance);
+        EXPECT_EQ(found.pixels, 0) << stage << " " << when << ": " << found
+                                   << elementsAt(elements(), canvas.scrollView()->mapToDocument(
+                                                                 QPointF(found.at) / afresh.devicePixelRatio()));
+        // Once more from the picture, so that the next step repaints only what it changes.
+        shown();
+    };
+    // Pressed, moved in several steps and released.
+    const auto dragInSteps = [&](QPointF start, QPointF end, Qt::KeyboardModifiers modifiers, const std::string &what) {
+        mouseDown(inDocument(start), modifiers);
+        constexpr int moves = 3;
+        for (int k = 1; k <= moves; ++k) {
+            mouseMove(inDocument(start + (end - start) * k / moves), modifiers);
+            expectAsAfresh("Move " + std::to_string(k) + " of " + what);
+        }
+        mouseUp(inDocument(end), modifiers);
+    };
+    // Somewhere in the view within `reach` of a point.
+    const auto anyPointNear = [&](QPointF inView, double reach) {
+        const QRectF inside = shownInView();
+        return QPointF(std::clamp(inView.x() + random.bounded(2 * reach) - reach, inside.left(), inside.right()),
+                       std::clamp(inView.y() + random.bounded(2 * reach) - reach, inside.top(), inside.bottom()));
+    };
+    // Where a point of an element's unturned frame shows in the document.
+    const auto turned = [](const EaselElement &element, QPointF point) {
+        const QPointF center = element.bounds().center();
+        return QTransform()
+            .translate(center.x(), center.y())
+            .rotate(360 - element.rotation())
+            .translate(-center.x(), -center.y())
+            .map(point);
+    };
+    // An element that `accepts` takes, which a press at its middle reaches, away from the edges of what the window
+    // shows; and that middle in the view.
+    struct Pressable
+    {
+        SlideElementPtr element;
+        QPointF inView;
+    };
+    const auto anyPressable = [&](const std::function<bool(const QZSlideElement &)> &accepts) {
+        const QTransform toView = canvas.scrollView()->documentToView();
+        const QRectF inside = shownInView();
+        std::vector<Pressable> found;
+        for (const SlideElementPtr &element : elements()) {
+            const QPointF middle = toView.map(element->bounds().center());
+            if (!containsPoint(inside, middle) || (accepts && !accepts(*element)))
+                continue;
+            // Where the press lands, a whole view point.
+            const std::optional<EaselElementHit> hit = canvas.elementUnderPoint(inDocument(middle.toPoint()), false);
+            if (hit && hit->element == element && hit->handle.isNone())
+                found.push_back({element, QPointF(middle.toPoint())});
+        }
+        return found.empty() ? std::optional<Pressable>() : found.at(size_t(random.bounded(int(found.size()))));
+    };
+    // A handle of the selected element, pressed, dragged in steps and released.
+    const auto dragAHandle = [&](Qt::KeyboardModifiers modifiers, const std::string &what) {
+        const std::optional<Pressable> pressable = anyPressable({});
+        if (!pressable)
+            return;
+        click(inDocument(pressable->inView));
+        const QTransform toView = canvas.scrollView()->documentToView();
+        std::vector<QPointF> handles;
+        for (const QZElementHandle &handle : canvas.grabHandles(*pressable->element)) {
+            const QPoint inView = toView.map(turned(*pressable->element, handle.point())).toPoint();
+            const std::optional<EaselElementHit> hit = canvas.elementUnderPoint(inDocument(inView), false);
+            if (containsPoint(shownInView(), inView) && hit && hit->element == pressable->element
+                && !hit->handle.isNone())
+                handles.push_back(inView);
+        }
+        if (handles.empty())
+            return;
+        const QPointF start = handles.at(size_t(random.bounded(int(handles.size()))));
+        dragInSteps(start, anyPointNear(start, 200), modifiers, what);
+    };
     struct Edit
     {
         QString what;
@@ -656,7 +806,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
          [&] {
              canvas.scrollView()->scrollBy({random.bounded(300.0) - 150, random.bounded(300.0) - 150});
          }},
-        // The selection's border is drawn by Qt, which a rectangle repainted alone may cut a level apart.
+        // The selection's border and handles are drawn over the overlay by the canvas, with QPainter's own fills and
+        // strokes, which a rectangle repainted alone may cut a level apart.
         {"a selection", Reach::nothing, false, [&] { host.select({anyElement()}); }},
         {"the grid", Reach::view, true,
          [&] {
@@ -678,16 +829,192 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes)
         {"a hover", Reach::nothing, true,
          [&] { QTest::mouseMove(window.windowHandle(), view().mapTo(&window, anyPointInView().toPoint())); }},
     };
-    if (plainShapes)
-        std::erase_if(edits, [](const Edit &edit) { return !edit.keepsPlain; });
+    // Through the canvas's own events, at what the window shows.
+    std::vector<Edit> gestures = {
+        {"a resize by a handle", Reach::elements, true, [&] { dragAHandle({}, "the resize"); }},
+        {"a rotation by a handle", Reach::elements, false, [&] { dragAHandle(Qt::ControlModifier, "the rotation"); }},
+        {"a duplicating drag", Reach::elements, true,
+         [&] {
+             if (const std::optional<Pressable> pressable = anyPressable({}))
+                 dragInSteps(pressable->inView, anyPointNear(pressable->inView, 200), Qt::AltModifier,
+                             "the duplicating drag");
+         }},
+        {"nudges by the arrow keys", Reach::elements, true,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable({});
+             if (!pressable)
+                 return;
+             click(inDocument(pressable->inView));
+             constexpr Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+             for (const Qt::KeyboardModifiers modifiers :
+                  {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+                 const Qt::Key arrow = arrows[random.bounded(int(std::size(arrows)))];
+                 QTest::keyPress(window.windowHandle(), arrow, modifiers);
+                 expectAsAfresh("With the arrow held");
+                 QTest::keyRelease(window.windowHandle(), arrow, modifiers);
+             }
+         }},
+        {"the Delete key", Reach::elements, true,
+         [&] {
+             if (elements().size() < 2)
+                 return;
+             if (const std::optional<Pressable> pressable = anyPressable({})) {
+                 click(inDocument(pressable->inView));
+                 press(Qt::Key_Delete);
+             }
+         }},
+        {"an outline by the pen tool", Reach::elements, false,
+         [&] {
+             press(Qt::Key_P);
+             EXPECT_TRUE(canvas.isPenToolMode()) << when;
+             const int points = 2 + random.bounded(3);
+             for (int k = 1; k <= points; ++k) {
+                 const QPointF at = anyPointInView();
+                 if (random.bounded(2)) {
+                     click(inDocument(at));
+                 } else {
+                     // Pulls the point's curve handles out.
+                     mouseDown(inDocument(at));
+                     const QPointF pulled = anyPointNear(at, 60);
+                     mouseMove(inDocument(pulled));
+                     expectAsAfresh("With the handles of point " + std::to_string(k) + " of the pen tool pulled");
+                     mouseUp(inDocument(pulled));
+                 }
+                 expectAsAfresh("After point " + std::to_string(k) + " of the pen tool");
+             }
+             press(Qt::Key_Return);
+         }},
+        {"points of an outline dragged", Reach::elements, true,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable({});
+             if (!pressable)
+                 return;
+             click(inDocument(pressable->inView));
+             press(QKeySequence("Ctrl+E"));
+             for (int k = 0; k < 2 && canvas.isEditingPathMode(); ++k) {
+                 const EaselElementPtr edited = canvas.editingElement();
+                 const QTransform toView = canvas.scrollView()->documentToView();
+                 std::vector<QPointF> points;
+                 for (const EaselControlPoint &point : edited->controlPoints()) {
+                     const QPoint inView = toView.map(turned(*edited, point.point())).toPoint();
+                     if (point.type() == EaselControlPointType::pathPoint && containsPoint(shownInView(), inView)
+                         && canvas.customControlPoint(inDocument(inView)))
+                         points.push_back(inView);
+                 }
+                 if (points.empty())
+                     break;
+                 const QPointF start = points.at(size_t(random.bounded(int(points.size()))));
+                 dragInSteps(start, anyPointNear(start, 100), {}, "the drag of a point");
+             }
+             press(Qt::Key_Escape);
+         }},
+        {"a parameter from the pop-over", Reach::elements, true,
+         [&] {
+             std::optional<Pressable> pressable =
+                 anyPressable([](const QZSlideElement &element) { return !element.popoverParameters().isEmpty(); });
+             if (!pressable) {
+                 // A star shows the pop-over when selected.
+                 if (const std::optional<Pressable> any = anyPressable({})) {
+                     any->element->path()->setShapeType(QZShapeType::star);
+                     shown();
+                     pressable =
+                         anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
+                 }
+                 if (!pressable)
+                     return;
+             }
+             click(inDocument(pressable->inView));
+             QSlider *slider = nullptr;
+             for (QSlider *each : canvas.findChildren<QSlider *>()) {
+                 if (each->isVisible())
+                     slider = each;
+             }
+             if (!slider)
+                 return;
+             // Where the knob lies at a value.
+             const auto knob = [&](int value) {
+                 QStyleOptionSlider option;
+                 option.initFrom(slider);
+                 option.subControls = QStyle::SC_All;
+                 option.orientation = slider->orientation();
+                 option.minimum = slider->minimum();
+                 option.maximum = slider->maximum();
+                 option.sliderPosition = option.sliderValue = value;
+                 return slider->style()
+                     ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                     .center();
+             };
+             QTest::mousePress(slider, Qt::LeftButton, {}, knob(slider->value()));
+             settle();
+             for (int k = 1; k <= 2; ++k) {
+                 const int value =
+                     slider->minimum() + random.bounded(std::min(slider->maximum() - slider->minimum() + 1, 12));
+                 QTest::mouseMove(slider, knob(value));
+                 expectAsAfresh("Move " + std::to_string(k) + " of the slider to " + std::to_string(value));
+             }
+             QTest::mouseRelease(slider, Qt::LeftButton, {}, knob(slider->value()));
+         }},
+        {"the scale editor", Reach::elements, false,
+         [&] {
+             const auto isFilledWithMedia = [](const QZSlideElement &element) {
+                 return element.fill()->type() == QZGraphicFillType::media;
+             };
+             std::optional<Pressable> pressable = anyPressable(isFilledWithMedia);
+             if (!pressable) {
+                 if (const std::optional<Pressable> any = anyPressable({})) {
+                     showcase::fillWithMedia(*any->element, showcase::SampleMedia::picture);
+                     shown();
+                     pressable =
+                         anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
+                 }
+                 if (!pressable)
+                     return;
+             }
+             doubleClick(inDocument(pressable->inView));
+             // Where the double-click edits the text instead, Escape ends that.
+             if (canvas.customScaleEditor()) {
+                 expectAsAfresh("With the scale editor open");
+                 dragInSteps(pressable->inView, anyPointNear(pressable->inView, 150), {},
+                             "the drag in the scale editor");
+             }
+             press(Qt::Key_Escape);
+         }},
+        {"text edited in place", Reach::elements, false,
+         [&] {
+             const std::optional<Pressable> pressable = anyPressable(
+                 [](const QZSlideElement &element) { return element.fill()->type() != QZGraphicFillType::media; });
+             if (!pressable)
+                 return;
+             // A caret that blinks would differ between two captures of the window.
+             QStyleHints &hints = *QGuiApplication::styleHints();
+             const int flashTime = hints.cursorFlashTime();
+             hints.setCursorFlashTime(0);
+             const auto restore = qScopeGuard([&] { hints.setCursorFlashTime(flashTime); });
+             doubleClick(inDocument(pressable->inView));
+             if (canvas.textEditingElement()) {
+                 expectAsAfresh("Once editing in place begins");
+                 type(QStringLiteral(" typed %1").arg(random.bounded(1000)));
+                 expectAsAfresh("After typing in place");
+             }
+             press(Qt::Key_Escape);
+         }},
+    };
+    if (plainShapes) {
+        for (std::vector<Edit> *kinds : {&edits, &gestures})
+            std::erase_if(*kinds, [](const Edit &edit) { return !edit.keepsPlain; });
+    }
+    const size_t firstOnce = throughTheCanvas ? edits.size() : 0;
+    if (throughTheCanvas)
+        edits.insert(edits.end(), gestures.begin(), gestures.end());
 
-    // Every kind once, in an order of the seed's, then any, each from a picture of all that went before.
+    // Every kind once, or every kind through the canvas, in an order of the seed's, then any, each from a picture of
+    // all that went before.
     shown();
-    std::vector<int> order(edits.size());
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> order(edits.size() - firstOnce);
+    std::iota(order.begin(), order.end(), int(firstOnce));
     for (int i = int(order.size()); i > 1; --i)
         std::swap(order[size_t(i - 1)], order[size_t(random.bounded(i))]);
-    for (int step = 0; step < int(edits.size()) + steps && !HasFailure(); ++step) {
+    for (int step = 0; step < int(order.size()) + steps && !HasFailure(); ++step) {
         const Edit &edit = edits.at(step < int(order.size()) ? order[size_t(step)] : random.bounded(int(edits.size())));
         touched = nullptr;
         when = QString("after %1, at step %2 of seed %3 at a device scale of %4 (QZ_RANDOM_SEED replays it at the same "
@@ -761,6 +1088,16 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStale)
 TEST_P(RandomCanvasEditsTest, LeavePlainShapesExact)
 {
     editAtRandom(true);
+}
+
+TEST_P(RandomCanvasEditsTest, LeaveNothingStaleWhenMadeThroughTheCanvas)
+{
+    editAtRandom(false, true);
+}
+
+TEST_P(RandomCanvasEditsTest, LeavePlainShapesExactWhenMadeThroughTheCanvas)
+{
+    editAtRandom(true, true);
 }
 
 TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShowsThereAsInAWholeRepaint)

@@ -3,6 +3,8 @@
 #include <platform/KeyPath.h>
 #include <testing/Testing.h>
 
+#include <cmath>
+
 namespace qz::test {
 namespace {
 
@@ -26,7 +28,9 @@ TEST_F(CustomScaleEditor, StandsForTheMedia)
     EXPECT_EQ(target->media, QRectF(10, 10, 20, 20));
     EXPECT_EQ(target->mediaRotation, 45);
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(editor->drawingBounds(true), target->media);
+    EXPECT_EQ(editor->drawingBounds(false), target->media);
+    const double half = 10 * std::sqrt(2.0);
+    EXPECT_EQ(editor->drawingBounds(true), QRectF(20 - half, 20 - half, 2 * half, 2 * half)) << "the media turned";
     EXPECT_TRUE(editor->contentsUnderPoint({10, 10}));
     EXPECT_FALSE(editor->contentsUnderPoint({50, 50}));
     EXPECT_EQ(editor->copy(), editor);
