@@ -22,6 +22,13 @@ SlideTextEditor::SlideTextEditor(Slide &slide)
         m_slide.setText(m_element, text());
         showElement();
     });
+    m_preparing.setSingleShot(true);
+    m_preparing.setInterval(0);
+    connect(this, &TextView::caretMoved, &m_preparing, qOverload<>(&QTimer::start));
+    connect(&m_preparing, &QTimer::timeout, this, [this] {
+        if (m_element)
+            m_element->text()->prepareEditOf(selectedRange());
+    });
 }
 
 void SlideTextEditor::begin(const SlideElementPtr &element)
@@ -42,6 +49,7 @@ void SlideTextEditor::begin(const SlideElementPtr &element)
 void SlideTextEditor::end()
 {
     const SlideElementPtr element = std::exchange(m_element, nullptr);
+    m_preparing.stop();
     if (!element)
         return;
     // The view's own undo history goes with its text, and the element no longer has its measures.

@@ -3,6 +3,8 @@
 #include <platform/text/TextView.h>
 #include <showcase/Slide.h>
 
+#include <QTimer>
+
 namespace qz::showcase {
 
 /// The view that the canvas borrows to edit an element's text in place. The element follows each key, so that it can
@@ -32,6 +34,8 @@ private:
     AttributedText m_originalText;
     /// Whether the user has edited the text since the editing began.
     bool m_isTyped = false;
+    /// Readies the element for an edit where the caret has come to, once the events that placed it are handled.
+    QTimer m_preparing;
 };
 
 } // namespace qz::showcase

@@ -20,6 +20,9 @@ namespace qz {
 namespace {
 
 constexpr double roundingError = 1e-6;
+// What is left to lay out spans all that the edits since the last layout changed: past a few pieces of a paragraph it
+// is laid out, and before edits elsewhere would join it into one long stretch.
+constexpr int unlaidLimit = 1 << 12;
 
 const TextAttributes &defaultTextAttributes()
 {
@@ -160,20 +163,8 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
     if (m_unlaid && m_unlaid->revision != m_textStorage.revision())
         m_unlaid.reset();
 
-    // What is left to lay out spans all that the edits since the last layout changed: past a few pieces of a
-    // paragraph it is laid out, and before edits elsewhere would join it into one long stretch.
-    constexpr int unlaidLimit = 1 << 12;
     const auto unlaidAfterEdits = [&](const Unlaid &unlaid, SharedEnds &shared) {
-        shared = unlaid.shared;
-        int length = m_textStorage.length();
-        for (const TextEdit &edit : edits) {
-            const TextRange range = edit.range.intersected({0, length});
-            shared = {std::min(shared.head, range.location), std::min(shared.tail, length - range.end())};
-            length += edit.replacement.length() - range.length;
-        }
-        const int shorter = std::min(unlaid.base.length(), length);
-        const int head = std::min(shared.head, shorter);
-        return length - head - std::min(shared.tail, shorter - head);
+        return unlaidAfter(unlaid, m_textStorage.length(), edits, shared);
     };
     SharedEnds shared;
     if (m_unlaid && unlaidAfterEdits(*m_unlaid, shared) > unlaidLimit) {
@@ -195,6 +186,28 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
         m_measured = Measured{*measures, m_textStorage.revision()};
     Q_EMIT textStorageContentsChanged();
     usedRect(std::nullopt, true);
+}
+
+int QZSlideElementText::unlaidAfter(const Unlaid &unlaid, int length, const QList<TextEdit> &edits, SharedEnds &shared)
+{
+    shared = unlaid.shared;
+    for (const TextEdit &edit : edits) {
+        const TextRange range = edit.range.intersected({0, length});
+        shared = {std::min(shared.head, range.location), std::min(shared.tail, length - range.end())};
+        length += edit.replacement.length() - range.length;
+    }
+    const int shorter = std::min(unlaid.base.length(), length);
+    const int head = std::min(shared.head, shorter);
+    return length - head - std::min(shared.tail, shorter - head);
+}
+
+void QZSlideElementText::prepareEditOf(TextRange range)
+{
+    // An edit there would lay out the edits before it itself, and then copy the text that their layout takes.
+    SharedEnds shared;
+    if (m_unlaid && m_unlaid->revision == m_textStorage.revision()
+        && unlaidAfter(*m_unlaid, m_textStorage.length(), {{range, AttributedText()}}, shared) > unlaidLimit)
+        layOutEdits();
 }
 
 void QZSlideElementText::layOutEdits()

@@ -100,6 +100,9 @@ public:
     void editTextStorage(const QList<TextEdit> &edits, const std::optional<TextMeasures> &measures = std::nullopt);
     /// Lays out what edits changed that measures stood in for, once their editor has gone.
     void layOutEdits();
+    /// Readies the text for an edit of @p range, as the caret comes there: an edit far from those before it would
+    /// otherwise lay them out itself, and then copy all of a long text that their layout shares.
+    void prepareEditOf(TextRange range);
     /// The text with its fonts unscaled.
     AttributedText textStorageOriginalCopy() const;
     TextRange fullTextRange() const { return m_textStorage.fullRange(); }
@@ -236,6 +239,9 @@ private:
                      bool updatingParentBounds, bool needsLayout = true);
     const TextMeasures *measuresFor(const AttributedText &text, const TextContainer &container) const;
     TextLayout layoutOf(const AttributedText &text, const TextContainer &container);
+    /// How much of the text that @p unlaid left as it was, now of @p length, the @p edits leave to lay out, and what
+    /// they share with its base at either end.
+    static int unlaidAfter(const Unlaid &unlaid, int length, const QList<TextEdit> &edits, SharedEnds &shared);
     /// Begins a spare copy of the text's string, for a long text that edits go on changing.
     void prepareSpare();
     void followText(const QRectF &usedRect);

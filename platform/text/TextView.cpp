@@ -514,6 +514,8 @@ TextView::TextView(QWidget *parent)
             m_control = child;
             m_item->control = child;
             child->installEventFilter(this);
+            connect(child, SIGNAL(cursorPositionChanged()), this, SIGNAL(caretMoved()));
+            connect(child, SIGNAL(selectionChanged()), this, SIGNAL(caretMoved()));
         }
     }
 
@@ -1455,6 +1457,7 @@ void TextView::keepCaret(QTextCursor cursor, int anchor, int position)
     updateKeptCaret();
     m_item->update();
     QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    Q_EMIT caretMoved();
 }
 
 void TextView::updateKeptCaret()

@@ -72,6 +72,9 @@ public:
 Q_SIGNALS:
     /// The user has edited the text. Not emitted for setText().
     void textChanged();
+    /// The caret or the selection has moved, whether the view or Qt's control keeps it. It may also be emitted for a
+    /// move with an edit.
+    void caretMoved();
 
 protected:
     bool event(QEvent *event) override;

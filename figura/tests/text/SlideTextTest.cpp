@@ -162,6 +162,8 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
         const char *edit;
         QList<TextEdit> edits;
         double measuredWidth;
+        /// Whether the element is readied for the edit before it, as the caret comes there.
+        bool isPrepared = false;
     } cases[] = {
         {"a letter typed in the long paragraph", {{{20000, 0}, AttributedText("x")}}, width},
         {"a letter typed after it", {{{20001, 0}, AttributedText("y")}}, width},
@@ -174,10 +176,15 @@ TEST_F(SlideText, EditsMeasuredByAnEditorLeaveTheBoxAsTheTextSetAfreshDoes)
         {"a word longer than a piece pasted", {{{5000, 0}, longWord}}, width},
         {"a letter typed, measured at another width", {{{7000, 0}, AttributedText("w")}}, width + 20},
         {"two paragraphs joined", {{{19995, 1}, {}}}, width},
+        {"a letter typed far from them, readied for", {{{35000, 0}, AttributedText("q")}}, width, true},
+        {"a letter typed after it, readied for", {{{35001, 0}, AttributedText("r")}}, width, true},
+        {"a selection far before them replaced, readied for", {{{3000, 40}, red}}, width, true},
     };
     AttributedText expected = original;
-    for (const auto &[edit, edits, measuredWidth] : cases) {
+    for (const auto &[edit, edits, measuredWidth, isPrepared] : cases) {
         SCOPED_TRACE(edit);
+        if (isPrepared)
+            text().prepareEditOf(edits.front().range);
         for (const TextEdit &each : edits)
             expected.splice(each.range, each.replacement);
         text().editTextStorage(edits, measuresOf(expected, measuredWidth));
