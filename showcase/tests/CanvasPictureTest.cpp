@@ -111,6 +111,16 @@ protected:
     }
 };
 
+/// Keeps a caret from blinking until the answer goes: a caret that blinks would differ between two captures of the
+/// window.
+[[nodiscard]] auto steadyCaret()
+{
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(0);
+    return qScopeGuard([&hints, flashTime] { hints.setCursorFlashTime(flashTime); });
+}
+
 TEST_F(CanvasPictureTest, ServesTheDeviceThatItPaintsAndChangesWithEachKindOfElement)
 {
     ASSERT_FALSE(shapes().isEmpty());
@@ -325,6 +335,7 @@ TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWith
     box->shadow()->setRadius(35.37);
     box->shadow()->setOffset(34.37);
     box->shadow()->setAngle(290);
+    const auto steady = steadyCaret();
     for (const double rotation : {30.0, 161.7, 300.0}) {
         box->setRotation(rotation);
         // Another element, so that the canvas keeps a picture while the box is edited.
@@ -985,11 +996,7 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
                  [](const QZSlideElement &element) { return element.fill()->type() != QZGraphicFillType::media; });
              if (!pressable)
                  return;
-             // A caret that blinks would differ between two captures of the window.
-             QStyleHints &hints = *QGuiApplication::styleHints();
-             const int flashTime = hints.cursorFlashTime();
-             hints.setCursorFlashTime(0);
-             const auto restore = qScopeGuard([&] { hints.setCursorFlashTime(flashTime); });
+             const auto steady = steadyCaret();
              doubleClick(inDocument(pressable->inView));
              if (canvas.textEditingElement()) {
                  expectAsAfresh("Once editing in place begins");
