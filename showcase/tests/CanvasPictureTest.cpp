@@ -73,6 +73,8 @@ protected:
         view().setKeepsPicture(true);
         return image;
     }
+    /// What the window shows against what the canvas paints afresh, within the tolerance of levels.
+    void expectShownAsAfresh(const std::string &what);
     /// Fills a rectangle of the window's pixels, in view points, with a colour that no drawing makes, and repaints it
     /// alone. Only pixels that lie wholly inside it are spoilt, so that none is left to a neighbouring repaint.
     QImage repaintedAlone(const QRect &rect)
@@ -235,6 +237,12 @@ std::string described(const QRegion &region)
 /// Levels that a drawing may differ by from another of the same state.
 constexpr int levelTolerance = 2;
 
+void CanvasPictureTest::expectShownAsAfresh(const std::string &what)
+{
+    const Difference found = difference(shown(), paintedAfresh(), levelTolerance);
+    EXPECT_EQ(found.pixels, 0) << what << ": " << found;
+}
+
 /// Gathers what the view's repaints paint anew below the overlay for as long as it lives.
 class RepaintWatch : public QObject
 {
@@ -311,13 +319,11 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
         shown();
         doubleClick(framed->bounds().center());
         ASSERT_TRUE(canvas.customScaleEditor());
-        const QImage opened = shown();
-        const Difference found = difference(opened, paintedAfresh(), levelTolerance);
-        EXPECT_EQ(found.pixels, 0) << "Turned by " << rotation << ": " << found;
+        const std::string turned = "Turned by " + std::to_string(rotation);
+        expectShownAsAfresh(turned);
         press(Qt::Key_Escape);
         ASSERT_FALSE(canvas.customScaleEditor());
-        const Difference closed = difference(shown(), paintedAfresh(), levelTolerance);
-        EXPECT_EQ(closed.pixels, 0) << "Turned by " << rotation << ", once closed: " << closed;
+        expectShownAsAfresh(turned + ", once closed");
     }
 }
 
@@ -343,15 +349,13 @@ TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWith
         shown();
         doubleClick(box->bounds().center());
         ASSERT_EQ(canvas.textEditingElement(), box);
-        const Difference editing = difference(shown(), paintedAfresh(), levelTolerance);
-        EXPECT_EQ(editing.pixels, 0) << "Turned by " << rotation << ": " << editing;
+        const std::string turned = "Turned by " + std::to_string(rotation);
+        expectShownAsAfresh(turned);
         type("Words");
-        const Difference typed = difference(shown(), paintedAfresh(), levelTolerance);
-        EXPECT_EQ(typed.pixels, 0) << "Turned by " << rotation << ", after typing: " << typed;
+        expectShownAsAfresh(turned + ", after typing");
         press(Qt::Key_Escape);
         ASSERT_FALSE(canvas.textEditingElement());
-        const Difference ended = difference(shown(), paintedAfresh(), levelTolerance);
-        EXPECT_EQ(ended.pixels, 0) << "Turned by " << rotation << ", once editing ends: " << ended;
+        expectShownAsAfresh(turned + ", once editing ends");
     }
 }
 

@@ -171,6 +171,13 @@ TEST(DrawingContext, ALayerLooksTheSameWhenItsShadowIsBlurredAndWhenItIsReused)
     }
 }
 
+/// A case of what is drawn, and what it is.
+struct Scene
+{
+    const char *what;
+    DrawingContext::Painting paint;
+};
+
 /// The pixels of `repainted` as a repaint of only that part leaves them, and as a repaint of the whole image does.
 std::pair<QImage, QImage> partAndWhole(const QSize &size, const QRect &repainted, const DrawingContext::Painting &scene)
 {
@@ -237,11 +244,7 @@ TEST(DrawingContext, ALayerReachingFarBeyondAPartRepaintedShowsThereWhatItShowsI
     const QRectF box = wave.controlPointRect() & QRectF(-2400, -100, 4000, 600);
     const QColor colour(200, 40, 90);
     const auto filled = [&](DrawingContext &layer) { layer.fillPath(wave, colour); };
-    const struct
-    {
-        const char *what;
-        DrawingContext::Painting scene;
-    } cases[] = {
+    const Scene cases[] = {
         {"a translucent layer",
          [&](DrawingContext &context) {
              context.painter().setOpacity(0.6);
@@ -276,11 +279,7 @@ TEST(DrawingContext, AWideBlurLooksTheSameInPartOfARepaintAsInTheWhole)
     ellipse.addEllipse(box);
     const auto filled = [&](DrawingContext &layer) { layer.fillPath(ellipse, QColor(200, 40, 90)); };
     for (const double blur : {150.0, 230.0}) {
-        const struct
-        {
-            const char *what;
-            DrawingContext::Painting scene;
-        } cases[] = {
+        const Scene cases[] = {
             {"a translucent shadow",
              [&](DrawingContext &context) {
                  context.painter().setOpacity(0.6);

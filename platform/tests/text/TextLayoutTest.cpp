@@ -1165,6 +1165,9 @@ TEST_F(TextViewTest, AnInputMethodIsToldOfAStretchOfALongParagraphAsOfAShortPara
                 QTest::keyClick(&view, key, modifiers);
         };
     };
+    const auto selecting = [&](int location, int length) {
+        return [=, this] { view.setSelectedRange({location, length}); };
+    };
     // By the host, which gives the selection to the control, or by keys, which the view keeps in a long paragraph.
     const struct
     {
@@ -1173,31 +1176,11 @@ TEST_F(TextViewTest, AnInputMethodIsToldOfAStretchOfALongParagraphAsOfAShortPara
         int anchor;
         int position;
     } cases[] = {
-        {"the caret in the middle",
-         [&] {
-             view.setSelectedRange({15000, 0});
-         },
-         15000, 15000},
-        {"the caret near the start",
-         [&] {
-             view.setSelectedRange({10, 0});
-         },
-         10, 10},
-        {"the caret at the end",
-         [&] {
-             view.setSelectedRange({end, 0});
-         },
-         end, end},
-        {"a short selection",
-         [&] {
-             view.setSelectedRange({14000, 1000});
-         },
-         14000, 15000},
-        {"a long selection",
-         [&] {
-             view.setSelectedRange({1000, 19000});
-         },
-         1000, 20000},
+        {"the caret in the middle", selecting(15000, 0), 15000, 15000},
+        {"the caret near the start", selecting(10, 0), 10, 10},
+        {"the caret at the end", selecting(end, 0), end, end},
+        {"a short selection", selecting(14000, 1000), 14000, 15000},
+        {"a long selection", selecting(1000, 19000), 1000, 20000},
         {"the caret moved by a key", keys(15001, Qt::Key_Left, 1, {}), 15000, 15000},
         {"a short selection backwards by keys", keys(15000, Qt::Key_Left, 10), 15000, 14990},
         {"a long selection backwards by keys", keys(20000, Qt::Key_Home, 1, Qt::ShiftModifier | Qt::ControlModifier),
