@@ -250,6 +250,29 @@ struct Peer
     QGraphicsView view{&scene};
 };
 
+/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
+/// many turns, which would otherwise be timed with what comes next.
+void settle()
+{
+    constexpr qint64 idleTurn = 100'000;
+    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
+    }
+}
+
+/// Pastes into @p side, then lets go of the slide of the repetition before, which Qt's editor leaves nothing of, so
+/// that the keys timed after it do not share the turns of the event loop that its release takes.
+template<class Side>
+void pasteAfterTheLast(Side &side, qsizetype size, Breaks breaks)
+{
+    side.paste(size, breaks);
+    if constexpr (Side::isOurs)
+        settle();
+}
+
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pasteIn(benchmark::State &state)
 {
@@ -285,7 +308,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key
 void typeIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         side.press(key);
@@ -318,19 +341,6 @@ void typeFarIn(benchmark::State &state)
     }
     if (side.textLength() != size + 1 + qsizetype(state.iterations()))
         state.SkipWithError("The keys did not change the text.");
-}
-
-/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
-/// many turns, which would otherwise be timed with what comes next.
-void settle()
-{
-    constexpr qint64 idleTurn = 100'000;
-    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
-        QElapsedTimer timer;
-        timer.start();
-        QApplication::processEvents();
-        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
-    }
 }
 
 /// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
@@ -430,7 +440,7 @@ void moveIn(benchmark::State &state)
 {
     static_assert(key == Qt::Key_Right || key == Qt::Key_Down);
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
@@ -456,7 +466,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void returnIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     int position = int(size / 2);
     qsizetype breaksTyped = 0;
     for (auto _ : state) {
@@ -484,7 +494,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void undoIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
@@ -507,7 +517,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void undoReturnIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
@@ -530,7 +540,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void eraseSelectionIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     const auto select = [&] {
         side.select(int(size / 2), selectionLength);
         side.showChange();
@@ -1370,7 +1380,7 @@ template<class Side, qsizetype size, Keyed keyed, Breaks breaks = keyedBreaks(ke
 void keyedIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     for (auto _ : state) {
         state.PauseTiming();
         side.placeCaret(int(size / 2));
