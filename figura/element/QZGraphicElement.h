@@ -249,6 +249,9 @@ public:
     void undoSourceBounds(const QRectF &oldValue) override;
     double sourceRotation() const override;
     void setSourceRotation(double rotation) override;
+    /// The media is taken into the frame about the middle of the outline's bounds and turned with the frame about the
+    /// frame's middle, which for an outline that does not fill its frame evenly is not where sourceBounds() lie.
+    QRectF shownSourceBounds() const override;
     bool sourceIsAspectRatioLocked() const override;
     void setSourceIsAspectRatioLocked(bool locked) override;
     QZCustomScaleEditor *scaleEditor() const override;

@@ -8,6 +8,7 @@
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
@@ -173,6 +174,20 @@ void QZGraphicElement::drawInView(DrawingContext &context, QWidget *view, bool r
         drawFeather(body, view, isTurned, frame, hints);
     });
     drawAfterShadow(context, *outline, view, hints);
+}
+
+QRectF QZGraphicElement::shownSourceBounds() const
+{
+    // As drawInView() turns the context and the media fill places its custom rectangle in it.
+    const QRectF frame = bounds();
+    const std::optional<QPainterPath> outline = OutlineMeasures::outline(*m_path, frame, false, outlineInset(frame));
+    if (!outline || !isDrawable(m_path->rotation()))
+        return QZCustomScaleEditorTarget::shownSourceBounds();
+    const QRectF placed =
+        rotatedAroundCenterOf(sourceBounds(), tightBoundingRect(*outline), -toRadians(flippedDegreeAngle(rotation())));
+    const QTransform shown = rotationAbout(placed.center(), flippedDegreeAngle(sourceRotation() - rotation()))
+                             * m_path->rotationTransformForBounds(frame);
+    return shown.mapRect(placed);
 }
 
 void QZGraphicElement::drawShadow(DrawingContext &context, QWidget *, EaselElementDrawingHints hints)

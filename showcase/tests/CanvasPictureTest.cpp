@@ -327,6 +327,39 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
     }
 }
 
+TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMovesIt)
+{
+    // A star's outline reaches further below the middle of its frame than above, so that its media, turned with the
+    // frame, does not turn about the middle of its own rectangle.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    for (const double rotation : {60.0, 200.0}) {
+        const SlideElementPtr star = showcase::makeShape(QZShapeType::star, {500, 300, 500, 400});
+        showcase::fillWithMedia(*star, showcase::SampleMedia::picture);
+        star->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+        star->stroke()->setEnabled(false);
+        star->setRotation(rotation);
+        slide.reset({.elements = {star}});
+        shown();
+        const QPointF start = star->bounds().center();
+        doubleClick(start);
+        ASSERT_TRUE(canvas.customScaleEditor());
+        const std::string turned = "Turned by " + std::to_string(rotation);
+        expectShownAsAfresh(turned);
+        const QRectF media = star->sourceBounds();
+        mouseDown(start);
+        for (int k = 1; k <= 3; ++k) {
+            mouseMove(start + QPointF(90, 50) * k);
+            expectShownAsAfresh(turned + ", move " + std::to_string(k));
+        }
+        mouseUp(start + QPointF(90, 50) * 3);
+        EXPECT_EQ(star->sourceBounds(), media.translated(270, 150)) << turned;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        expectShownAsAfresh(turned + ", once closed");
+    }
+}
+
 TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
 {
     // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
