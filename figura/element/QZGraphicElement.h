@@ -357,6 +357,14 @@ private:
     template<typename Part>
     bool replacePart(std::shared_ptr<Part> &field, std::shared_ptr<Part> part);
     double outlineInset(const QRectF &drawingBounds) const;
+    /// Where the media fill places the custom rectangle of the media in the unturned frame of `outline`, before the
+    /// media's own turn about its middle.
+    struct PlacedMedia
+    {
+        QRectF rect;
+        QTransform turn;
+    };
+    PlacedMedia placedMedia(const QPainterPath &outline) const;
     std::optional<double> drawnStrokeWidth() const;
 
     QUuid m_uuid;

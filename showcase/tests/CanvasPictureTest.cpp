@@ -360,6 +360,31 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMove
     }
 }
 
+TEST_F(CanvasPictureTest, TheTranslucentMediaOfAScaleEditorShowsAlikeInARepaintOfPartOfIt)
+{
+    // Translucent, so that the media is drawn on an image of its own, turned and scaled, so that Qt samples it along
+    // each row from where the row starts.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    framed->setRotation(30);
+    framed->setOpacity(0.8);
+    slide.reset({.elements = {framed}});
+    shown();
+    doubleClick(framed->bounds().center());
+    ASSERT_TRUE(canvas.customScaleEditor());
+    const QPoint middle = canvas.scrollView()->documentToView().map(framed->bounds().center()).toPoint();
+    for (const QRect &part :
+         {QRect(middle + QPoint(-37, -23), QSize(101, 77)), QRect(middle + QPoint(13, 5), QSize(61, 90))}) {
+        const QImage partly = repaintedAlone(part);
+        const Difference found = difference(partly, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "Repainted alone from " << part.x() << ", " << part.y() << ": " << found;
+    }
+}
+
 TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
 {
     // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
