@@ -385,6 +385,29 @@ TEST_F(CanvasPictureTest, TheTranslucentMediaOfAScaleEditorShowsAlikeInARepaintO
     }
 }
 
+TEST_F(CanvasPictureTest, TheMediaOfAScaleEditorShowsWhereItIsDraggedOffItsFrame)
+{
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    slide.reset({.elements = {framed}});
+    shown();
+    const QPointF start = framed->bounds().center();
+    doubleClick(start);
+    ASSERT_TRUE(canvas.customScaleEditor());
+    drag(start, start + QPointF(0, 750));
+    ASSERT_FALSE(intersects(framed->sourceBounds(), framed->bounds()));
+    expectShownAsAfresh("Once dragged off");
+    view().update();
+    expectShownAsAfresh("Once dragged off, redrawn");
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(canvas.customScaleEditor());
+    expectShownAsAfresh("Once closed");
+}
+
 TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
 {
     // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
