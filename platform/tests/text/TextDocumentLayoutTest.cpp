@@ -527,6 +527,94 @@ TEST(TextDocumentLayout, GivesTheLinesBelowEditsOfALongParagraphAsAFreshLayoutDo
     edit("the last paragraph break deleted", {int(edited.string().lastIndexOf(u'\n')), 1}, {});
 }
 
+/// A part of @p layout far down, from @p top, drawn with @p selected highlighted and the caret at @p caret.
+QImage drawingFrom(TextDocumentLayout &layout, double top, TextRange selected, int caret)
+{
+    const double units = layout.unitsPerPoint();
+    QImage image(QSize(320, 240), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = caret;
+    QTextCursor cursor(layout.document());
+    cursor.setPosition(selected.location);
+    cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
+    context.selections.append({cursor, {}});
+    context.selections.back().format.setBackground(Qt::blue);
+    QPainter painter(&image);
+    painter.scale(1 / units, 1 / units);
+    painter.translate(0, -top * units);
+    layout.draw(&painter, context);
+    return image;
+}
+
+/// Edits near the top of thousands of paragraphs that change how many lines or paragraphs there are, after each of
+/// which the paragraphs far below, a long one among them, stand, take clicks, show the caret and draw as in a fresh
+/// layout of the text that the edit leaves.
+TEST(TextDocumentLayout, MovesTheParagraphsBelowAnEditAsAFreshLayoutPlacesThem)
+{
+    AttributedText text = paragraphs(styled(Qt::AlignLeft), 1500);
+    const int longStart = text.length();
+    text.append(longParagraph(20000).string() + QStringLiteral("\n"), styled(Qt::AlignLeft, 14));
+    text.append(paragraphs(styled(Qt::AlignRight), 30).string(), styled(Qt::AlignRight));
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(longStart + 10));
+    AttributedText edited = text;
+    const auto expectAsFresh = [&] {
+        Laid fresh(edited);
+        TextDocumentLayout &ours = *pieced.layout;
+        TextDocumentLayout &theirs = *fresh.layout;
+        ASSERT_EQ(ours.documentSize(), theirs.documentSize());
+        const int blocks = theirs.document()->blockCount();
+        ASSERT_EQ(ours.document()->blockCount(), blocks);
+        for (const int number : {blocks / 3, 1200, 1400, blocks - 40, blocks - 31, blocks - 30, blocks - 2}) {
+            SCOPED_TRACE(number);
+            const QTextBlock block = ours.document()->findBlockByNumber(number);
+            const QRectF rect = ours.blockBoundingRect(block);
+            ASSERT_EQ(rect, theirs.blockBoundingRect(theirs.document()->findBlockByNumber(number)));
+            const double units = ours.unitsPerPoint();
+            for (double y = rect.top() - 3 * units; y < rect.bottom() + 3 * units; y += rect.height() / 7 + units) {
+                for (const double x : {-4.0, 3.0, 150.0, 298.0, 320.0}) {
+                    ASSERT_EQ(ours.hitTest({x * units, y}, Qt::FuzzyHit), theirs.hitTest({x * units, y}, Qt::FuzzyHit))
+                        << x << " " << y;
+                }
+            }
+            // Where the control puts the caret: the line at the position, below the top of the paragraph.
+            for (int offset = 0; offset < block.length(); offset += 97) {
+                const std::optional<QRectF> caret = ours.caretRect(block.position() + offset);
+                const std::optional<QRectF> theirCaret = theirs.caretRect(block.position() + offset);
+                ASSERT_EQ(caret.has_value(), theirCaret.has_value());
+                if (caret) {
+                    ASSERT_EQ(*caret, *theirCaret);
+                }
+            }
+            const TextRange selected{block.position() + 5, std::min(140, block.length() - 5)};
+            const QImage drawn = drawingFrom(ours, rect.top() / units - 20, selected, selected.location);
+            QImage blank(drawn.size(), drawn.format());
+            blank.fill(Qt::white);
+            ASSERT_NE(firstDifferentRow(drawn, blank), -1);
+            ASSERT_EQ(
+                firstDifferentRow(drawn, drawingFrom(theirs, rect.top() / units - 20, selected, selected.location)),
+                -1);
+        }
+    };
+    const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
+        SCOPED_TRACE(name);
+        const AttributedText previous = edited;
+        edited.replace(range, inserted);
+        ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
+        expectAsFresh();
+    };
+    const auto paragraphAt = [&](int number) {
+        return pieced.layout->document()->findBlockByNumber(number).position();
+    };
+    edit("words that add a line", {paragraphAt(3) + 6, 0}, QStringLiteral("several more words that wrap over "));
+    edit("the words deleted again", {paragraphAt(3) + 6, 34}, {});
+    edit("a paragraph broken", {paragraphAt(5) + 10, 0}, QStringLiteral("\n"));
+    edit("two paragraphs joined", {paragraphAt(8) - 1, 1}, {});
+    edit("lines pasted", {paragraphAt(10) + 4, 0}, QStringLiteral("pasted\nlines of words\nhere "));
+    edit("a selection over paragraphs deleted", {paragraphAt(2) + 3, paragraphAt(7) - paragraphAt(2)}, {});
+}
+
 /// A long paragraph broken into lines by line separators as well: at its start and its end, two in a row, and others
 /// inside lines, with positions from which Outcome moves the caret on either side of most of them.
 AttributedText longParagraphWithSeparators(int length, Qt::Alignment alignment)
