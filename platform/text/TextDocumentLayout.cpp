@@ -318,6 +318,9 @@ struct PieceContext
     const QPaintDevice *device = nullptr;
     /// Whether the paragraph ends where its characters here do, at length, and not further on.
     bool endsParagraph = true;
+    /// Told of the characters of each piece laid out, from position, where the paragraph begins in the document.
+    const TextDocumentLayout::WorkObserver *observer = nullptr;
+    int position = 0;
 };
 
 /// The widths and indents of a paragraph's lines, in layout units.
@@ -362,6 +365,8 @@ std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start,
         line.setPosition({isFirst ? context.firstHead : context.otherHead, largestExtentInUnits});
     }
     layout->endLayout();
+    if (context.observer && *context.observer)
+        (*context.observer)(TextDocumentLayout::Work::lines, {context.position + start, length});
     return layout;
 }
 
@@ -1382,6 +1387,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     context.option = textOption(block, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
     int metLine = -1;
@@ -1569,6 +1576,8 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     context.option = textOption(first, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = first.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
 
@@ -1601,6 +1610,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
     const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - secondOffset) : secondLength;
+    context.position = second.position();
     for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
          windowEnd = std::min(secondLength, 4 * windowEnd)) {
         context.textStart = 0;
@@ -1875,6 +1885,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     context.option = textOption(block, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
     // From the line before the last of the first paragraph, which now goes on, up to a line after the first of the
@@ -2118,6 +2130,8 @@ TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &bloc
         y += height + style.lineSpacing * m_unitsPerPoint;
     }
     layout.endLayout();
+    if (m_workObserver)
+        m_workObserver(Work::lines, {block.position(), block.length()});
     // Justified lines have their glyphs, and with them their width, only once the paragraph is complete.
     for (int i = 0; i < layout.lineCount(); ++i)
         breaks.lines[std::size_t(i)].extent = layout.lineAt(i).naturalTextRect();
@@ -2153,6 +2167,8 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
     context.option = textOption(block, style);
     context.keepsGlyphs = keepsGlyphs;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, marker.gutter,
                  std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint), m_unitsPerPoint);
 
@@ -2355,6 +2371,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
     const QTextLine &source = from.line;
     // Ranges relative to the paragraph, which the layout's characters begin at from.offset in.
     const TextRange lineRange{from.offset + source.textStart(), source.textLength()};
+    if (m_workObserver)
+        m_workObserver(Work::spans, {block.position() + lineRange.location, lineRange.length});
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
         range = range.intersected(lineRange);
         const QList<QGlyphRun> runs =
