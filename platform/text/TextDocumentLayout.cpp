@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -574,8 +575,11 @@ public:
         const bool isIdle = release->m_parts.empty();
         release->m_parts.insert(release->m_parts.end(), std::make_move_iterator(parts.begin()),
                                 std::make_move_iterator(parts.end()));
+        // Not within the frame that shows the edit which let go of them, such as the press that ends the editing of a
+        // long text.
+        constexpr std::chrono::milliseconds frame{16};
         if (isIdle)
-            release->releaseSoon();
+            release->releaseSoon(frame);
     }
 
 private:
@@ -598,25 +602,22 @@ private:
         }
     }
 
-    void releaseSoon()
+    void releaseSoon(std::chrono::milliseconds delay = {})
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // About a fifth of a frame at a time.
-                constexpr qint64 budget = 3'000'000;
-                QElapsedTimer timer;
-                timer.start();
-                while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
-                    // Destroying a part may hand over more.
-                    std::shared_ptr<void> part = std::move(m_parts.front());
-                    m_parts.pop_front();
-                    part.reset();
-                }
-                if (!m_parts.empty())
-                    releaseSoon();
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(delay, this, [this] {
+            // About a fifth of a frame at a time.
+            constexpr qint64 budget = 3'000'000;
+            QElapsedTimer timer;
+            timer.start();
+            while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
+                // Destroying a part may hand over more.
+                std::shared_ptr<void> part = std::move(m_parts.front());
+                m_parts.pop_front();
+                part.reset();
+            }
+            if (!m_parts.empty())
+                releaseSoon();
+        });
     }
 
     std::deque<std::shared_ptr<void>> m_parts;
@@ -2870,6 +2871,8 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         const Pieces::Piece *piece;
     };
     std::vector<Part> parts;
+    // Each keystroke in a text of many paragraphs asks again, and growing this step by step would copy it each time.
+    parts.reserve(wholeBlocks);
     for (std::size_t block = 0; block < wholeBlocks; ++block) {
         const auto first = std::size_t(m_blockLines[block]);
         if (Pieces *pieces = m_blockPieces[block].get()) {
