@@ -182,6 +182,10 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
         m_textStorage.splice(edit.range, edit.replacement);
     m_unlaid->shared = shared;
     m_unlaid->revision = m_textStorage.revision();
+    // Edits that leave the text shared, as a paste that it takes from the editor does, would have the next edit copy
+    // it, as its layout sharing it would.
+    if (!m_textStorage.string().isDetached())
+        prepareSpare();
     if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty())
         m_measured = Measured{*measures, m_textStorage.revision()};
     Q_EMIT textStorageContentsChanged();

@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -318,6 +319,9 @@ struct PieceContext
     const QPaintDevice *device = nullptr;
     /// Whether the paragraph ends where its characters here do, at length, and not further on.
     bool endsParagraph = true;
+    /// Told of the characters of each piece laid out, from position, where the paragraph begins in the document.
+    const TextDocumentLayout::WorkObserver *observer = nullptr;
+    int position = 0;
 };
 
 /// The widths and indents of a paragraph's lines, in layout units.
@@ -362,6 +366,8 @@ std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start,
         line.setPosition({isFirst ? context.firstHead : context.otherHead, largestExtentInUnits});
     }
     layout->endLayout();
+    if (context.observer && *context.observer)
+        (*context.observer)(TextDocumentLayout::Work::lines, {context.position + start, length});
     return layout;
 }
 
@@ -569,8 +575,11 @@ public:
         const bool isIdle = release->m_parts.empty();
         release->m_parts.insert(release->m_parts.end(), std::make_move_iterator(parts.begin()),
                                 std::make_move_iterator(parts.end()));
+        // Not within the frame that shows the edit which let go of them, such as the press that ends the editing of a
+        // long text.
+        constexpr std::chrono::milliseconds frame{16};
         if (isIdle)
-            release->releaseSoon();
+            release->releaseSoon(frame);
     }
 
 private:
@@ -593,25 +602,22 @@ private:
         }
     }
 
-    void releaseSoon()
+    void releaseSoon(std::chrono::milliseconds delay = {})
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // About a fifth of a frame at a time.
-                constexpr qint64 budget = 3'000'000;
-                QElapsedTimer timer;
-                timer.start();
-                while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
-                    // Destroying a part may hand over more.
-                    std::shared_ptr<void> part = std::move(m_parts.front());
-                    m_parts.pop_front();
-                    part.reset();
-                }
-                if (!m_parts.empty())
-                    releaseSoon();
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(delay, this, [this] {
+            // About a fifth of a frame at a time.
+            constexpr qint64 budget = 3'000'000;
+            QElapsedTimer timer;
+            timer.start();
+            while (!m_parts.empty() && timer.nsecsElapsed() < budget) {
+                // Destroying a part may hand over more.
+                std::shared_ptr<void> part = std::move(m_parts.front());
+                m_parts.pop_front();
+                part.reset();
+            }
+            if (!m_parts.empty())
+                releaseSoon();
+        });
     }
 
     std::deque<std::shared_ptr<void>> m_parts;
@@ -1382,6 +1388,8 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     context.option = textOption(block, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
     int metLine = -1;
@@ -1569,6 +1577,8 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     context.option = textOption(first, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = first.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
 
@@ -1601,6 +1611,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     int metLine = -1;
     std::optional<std::pair<std::vector<Piece>, int>> laid;
     const int reach = leastMet < oldCount ? std::max(0, old->lineStart(leastMet) - secondOffset) : secondLength;
+    context.position = second.position();
     for (int windowEnd = std::min(secondLength, reach + 2 * longestPiece); isSecondPieced;
          windowEnd = std::min(secondLength, 4 * windowEnd)) {
         context.textStart = 0;
@@ -1875,6 +1886,8 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     context.option = textOption(block, style);
     context.keepsGlyphs = true;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, 0, std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint),
                  m_unitsPerPoint);
     // From the line before the last of the first paragraph, which now goes on, up to a line after the first of the
@@ -2118,6 +2131,8 @@ TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &bloc
         y += height + style.lineSpacing * m_unitsPerPoint;
     }
     layout.endLayout();
+    if (m_workObserver)
+        m_workObserver(Work::lines, {block.position(), block.length()});
     // Justified lines have their glyphs, and with them their width, only once the paragraph is complete.
     for (int i = 0; i < layout.lineCount(); ++i)
         breaks.lines[std::size_t(i)].extent = layout.lineAt(i).naturalTextRect();
@@ -2153,6 +2168,8 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
     context.option = textOption(block, style);
     context.keepsGlyphs = keepsGlyphs;
     context.device = &m_device;
+    context.observer = &m_workObserver;
+    context.position = block.position();
     measureLines(context, style, marker.gutter,
                  std::min(largestExtentInUnits, m_container.size.width() * m_unitsPerPoint), m_unitsPerPoint);
 
@@ -2355,6 +2372,8 @@ void TextDocumentLayout::addSpans(TextLine &line, const QTextBlock &block, const
     const QTextLine &source = from.line;
     // Ranges relative to the paragraph, which the layout's characters begin at from.offset in.
     const TextRange lineRange{from.offset + source.textStart(), source.textLength()};
+    if (m_workObserver)
+        m_workObserver(Work::spans, {block.position() + lineRange.location, lineRange.length});
     const auto add = [&](TextRange range, const TextAttributes &attributes) {
         range = range.intersected(lineRange);
         const QList<QGlyphRun> runs =
@@ -2852,6 +2871,8 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         const Pieces::Piece *piece;
     };
     std::vector<Part> parts;
+    // Each keystroke in a text of many paragraphs asks again, and growing this step by step would copy it each time.
+    parts.reserve(wholeBlocks);
     for (std::size_t block = 0; block < wholeBlocks; ++block) {
         const auto first = std::size_t(m_blockLines[block]);
         if (Pieces *pieces = m_blockPieces[block].get()) {

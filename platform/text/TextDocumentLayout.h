@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,14 @@ public:
     {
         return m_lines.within(top, bottom);
     }
+
+    /// What the layout does in proportion to the characters that it does it for: breaking them into lines, or
+    /// shaping those of a line into its spans.
+    enum class Work { lines, spans };
+    /// Told of each stretch of the document's characters that the layout breaks into lines or shapes into a line's
+    /// spans, on whichever thread does it, so that whoever watches can tell what an edit or a draw cost.
+    using WorkObserver = std::function<void(Work work, TextRange characters)>;
+    void setWorkObserver(WorkObserver observer) { m_workObserver = std::move(observer); }
 
     /// A long paragraph laid out in pieces of lines.
     struct Pieces;
@@ -362,6 +371,7 @@ private:
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;
+    WorkObserver m_workObserver;
     QSizeF m_size;
 };
 

@@ -1,3 +1,4 @@
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -556,6 +558,13 @@ void TextView::adoptDocument(QTextDocument *document)
         if (m_isLoading)
             return;
         if (!m_editedText) {
+            if (std::optional<Spare> spare = std::exchange(m_spare, std::nullopt);
+                spare && spare->revision == m_text.revision()) {
+                // What it replaces is freed on another thread, where nothing else holds it.
+                QString replaced = m_text.string();
+                m_text.adoptCopy(spare->string.get());
+                QThreadPool::globalInstance()->start([replaced = std::move(replaced)] {});
+            }
             // Moved, so that a long text that nothing else shares is changed in place rather than copied.
             m_editedText.emplace(std::move(m_text), false);
             m_edits.clear();
@@ -589,6 +598,7 @@ void TextView::adoptDocument(QTextDocument *document)
                 m_lastEdits = std::move(edits);
                 Q_EMIT textChanged();
                 m_lastEdits.reset();
+                prepareSpare();
             }
             return;
         }
@@ -596,9 +606,35 @@ void TextView::adoptDocument(QTextDocument *document)
         const bool wasChanged = edited && edited->second;
         const AttributedText previous = edited ? std::move(edited->first) : std::exchange(m_text, {});
         m_text = m_layout->text();
-        if (wasChanged || m_text != previous)
+        if (wasChanged || m_text != previous) {
             Q_EMIT textChanged();
+            prepareSpare();
+        }
     });
+}
+
+void TextView::prepareSpare()
+{
+    // Below this, the copy that an edit makes itself takes little of a keystroke.
+    constexpr int leastSparedLength = 1 << 17;
+    // One that is still being made is let go of without waiting for it.
+    m_spare.reset();
+    // An edit changes in place a string that nothing else shares and that has room for it.
+    const QString &string = m_text.string();
+    if (m_text.length() < leastSparedLength || (string.isDetached() && string.capacity() > string.size())
+        || drawingThreads() == 0)
+        return;
+    auto promise = std::make_shared<std::promise<QString>>();
+    std::future<QString> copied = promise->get_future();
+    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = m_text.string()] {
+        // With room to type into, as a copy made by an edit has.
+        QString copy;
+        copy.reserve(string.size() + string.size() / 8);
+        copy.append(QStringView(string));
+        promise->set_value(std::move(copy));
+    });
+    if (isStarted)
+        m_spare = Spare{m_text.revision(), std::move(copied)};
 }
 
 std::optional<TextMeasures> TextView::measures() const

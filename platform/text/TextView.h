@@ -8,6 +8,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class QGraphicsSceneDragDropEvent;
@@ -181,6 +182,9 @@ private:
     void stopTripleClickTimer();
     /// Lays out @p document, which the item shows and edits from then on, and follows its edits.
     void adoptDocument(QTextDocument *document);
+    /// Has another thread copy the string of a long text that the view shares, once a change has left it so, for the
+    /// next edit to take and change in place: that edit would otherwise copy all of it within a keystroke.
+    void prepareSpare();
 
     Item *m_item;
     TextDocumentLayout *m_layout = nullptr;
@@ -191,6 +195,13 @@ private:
     std::optional<QTextCursor> m_caret;
     bool m_isPlacingCaret = false;
     AttributedText m_text;
+    /// A copy of the string of m_text at `revision`, made on another thread.
+    struct Spare
+    {
+        quint64 revision;
+        std::future<QString> string;
+    };
+    std::optional<Spare> m_spare;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;
     /// The edits that the document is reporting, and those of the last change.

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace qz {
@@ -1345,6 +1346,131 @@ TEST(TextDocumentLayout, DrawsOnlyTheLinesThatShowOfALongTextOrParagraph)
             }
             EXPECT_GT(device.drawn(), 0);
             EXPECT_LE(device.drawn(), atMost);
+        }
+    }
+}
+
+/// What a layout is told to do: the stretches of characters that it breaks into lines and those that it shapes into
+/// the spans of lines, from any thread.
+class WorkDone
+{
+public:
+    explicit WorkDone(TextDocumentLayout &layout)
+    {
+        layout.setWorkObserver([this](TextDocumentLayout::Work work, TextRange characters) {
+            const std::scoped_lock lock(m_mutex);
+            (work == TextDocumentLayout::Work::lines ? m_lines : m_spans).push_back(characters);
+        });
+    }
+
+    std::vector<TextRange> take(TextDocumentLayout::Work work)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(work == TextDocumentLayout::Work::lines ? m_lines : m_spans, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<TextRange> m_lines;
+    std::vector<TextRange> m_spans;
+};
+
+int characterCount(const std::vector<TextRange> &ranges)
+{
+    int count = 0;
+    for (const TextRange &range : ranges)
+        count += range.length;
+    return count;
+}
+
+/// Draws what of @p layout shows in a band of the device from @p top on, in points, with the caret at @p caret.
+void drawBand(TextDocumentLayout &layout, double top, int caret)
+{
+    CountingDevice device;
+    QPainter painter(&device);
+    painter.setClipRect(QRectF(0, 0, CountingDevice::size.width(), 60));
+    painter.translate(0, -top);
+    painter.scale(1 / layout.unitsPerPoint(), 1 / layout.unitsPerPoint());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = caret;
+    layout.draw(&painter, context);
+}
+
+/// In a long paragraph and in many short ones, an edit breaks into lines only the characters of the lines around it,
+/// whatever the text's length; a draw breaks none, shapes only the lines that show, and none again when it draws
+/// them once more.
+TEST(TextDocumentLayout, LaysOutOnlyTheLinesAroundAnEditAndKeepsThemBetweenDraws)
+{
+    const struct
+    {
+        const char *name;
+        AttributedText text;
+    } texts[] = {{"one paragraph", longParagraph(200000)},
+                 {"many paragraphs", paragraphs(styled(Qt::AlignLeft), 3000)}};
+    // Where each edit goes, as a share of the text's length, what it removes there and what it puts in.
+    const struct
+    {
+        const char *name;
+        double at;
+        int removed;
+        QString inserted;
+    } edits[] = {
+        {"a letter typed in the middle", 0.5, 0, QStringLiteral("x")},
+        {"a word deleted", 0.3, 6, {}},
+        {"a paragraph break typed", 0.6, 0, QStringLiteral("\n")},
+        {"lines pasted", 0.25, 0, QStringLiteral("pasted\nlines\nhere ")},
+        {"a selection typed over", 0.7, 300, QStringLiteral("typed")},
+        {"a paragraph break deleted", -1, 1, {}},
+    };
+    // A few pieces' worth, where laying the paragraph out whole would take all of its characters.
+    constexpr int mostCharacters = 20000;
+    for (const auto &[name, text] : texts) {
+        Laid laid(text);
+        TextDocumentLayout &layout = *laid.layout;
+        WorkDone work(layout);
+        using enum TextDocumentLayout::Work;
+        AttributedText edited = text;
+        for (const auto &edit : edits) {
+            SCOPED_TRACE(testing::Message() << name << ", " << edit.name);
+            const int length = edited.length();
+            const int at =
+                edit.at >= 0 ? int(length * edit.at) : int(edited.string().indexOf(u'\n', int(length * 0.6) - 1));
+            ASSERT_GE(at, 0);
+            const AttributedText previous = edited;
+            edited.replace({at, edit.removed}, edit.inserted);
+            ASSERT_TRUE(layout.revise(previous, edited, false));
+
+            const std::vector<TextRange> laidOut = work.take(lines);
+            EXPECT_GT(characterCount(laidOut), 0);
+            EXPECT_LE(characterCount(laidOut), mostCharacters + int(edit.inserted.size()));
+            for (const TextRange &range : laidOut) {
+                EXPECT_GT(range.end(), at - mostCharacters) << range.location << " " << range.length;
+                EXPECT_LT(range.location, at + int(edit.inserted.size()) + mostCharacters)
+                    << range.location << " " << range.length;
+            }
+            work.take(spans);
+
+            // Around the edit, and then far from it: each line that a draw shapes shows in its band.
+            std::size_t editLine = 0;
+            for (std::size_t low = 0, high = layout.lines().size(); high - low > 1;) {
+                const std::size_t middle = (low + high) / 2;
+                (layout.lines().start(middle) <= at ? low : high) = middle;
+                editLine = low;
+            }
+            const double editTop = layout.lines().rect(editLine).top();
+            for (const double top : {editTop - 20, layout.lines().back().rect.bottom() / 3}) {
+                const auto [first, last] = layout.linesReaching(top, top + 60);
+                drawBand(layout, top, at);
+                EXPECT_TRUE(work.take(lines).empty());
+                for (const TextRange &shaped : work.take(spans)) {
+                    EXPECT_GE(shaped.location, layout.lines()[first].start);
+                    EXPECT_LE(shaped.end(),
+                              last < layout.lines().size() ? layout.lines()[last].start : edited.length() + 1);
+                }
+                drawBand(layout, top, at);
+                EXPECT_TRUE(work.take(lines).empty());
+                EXPECT_TRUE(work.take(spans).empty());
+            }
         }
     }
 }

@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string_view>
 
 namespace qz {
@@ -1106,6 +1107,79 @@ TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheContro
     };
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)})
         EXPECT_EQ(click(true, modifiers), click(false, modifiers)) << modifiers;
+}
+
+/// Keys that edit a long paragraph, or a text of many, lay out only the lines around the caret, and the repaint after
+/// them shapes only lines that show; a repaint without an edit does neither.
+TEST_F(TextViewTest, EditsOfALongTextLayOutOnlyTheLinesAroundThemAndARepaintWithoutOneNothing)
+{
+    QString words;
+    // Short of the length at which the text would take a coarser resolution, and all of it be laid out again.
+    for (int i = 0; words.size() < 150000; ++i)
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    const struct
+    {
+        const char *name;
+        AttributedText text;
+    } texts[] = {{"one paragraph", AttributedText(words, styled())}, {"many paragraphs", longText(3000)}};
+    std::mutex mutex;
+    int laidOut = 0;
+    int shaped = 0;
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a letter typed", [&] { QTest::keyClick(&view, Qt::Key_X); }},
+        {"a paragraph break typed", [&] { QTest::keyClick(&view, Qt::Key_Return); }},
+        {"the paragraph break deleted", [&] { QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"lines pasted",
+         [&] {
+             QGuiApplication::clipboard()->setText("pasted\ninto\nthree paragraphs");
+             QTest::keySequence(&view, QKeySequence::Paste);
+         }},
+        {"a selection deleted",
+         [&] {
+             for (int i = 0; i < 40; ++i)
+                 QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClick(&view, Qt::Key_Delete);
+         }},
+    };
+    // A few pieces' worth, where laying a paragraph out whole takes all of its characters.
+    constexpr int mostCharacters = 20000;
+    // The characters of the few lines that show around the caret.
+    constexpr int mostShaped = 2000;
+    // What shows around the caret: the view is as tall as all of its text.
+    const auto repaint = [&] {
+        const QRect caret = view.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        view.grab(QRect(0, caret.center().y() - 60, view.width(), 120));
+    };
+    const auto take = [&] {
+        const std::scoped_lock lock(mutex);
+        return std::pair(std::exchange(laidOut, 0), std::exchange(shaped, 0));
+    };
+    for (const auto &[name, text] : texts) {
+        view.setText(text);
+        view.setSelectedRange({text.length() / 2, 0});
+        layoutOf(view).setWorkObserver([&](TextDocumentLayout::Work work, TextRange characters) {
+            const std::scoped_lock lock(mutex);
+            (work == TextDocumentLayout::Work::lines ? laidOut : shaped) += characters.length;
+        });
+        repaint();
+        EXPECT_LE(take().second, mostShaped) << name;
+        for (const auto &[edited, edit] : edits) {
+            SCOPED_TRACE(testing::Message() << name << ", " << edited);
+            edit();
+            repaint();
+            const auto [lines, spans] = take();
+            EXPECT_GT(lines, 0);
+            EXPECT_LE(lines, mostCharacters);
+            EXPECT_LE(spans, mostShaped);
+            repaint();
+            EXPECT_EQ(take(), std::pair(0, 0));
+        }
+        layoutOf(view).setWorkObserver({});
+    }
 }
 
 TEST_F(TextViewTest, AnInputMethodIsToldOfAStretchOfALongParagraphAsOfAShortParagraphThatHoldsOnlyThat)
