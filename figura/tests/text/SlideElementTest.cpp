@@ -130,6 +130,7 @@ TEST_F(SlideElement, TheShadowsOfSomeLettersLieWithinTheDrawingBounds)
         {"down and to the right, widely blurred", {{12, 30}, 20, Qt::red}, 0, false},
         {"of a turned element", {{-50, 60}, 6, Qt::red}, 30, false},
         {"under the shadow of the text box", {{-14, -4}, 4, Qt::red}, 0, true},
+        {"to the left of a line in the middle", {{-16, 0}, 2, Qt::red}, 0, false},
     };
     for (const auto &[name, shadow, rotation, boxShadow] : cases) {
         element = QZSlideElement::create(QZShapeType::rectangle, {150, 100, 260, 160}, this);
@@ -141,7 +142,9 @@ TEST_F(SlideElement, TheShadowsOfSomeLettersLieWithinTheDrawingBounds)
         TextAttributes shadowed = plain;
         shadowed.shadow = shadow;
         AttributedText words(QStringLiteral("Lights "), shadowed);
-        words.append(QStringLiteral("on the water\nat "), plain);
+        words.append(QStringLiteral("on the water\n"), plain);
+        words.append(QStringLiteral("at"), shadowed);
+        words.append(QStringLiteral(" eight\nTickets at "), plain);
         words.append(QStringLiteral("seven"), shadowed);
         text().setTextStorageContents(words);
         text().usedRect(std::nullopt, true);
