@@ -7,6 +7,7 @@
 #include <easel/canvas/EaselScrollView.h>
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/fill/QZGraphicFillDataColor.h>
+#include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 #include <showcase/CanvasHost.h>
 
@@ -18,10 +19,13 @@
 #include <QGraphicsView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -94,6 +98,24 @@ struct Ours
     TextView *editor() const { return canvas.fieldEditor(); }
     qsizetype textLength() const { return editor() ? editor()->text().length() : text->text()->textStorage().length(); }
     int selectedLength() const { return editor()->selectedRange().length; }
+    /// The selection, or the caret where nothing is selected.
+    TextRange selected() const { return editor()->selectedRange(); }
+    QChar characterAt(int position) const { return editor()->text().string().at(position); }
+    /// What an input method composes in the editor, which the document does not hold: the editor's layout shows it
+    /// where the paragraph is laid out in pieces, and Qt's control in the paragraph's own layout elsewhere.
+    QString composed() const
+    {
+        for (QGraphicsItem *item : editor()->scene()->items()) {
+            if (auto *textItem = qgraphicsitem_cast<QGraphicsTextItem *>(item)) {
+                QTextDocument *document = textItem->document();
+                const auto &composition = static_cast<TextDocumentLayout *>(document->documentLayout())->composition();
+                if (composition)
+                    return composition->text;
+                return document->findBlock(selected().location).layout()->preeditAreaText();
+            }
+        }
+        return {};
+    }
     /// The widget that repaint() paints.
     QWidget *painted() const { return view; }
 
@@ -192,6 +214,13 @@ struct Peer
     void selectAll() { editor.selectAll(); }
     qsizetype textLength() const { return editor.document()->characterCount() - 1; }
     int selectedLength() const { return editor.textCursor().selectionEnd() - editor.textCursor().selectionStart(); }
+    TextRange selected() const
+    {
+        const QTextCursor cursor = editor.textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    }
+    QChar characterAt(int position) const { return editor.document()->characterAt(position); }
+    QString composed() const { return editor.textCursor().block().layout()->preeditAreaText(); }
     QWidget *painted() { return editor.viewport(); }
 
     void prepareForText() {}
@@ -221,6 +250,29 @@ struct Peer
     QGraphicsView view{&scene};
 };
 
+/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
+/// many turns, which would otherwise be timed with what comes next.
+void settle()
+{
+    constexpr qint64 idleTurn = 100'000;
+    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
+    }
+}
+
+/// Pastes into @p side, then lets go of the slide of the repetition before, which Qt's editor leaves nothing of, so
+/// that the keys timed after it do not share the turns of the event loop that its release takes.
+template<class Side>
+void pasteAfterTheLast(Side &side, qsizetype size, Breaks breaks)
+{
+    side.paste(size, breaks);
+    if constexpr (Side::isOurs)
+        settle();
+}
+
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void pasteIn(benchmark::State &state)
 {
@@ -241,10 +293,10 @@ void pasteIn(benchmark::State &state)
             for (int turn = 0; turn < 10; ++turn)
                 QApplication::processEvents();
             state.counters["next_turns_ms"] = double(next.nsecsElapsed()) / 1e6;
-            if (side->editor()->text().length() != size) {
-                state.SkipWithError("The paste did not arrive.");
-                break;
-            }
+        }
+        if (side->textLength() != size) {
+            state.SkipWithError("The paste did not arrive.");
+            break;
         }
         side.reset();
         state.ResumeTiming();
@@ -256,12 +308,13 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key
 void typeIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         side.press(key);
     }
-    const qsizetype typed = key == Qt::Key_Backspace ? -qsizetype(state.iterations()) : qsizetype(state.iterations());
+    const bool erases = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const qsizetype typed = erases ? -qsizetype(state.iterations()) : qsizetype(state.iterations());
     if (side.textLength() != size + typed)
         state.SkipWithError("The keys did not change the text.");
 }
@@ -290,19 +343,6 @@ void typeFarIn(benchmark::State &state)
         state.SkipWithError("The keys did not change the text.");
 }
 
-/// Runs the event loop until it has nothing left to do: what a long text leaves to let go of after it has gone takes
-/// many turns, which would otherwise be timed with what comes next.
-void settle()
-{
-    constexpr qint64 idleTurn = 100'000;
-    for (int quietTurns = 0, turn = 0; quietTurns < 3 && turn < 10'000; ++turn) {
-        QElapsedTimer timer;
-        timer.start();
-        QApplication::processEvents();
-        quietTurns = timer.nsecsElapsed() < idleTurn ? quietTurns + 1 : 0;
-    }
-}
-
 /// The first letter typed in the middle of the pasted text after the paste, and the repaint that shows it.
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void firstTypeIn(benchmark::State &state)
@@ -316,6 +356,10 @@ void firstTypeIn(benchmark::State &state)
         state.ResumeTiming();
         side->press(Qt::Key_X);
         state.PauseTiming();
+        if (side->textLength() != size + 1 || side->characterAt(int(size / 2)) != u'x') {
+            state.SkipWithError("The letter was not typed.");
+            break;
+        }
         side.reset();
         settle();
         state.ResumeTiming();
@@ -390,17 +434,27 @@ void blinkIn(benchmark::State &state)
 }
 
 /// The caret's first move by a key after a letter is typed in the middle of the pasted text, and its repaint.
+/// Right moves the caret to the next character, Down to the line below.
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs, Qt::Key key = Qt::Key_Right>
 void moveIn(benchmark::State &state)
 {
+    static_assert(key == Qt::Key_Right || key == Qt::Key_Down);
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
         side.press(Qt::Key_X);
+        const int before = side.selected().location;
         state.ResumeTiming();
         side.press(key);
+        state.PauseTiming();
+        const TextRange after = side.selected();
+        if (after.length != 0 || (key == Qt::Key_Right ? after.location != before + 1 : after.location <= before)) {
+            state.SkipWithError("The key did not move the caret.");
+            break;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -412,14 +466,23 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void returnIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     int position = int(size / 2);
+    qsizetype breaksTyped = 0;
     for (auto _ : state) {
         state.PauseTiming();
         side.placeCaret(position);
         side.showChange();
         state.ResumeTiming();
         side.press(Qt::Key_Return);
+        state.PauseTiming();
+        const QChar typed = side.characterAt(position);
+        if (side.textLength() != size + ++breaksTyped || side.selected() != TextRange{position + 1, 0}
+            || (typed != u'\n' && typed != QChar::ParagraphSeparator)) {
+            state.SkipWithError("Return did not split the paragraph at the caret.");
+            break;
+        }
+        state.ResumeTiming();
         position += returnStep + 1;
     }
 }
@@ -431,7 +494,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void undoIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
@@ -439,14 +502,12 @@ void undoIn(benchmark::State &state)
         side.showChange();
         state.ResumeTiming();
         side.press(Qt::Key_Z, Qt::ControlModifier);
-        if constexpr (Side::isOurs) {
-            state.PauseTiming();
-            if (side.editor()->text().length() != size) {
-                state.SkipWithError("The word was not undone.");
-                break;
-            }
-            state.ResumeTiming();
+        state.PauseTiming();
+        if (side.textLength() != size) {
+            state.SkipWithError("The word was not undone.");
+            break;
         }
+        state.ResumeTiming();
     }
 }
 
@@ -456,21 +517,19 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void undoReturnIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     side.placeCaret(int(size / 2));
     for (auto _ : state) {
         state.PauseTiming();
         side.press(Qt::Key_Return);
         state.ResumeTiming();
         side.press(Qt::Key_Z, Qt::ControlModifier);
-        if constexpr (Side::isOurs) {
-            state.PauseTiming();
-            if (side.editor()->text().length() != size) {
-                state.SkipWithError("The break was not undone.");
-                break;
-            }
-            state.ResumeTiming();
+        state.PauseTiming();
+        if (side.textLength() != size) {
+            state.SkipWithError("The break was not undone.");
+            break;
         }
+        state.ResumeTiming();
     }
 }
 
@@ -481,7 +540,7 @@ template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
 void eraseSelectionIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, breaks);
+    pasteAfterTheLast(side, size, breaks);
     const auto select = [&] {
         side.select(int(size / 2), selectionLength);
         side.showChange();
@@ -489,11 +548,19 @@ void eraseSelectionIn(benchmark::State &state)
     // The first edit after the paste also measures what the paste left unmeasured; it is not the one timed.
     select();
     QTest::keyClick(side.inputTarget(), Qt::Key_Backspace);
+    qsizetype erased = selectionLength;
     for (auto _ : state) {
         state.PauseTiming();
         select();
         state.ResumeTiming();
         side.press(Qt::Key_Backspace);
+        state.PauseTiming();
+        erased += selectionLength;
+        if (side.textLength() != size - erased || side.selected() != TextRange{int(size / 2), 0}) {
+            state.SkipWithError("Backspace did not erase the selection.");
+            break;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -511,15 +578,11 @@ void typeOverAllIn(benchmark::State &state)
         state.ResumeTiming();
         side.press(Qt::Key_X);
         state.PauseTiming();
-        if constexpr (Side::isOurs) {
-            const bool isTypedOver = side.editor()->text().string() == u"x";
-            side.press(Qt::Key_Z, Qt::ControlModifier);
-            if (!isTypedOver || side.editor()->text().length() != size) {
-                state.SkipWithError("The text was not typed over, or not given back.");
-                break;
-            }
-        } else {
-            side.press(Qt::Key_Z, Qt::ControlModifier);
+        const bool isTypedOver = side.textLength() == 1 && side.characterAt(0) == u'x';
+        side.press(Qt::Key_Z, Qt::ControlModifier);
+        if (!isTypedOver || side.textLength() != size) {
+            state.SkipWithError("The text was not typed over, or not given back.");
+            break;
         }
         state.ResumeTiming();
     }
@@ -545,6 +608,23 @@ void checkPainted(benchmark::State &state, const PaintCount &paints)
 {
     if (paints.count < state.iterations())
         state.SkipWithError("A repaint did not paint.");
+}
+
+/// Whether what was last painted of @p rect in @p widget holds dark pixels, as the text's glyphs leave there: read
+/// from what the window holds, without painting it again.
+bool showsInk(QWidget *widget, QRect rect)
+{
+    QWidget *window = widget->window();
+    const QPoint origin = widget->mapTo(window, rect.topLeft());
+    const QImage image =
+        window->screen()->grabWindow(window->winId(), origin.x(), origin.y(), rect.width(), rect.height()).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
 }
 
 template<class Side, qsizetype size, Breaks breaks = Breaks::paragraphs>
@@ -661,11 +741,13 @@ void pressAfterPeer(benchmark::State &state)
     After after(size, breaks);
     QWidget *view = after.peer.view.viewport();
     const QPoint at = (pressed == Pressed::other ? otherFrame : boxFrame).center().toPoint();
+    const PaintCount paints(view);
     for (auto _ : state) {
         QTest::mouseClick(view, Qt::LeftButton, {}, at);
         QApplication::processEvents();
         view->repaint();
     }
+    checkPainted(state, paints);
 }
 
 /// A click on the shape beside the text box while the pasted text is still edited, which ends the editing and selects
@@ -696,6 +778,10 @@ void pressEndingOurs(benchmark::State &state)
         state.counters["longest_turn_ms"] = double(longest) / 1e6;
         if (ours->editor()) {
             state.SkipWithError("The click did not end the editing.");
+            break;
+        }
+        if (ours->host.selection() != showcase::SlideElements{ours->other}) {
+            state.SkipWithError("The click did not select what it pressed.");
             break;
         }
         ours.reset();
@@ -745,11 +831,18 @@ void firstRepaintAfterOurs(benchmark::State &state)
         state.PauseTiming();
         auto ours = std::make_unique<Ours>();
         ours->paste(size, breaks);
+        const PaintCount paints(ours->view);
         state.ResumeTiming();
         ours->canvas.endTextEditing();
         QApplication::processEvents();
         ours->view->repaint();
         state.PauseTiming();
+        const QRect box(ours->canvas.scrollView()->mapFromDocument(boxFrame.topLeft()).toPoint(),
+                        boxFrame.size().toSize());
+        if (ours->editor() || paints.count == 0 || !showsInk(ours->view, box)) {
+            state.SkipWithError("The editing did not end, or the repaint did not draw the text.");
+            break;
+        }
         ours.reset();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -759,9 +852,14 @@ void firstRepaintAfterOurs(benchmark::State &state)
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
 void firstRepaintAfterPeer(benchmark::State &state)
 {
-    onFreshPeer<size, breaks>(state, Settling::timed, [](Peer &peer) {
+    onFreshPeer<size, breaks>(state, Settling::timed, [&](Peer &peer) {
+        const PaintCount paints(peer.view.viewport());
         QApplication::processEvents();
         peer.view.viewport()->repaint();
+        state.PauseTiming();
+        if (paints.count == 0 || !showsInk(peer.view.viewport(), boxFrame.toRect()))
+            state.SkipWithError("The repaint did not draw the text.");
+        state.ResumeTiming();
     });
 }
 
@@ -776,6 +874,7 @@ void dragAfterOurs(benchmark::State &state)
     double phase = 0;
     // The first step, which begins the drag, is shown apart too.
     bool isFirst = true;
+    QRectF before = otherFrame;
     for (auto _ : state) {
         QElapsedTimer first;
         first.start();
@@ -787,11 +886,14 @@ void dragAfterOurs(benchmark::State &state)
             state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
             state.ResumeTiming();
         }
+        const QRectF bounds = after.ours.other->bounds();
+        if (bounds == std::exchange(before, bounds)) {
+            state.SkipWithError("A step of the drag did not move the shape.");
+            break;
+        }
     }
     QTest::mouseMove(window, start + QPoint(100, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(100, 0));
-    if (after.ours.other->bounds() == otherFrame)
-        state.SkipWithError("The drag did not move the shape.");
 }
 
 template<qsizetype size, Breaks breaks = Breaks::paragraphs>
@@ -799,12 +901,14 @@ void dragAfterPeer(benchmark::State &state)
 {
     After after(size, breaks);
     QGraphicsItem *shape = after.peer.scene.items(otherFrame.center()).value(0);
+    const PaintCount paints(after.peer.view.viewport());
     double phase = 0;
     for (auto _ : state) {
         phase += 0.1;
         shape->setPos(100 * std::sin(phase), 60 * std::cos(phase));
         after.peer.view.viewport()->repaint();
     }
+    checkPainted(state, paints);
 }
 
 /// What the mouse does in the editor, at points in the box's first lines, far from where the text was edited.
@@ -896,6 +1000,7 @@ void pointIn(benchmark::State &state)
         side.press(Qt::Key_X);
         if (pointing == Pointing::rightPress)
             side.press(Qt::Key_Right);
+        const TextRange caret = side.selected();
         state.ResumeTiming();
         point(viewport, pointing, iteration);
         QApplication::processEvents();
@@ -906,6 +1011,14 @@ void pointIn(benchmark::State &state)
                       Qt::NoButton);
         if constexpr (Side::isOurs) {
             if (pointing != Pointing::rightPress && side.editor()->selectedRange().location >= size / 2) {
+                state.SkipWithError("The mouse did not reach the text.");
+                break;
+            }
+        } else {
+            // The editor shows the text around its caret, as in the other cases of the mouse.
+            const TextRange selected = side.selected();
+            const bool selects = pointing != Pointing::click && pointing != Pointing::rightPress;
+            if (selects ? selected.length == 0 : pointing == Pointing::click && selected == caret) {
                 state.SkipWithError("The mouse did not reach the text.");
                 break;
             }
@@ -1014,11 +1127,9 @@ void selectAllIn(benchmark::State &state)
         state.ResumeTiming();
         side.press(Qt::Key_A, Qt::ControlModifier);
         state.PauseTiming();
-        if constexpr (Side::isOurs) {
-            if (side.editor()->selectedRange().length != side.editor()->text().length()) {
-                state.SkipWithError("Not all was selected.");
-                break;
-            }
+        if (side.selected() != TextRange{0, int(side.textLength())}) {
+            state.SkipWithError("Not all was selected.");
+            break;
         }
         side.placeCaret(int(size / 2));
         state.ResumeTiming();
@@ -1040,11 +1151,9 @@ void typeAfterLeavingIn(benchmark::State &state)
         state.ResumeTiming();
         side.press(Qt::Key_Y);
         state.PauseTiming();
-        if constexpr (Side::isOurs) {
-            if (!side.editor()->text().string().endsWith(u'y')) {
-                state.SkipWithError("The letter was not typed at the end.");
-                break;
-            }
+        if (side.characterAt(int(side.textLength()) - 1) != u'y') {
+            state.SkipWithError("The letter was not typed at the end.");
+            break;
         }
         side.placeCaret(int(size / 2));
         state.ResumeTiming();
@@ -1086,6 +1195,7 @@ void composeIn(benchmark::State &state)
             compose(target, QStringLiteral("\u304B"));
             side.showChange();
         }
+        const qsizetype length = side.textLength();
         state.ResumeTiming();
         if (composing == Composing::first)
             compose(target, QStringLiteral("\u304B"));
@@ -1095,8 +1205,21 @@ void composeIn(benchmark::State &state)
             commit(target, QStringLiteral("\u6F22"));
         side.showChange();
         state.PauseTiming();
-        if (composing != Composing::commit)
+        const QString composed = side.composed();
+        if (composing == Composing::commit) {
+            const int caret = side.selected().location;
+            if (!composed.isEmpty() || side.textLength() != length + 1 || side.characterAt(caret - 1) != u'\u6F22') {
+                state.SkipWithError("The composition was not committed.");
+                break;
+            }
+        } else {
+            if (composed != (composing == Composing::first ? u"\u304B" : u"\u304B\u3093")
+                || side.textLength() != length) {
+                state.SkipWithError("The composition did not show.");
+                break;
+            }
             compose(target, {});
+        }
         state.ResumeTiming();
     }
 }
@@ -1123,15 +1246,27 @@ void dropIn(benchmark::State &state)
         QDragEnterEvent enter(from, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &enter);
         side.showChange();
+        const qsizetype length = side.textLength();
         state.ResumeTiming();
         QDragMoveEvent move(to, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
         QApplication::sendEvent(viewport, &move);
-        if (dropping == Dropping::drop) {
-            QDropEvent drop(to, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        QDropEvent drop(to, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+        if (dropping == Dropping::drop)
             QApplication::sendEvent(viewport, &drop);
-        }
         side.showChange();
         state.PauseTiming();
+        const bool isDropped = drop.isAccepted() && side.textLength() == length + dragged.text().size();
+        if (!move.isAccepted() || (dropping == Dropping::drop ? !isDropped : side.textLength() != length)) {
+            state.SkipWithError("The drag was not followed, or its text not dropped.");
+            break;
+        }
+        // The editor shows the text around its caret, as in the other cases of the mouse.
+        if constexpr (Side::isOurs) {
+            if (dropping == Dropping::drop && side.selected().end() >= size / 2) {
+                state.SkipWithError("The text was not dropped where the drag pointed.");
+                break;
+            }
+        }
         if (dropping == Dropping::move) {
             QDragLeaveEvent leave;
             QApplication::sendEvent(viewport, &leave);
@@ -1142,8 +1277,8 @@ void dropIn(benchmark::State &state)
     }
 }
 
-/// A key after a letter typed in the middle of one long line, with the caret brought first to where the key acts, and
-/// the repaint that shows what it did; what it changed is then undone.
+/// A key after a letter typed in the middle of the pasted text, one long line unless the case tells otherwise, with the
+/// caret brought first to where the key acts, and the repaint that shows what it did; what it changed is then undone.
 enum class Keyed {
     copy,
     cut,
@@ -1212,21 +1347,45 @@ void pressKeyed(Target &target, Keyed keyed)
     }
 }
 
+/// How many characters the key adds to the text, or takes from it where negative.
+qsizetype keyedLengthChange(Keyed keyed)
+{
+    switch (keyed) {
+    case Keyed::copy:
+        return 0;
+    case Keyed::cut:
+        return -keyedSelection;
+    case Keyed::pasteWord:
+        return pastedWord.size();
+    case Keyed::pasteLines:
+        return pastedLines.size();
+    case Keyed::returnOverSelection:
+        return 1 - keyedSelection;
+    case Keyed::lineSeparator:
+        return 1;
+    case Keyed::joinByBackspace:
+    case Keyed::joinByDelete:
+        return -1;
+    }
+    return 0;
+}
+
 /// The text that is pasted first: a long line, with a short paragraph after it for the keys that join the two.
-Breaks keyedBreaks(Keyed keyed)
+constexpr Breaks keyedBreaks(Keyed keyed)
 {
     return keyed == Keyed::joinByBackspace || keyed == Keyed::joinByDelete ? Breaks::shortLast : Breaks::none;
 }
 
-template<class Side, qsizetype size, Keyed keyed>
+template<class Side, qsizetype size, Keyed keyed, Breaks breaks = keyedBreaks(keyed)>
 void keyedIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, keyedBreaks(keyed));
+    pasteAfterTheLast(side, size, breaks);
     for (auto _ : state) {
         state.PauseTiming();
         side.placeCaret(int(size / 2));
         prepareKeyed(side, keyed);
+        const qsizetype length = side.textLength();
         QString before;
         if constexpr (Side::isOurs) {
             // A copy of its own: one that shared the editor's would have the key's edit copy all of the text.
@@ -1236,6 +1395,10 @@ void keyedIn(benchmark::State &state)
         state.ResumeTiming();
         pressKeyed(side, keyed);
         state.PauseTiming();
+        if (side.textLength() != length + keyedLengthChange(keyed)) {
+            state.SkipWithError("The key did not act.");
+            break;
+        }
         if constexpr (Side::isOurs) {
             const QString after = side.editor()->text().string();
             if ((keyed == Keyed::copy) != (after == before)) {
@@ -1254,30 +1417,36 @@ void keyedIn(benchmark::State &state)
 }
 
 /// The undo of what such a key changed, and the repaint that shows it.
-template<class Side, qsizetype size, Keyed keyed>
+template<class Side, qsizetype size, Keyed keyed, Breaks breaks = keyedBreaks(keyed)>
 void undoKeyedIn(benchmark::State &state)
 {
     Side side;
-    side.paste(size, keyedBreaks(keyed));
+    side.paste(size, breaks);
     for (auto _ : state) {
         state.PauseTiming();
         side.placeCaret(int(size / 2));
         prepareKeyed(side, keyed);
+        const qsizetype length = side.textLength();
         pressKeyed(side, keyed);
         QString pressed;
         if constexpr (Side::isOurs)
             pressed = side.editor()->text().string();
         state.ResumeTiming();
         side.press(Qt::Key_Z, Qt::ControlModifier);
+        state.PauseTiming();
+        // A line separator joins the undo step of the letter typed before it, as the control joins it.
+        const qsizetype undone = keyed == Keyed::lineSeparator ? length - 1 : length;
+        if (side.textLength() != undone) {
+            state.SkipWithError("The key was not undone.");
+            break;
+        }
         if constexpr (Side::isOurs) {
-            state.PauseTiming();
-            // A line separator joins the undo step of the letter typed before it, as the control joins it.
             if (side.editor()->text().string() == pressed) {
                 state.SkipWithError("The key was not undone.");
                 break;
             }
-            state.ResumeTiming();
         }
+        state.ResumeTiming();
     }
 }
 
@@ -1300,6 +1469,12 @@ void hostSelectsIn(benchmark::State &state)
         QApplication::processEvents();
         side.repaint();
         state.PauseTiming();
+        const TextRange selected =
+            all ? TextRange{0, int(side.textLength())} : TextRange{int(size / 2) - keyedSelection, keyedSelection};
+        if (side.selected() != selected) {
+            state.SkipWithError("The host's selection was not taken.");
+            break;
+        }
         side.press(Qt::Key_Right);
         state.ResumeTiming();
     }
@@ -1336,6 +1511,36 @@ const Comparison cases[] = {
     {"text-drag-after-10mb", dragAfterOurs<10 * megabyte>, dragAfterPeer<10 * megabyte>},
     {"text-repaint-selected-1mb", repaintSelectedIn<Ours, megabyte>, repaintSelectedIn<Peer, megabyte>},
     {"text-repaint-selected-10mb", repaintSelectedIn<Ours, 10 * megabyte>, repaintSelectedIn<Peer, 10 * megabyte>},
+    {"text-erase-1mb", typeIn<Ours, megabyte, Breaks::paragraphs, Qt::Key_Backspace>,
+     typeIn<Peer, megabyte, Breaks::paragraphs, Qt::Key_Backspace>},
+    {"text-erase-10mb", typeIn<Ours, 10 * megabyte, Breaks::paragraphs, Qt::Key_Backspace>,
+     typeIn<Peer, 10 * megabyte, Breaks::paragraphs, Qt::Key_Backspace>},
+    {"text-delete-1mb", typeIn<Ours, megabyte, Breaks::paragraphs, Qt::Key_Delete>,
+     typeIn<Peer, megabyte, Breaks::paragraphs, Qt::Key_Delete>},
+    {"text-delete-10mb", typeIn<Ours, 10 * megabyte, Breaks::paragraphs, Qt::Key_Delete>,
+     typeIn<Peer, 10 * megabyte, Breaks::paragraphs, Qt::Key_Delete>},
+    {"text-erase-selection-1mb", eraseSelectionIn<Ours, megabyte>, eraseSelectionIn<Peer, megabyte>, 3},
+    {"text-erase-selection-10mb", eraseSelectionIn<Ours, 10 * megabyte>, eraseSelectionIn<Peer, 10 * megabyte>, 3},
+    {"text-return-1mb", returnIn<Ours, megabyte>, returnIn<Peer, megabyte>, 3},
+    {"text-return-10mb", returnIn<Ours, 10 * megabyte>, returnIn<Peer, 10 * megabyte>, 3},
+    {"text-undo-1mb", undoIn<Ours, megabyte>, undoIn<Peer, megabyte>, 3},
+    {"text-undo-10mb", undoIn<Ours, 10 * megabyte>, undoIn<Peer, 10 * megabyte>, 3},
+    {"text-undo-return-1mb", undoReturnIn<Ours, megabyte>, undoReturnIn<Peer, megabyte>, 3},
+    {"text-undo-return-10mb", undoReturnIn<Ours, 10 * megabyte>, undoReturnIn<Peer, 10 * megabyte>, 3},
+    {"text-move-1mb", moveIn<Ours, megabyte>, moveIn<Peer, megabyte>, 3},
+    {"text-move-10mb", moveIn<Ours, 10 * megabyte>, moveIn<Peer, 10 * megabyte>, 3},
+    {"text-move-down-1mb", moveIn<Ours, megabyte, Breaks::paragraphs, Qt::Key_Down>,
+     moveIn<Peer, megabyte, Breaks::paragraphs, Qt::Key_Down>, 3},
+    {"text-move-down-10mb", moveIn<Ours, 10 * megabyte, Breaks::paragraphs, Qt::Key_Down>,
+     moveIn<Peer, 10 * megabyte, Breaks::paragraphs, Qt::Key_Down>, 3},
+    {"text-paste-word-1mb", keyedIn<Ours, megabyte, Keyed::pasteWord, Breaks::paragraphs>,
+     keyedIn<Peer, megabyte, Keyed::pasteWord, Breaks::paragraphs>, 3},
+    {"text-paste-word-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteWord, Breaks::paragraphs>,
+     keyedIn<Peer, 10 * megabyte, Keyed::pasteWord, Breaks::paragraphs>, 3},
+    {"text-paste-lines-1mb", keyedIn<Ours, megabyte, Keyed::pasteLines, Breaks::paragraphs>,
+     keyedIn<Peer, megabyte, Keyed::pasteLines, Breaks::paragraphs>, 3},
+    {"text-paste-lines-10mb", keyedIn<Ours, 10 * megabyte, Keyed::pasteLines, Breaks::paragraphs>,
+     keyedIn<Peer, 10 * megabyte, Keyed::pasteLines, Breaks::paragraphs>, 3},
     {"text-paste-line-1mb", pasteIn<Ours, megabyte, Breaks::none>, pasteIn<Peer, megabyte, Breaks::none>, 3},
     {"text-paste-line-10mb", pasteIn<Ours, 10 * megabyte, Breaks::none>, pasteIn<Peer, 10 * megabyte, Breaks::none>, 1},
     {"text-type-line-1mb", typeIn<Ours, megabyte, Breaks::none>, typeIn<Peer, megabyte, Breaks::none>},

@@ -8,6 +8,7 @@
 #include <easel/drawing/PixelCopy.h>
 #include <easel/drawing/QZGrid.h>
 #include <easel/element/EaselColor.h>
+#include <easel/element/QZCustomScaleEditorTarget.h>
 #include <easel/element/QZInteractiveElement.h>
 #include <easel/guides/CanvasGuides.h>
 #include <easel/interaction/CanvasInteraction.h>
@@ -38,10 +39,15 @@ constexpr double drawnReach = 1.0;
 constexpr qint64 mostPixelsCopiedAlone = 1024 * 1024;
 
 /// Where the element draws with those hints: one whose text is edited in place shows upright, as the editor over it
-/// does.
+/// does, and the target of the scale editor shows all of its media, wherever it lies.
 QRectF drawnBounds(const EaselElement &element, EaselElementDrawingHints hints)
 {
-    return element.drawingBounds(!hints.testFlag(EaselElementDrawingHint::isBeingEdited));
+    const QRectF bounds = element.drawingBounds(!hints.testFlag(EaselElementDrawingHint::isBeingEdited));
+    if (hints.testFlag(EaselElementDrawingHint::isBeingCustomScaleEdited)) {
+        if (const auto *target = dynamic_cast<const QZCustomScaleEditorTarget *>(&element))
+            return united(bounds, target->shownSourceBounds());
+    }
+    return bounds;
 }
 
 /// The device pixels that any part of `region` touches, for a view that lies `offset` points from the corner of a

@@ -218,10 +218,15 @@ bool QZCustomScaleEditor::allowsRotation() const
     return m_target->allowsRotation();
 }
 
+QRectF QZCustomScaleEditorTarget::shownSourceBounds() const
+{
+    const QRectF media = sourceBounds();
+    return rotationAbout(media.center(), flippedDegreeAngle(sourceRotation())).mapRect(media);
+}
+
 QRectF QZCustomScaleEditor::drawingBounds(bool rotated) const
 {
-    const QRectF media = bounds();
-    return rotated ? rotationAbout(media.center(), flippedDegreeAngle(rotation())).mapRect(media) : media;
+    return rotated ? m_target->shownSourceBounds() : bounds();
 }
 
 void QZCustomScaleEditor::setLocked(bool locked)

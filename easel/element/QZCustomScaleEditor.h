@@ -74,8 +74,8 @@ public:
     double rotation() const override;
     void setRotation(double rotation) override;
     bool allowsRotation() const override;
-    /// Where the target shows its media while the editor is open: with `rotated`, around bounds() turned by
-    /// rotation(), which reaches beyond the target's own drawing.
+    /// Where the target shows its media while the editor is open: with `rotated`, its shownSourceBounds(), which reach
+    /// beyond the target's own drawing; otherwise bounds().
     QRectF drawingBounds(bool rotated) const override;
 
     bool locked() const override { return m_locked; }

@@ -33,6 +33,9 @@ public:
     /// In degrees, in the sense of rotation().
     virtual double sourceRotation() const = 0;
     virtual void setSourceRotation(double rotation) = 0;
+    /// Around the media as the target shows it while the editor is open, turned. By default, sourceBounds() turned by
+    /// sourceRotation() about its own middle; a target that places its media otherwise answers where it does.
+    virtual QRectF shownSourceBounds() const;
 
     /// Whether the editor's origin components are relative to the origin of bounds().
     virtual bool offsetByParentsBounds() const = 0;

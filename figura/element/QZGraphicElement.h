@@ -249,6 +249,9 @@ public:
     void undoSourceBounds(const QRectF &oldValue) override;
     double sourceRotation() const override;
     void setSourceRotation(double rotation) override;
+    /// The media is taken into the frame about the middle of the outline's bounds and turned with the frame about the
+    /// frame's middle, which for an outline that does not fill its frame evenly is not where sourceBounds() lie.
+    QRectF shownSourceBounds() const override;
     bool sourceIsAspectRatioLocked() const override;
     void setSourceIsAspectRatioLocked(bool locked) override;
     QZCustomScaleEditor *scaleEditor() const override;
@@ -354,6 +357,14 @@ private:
     template<typename Part>
     bool replacePart(std::shared_ptr<Part> &field, std::shared_ptr<Part> part);
     double outlineInset(const QRectF &drawingBounds) const;
+    /// Where the media fill places the custom rectangle of the media in the unturned frame of `outline`, before the
+    /// media's own turn about its middle.
+    struct PlacedMedia
+    {
+        QRectF rect;
+        QTransform turn;
+    };
+    PlacedMedia placedMedia(const QPainterPath &outline) const;
     std::optional<double> drawnStrokeWidth() const;
 
     QUuid m_uuid;

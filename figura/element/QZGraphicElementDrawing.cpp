@@ -8,6 +8,7 @@
 #include <figura/fill/QZGraphicFill.h>
 #include <figura/path/QZGraphicPath.h>
 #include <outside/sundry/Geometry.h>
+#include <outside/sundry/RotationTransform.h>
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/PathGeometry.h>
@@ -157,9 +158,15 @@ void QZGraphicElement::drawInView(DrawingContext &context, QWidget *view, bool r
         drawShadow(context, view, hints);
 
     DrawingContext::Layer layer{.isMasked = isClosed() && m_feather->fades(frame)};
-    // While its scale is edited, the media shows beyond the outline.
-    if (context.needsBounds(layer) && !hints.testFlag(Hint::isBeingCustomScaleEdited))
+    // While its scale is edited, the media shows beyond the outline. Bounds place the layer's image alike in every
+    // repaint, where the repaint's own area would not.
+    if (context.needsBounds(layer)) {
         layer.bounds = pathBoundsWithStrokeAndFeather(frame, false);
+        if (hints.testFlag(Hint::isBeingCustomScaleEdited)) {
+            const PlacedMedia placed = placedMedia(*outline);
+            layer.bounds = united(*layer.bounds, placed.turn.mapRect(placed.rect));
+        }
+    }
     if (context.hasShadow())
         layer.shadowReuse = {&m_shadowImages, interiorKey(*outline, hints)};
 
@@ -173,6 +180,24 @@ void QZGraphicElement::drawInView(DrawingContext &context, QWidget *view, bool r
         drawFeather(body, view, isTurned, frame, hints);
     });
     drawAfterShadow(context, *outline, view, hints);
+}
+
+QRectF QZGraphicElement::shownSourceBounds() const
+{
+    // As drawInView() turns the context and the media fill places its custom rectangle in it.
+    const QRectF frame = bounds();
+    const std::optional<QPainterPath> outline = OutlineMeasures::outline(*m_path, frame, false, outlineInset(frame));
+    if (!outline || !isDrawable(m_path->rotation()))
+        return QZCustomScaleEditorTarget::shownSourceBounds();
+    const PlacedMedia placed = placedMedia(*outline);
+    return (placed.turn * m_path->rotationTransformForBounds(frame)).mapRect(placed.rect);
+}
+
+QZGraphicElement::PlacedMedia QZGraphicElement::placedMedia(const QPainterPath &outline) const
+{
+    const QRectF rect =
+        rotatedAroundCenterOf(sourceBounds(), tightBoundingRect(outline), -toRadians(flippedDegreeAngle(rotation())));
+    return {rect, rotationAbout(rect.center(), flippedDegreeAngle(sourceRotation() - rotation()))};
 }
 
 void QZGraphicElement::drawShadow(DrawingContext &context, QWidget *, EaselElementDrawingHints hints)

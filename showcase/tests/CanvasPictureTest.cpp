@@ -333,6 +333,87 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
     }
 }
 
+TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMovesIt)
+{
+    // A star's outline reaches further below the middle of its frame than above, so that its media, turned with the
+    // frame, does not turn about the middle of its own rectangle.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    for (const double rotation : {60.0, 200.0}) {
+        const SlideElementPtr star = showcase::makeShape(QZShapeType::star, {500, 300, 500, 400});
+        showcase::fillWithMedia(*star, showcase::SampleMedia::picture);
+        star->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+        star->stroke()->setEnabled(false);
+        star->setRotation(rotation);
+        slide.reset({.elements = {star}});
+        shown();
+        const QPointF start = star->bounds().center();
+        doubleClick(start);
+        ASSERT_TRUE(canvas.customScaleEditor());
+        const std::string turned = "Turned by " + std::to_string(rotation);
+        expectShownAsAfresh(turned);
+        const QRectF media = star->sourceBounds();
+        mouseDown(start);
+        for (int k = 1; k <= 3; ++k) {
+            mouseMove(start + QPointF(90, 50) * k);
+            expectShownAsAfresh(turned + ", move " + std::to_string(k));
+        }
+        mouseUp(start + QPointF(90, 50) * 3);
+        EXPECT_EQ(star->sourceBounds(), media.translated(270, 150)) << turned;
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        expectShownAsAfresh(turned + ", once closed");
+    }
+}
+
+TEST_F(CanvasPictureTest, TheTranslucentMediaOfAScaleEditorShowsAlikeInARepaintOfPartOfIt)
+{
+    // Translucent, so that the media is drawn on an image of its own, turned and scaled, so that Qt samples it along
+    // each row from where the row starts.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    framed->setRotation(30);
+    framed->setOpacity(0.8);
+    slide.reset({.elements = {framed}});
+    shown();
+    doubleClick(framed->bounds().center());
+    ASSERT_TRUE(canvas.customScaleEditor());
+    const QPoint middle = canvas.scrollView()->documentToView().map(framed->bounds().center()).toPoint();
+    for (const QRect &part :
+         {QRect(middle + QPoint(-37, -23), QSize(101, 77)), QRect(middle + QPoint(13, 5), QSize(61, 90))}) {
+        const QImage partly = repaintedAlone(part);
+        const Difference found = difference(partly, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "Repainted alone from " << part.x() << ", " << part.y() << ": " << found;
+    }
+}
+
+TEST_F(CanvasPictureTest, TheMediaOfAScaleEditorShowsWhereItIsDraggedOffItsFrame)
+{
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
+    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
+    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    framed->stroke()->setEnabled(false);
+    slide.reset({.elements = {framed}});
+    shown();
+    const QPointF start = framed->bounds().center();
+    doubleClick(start);
+    ASSERT_TRUE(canvas.customScaleEditor());
+    drag(start, start + QPointF(0, 750));
+    ASSERT_FALSE(intersects(framed->sourceBounds(), framed->bounds()));
+    expectShownAsAfresh("Once dragged off");
+    view().update();
+    expectShownAsAfresh("Once dragged off, redrawn");
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(canvas.customScaleEditor());
+    expectShownAsAfresh("Once closed");
+}
+
 TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
 {
     // While its text is edited the element shows upright, and its wide shadow reaches beyond where the turned one's
