@@ -2,6 +2,7 @@
 #include <easel/canvas/EaselDocumentView.h>
 #include <easel/canvas/EaselScrollView.h>
 #include <easel/canvas/EaselViewController.h>
+#include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/EaselElement.h>
 #include <platform/text/TextView.h>
 
@@ -76,7 +77,8 @@ void CanvasTextEditing::setupFieldEditor()
 
 QRectF CanvasTextEditing::textArea() const
 {
-    QRectF area = m_element ? m_element->drawingBounds(true) : QRectF();
+    // The selection's border runs along the turned frame, which may reach beyond all that the element draws.
+    QRectF area = m_element ? elementArea(*m_element) : QRectF();
     if (m_fieldEditor) {
         const QRectF shown = m_fieldEditor->geometry();
         const QRectF inCanvas(m_canvas.scrollView()->mapToDocument(shown.topLeft()),

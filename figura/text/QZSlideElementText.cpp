@@ -385,7 +385,10 @@ QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool
         const TextRange laidOut = measures ? text.fullRange() : layout.laidOutRange();
         const double stroke = isStrokeEnabled() ? maxStrokeWidth(laidOut) : 0;
         const QRectF glyphs = measures ? measures->glyphBoundingRect : layout.glyphBoundingRect();
-        m_bounds = outset(glyphs.translated(box.left(), used.top()), stroke);
+        // The shadows among the attributes reach beyond the glyphs, and a canvas repaints an element only where it
+        // draws. Measures stand in for the layout only while an editor shows the text.
+        const QRectF painted = measures ? QRectF() : layout.paintedRect();
+        m_bounds = unitedSkippingZero(outset(glyphs, stroke), painted).translated(box.left(), used.top());
     }
     return {layout, used, true};
 }

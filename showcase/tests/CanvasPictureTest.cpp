@@ -13,6 +13,12 @@
 #include <figura/media/QZMediaFill.h>
 #include <figura/media/QZMediaFillImageProperties.h>
 #include <figura/path/QZGraphicPath.h>
+#include <figura/shapes/ArrowShapes.h>
+#include <figura/shapes/QZShapePolygon.h>
+#include <figura/shapes/QZShapeRoundedRectangle.h>
+#include <figura/shapes/QZShapeStar.h>
+#include <figura/text/QZTextListType.h>
+#include <outside/sundry/QZImageFilter.h>
 #include <platform/Rect.h>
 #include <platform/tests/Levels.h>
 #include <showcase/ElementStyles.h>
@@ -496,29 +502,225 @@ SlideElementPtr anyShape(QRandomGenerator &random)
     return element;
 }
 
-SlideElements randomDocument(QRandomGenerator &random)
+void flip(QZSlideElement &element, bool horizontally);
+
+/// Parameters of its own for a shape of the catalogue that has them: a star's tips and inner radius, a polygon's
+/// sides, a rounded rectangle's corners and the head of an arrow.
+void giveAnyParameters(QZSlideElement &element, QRandomGenerator &random)
+{
+    if (!element.path()->shape())
+        return;
+    const std::shared_ptr<QZShape> shape = element.path()->shape()->copy();
+    if (auto *star = dynamic_cast<QZShapeStar *>(shape.get())) {
+        star->numberOfPoints = 3 + random.bounded(18);
+        star->innerRadius = 0.05 + random.bounded(0.95);
+    } else if (auto *polygon = dynamic_cast<QZShapePolygon *>(shape.get())) {
+        polygon->numberOfSides = 3 + random.bounded(18);
+    } else if (auto *rounded = dynamic_cast<QZShapeRoundedRectangle *>(shape.get())) {
+        rounded->setRoundness(random.bounded(0.5));
+    } else if (auto *arrow = dynamic_cast<ArrowShape *>(shape.get())) {
+        arrow->updateParameters(QPointF(random.bounded(1.0), random.bounded(0.5)), 0);
+    } else {
+        return;
+    }
+    element.path()->setShape(shape);
+}
+
+/// Mirrors the outline horizontally, vertically or both.
+void flipAnyWay(QZSlideElement &element, QRandomGenerator &random)
+{
+    const int way = random.bounded(3);
+    if (way != 1)
+        flip(element, true);
+    if (way != 0)
+        flip(element, false);
+}
+
+/// A rotation, at times by a quarter turn or a half.
+double anyRotation(QRandomGenerator &random)
+{
+    return random.bounded(4) == 0 ? 90.0 * random.bounded(4) : random.bounded(360.0);
+}
+
+/// What a host's filter may make of a picture.
+class SwappingRedAndBlue : public QZImageFilter
+{
+public:
+    QImage filteredImage(const QImage &image) override { return image.rgbSwapped(); }
+};
+
+/// Places the picture of a media fill at random: by any scale behaviour, or in a rectangle and at a turn of its own.
+/// The flips and the turn of the file, which the canvas leaves to the host, and the inverted alpha come at random too.
+void placeAnyway(QZMediaFillImageProperties &properties, const QRectF &bounds, QRandomGenerator &random)
+{
+    properties.setScaleBehavior(allScaleBehaviors.at(random.bounded(int(allScaleBehaviors.size()))));
+    if (properties.scaleBehavior() == QZScaleBehavior::customScale) {
+        properties.setCustomImageBounds(
+            bounds.adjusted(-random.bounded(bounds.width() / 2), -random.bounded(bounds.height() / 2),
+                            random.bounded(bounds.width() / 2), random.bounded(bounds.height() / 2)));
+        properties.setCustomImageRotation(random.bounded(2) ? random.bounded(360.0) : 0);
+    }
+    properties.setFlippedHorizontally(random.bounded(3) == 0);
+    properties.setFlippedVertically(random.bounded(3) == 0);
+    properties.setNativeRotation(allNativeRotations.at(random.bounded(int(allNativeRotations.size()))));
+    properties.setAlphaInverted(random.bounded(4) == 0);
+}
+
+/// A fill of any kind of media: mostly a picture or the frame of a video, at times through a filter, and otherwise
+/// audio, a live source or web content, of which nothing shows.
+void fillWithAnyMedia(QZSlideElement &element, QRandomGenerator &random)
+{
+    using enum QZMediaFillType;
+    std::shared_ptr<QZMediaFill> media;
+    switch (random.bounded(8)) {
+    case 0:
+        media = showcase::makeSampleMediaFill(showcase::SampleMedia::audio);
+        break;
+    case 1:
+        media = QZMediaFill::create(random.bounded(2) ? liveVideo : webContent);
+        break;
+    case 2:
+    case 3:
+        media = showcase::makeSampleMediaFill(showcase::SampleMedia::video);
+        break;
+    default:
+        media = showcase::makeSampleMediaFill(showcase::SampleMedia::picture);
+        break;
+    }
+    if ((media->type() == image || media->type() == video) && random.bounded(3) == 0)
+        media->setFilter(std::make_shared<SwappingRedAndBlue>());
+    element.fill()->setType(QZGraphicFillType::media);
+    element.fill()->mediaData()->setMediaFill(media);
+    if (QZMediaFillImageProperties *properties = element.fill()->imageProperties())
+        placeAnyway(*properties, element.bounds(), random);
+}
+
+/// Attributes of a stretch of text: any size, weight and slant, colour, outline, underline, kerning and shadow.
+TextAttributes anyTextAttributes(QRandomGenerator &random)
+{
+    QFont font = systemFontOfSize(6 + random.bounded(random.bounded(4) == 0 ? 90 : 40));
+    constexpr QFont::Weight weights[] = {QFont::Light, QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::Black};
+    font.setWeight(weights[random.bounded(int(std::size(weights)))]);
+    font.setItalic(random.bounded(4) == 0);
+    TextAttributes attributes{.font = font, .foregroundColor = anyColor(random)};
+    if (random.bounded(4) == 0) {
+        attributes.strokeWidth = random.bounded(2) ? -random.bounded(8.0) : random.bounded(8.0);
+        attributes.strokeColor = anyColor(random);
+    }
+    if (random.bounded(5) == 0) {
+        attributes.underlineStyle = UnderlineStyle::single;
+        if (random.bounded(2))
+            attributes.underlineColor = anyColor(random);
+    }
+    if (random.bounded(5) == 0)
+        attributes.kerning = random.bounded(12.0) - 3;
+    if (random.bounded(5) == 0)
+        attributes.shadow =
+            TextShadow{{random.bounded(16.0) - 8, random.bounded(16.0) - 8}, random.bounded(12.0), anyColor(random)};
+    return attributes;
+}
+
+/// How a paragraph is set: any alignment, indents, line height and spacing, and at times as an item of a list.
+ParagraphStyle anyParagraphStyle(QRandomGenerator &random)
+{
+    constexpr Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    ParagraphStyle style{.alignment = alignments[random.bounded(int(std::size(alignments)))]};
+    if (random.bounded(3) == 0) {
+        style.firstLineHeadIndent = random.bounded(40.0);
+        style.headIndent = random.bounded(40.0);
+        style.tailIndent = random.bounded(40.0);
+    }
+    if (random.bounded(3) == 0) {
+        style.lineHeightMultiple = 0.7 + random.bounded(1.0);
+        style.lineSpacing = random.bounded(10.0);
+        style.paragraphSpacingBefore = random.bounded(12.0);
+        style.paragraphSpacing = random.bounded(12.0);
+    }
+    if (random.bounded(5) == 0) {
+        const QList<QZTextListMarkerType> markers =
+            markerTypes(random.bounded(2) ? QZTextListType::bulleted : QZTextListType::numbered);
+        style.textList = textList(markers.at(random.bounded(int(markers.size()))));
+    }
+    return style;
+}
+
+/// One to four paragraphs, some broken into lines within, each of several stretches of their own attributes.
+AttributedText anyText(QRandomGenerator &random)
+{
+    static const QString words[] = {"Lights", "on the water", "at seven", "Tickets", "WAVES", "and",
+                                    "1789",   "Ünïcödé",      "fjord",    "gifts",   "—",     "Quiet"};
+    AttributedText text;
+    const int paragraphs = 1 + random.bounded(4);
+    for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+        const ParagraphStyle style = anyParagraphStyle(random);
+        const int stretches = 1 + random.bounded(4);
+        for (int stretch = 0; stretch < stretches; ++stretch) {
+            QString string;
+            for (int word = 0, count = 1 + random.bounded(6); word < count; ++word)
+                string += words[random.bounded(int(std::size(words)))] + ' ';
+            if (random.bounded(5) == 0)
+                string += QChar::LineSeparator;
+            TextAttributes attributes = anyTextAttributes(random);
+            attributes.paragraphStyle = style;
+            text.append(string, attributes);
+        }
+        if (paragraph + 1 < paragraphs)
+            text.append(QStringLiteral("\n"), text.attributesAt(text.length() - 1));
+    }
+    return text;
+}
+
+/// How a text box places its text: vertically, in capitals or not, shrunk to fit or not, with a shadow or none.
+void setAnyTextBox(QZSlideElementText &box, QRandomGenerator &random)
+{
+    box.setVerticalAlignment(QZVerticalTextAlignment(random.bounded(3)));
+    box.setIsAllCaps(random.bounded(5) == 0);
+    box.setScaleBehavior(random.bounded(3) ? QZTextScaleBehavior::none : QZTextScaleBehavior::shrinkToFit);
+    box.shadow()->setEnabled(random.bounded(4) == 0);
+    box.shadow()->setRadius(random.bounded(20.0));
+    box.shadow()->setOffset(random.bounded(20.0));
+    box.shadow()->setAngle(random.bounded(360.0));
+    box.shadow()->setColor(anyColor(random));
+}
+
+/// Elements of every kind: shapes of the catalogue with parameters of their own and outlines of curves, text boxes
+/// and shapes with text of many paragraphs and styles, fills of a colour, a gradient or any kind of media, strokes
+/// from a quarter of a point to 40, shadows, feathers, rotations, flips and opacities. Most documents are small;
+/// `count` asks for one of that many elements.
+SlideElements randomDocument(QRandomGenerator &random, std::optional<int> count = std::nullopt)
 {
     using namespace showcase;
     SlideElements elements;
-    const int count = 20 + random.bounded(21);
+    const int elementCount = count.value_or(20 + random.bounded(21));
+    // Pictures and frames of a video are read and decoded for each fill: a few stand for many.
     int pictures = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < elementCount; ++i) {
         SlideElementPtr element;
         if (random.bounded(6) == 0) {
             element = makeText(anyRect(random), QStringLiteral("Words %1 and more words").arg(random.generate()),
                                textStyle(8 + random.bounded(60), QFont::Normal, anyColor(random), Qt::AlignLeft));
+            if (random.bounded(2))
+                element->text()->setTextStorageContents(anyText(random));
         } else {
             element = anyShape(random);
+            if (random.bounded(2))
+                giveAnyParameters(*element, random);
             element->stroke()->setEnabled(random.bounded(2));
+            if (random.bounded(8) == 0)
+                element->text()->setTextStorageContents(anyText(random));
         }
+        if (random.bounded(4) == 0)
+            setAnyTextBox(*element->text(), random);
+        element->text()->usedRect(std::nullopt, true);
         switch (random.bounded(5)) {
         case 0:
             fillWithGradient(*element, anyColor(random), anyColor(random));
+            element->fill()->gradientData()->setAngle(random.bounded(360.0));
             break;
         case 1:
             if (pictures < 3) {
                 ++pictures;
-                fillWithMedia(*element, SampleMedia::picture);
+                fillWithAnyMedia(*element, random);
             }
             break;
         default:
@@ -527,17 +729,23 @@ SlideElements randomDocument(QRandomGenerator &random)
         if (random.bounded(3) == 0)
             element->stroke()->setEnabled(true);
         element->stroke()->setWidth(0.25 + random.bounded(random.bounded(2) ? 4.0 : 40.0));
+        element->stroke()->setColor(anyColor(random));
         if (random.bounded(3) == 0) {
             element->shadow()->setEnabled(true);
             element->shadow()->setRadius(random.bounded(4) == 0 ? 100 + random.bounded(200.0) : random.bounded(40.0));
             element->shadow()->setOffset(random.bounded(40.0));
+            element->shadow()->setAngle(random.bounded(360.0));
+            element->shadow()->setColor(anyColor(random));
+            element->shadow()->setOpacity(random.bounded(1.0));
         }
         if (random.bounded(4) == 0) {
             element->feather()->setType(QZGraphicFeatherType(1 + random.bounded(3)));
             element->feather()->setRadius(random.bounded(1.0));
         }
+        if (random.bounded(6) == 0)
+            flipAnyWay(*element, random);
         if (random.bounded(3) == 0)
-            element->setRotation(random.bounded(360.0));
+            element->setRotation(anyRotation(random));
         if (random.bounded(5) == 0)
             element->setOpacity(random.bounded(1.0));
         element->setName(QString::number(i));
@@ -617,8 +825,9 @@ class RandomCanvasEditsTest : public CanvasPictureTest, public testing::WithPara
 {
 protected:
     /// With `plainShapes`, the document and its edits keep to upright shapes of one colour each with no effect, which
-    /// must come out exact; otherwise they take in every kind of element, effect and edit.
-    void editAtRandom(bool plainShapes, bool throughTheCanvas = false);
+    /// must come out exact; otherwise they take in every kind of element, effect and edit. A `largeDocument` holds 100
+    /// to 150 elements, and takes only a few edits at random, or as many as QZ_RANDOM_STEPS asks.
+    void editAtRandom(bool plainShapes, bool throughTheCanvas = false, bool largeDocument = false);
 };
 
 /// What an edit changes of what lies below the overlay.
@@ -629,18 +838,22 @@ enum class Reach {
     view,       ///< The whole view.
 };
 
-void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas)
+void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas, bool largeDocument)
 {
     const quint32 seed =
         qEnvironmentVariableIsSet("QZ_RANDOM_SEED") ? qEnvironmentVariable("QZ_RANDOM_SEED").toUInt() : GetParam();
-    const int steps =
-        qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt() : 12;
+    const int steps = qEnvironmentVariableIsSet("QZ_RANDOM_STEPS") ? qEnvironmentVariable("QZ_RANDOM_STEPS").toInt()
+                      : largeDocument                              ? 6
+                                                                   : 12;
     const double scale = view().devicePixelRatio();
     std::cout << "Seed " << seed << " at a device scale of " << scale
               << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
-    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)), quint32(plainShapes) + 2 * quint32(throughTheCanvas)};
+    const quint32 seeds[] = {seed, quint32(qRound(scale * 100)),
+                             quint32(plainShapes) + 2 * quint32(throughTheCanvas) + 4 * quint32(largeDocument)};
     QRandomGenerator random(seeds, qsizetype(std::size(seeds)));
-    slide.reset({.elements = plainShapes ? plainDocument(random) : randomDocument(random)});
+    slide.reset({.elements = plainShapes     ? plainDocument(random)
+                             : largeDocument ? randomDocument(random, 100 + random.bounded(51))
+                                             : randomDocument(random)});
     canvas.setMagnificationFactor(0.25 + random.bounded(1.5));
 
     const auto anyElement = [&]() -> SlideElementPtr {
@@ -804,21 +1017,18 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              element.fill()->gradientData()->setAngle(random.bounded(360.0));
          })},
         {"a picture fill", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
+             // Audio has no picture to place.
+             if (element.fill()->type() != QZGraphicFillType::media || !element.fill()->imageProperties())
+                 showcase::fillWithMedia(element, showcase::SampleMedia::picture);
+             placeAnyway(*element.fill()->imageProperties(), element.bounds(), random);
+         })},
+        {"a media fill of any kind", Reach::oneElement, false,
+         withAny([&](QZSlideElement &element) { fillWithAnyMedia(element, random); })},
+        {"a filter", Reach::oneElement, false, withAny([&](QZSlideElement &element) {
              if (element.fill()->type() != QZGraphicFillType::media)
                  showcase::fillWithMedia(element, showcase::SampleMedia::picture);
-             const auto properties = element.fill()->mediaData()->mediaFill()->imageProperties();
-             properties->setScaleBehavior(allScaleBehaviors.at(random.bounded(int(allScaleBehaviors.size()))));
-             if (properties->scaleBehavior() == QZScaleBehavior::customScale) {
-                 const QRectF bounds = element.bounds();
-                 properties->setCustomImageBounds(
-                     bounds.adjusted(-random.bounded(bounds.width() / 2), -random.bounded(bounds.height() / 2),
-                                     random.bounded(bounds.width() / 2), random.bounded(bounds.height() / 2)));
-                 properties->setCustomImageRotation(random.bounded(2) ? random.bounded(360.0) : 0);
-             }
-             properties->setFlippedHorizontally(random.bounded(3) == 0);
-             properties->setFlippedVertically(random.bounded(3) == 0);
-             properties->setNativeRotation(allNativeRotations.at(random.bounded(int(allNativeRotations.size()))));
-             properties->setAlphaInverted(random.bounded(4) == 0);
+             const std::shared_ptr<QZMediaFill> media = element.fill()->mediaData()->mediaFill();
+             media->setFilter(media->filter() ? nullptr : std::make_shared<SwappingRedAndBlue>());
          })},
         {"no fill", Reach::oneElement, true,
          withAny([&](QZSlideElement &element) { element.fill()->setType(QZGraphicFillType::none); })},
@@ -840,12 +1050,13 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
         {"an opacity", Reach::oneElement, false,
          withAny([&](QZSlideElement &element) { element.setOpacity(random.bounded(1.0)); })},
         {"a rotation", Reach::oneElement, false,
-         withAny([&](QZSlideElement &element) { element.setRotation(random.bounded(360.0)); })},
-        {"a flip", Reach::oneElement, true,
-         withAny([&](QZSlideElement &element) { flip(element, random.bounded(2)); })},
+         withAny([&](QZSlideElement &element) { element.setRotation(anyRotation(random)); })},
+        {"a flip", Reach::oneElement, true, withAny([&](QZSlideElement &element) { flipAnyWay(element, random); })},
         {"a shape", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
-             element.path()->setShapeType(random.bounded(2) ? QZShapeType::star : QZShapeType::ellipse);
+             element.path()->setShapeType(allShapeTypes.at(random.bounded(int(allShapeTypes.size()))));
          })},
+        {"a shape's parameters", Reach::oneElement, true,
+         withAny([&](QZSlideElement &element) { giveAnyParameters(element, random); })},
         {"a text colour", Reach::oneElement, false,
          withAnyText([&](QZSlideElementText &text) { text.addTextAttributes({.foregroundColor = anyColor(random)}); })},
         {"a text size", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
@@ -861,6 +1072,28 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              text.shadow()->setOffset(random.bounded(20.0));
              text.shadow()->setAngle(random.bounded(360.0));
          })},
+        {"text of several paragraphs and styles", Reach::oneElement, false,
+         [&] {
+             if (const SlideElementPtr element = anyElement()) {
+                 touched = element;
+                 touchedBefore = element->drawingBounds(true);
+                 slide.setText(element, anyText(random));
+             }
+         }},
+        {"the attributes of a stretch of text", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
+             const int length = text.textStorage().length();
+             const int start = random.bounded(length);
+             text.addTextAttributes(anyTextAttributes(random), TextRange{start, 1 + random.bounded(length - start)});
+         })},
+        {"a paragraph style", Reach::oneElement, false, withAnyText([&](QZSlideElementText &text) {
+             const ParagraphStyle style = anyParagraphStyle(random);
+             text.modifyParagraphStyle([&](const ParagraphStyle &) { return style; });
+         })},
+        {"a text box's placing", Reach::oneElement, false,
+         withAnyText([&](QZSlideElementText &text) { setAnyTextBox(text, random); })},
+        // Straight on the text's attributes, as a host's playback does, with nothing told.
+        {"text hidden", Reach::oneElement, false,
+         withAnyText([&](QZSlideElementText &) { touched->resetBulletPoints(); })},
         // Pressed, moved in several steps and released: between the steps, what follows the pointer is drawn over
         // the picture of the rest.
         {"a drag", Reach::elements, true,
@@ -1100,9 +1333,9 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
         edits.insert(edits.end(), gestures.begin(), gestures.end());
 
     // Every kind once, or every kind through the canvas, in an order of the seed's, then any, each from a picture of
-    // all that went before.
+    // all that went before. A large document takes only edits of any kind.
     shown();
-    std::vector<int> order(edits.size() - firstOnce);
+    std::vector<int> order(largeDocument ? 0 : edits.size() - firstOnce);
     std::iota(order.begin(), order.end(), int(firstOnce));
     for (int i = int(order.size()); i > 1; --i)
         std::swap(order[size_t(i - 1)], order[size_t(random.bounded(i))]);
@@ -1362,6 +1595,18 @@ TEST_F(CanvasPictureTest, TheScrollersKnobShowsInARegionRepaintedBeneathItAsInAW
 
 // The names begin alike, so that one filter runs all the picture's tests at another device scale.
 INSTANTIATE_TEST_SUITE_P(CanvasPicture, RandomCanvasEditsTest, testing::Values(1u, 2u));
+
+/// The same in one document as large as slides get, which takes a few edits, made straight on the model.
+class LargeCanvasDocumentEditsTest : public RandomCanvasEditsTest
+{
+};
+
+TEST_P(LargeCanvasDocumentEditsTest, LeaveNothingStale)
+{
+    editAtRandom(false, false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(CanvasPicture, LargeCanvasDocumentEditsTest, testing::Values(3u));
 
 } // namespace
 } // namespace qz::test

@@ -1,5 +1,6 @@
 #include <easel/canvas/CanvasInternals.h>
 #include <easel/canvas/CanvasScaleEditing.h>
+#include <easel/canvas/SelectionGeometry.h>
 #include <easel/chrome/EaselPenToolViewController.h>
 #include <easel/tests/support/CanvasFixture.h>
 
@@ -322,6 +323,31 @@ TEST_F(TextEditingTest, TheEditorAloneDrawsTheGlyphsAndAKeyRepaintsOnlyTheText)
     canvas.endTextEditing();
     QApplication::processEvents();
     EXPECT_FALSE(edited->drawnHints.testFlag(EaselElementDrawingHint::withoutText));
+}
+
+TEST_F(TextEditingTest, ABoxThatShrinksToItsTextLeavesNoneOfTheBorderOfItsTurnedFrameBehind)
+{
+    // Its text covers less than its turned frame, along which the selection's border runs.
+    struct TextBox : TestElement
+    {
+        using TestElement::TestElement;
+        QRectF drawingBounds(bool rotated) const override
+        {
+            const QRectF text(bounds().topLeft() + QPointF(10, 10), QSizeF(bounds().width() / 2, 30));
+            return rotated ? rotationTransform(*this).mapRect(text) : text;
+        }
+    };
+    const auto edited = add<TextBox>({300, 250, 300, 200});
+    edited->setRotation(30);
+    edited->borderAlpha = 1;
+    select({0});
+    canvas.startTextEditing(edited);
+    ASSERT_TRUE(isScreenUpToDate());
+
+    // The host fits the box to the text in a handler that runs after the canvas's.
+    QObject::connect(&host.textView, &TextView::textChanged, [&] { edited->setBounds({300, 250, 300, 50}); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_TRUE(isScreenUpToDate());
 }
 
 TEST_F(TextEditingTest, OneElementAtATime)

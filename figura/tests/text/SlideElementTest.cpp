@@ -116,6 +116,47 @@ TEST_F(SlideElement, BoundsFollowTheTextWithoutADrawingInBetween)
     EXPECT_GT(element->drawingBounds(false).left(), 1000) << "text that shows no line is nowhere";
 }
 
+TEST_F(SlideElement, TheShadowsOfSomeLettersLieWithinTheDrawingBounds)
+{
+    // A canvas repaints an element where it drew before and where it draws now, so what is drawn beyond would stay.
+    const struct
+    {
+        const char *name;
+        TextShadow shadow;
+        double rotation;
+        bool boxShadow;
+    } cases[] = {
+        {"up and to the left", {{-10, -9}, 8, Qt::red}, 0, false},
+        {"down and to the right, widely blurred", {{12, 30}, 20, Qt::red}, 0, false},
+        {"of a turned element", {{-50, 60}, 6, Qt::red}, 30, false},
+        {"under the shadow of the text box", {{-14, -4}, 4, Qt::red}, 0, true},
+        {"to the left of a line in the middle", {{-16, 0}, 2, Qt::red}, 0, false},
+    };
+    for (const auto &[name, shadow, rotation, boxShadow] : cases) {
+        element = QZSlideElement::create(QZShapeType::rectangle, {150, 100, 260, 160}, this);
+        element->fill()->setType(QZGraphicFillType::none);
+        element->setRotation(rotation);
+        text().shadow()->setEnabled(boxShadow);
+        text().shadow()->setOffset(30);
+        const TextAttributes plain{.font = systemFontOfSize(30), .foregroundColor = Qt::black};
+        TextAttributes shadowed = plain;
+        shadowed.shadow = shadow;
+        AttributedText words(QStringLiteral("Lights "), shadowed);
+        words.append(QStringLiteral("on the water\n"), plain);
+        words.append(QStringLiteral("at"), shadowed);
+        words.append(QStringLiteral(" eight\nTickets at "), plain);
+        words.append(QStringLiteral("seven"), shadowed);
+        text().setTextStorageContents(words);
+        text().usedRect(std::nullopt, true);
+        for (const QZTextScaleBehavior behavior : {QZTextScaleBehavior::none, QZTextScaleBehavior::shrinkToFit}) {
+            text().setScaleBehavior(behavior);
+            const QRectF ink = inkBounds(drawn());
+            EXPECT_TRUE(containsRect(element->drawingBounds(true), ink))
+                << name << ", shrunk " << (behavior == QZTextScaleBehavior::shrinkToFit);
+        }
+    }
+}
+
 TEST_F(SlideElement, RendersIntoItsRenderBoundsWithNothingCutOff)
 {
     fill("Hello jay");
