@@ -236,9 +236,9 @@ private:
                 const auto watched = std::chrono::steady_clock::now() - start;
                 if (apart > longest || watched >= std::clamp(2 * apart, leastWatch, longest))
                     return true;
-                // Beyond a short while, a thread that waits to run on this processor goes first: where there is
-                // none, as mostly, this goes on at once.
-                if (watched >= leastWatch)
+                // Looking out for a run beyond what a helper otherwise would, a thread that waits to run on this
+                // processor goes first: where there is none, as mostly, this goes on at once.
+                if (watched >= helperWatch)
                     std::this_thread::yield();
             }
             spinPause();
