@@ -3,6 +3,7 @@
 #include <platform/drawing/Blur.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingInternals.h>
+#include <platform/drawing/DrawingPool.h>
 #include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 #include <platform/drawing/Rasteriser.h>
@@ -238,10 +239,13 @@ DrawingContext::DrawingContext(QPainter &painter)
     , m_addedHints(qualityHints & ~painter.renderHints())
 {
     m_painter.setRenderHints(m_addedHints);
+    // A context's fills and strokes come one after another, with other drawing between them, as in a repaint.
+    beginDrawingRun();
 }
 
 DrawingContext::~DrawingContext()
 {
+    endDrawingRun();
     if (m_painter.isActive())
         m_painter.setRenderHints(m_addedHints, false);
 }

@@ -22,15 +22,22 @@ namespace {
 
 /// A drawing may share out one job after another, microseconds apart, where waking a thread that sleeps takes about
 /// as long as a small job. So a helper that has done its part looks out for the next job a while before it sleeps:
-/// about twice as long as the last job came after it was done with the one before, from this little up to this long,
-/// and not at all where that was longer, as when a drag draws a stroke every few milliseconds. The thread that shares a
-/// job out looks out for its helpers' last parts to be done up to `finishWatch`, about as long as a few parts take: a
-/// helper that holds one for longer has mostly lost its processor to another thread.
-constexpr std::chrono::microseconds leastHelperWatch(10);
-constexpr std::chrono::microseconds helperWatch(100);
+/// about twice as long as jobs have lately come apart, from `leastWatch` up to `helperWatch`, and not at all where
+/// they have come further apart than that, as when a drag draws a stroke every few milliseconds. While a thread draws
+/// a run of fills and strokes, as through one `DrawingContext`, the most is `runWatch`: a repaint's strokes may come a
+/// few tenths of a millisecond apart, with other drawing between them. The thread that shares a job out looks out for
+/// its helpers' last parts to be done up to `finishWatch`, about as long as a few parts take: a helper that holds one
+/// for longer has mostly lost its processor to another thread.
+constexpr std::chrono::steady_clock::duration leastWatch = std::chrono::microseconds(10);
+constexpr std::chrono::steady_clock::duration helperWatch = std::chrono::microseconds(100);
+constexpr std::chrono::steady_clock::duration runWatch = std::chrono::milliseconds(1);
 constexpr std::chrono::microseconds finishWatch(50);
 /// Jobs that come at most this far apart come one right after another, and those further apart seldom.
 constexpr std::chrono::milliseconds frequentJobs(1);
+/// How far apart jobs that come seldom count as having come.
+constexpr std::chrono::steady_clock::duration longestApart = 4 * frequentJobs;
+/// How many runs of fills and strokes are being drawn now, on any thread.
+std::atomic<int> drawingRuns{0};
 /// A helper that has had no work for this long gives its buffers back.
 constexpr std::chrono::seconds idleHelper(30);
 
@@ -142,6 +149,13 @@ public:
         // Alive until the job is over, as the thread that offers it holds it too.
         Offer &offered = *offer;
         const auto sinceLast = offered.offered - m_lastOffer.exchange(offered.offered);
+        // A quarter of the way towards a longer time apart, so that one job that comes late, as when this thread lost
+        // its processor for a while, changes little, and half of the way towards a shorter one. Threads that offer
+        // jobs at once may each leave theirs.
+        const auto apart = m_apart.load(std::memory_order_relaxed);
+        const auto since = std::min<std::chrono::steady_clock::duration>(sinceLast, longestApart);
+        m_apart.store(since > apart ? apart + (since - apart) / 4 : apart - (apart - since) / 2,
+                      std::memory_order_relaxed);
         if (offered.woken >= 0 && sinceLast > frequentJobs)
             offered.wakes.store(std::min(offered.woken, seats), std::memory_order_relaxed);
         // Started as they are first wanted.
@@ -181,10 +195,8 @@ private:
     void help()
     {
         quint64 seen = 0;
-        std::chrono::microseconds watch = helperWatch;
-        auto idleSince = std::chrono::steady_clock::now();
         for (;;) {
-            if (watchWhile([&] { return m_offers.load(std::memory_order_acquire) == seen; }, watch)) {
+            if (lookOutFor(seen)) {
                 std::unique_lock lock(m_mutex);
                 ++m_sleeping;
                 const auto woken = [&] { return m_stopping || m_offers.load() != seen; };
@@ -206,14 +218,32 @@ private:
                 continue;
             if (offer->seats.load(std::memory_order_relaxed) > 0 && offer->work.isPartLeft())
                 wakeFor(*offer);
-            // A job offered before this helper was done with the last one came as soon as it could have.
-            const auto gap = std::max(std::chrono::duration_cast<std::chrono::microseconds>(offer->offered - idleSince),
-                                      std::chrono::microseconds(0));
-            watch = gap > helperWatch ? std::chrono::microseconds(0)
-                                      : std::clamp(std::max(2 * gap, watch / 2), leastHelperWatch, helperWatch);
             doParts(offer->work, offer->parts, offer->work.first());
-            idleSince = std::chrono::steady_clock::now();
         }
+    }
+
+    /// Looks out for a job after the one that this helper saw last, as long as jobs are likely to come soon; answers
+    /// whether none has come.
+    bool lookOutFor(quint64 seen) const
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const auto apart = m_apart.load(std::memory_order_relaxed);
+        for (int round = 1; m_offers.load(std::memory_order_acquire) == seen; ++round) {
+            if (round % 64 == 1) {
+                // Checked again as the watch goes on, so that a helper that watches for a run sleeps once it ends.
+                const std::chrono::steady_clock::duration longest =
+                    drawingRuns.load(std::memory_order_relaxed) > 0 ? runWatch : helperWatch;
+                const auto watched = std::chrono::steady_clock::now() - start;
+                if (apart > longest || watched >= std::clamp(2 * apart, leastWatch, longest))
+                    return true;
+                // Looking out for a run beyond what a helper otherwise would, a thread that waits to run on this
+                // processor goes first: where there is none, as mostly, this goes on at once.
+                if (watched >= helperWatch)
+                    std::this_thread::yield();
+            }
+            spinPause();
+        }
+        return false;
     }
 
     /// Wakes a helper that sleeps, if one does and `offer` may wake one more.
@@ -250,6 +280,8 @@ private:
     std::condition_variable m_wake;
     std::atomic<int> m_sleeping{0};
     std::atomic<std::chrono::steady_clock::time_point> m_lastOffer{};
+    /// About how far apart jobs have lately come.
+    std::atomic<std::chrono::steady_clock::duration> m_apart{longestApart};
     bool m_stopping = false;
 };
 
@@ -372,6 +404,16 @@ int SharedWork::next()
             return part;
     }
     return m_count;
+}
+
+void beginDrawingRun()
+{
+    drawingRuns.fetch_add(1, std::memory_order_relaxed);
+}
+
+void endDrawingRun()
+{
+    drawingRuns.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void shareOut(int count, const Sharing &sharing, const Parts &parts)

@@ -92,6 +92,12 @@ struct Sharing
     Join join = {};
 };
 
+/// Begin and end a run of fills and strokes drawn on one thread, which may share out one job after another with other
+/// drawing between them, as a paint does; runs may overlap, on any threads. While any lasts, a helper that has done
+/// its part looks out for the next job for up to a millisecond, rather than up to a tenth of one.
+void beginDrawingRun();
+void endDrawingRun();
+
 /// Does `count` parts of a job on this thread and on helpers at the same time, as `sharing` says, and returns when all
 /// are done, or throws what one of them threw once all are over. `parts` does the part that it is given and then each
 /// that it takes, up to the last; it runs only with a part to do, so it may refer to what lies on this thread's stack.
