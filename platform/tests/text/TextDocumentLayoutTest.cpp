@@ -426,11 +426,12 @@ int firstDifferentRow(const QImage &image, const QImage &other)
     return -1;
 }
 
-/// All of @p layout drawn with @p selected highlighted and the caret at @p caret.
-QImage drawing(TextDocumentLayout &layout, TextRange selected, int caret)
+/// The part of @p layout from @p top down, on an image of @p size, drawn with @p selected highlighted and the caret at
+/// @p caret.
+QImage drawingFrom(TextDocumentLayout &layout, QSize size, double top, TextRange selected, int caret)
 {
     const double units = layout.unitsPerPoint();
-    QImage image((layout.documentSize() / units).toSize() + QSize(20, 10), QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QAbstractTextDocumentLayout::PaintContext context;
     context.cursorPosition = caret;
@@ -441,8 +442,16 @@ QImage drawing(TextDocumentLayout &layout, TextRange selected, int caret)
     context.selections.back().format.setBackground(Qt::blue);
     QPainter painter(&image);
     painter.scale(1 / units, 1 / units);
+    painter.translate(0, -top * units);
     layout.draw(&painter, context);
     return image;
+}
+
+/// All of @p layout drawn with @p selected highlighted and the caret at @p caret.
+QImage drawing(TextDocumentLayout &layout, TextRange selected, int caret)
+{
+    return drawingFrom(layout, (layout.documentSize() / layout.unitsPerPoint()).toSize() + QSize(20, 10), 0, selected,
+                       caret);
 }
 
 TEST(TextDocumentLayout, LaysALongParagraphOutInPiecesWithTheLinesOfItsWholeLayout)
@@ -528,26 +537,6 @@ TEST(TextDocumentLayout, GivesTheLinesBelowEditsOfALongParagraphAsAFreshLayoutDo
     edit("the last paragraph break deleted", {int(edited.string().lastIndexOf(u'\n')), 1}, {});
 }
 
-/// A part of @p layout far down, from @p top, drawn with @p selected highlighted and the caret at @p caret.
-QImage drawingFrom(TextDocumentLayout &layout, double top, TextRange selected, int caret)
-{
-    const double units = layout.unitsPerPoint();
-    QImage image(QSize(320, 240), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.cursorPosition = caret;
-    QTextCursor cursor(layout.document());
-    cursor.setPosition(selected.location);
-    cursor.setPosition(selected.end(), QTextCursor::KeepAnchor);
-    context.selections.append({cursor, {}});
-    context.selections.back().format.setBackground(Qt::blue);
-    QPainter painter(&image);
-    painter.scale(1 / units, 1 / units);
-    painter.translate(0, -top * units);
-    layout.draw(&painter, context);
-    return image;
-}
-
 /// Edits near the top of thousands of paragraphs that change how many lines or paragraphs there are, after each of
 /// which the paragraphs far below, a long one among them, stand, take clicks, show the caret and draw as in a fresh
 /// layout of the text that the edit leaves.
@@ -589,13 +578,14 @@ TEST(TextDocumentLayout, MovesTheParagraphsBelowAnEditAsAFreshLayoutPlacesThem)
                 }
             }
             const TextRange selected{block.position() + 5, std::min(140, block.length() - 5)};
-            const QImage drawn = drawingFrom(ours, rect.top() / units - 20, selected, selected.location);
+            const QImage drawn =
+                drawingFrom(ours, QSize(320, 240), rect.top() / units - 20, selected, selected.location);
             QImage blank(drawn.size(), drawn.format());
             blank.fill(Qt::white);
             ASSERT_NE(firstDifferentRow(drawn, blank), -1);
-            ASSERT_EQ(
-                firstDifferentRow(drawn, drawingFrom(theirs, rect.top() / units - 20, selected, selected.location)),
-                -1);
+            ASSERT_EQ(firstDifferentRow(drawn, drawingFrom(theirs, QSize(320, 240), rect.top() / units - 20, selected,
+                                                           selected.location)),
+                      -1);
         }
     };
     const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
