@@ -8,11 +8,9 @@
 #include <platform/Rect.h>
 #include <platform/UndoManager.h>
 #include <platform/drawing/DrawingContext.h>
-#include <platform/drawing/DrawingThreads.h>
 #include <platform/drawing/PathGeometry.h>
 
 #include <QScopedValueRollback>
-#include <QThreadPool>
 
 #include <climits>
 
@@ -175,9 +173,7 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
     if (!m_unlaid)
         m_unlaid = Unlaid{m_textStorage, {INT_MAX, INT_MAX}, m_textStorage.revision()};
     const int unlaid = unlaidAfterEdits(*m_unlaid, shared);
-    if (std::optional<Spare> spare = std::exchange(m_spare, std::nullopt);
-        spare && spare->revision == m_textStorage.revision())
-        m_textStorage.adoptCopy(spare->string.get());
+    m_spare.giveTo(m_textStorage);
     for (const TextEdit &edit : edits)
         m_textStorage.splice(edit.range, edit.replacement);
     m_unlaid->shared = shared;
@@ -420,23 +416,10 @@ TextLayout QZSlideElementText::layoutOf(const AttributedText &text, const TextCo
 
 void QZSlideElementText::prepareSpare()
 {
-    // Below this, the copy that the edit makes itself takes little of a keystroke.
-    constexpr int leastSparedLength = 1 << 17;
-    // One that is still being made is let go of without waiting for it.
-    m_spare.reset();
-    if (!m_isSparing || m_textStorage.length() < leastSparedLength || drawingThreads() == 0)
-        return;
-    auto promise = std::make_shared<std::promise<QString>>();
-    std::future<QString> copied = promise->get_future();
-    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = m_textStorage.string()] {
-        // With room to type into, as a copy made by an edit has.
-        QString copy;
-        copy.reserve(string.size() + string.size() / 8);
-        copy.append(QStringView(string));
-        promise->set_value(std::move(copy));
-    });
-    if (isStarted)
-        m_spare = Spare{m_textStorage.revision(), std::move(copied)};
+    if (m_isSparing)
+        m_spare.prepare(m_textStorage);
+    else
+        m_spare.reset();
 }
 
 void QZSlideElementText::followText(const QRectF &usedRect)

@@ -10,8 +10,6 @@
 
 #include <QObject>
 
-#include <future>
-
 namespace qz {
 
 /// How close the font scale that fits a text to its box comes to the largest one that would.
@@ -208,13 +206,6 @@ private:
         SharedEnds shared;
         quint64 revision;
     };
-    /// A copy of the string of the text of `revision`, made on another thread once its layout shares the string, for
-    /// the next edit to take and change in place: that edit would otherwise copy a long text itself.
-    struct Spare
-    {
-        quint64 revision;
-        std::future<QString> string;
-    };
     /// Measures that stand in for the layout of the text of `revision`.
     struct Measured
     {
@@ -266,7 +257,9 @@ private:
     std::optional<double> m_lastScaleFactor;
     std::optional<Unlaid> m_unlaid;
     std::optional<Measured> m_measured;
-    std::optional<Spare> m_spare;
+    /// Made once the text's layout shares its string, for the next edit to take: that edit would otherwise copy a
+    /// long text itself.
+    SpareCopy m_spare;
     bool m_isSparing = true; ///< Whether a layout after edits readies a spare copy of the text.
     ImageCache m_shadowCache;
 };

@@ -1,4 +1,7 @@
+#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/AttributedText.h>
+
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -213,6 +216,34 @@ void AttributedText::modifyAttributes(TextRange range, const std::function<void(
         addRun(runs, run.range.intersected({range.end(), length() - range.end()}), run.attributes);
     noteChange(range.location, length() - range.end());
     m_runs = std::move(runs);
+}
+
+void SpareCopy::prepare(const AttributedText &text)
+{
+    m_copy.reset();
+    if (text.length() < leastLength || drawingThreads() == 0)
+        return;
+    auto promise = std::make_shared<std::promise<QString>>();
+    std::future<QString> copied = promise->get_future();
+    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = text.string()] {
+        // With room to type into, as a copy made by an edit has.
+        QString copy;
+        copy.reserve(string.size() + string.size() / 8);
+        copy.append(QStringView(string));
+        promise->set_value(std::move(copy));
+    });
+    if (isStarted)
+        m_copy = Copy{text.revision(), std::move(copied)};
+}
+
+std::optional<QString> SpareCopy::giveTo(AttributedText &text)
+{
+    std::optional<Copy> copy = std::exchange(m_copy, std::nullopt);
+    if (!copy || copy->revision != text.revision())
+        return std::nullopt;
+    QString replaced = text.string();
+    text.adoptCopy(copy->string.get());
+    return replaced;
 }
 
 } // namespace qz

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace qz {
@@ -128,6 +129,31 @@ struct TextEdit
 {
     TextRange range;
     AttributedText replacement;
+};
+
+/// A copy of a long text's string made on another thread, with room to grow, for the next edit of the same revision
+/// to change in place rather than copy the text inside a keystroke.
+class PLATFORM_EXPORT SpareCopy
+{
+public:
+    /// Below this, the copy that an edit makes itself takes little of a keystroke.
+    static constexpr int leastLength = 1 << 17;
+
+    /// Starts a copy of @p text's string, if it is long enough to be worth one and there are drawing threads, in place
+    /// of any copy before it, which is let go of without waiting for it.
+    void prepare(const AttributedText &text);
+    /// Gives @p text the copy, if it was made of @p text's revision, and returns the string that it replaced; none
+    /// where there was no such copy.
+    std::optional<QString> giveTo(AttributedText &text);
+    void reset() { m_copy.reset(); }
+
+private:
+    struct Copy
+    {
+        quint64 revision;
+        std::future<QString> string;
+    };
+    std::optional<Copy> m_copy;
 };
 
 } // namespace qz

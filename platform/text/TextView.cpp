@@ -1,4 +1,3 @@
-#include <platform/drawing/DrawingThreads.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextView.h>
 
@@ -558,12 +557,9 @@ void TextView::adoptDocument(QTextDocument *document)
         if (m_isLoading)
             return;
         if (!m_editedText) {
-            if (std::optional<Spare> spare = std::exchange(m_spare, std::nullopt);
-                spare && spare->revision == m_text.revision()) {
+            if (std::optional<QString> replaced = m_spare.giveTo(m_text)) {
                 // What it replaces is freed on another thread, where nothing else holds it.
-                QString replaced = m_text.string();
-                m_text.adoptCopy(spare->string.get());
-                QThreadPool::globalInstance()->start([replaced = std::move(replaced)] {});
+                QThreadPool::globalInstance()->start([replaced = std::move(*replaced)] {});
             }
             // Moved, so that a long text that nothing else shares is changed in place rather than copied.
             m_editedText.emplace(std::move(m_text), false);
@@ -615,26 +611,12 @@ void TextView::adoptDocument(QTextDocument *document)
 
 void TextView::prepareSpare()
 {
-    // Below this, the copy that an edit makes itself takes little of a keystroke.
-    constexpr int leastSparedLength = 1 << 17;
-    // One that is still being made is let go of without waiting for it.
-    m_spare.reset();
     // An edit changes in place a string that nothing else shares and that has room for it.
     const QString &string = m_text.string();
-    if (m_text.length() < leastSparedLength || (string.isDetached() && string.capacity() > string.size())
-        || drawingThreads() == 0)
-        return;
-    auto promise = std::make_shared<std::promise<QString>>();
-    std::future<QString> copied = promise->get_future();
-    const bool isStarted = QThreadPool::globalInstance()->tryStart([promise, string = m_text.string()] {
-        // With room to type into, as a copy made by an edit has.
-        QString copy;
-        copy.reserve(string.size() + string.size() / 8);
-        copy.append(QStringView(string));
-        promise->set_value(std::move(copy));
-    });
-    if (isStarted)
-        m_spare = Spare{m_text.revision(), std::move(copied)};
+    if (string.isDetached() && string.capacity() > string.size())
+        m_spare.reset();
+    else
+        m_spare.prepare(m_text);
 }
 
 std::optional<TextMeasures> TextView::measures() const

@@ -8,7 +8,6 @@
 #include <QTextCursor>
 
 #include <functional>
-#include <future>
 #include <optional>
 
 class QGraphicsSceneDragDropEvent;
@@ -195,13 +194,8 @@ private:
     std::optional<QTextCursor> m_caret;
     bool m_isPlacingCaret = false;
     AttributedText m_text;
-    /// A copy of the string of m_text at `revision`, made on another thread.
-    struct Spare
-    {
-        quint64 revision;
-        std::future<QString> string;
-    };
-    std::optional<Spare> m_spare;
+    /// A copy of the string of m_text, for the next edit to take.
+    SpareCopy m_spare;
     /// The text as the edit that the document is reporting leaves it, and whether that changed any of it.
     std::optional<std::pair<AttributedText, bool>> m_editedText;
     /// The edits that the document is reporting, and those of the last change.
