@@ -64,6 +64,16 @@ QRect differingArea(const QImage &first, const QImage &second)
 /// Opaque, as the window's pixels are.
 constexpr QRgb spoilColor = qRgb(1, 254, 3);
 
+/// A shape of @p type that the sample picture fills, stretched to its frame, with no stroke.
+SlideElementPtr pictureFilled(QZShapeType type, const QRectF &frame)
+{
+    const SlideElementPtr element = showcase::makeShape(type, frame);
+    showcase::fillWithMedia(*element, showcase::SampleMedia::picture);
+    element->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
+    element->stroke()->setEnabled(false);
+    return element;
+}
+
 /// The canvas keeps a picture of its elements. What it shows from it must be what it would paint afresh.
 class CanvasPictureTest : public WindowFixture
 {
@@ -315,10 +325,7 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
     // that its corners reach beyond the upright box of its own rectangle too.
     slide.reset({});
     canvas.setMagnificationFactor(0.5);
-    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
-    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
-    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
-    framed->stroke()->setEnabled(false);
+    const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
     for (const double rotation : {30.0, 300.0}) {
         framed->setRotation(rotation);
         slide.reset({.elements = {framed}});
@@ -340,10 +347,7 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMove
     slide.reset({});
     canvas.setMagnificationFactor(0.5);
     for (const double rotation : {60.0, 200.0}) {
-        const SlideElementPtr star = showcase::makeShape(QZShapeType::star, {500, 300, 500, 400});
-        showcase::fillWithMedia(*star, showcase::SampleMedia::picture);
-        star->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
-        star->stroke()->setEnabled(false);
+        const SlideElementPtr star = pictureFilled(QZShapeType::star, {500, 300, 500, 400});
         star->setRotation(rotation);
         slide.reset({.elements = {star}});
         shown();
@@ -372,10 +376,7 @@ TEST_F(CanvasPictureTest, TheTranslucentMediaOfAScaleEditorShowsAlikeInARepaintO
     // each row from where the row starts.
     slide.reset({});
     canvas.setMagnificationFactor(0.5);
-    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
-    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
-    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
-    framed->stroke()->setEnabled(false);
+    const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
     framed->setRotation(30);
     framed->setOpacity(0.8);
     slide.reset({.elements = {framed}});
@@ -395,10 +396,7 @@ TEST_F(CanvasPictureTest, TheMediaOfAScaleEditorShowsWhereItIsDraggedOffItsFrame
 {
     slide.reset({});
     canvas.setMagnificationFactor(0.5);
-    const SlideElementPtr framed = showcase::makeShape(QZShapeType::rectangle, {500, 400, 700, 150});
-    showcase::fillWithMedia(*framed, showcase::SampleMedia::picture);
-    framed->fill()->mediaData()->mediaFill()->imageProperties()->setScaleBehavior(QZScaleBehavior::scaleToFill);
-    framed->stroke()->setEnabled(false);
+    const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
     slide.reset({.elements = {framed}});
     shown();
     const QPointF start = framed->bounds().center();
