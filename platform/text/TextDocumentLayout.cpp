@@ -1225,8 +1225,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     const double shift = y - previousBottom;
     const int lineShift = int(lines.size()) - (previousLineEnd - lineStart);
     if (shift != 0) {
-        for (QTextBlock block = end; block.isValid(); block = block.next())
-            moveDown(block, shift);
+        moveDownFrom(end, shift);
         m_lines.moveDown(std::size_t(previousLineEnd), shift / m_unitsPerPoint);
     }
     for (auto index = m_blockLines.begin() + previousLast + 1; index != m_blockLines.end(); ++index)
@@ -1513,10 +1512,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     m_lines.replace(at, removedLines, std::move(lines));
     m_lines.shiftStarts(at + addedLines, blockEnd, shift);
     m_lines.moveDown(at + addedLines, moved / m_unitsPerPoint);
-    if (moved != 0) {
-        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
-            moveDown(next, moved);
-    }
+    moveDownFrom(block.next(), moved);
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
     for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
@@ -1803,10 +1799,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         block.layout()->clearLayout();
         block.layout()->setPosition({0, block == first ? top : secondTop});
     }
-    if (moved != 0) {
-        for (QTextBlock next = second.next(); next.isValid(); next = next.next())
-            moveDown(next, moved);
-    }
+    moveDownFrom(second.next(), moved);
     m_lines.setReach(inkReach());
     finishLayout();
     return true;
@@ -2011,10 +2004,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     QTextBlock(block).setLineCount(pieces->lineCount());
     block.layout()->clearLayout();
     block.layout()->setPosition({0, top});
-    if (moved != 0) {
-        for (QTextBlock next = block.next(); next.isValid(); next = next.next())
-            moveDown(next, moved);
-    }
+    moveDownFrom(block.next(), moved);
     m_lines.setReach(inkReach());
     finishLayout();
     return true;
@@ -2332,10 +2322,20 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
     return top + breaks.height;
 }
 
-void TextDocumentLayout::moveDown(const QTextBlock &block, double distance)
+void TextDocumentLayout::moveDownFrom(QTextBlock block, double distance)
 {
-    block.layout()->setPosition(block.layout()->position() + QPointF(0, distance));
-    if (Pieces *pieces = m_blockPieces[std::size_t(block.blockNumber())].get()) {
+    if (distance == 0 || !block.isValid())
+        return;
+    // Counted along, since a block's number is looked up through the whole document.
+    for (auto number = std::size_t(block.blockNumber()); block.isValid(); block = block.next(), ++number)
+        moveDown(block, number, distance);
+}
+
+void TextDocumentLayout::moveDown(const QTextBlock &block, std::size_t number, double distance)
+{
+    QTextLayout *layout = block.layout();
+    layout->setPosition(layout->position() + QPointF(0, distance));
+    if (Pieces *pieces = m_blockPieces[number].get()) {
         // The pieces on either side of those that an edit laid out share the layout of the piece that it split.
         std::unordered_set<const QTextLayout *> moved;
         for (Pieces::Piece &piece : pieces->pieces) {

@@ -234,8 +234,10 @@ private:
     /// started before. False, with nothing changed, where the joined one must be laid out whole.
     bool layOutJoin(const QTextBlock &block, int join, int added = 0, int joined = 1);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
-    /// Moves the layouts of @p block down by @p distance, in layout units.
-    void moveDown(const QTextBlock &block, double distance);
+    /// Moves the layouts of @p block, the block numbered @p number, down by @p distance, in layout units.
+    void moveDown(const QTextBlock &block, std::size_t number, double distance);
+    /// Moves the layouts of @p block and of every block after it down by @p distance, in layout units.
+    void moveDownFrom(QTextBlock block, double distance);
     double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
                       std::vector<TextLine> &lines) const;
     /// The spans share the glyph outlines in @p outlines, or the layout's where none are given.
