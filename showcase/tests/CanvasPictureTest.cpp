@@ -91,6 +91,21 @@ protected:
     }
     /// What the window shows against what the canvas paints afresh, within the tolerance of levels.
     void expectShownAsAfresh(const std::string &what);
+    /// Shows @p element alone on the slide and opens its scale editor by a double-click on its middle.
+    void openScaleEditorOn(const SlideElementPtr &element)
+    {
+        slide.reset({.elements = {element}});
+        shown();
+        doubleClick(element->bounds().center());
+        ASSERT_TRUE(canvas.customScaleEditor());
+    }
+    /// Closes the scale editor by Escape, and checks what shows then.
+    void closeScaleEditor(const std::string &what)
+    {
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(canvas.customScaleEditor());
+        expectShownAsAfresh(what);
+    }
     /// Fills a rectangle of the window's pixels, in view points, with a colour that no drawing makes, and repaints it
     /// alone. Only pixels that lie wholly inside it are spoilt, so that none is left to a neighbouring repaint.
     QImage repaintedAlone(const QRect &rect)
@@ -328,15 +343,10 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedFrameShowsWholeOnceItsScaleEditorOpen
     const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
     for (const double rotation : {30.0, 300.0}) {
         framed->setRotation(rotation);
-        slide.reset({.elements = {framed}});
-        shown();
-        doubleClick(framed->bounds().center());
-        ASSERT_TRUE(canvas.customScaleEditor());
+        ASSERT_NO_FATAL_FAILURE(openScaleEditorOn(framed));
         const std::string turned = "Turned by " + std::to_string(rotation);
         expectShownAsAfresh(turned);
-        press(Qt::Key_Escape);
-        ASSERT_FALSE(canvas.customScaleEditor());
-        expectShownAsAfresh(turned + ", once closed");
+        ASSERT_NO_FATAL_FAILURE(closeScaleEditor(turned + ", once closed"));
     }
 }
 
@@ -349,11 +359,8 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMove
     for (const double rotation : {60.0, 200.0}) {
         const SlideElementPtr star = pictureFilled(QZShapeType::star, {500, 300, 500, 400});
         star->setRotation(rotation);
-        slide.reset({.elements = {star}});
-        shown();
+        ASSERT_NO_FATAL_FAILURE(openScaleEditorOn(star));
         const QPointF start = star->bounds().center();
-        doubleClick(start);
-        ASSERT_TRUE(canvas.customScaleEditor());
         const std::string turned = "Turned by " + std::to_string(rotation);
         expectShownAsAfresh(turned);
         const QRectF media = star->sourceBounds();
@@ -364,9 +371,7 @@ TEST_F(CanvasPictureTest, TheMediaOfATurnedStarShowsWholeWhileItsScaleEditorMove
         }
         mouseUp(start + QPointF(90, 50) * 3);
         EXPECT_EQ(star->sourceBounds(), media.translated(270, 150)) << turned;
-        press(Qt::Key_Escape);
-        ASSERT_FALSE(canvas.customScaleEditor());
-        expectShownAsAfresh(turned + ", once closed");
+        ASSERT_NO_FATAL_FAILURE(closeScaleEditor(turned + ", once closed"));
     }
 }
 
@@ -379,10 +384,7 @@ TEST_F(CanvasPictureTest, TheTranslucentMediaOfAScaleEditorShowsAlikeInARepaintO
     const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
     framed->setRotation(30);
     framed->setOpacity(0.8);
-    slide.reset({.elements = {framed}});
-    shown();
-    doubleClick(framed->bounds().center());
-    ASSERT_TRUE(canvas.customScaleEditor());
+    ASSERT_NO_FATAL_FAILURE(openScaleEditorOn(framed));
     const QPoint middle = canvas.scrollView()->documentToView().map(framed->bounds().center()).toPoint();
     for (const QRect &part :
          {QRect(middle + QPoint(-37, -23), QSize(101, 77)), QRect(middle + QPoint(13, 5), QSize(61, 90))}) {
@@ -397,19 +399,14 @@ TEST_F(CanvasPictureTest, TheMediaOfAScaleEditorShowsWhereItIsDraggedOffItsFrame
     slide.reset({});
     canvas.setMagnificationFactor(0.5);
     const SlideElementPtr framed = pictureFilled(QZShapeType::rectangle, {500, 400, 700, 150});
-    slide.reset({.elements = {framed}});
-    shown();
+    ASSERT_NO_FATAL_FAILURE(openScaleEditorOn(framed));
     const QPointF start = framed->bounds().center();
-    doubleClick(start);
-    ASSERT_TRUE(canvas.customScaleEditor());
     drag(start, start + QPointF(0, 750));
     ASSERT_FALSE(intersects(framed->sourceBounds(), framed->bounds()));
     expectShownAsAfresh("Once dragged off");
     view().update();
     expectShownAsAfresh("Once dragged off, redrawn");
-    press(Qt::Key_Escape);
-    ASSERT_FALSE(canvas.customScaleEditor());
-    expectShownAsAfresh("Once closed");
+    ASSERT_NO_FATAL_FAILURE(closeScaleEditor("Once closed"));
 }
 
 TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWithAllOfItsShadow)
