@@ -259,15 +259,16 @@ bool copyPixels(const QImage &from, QImage &to, const QRegion &pixels, QPoint of
     if (from.format() != to.format() || !to.isDetached() || to.depth() % 8 != 0)
         return false;
     const qsizetype bytesPerPixel = to.depth() / 8;
+    const qsizetype toStride = to.bytesPerLine(), fromStride = from.bytesPerLine();
     uchar *const toBits = to.bits();
     const uchar *const fromBits = from.constBits();
     for (const QRect &part : pixels.intersected(to.rect() & from.rect().translated(offset))) {
-        const qsizetype start = part.left() * bytesPerPixel;
-        const qsizetype fromStart = (part.left() - offset.x()) * bytesPerPixel;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(toBits + y * to.bytesPerLine() + start,
-                        fromBits + (y - offset.y()) * from.bytesPerLine() + fromStart,
-                        size_t(part.width() * bytesPerPixel));
+        uchar *toRow = toBits + part.top() * toStride + part.left() * bytesPerPixel;
+        const uchar *fromRow =
+            fromBits + (part.top() - offset.y()) * fromStride + (part.left() - offset.x()) * bytesPerPixel;
+        const size_t rowBytes = size_t(part.width() * bytesPerPixel);
+        for (int y = part.top(); y <= part.bottom(); ++y, toRow += toStride, fromRow += fromStride)
+            std::memcpy(toRow, fromRow, rowBytes);
     }
     return true;
 }
