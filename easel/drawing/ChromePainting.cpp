@@ -22,14 +22,29 @@ constexpr double marqueeStrokeWidth = 1.0;
 
 constexpr QColor gray(128, 128, 128);
 
+/// Under a transform that scales, Qt's raster engine outlines and strokes a circle this small at several times the cost
+/// of the same circle given to it in device pixels (at 2×, 27 µs against 11; at 3×, 78 against 15), so a circle on a
+/// device that only scales and moves is drawn in its pixels.
 void drawPoint(QPainter &painter, QPointF center, const QColor &fill, const QColor &stroke, double magnification)
 {
     if (!isDrawable(QRectF(center, center)))
         return;
     const double radius = EaselControlPoint::radius / magnification;
+    QPen pen = chromePen(stroke, pointStrokeWidth, magnification);
     painter.setBrush(fill);
-    painter.setPen(chromePen(stroke, pointStrokeWidth, magnification));
-    painter.drawEllipse(center, radius, radius);
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = toDevice.m11();
+    if (toDevice.type() != QTransform::TxScale || scale != toDevice.m22() || !(scale > 0)) {
+        painter.setPen(pen);
+        painter.drawEllipse(center, radius, radius);
+        return;
+    }
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(toDevice.inverted() * world);
+    pen.setWidthF(pen.widthF() * scale);
+    painter.setPen(pen);
+    painter.drawEllipse(toDevice.map(center), radius * scale, radius * scale);
+    painter.setWorldTransform(world);
 }
 
 /// Each handle is a circle on a line from its anchor. The fill comes last and hides the line's end.
