@@ -392,6 +392,38 @@ TEST(ChromePaintingTest, PenPreviewStartsAtTheLastAnchorAlongItsOutgoingHandle)
     EXPECT_TRUE(isNear(handles.pixelColor(10, 90), EaselColor::PenTool::fill));
 }
 
+TEST(ChromePaintingTest, AControlPointIsTheSameCircleAtEveryScaleAndLeavesThePainterAsItWas)
+{
+    TestElement element;
+    const QPointF center(20.3, 20.6);
+    element.addPoint(center, Type::shapeHandle);
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        QImage image(QSize(40, 40) * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(0.5, 0);
+            const QTransform world = painter.worldTransform();
+            drawCustomHandles(painter, element, 1);
+            EXPECT_EQ(painter.worldTransform(), world);
+        }
+        // In points from the centre: the fill within the stroke, the stroke of a point about the radius of 3.5, and
+        // nothing beyond.
+        const auto at = [&](double dx, double dy) {
+            return image.pixelColor(((center + QPointF(0.5 + dx, dy)) * scale).toPoint());
+        };
+        EXPECT_TRUE(isNear(at(0, 0), EaselColor::ControlPoint::blueFill));
+        EXPECT_TRUE(isNear(at(-2, 0), EaselColor::ControlPoint::blueFill));
+        for (const QPointF edge : {QPointF(3.5, 0), {-3.5, 0}, {0, 3.5}, {0, -3.5}}) {
+            EXPECT_LT(at(edge.x(), edge.y()).lightness(), 160) << edge.x() << ", " << edge.y();
+            EXPECT_EQ(at(edge.x() * 1.6, edge.y() * 1.6), QColor(Qt::white)) << edge.x() << ", " << edge.y();
+        }
+    }
+}
+
 TEST(ChromePaintingTest, MarqueeIsDrawnWhereOnlyItsOutlineIsDirty)
 {
     const QImage image = picture([](DrawingContext &context) {
