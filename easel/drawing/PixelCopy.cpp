@@ -383,6 +383,31 @@ bool UprightOnPixels::strokes(const QLineF &line, double width) const
     return strokeLine(line, Qt::black, width, true);
 }
 
+bool UprightOnPixels::blend(const QImage &image, QPoint at) const
+{
+    if (!m_image || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect reach = QRect(at, image.size()) & m_clipRect;
+    if (reach.isEmpty())
+        return true;
+    for (const QRect &part : m_clip) {
+        const QRect area = part & reach;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto *to = reinterpret_cast<quint32 *>(m_image->scanLine(y)) + area.left();
+            const auto *from =
+                reinterpret_cast<const quint32 *>(image.constScanLine(y - at.y())) + (area.left() - at.x());
+            for (int x = 0; x < area.width(); ++x) {
+                const quint32 source = from[x];
+                if (qAlpha(source) == 255)
+                    to[x] = source;
+                else if (source != 0)
+                    to[x] = source + byteMultiplied(to[x], quint32(255 - qAlpha(source)));
+            }
+        }
+    }
+    return true;
+}
+
 bool paintsUprightOnPixels(QPainter &painter)
 {
     return UprightOnPixels(painter).paints();

@@ -67,6 +67,9 @@ public:
     bool fill(const QRectF &rect, const QColor &color) const;
     bool stroke(const QLineF &line, const QColor &color, double width) const;
     bool strokes(const QLineF &line, double width) const;
+    /// Lays `image`, of premultiplied pixels, over the device's pixels from device pixel `at` on, one to one, pixel for
+    /// pixel as the painter's drawImage() there does, within what the painter may paint.
+    bool blend(const QImage &image, QPoint at) const;
 
 private:
     bool strokeLine(const QLineF &line, const QColor &color, double width, bool drawsNothing) const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -159,6 +160,37 @@ TEST_P(UprightOnPixelsTest, FillsAsThePainterDoes)
     }
     EXPECT_GT(drawn, 5900);
     EXPECT_GT(pastTheImages, 1000);
+}
+
+TEST_P(UprightOnPixelsTest, BlendsAnImageAsThePainterDrawsItOnePixelToOne)
+{
+    QRandomGenerator random(9);
+    constexpr QSize size(260, 200);
+    int drawn = 0;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage start = noise(size, format, 1, random);
+        for (int i = 0; i < 300; ++i) {
+            const Scene scene = someScene(random, size);
+            // Translucent, with pixels that are clear and pixels that cover whole, now and then past the edges.
+            QImage image = noise(QSize(1 + random.bounded(30), 1 + random.bounded(30)),
+                                 QImage::Format_ARGB32_Premultiplied, 1, random);
+            for (int y = 0; y < image.height(); ++y) {
+                auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    row[x] = std::array{row[x], QRgb(0), row[x] | 0xff000000}[random.bounded(3)];
+            }
+            const QPoint at(random.bounded(size.width() + 40) - 20, random.bounded(size.height() + 40) - 20);
+            const int differing = differingPixels(
+                start, scene, [&](QPainter &painter) { return UprightOnPixels(painter).blend(image, at); },
+                [&](QPainter &painter) {
+                    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+                    painter.drawImage(at, image);
+                });
+            drawn += differing >= 0;
+            EXPECT_EQ(differing, 0) << "at " << at.x() << ", " << at.y();
+        }
+    }
+    EXPECT_EQ(drawn, 600);
 }
 
 TEST_P(UprightOnPixelsTest, StrokesLevelAndPlumbLinesAsThePainterDoes)
