@@ -5,10 +5,14 @@
 #include <easel/element/QZCustomScaleEditor.h>
 #include <easel/element/QZCustomScaleEditorTarget.h>
 #include <platform/Rect.h>
+#include <platform/drawing/ImageCache.h>
 #include <platform/drawing/PathGeometry.h>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace qz {
 namespace {
@@ -22,28 +26,64 @@ constexpr double marqueeStrokeWidth = 1.0;
 
 constexpr QColor gray(128, 128, 128);
 
-/// Under a transform that scales, Qt's raster engine outlines and strokes a circle this small at several times the cost
-/// of the same circle given to it in device pixels (at 2×, 27 µs against 11; at 3×, 78 against 15), so a circle on a
-/// device that only scales and moves is drawn in its pixels.
+/// How finely a control point's circle follows its place: to an eighth of a device pixel, which is beyond seeing.
+constexpr int pointSteps = 8;
+/// Beyond this many device pixels from the corner a circle cannot show, and is not worth keeping.
+constexpr double farthestKeptPoint = 1 << 20;
+
+/// The circles of control points, each drawn once for its colours, its size on the device and its place within a device
+/// pixel: Qt's raster engine outlines and strokes a circle this small at several times the cost of copying it, and
+/// under a scale at several times more again (at 2×, 27 µs against 11 in device pixels).
+ImageCache &pointImages()
+{
+    // Never destroyed: the budget that all image caches share may go before it at exit.
+    static ImageCache *const images = new ImageCache(256);
+    return *images;
+}
+
 void drawPoint(QPainter &painter, QPointF center, const QColor &fill, const QColor &stroke, double magnification)
 {
     if (!isDrawable(QRectF(center, center)))
         return;
     const double radius = EaselControlPoint::radius / magnification;
-    QPen pen = chromePen(stroke, pointStrokeWidth, magnification);
-    painter.setBrush(fill);
+    const QPen pen = chromePen(stroke, pointStrokeWidth, magnification);
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
-    if (toDevice.type() != QTransform::TxScale || scale != toDevice.m22() || !(scale > 0)) {
+    const QPointF onDevice = toDevice.map(center);
+    if (toDevice.type() > QTransform::TxScale || scale != toDevice.m22() || !(scale > 0)
+        || painter.paintEngine()->type() != QPaintEngine::Raster || !(std::abs(onDevice.x()) < farthestKeptPoint)
+        || !(std::abs(onDevice.y()) < farthestKeptPoint)) {
+        painter.setBrush(fill);
         painter.setPen(pen);
         painter.drawEllipse(center, radius, radius);
         return;
     }
+    // The circle lies on the image as on the device, its centre an eighth of a pixel from where it is.
+    const QPointF steps(std::round(onDevice.x() * pointSteps), std::round(onDevice.y() * pointSteps));
+    const QPoint pixel(int(std::floor(steps.x() / pointSteps)), int(std::floor(steps.y() / pointSteps)));
+    const QPointF fraction = steps / pointSteps - QPointF(pixel);
+    const double deviceRadius = radius * scale, deviceWidth = pen.widthF() * scale;
+    const int reach = int(std::ceil(deviceRadius + deviceWidth / 2)) + 1;
+    const size_t key = qHashMulti(quint64(fill.rgba64()), quint64(stroke.rgba64()), deviceRadius, deviceWidth,
+                                  fraction.x(), fraction.y());
+    QImage circle = pointImages().find(key);
+    if (circle.isNull()) {
+        circle = QImage(2 * reach + 1, 2 * reach + 1, QImage::Format_ARGB32_Premultiplied);
+        circle.fill(Qt::transparent);
+        QPainter onCircle(&circle);
+        onCircle.setRenderHint(QPainter::Antialiasing);
+        onCircle.setBrush(fill);
+        onCircle.setPen(solidPen(stroke, deviceWidth));
+        onCircle.drawEllipse(QPointF(reach, reach) + fraction, deviceRadius, deviceRadius);
+        onCircle.end();
+        pointImages().insert(key, circle);
+    }
+    // Through the painter, the copy cut to a repaint's region of many parts cost as much as blending it here.
+    if (UprightOnPixels(painter).blend(circle, pixel - QPoint(reach, reach)))
+        return;
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * world);
-    pen.setWidthF(pen.widthF() * scale);
-    painter.setPen(pen);
-    painter.drawEllipse(toDevice.map(center), radius * scale, radius * scale);
+    painter.drawImage(pixel - QPoint(reach, reach), circle);
     painter.setWorldTransform(world);
 }
 
