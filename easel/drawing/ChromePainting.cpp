@@ -58,7 +58,7 @@ void drawPoint(QPainter &painter, QPointF center, const QColor &fill, const QCol
         painter.drawEllipse(center, radius, radius);
         return;
     }
-    // The circle lies on the image as on the device, its centre an eighth of a pixel from where it is.
+    // The circle lies on the image as on the device, its centre on the nearest eighth of a device pixel.
     const QPointF steps(std::round(onDevice.x() * pointSteps), std::round(onDevice.y() * pointSteps));
     const QPoint pixel(int(std::floor(steps.x() / pointSteps)), int(std::floor(steps.y() / pointSteps)));
     const QPointF fraction = steps / pointSteps - QPointF(pixel);
@@ -78,7 +78,7 @@ void drawPoint(QPainter &painter, QPointF center, const QColor &fill, const QCol
         onCircle.end();
         pointImages().insert(key, circle);
     }
-    // Through the painter, the copy cut to a repaint's region of many parts cost as much as blending it here.
+    // Through the painter, the image cut to a repaint's region of many parts costs seven times as much as blending it.
     if (UprightOnPixels(painter).blend(circle, pixel - QPoint(reach, reach)))
         return;
     const QTransform world = painter.worldTransform();
