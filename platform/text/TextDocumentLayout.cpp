@@ -1153,6 +1153,34 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers(QTextBlock f
     return result;
 }
 
+std::vector<TextDocumentLayout::Covered> TextDocumentLayout::uncovered(const std::vector<Breaks> &breaks)
+{
+    std::vector<Covered> result(breaks.size());
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        result[i].keepsGlyphsToMeasure = breaks[i].keepsGlyphsToMeasure;
+        m_keepsGlyphsToMeasure = m_keepsGlyphsToMeasure || breaks[i].keepsGlyphsToMeasure;
+    }
+    return result;
+}
+
+void TextDocumentLayout::letGoOfGlyphsKeptToMeasure()
+{
+    if (!std::exchange(m_keepsGlyphsToMeasure, false))
+        return;
+    // Qt's layout lets go of what it shaped once it has drawn, where it keeps nothing: drawing none of its lines, above
+    // all of them, does just that.
+    QImage image(1, 1, QImage::Format_Mono);
+    QPainter painter(&image);
+    QTextBlock block = document()->begin();
+    for (std::size_t number = 0; number < m_blockCovered.size() && block.isValid(); ++number, block = block.next()) {
+        if (!std::exchange(m_blockCovered[number].keepsGlyphsToMeasure, false))
+            continue;
+        QTextLayout &layout = *block.layout();
+        layout.setCacheEnabled(false);
+        layout.draw(&painter, {}, {}, QRectF(0, layout.position().y() - largestExtentInUnits, 1, 1));
+    }
+}
+
 void TextDocumentLayout::layOut()
 {
     m_composition.reset();
@@ -1180,7 +1208,7 @@ void TextDocumentLayout::layOut()
     m_blockLines.push_back(int(lines.size()));
     m_blockRects = blockRects(lines, m_blockLines, 0);
     m_lines.assign(std::move(lines), !m_spansOnDemand);
-    m_blockCovered.assign(m_blockBottoms.size(), {});
+    m_blockCovered = uncovered(breaks);
     m_lines.setReach(inkReach());
     finishLayout();
 }
@@ -1253,7 +1281,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     replace(m_blockLines, blockLines);
     replace(m_blockBottoms, bottoms);
     replace(m_markers, markers);
-    replace(m_blockCovered, std::vector<Covered>(bottoms.size()));
+    replace(m_blockCovered, uncovered(breaks));
     {
         std::vector<int> starts = blockLines;
         starts.push_back(lineStart + int(lines.size()));
@@ -2044,6 +2072,12 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
     // Qt would otherwise shape a long paragraph again, all of it, as soon as the caret that an edit leaves in it is
     // placed or drawn; the glyphs of a paragraph that shows are kept from then on anyway.
     const bool keepsGlyphs = m_keepsGlyphs || (blocks.size() == 1 && blocks.front().length() >= leastSharedLength);
+    // What a large edit brings is measured next, which would shape all of it again: its paragraphs keep their glyphs
+    // until enclose() has measured them.
+    qsizetype totalLength = 0;
+    for (const QTextBlock &block : blocks)
+        totalLength += block.length();
+    const bool keepsToMeasure = !keepsGlyphs && totalLength >= leastSharedLength;
     std::vector<std::size_t> shared;
     qsizetype sharedLength = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -2054,7 +2088,8 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
             breaks[i].pieces = std::move(pieces);
             continue;
         }
-        if (prepareBlock(blocks[i], keepsGlyphs)) {
+        breaks[i].keepsGlyphsToMeasure = keepsToMeasure;
+        if (prepareBlock(blocks[i], keepsGlyphs || keepsToMeasure)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
         } else {
@@ -2072,9 +2107,12 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         const std::size_t i = shared[std::size_t(part)];
         breaks[i] = breakBlock(blocks[i], markers[i]);
         // Qt's layout keeps the fonts that it used last, which belong to this thread's font cache and must not be
-        // used or released on another: setting its font again lets them go.
-        QTextLayout &layout = *blocks[i].layout();
-        layout.setFont(layout.font());
+        // used or released on another: setting its font again lets them go. Those of the layout's own thread it
+        // keeps, as where no helper shares the work.
+        if (QThread::currentThread() != thread()) {
+            QTextLayout &layout = *blocks[i].layout();
+            layout.setFont(layout.font());
+        }
     });
     return breaks;
 }
@@ -2723,8 +2761,10 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
                 result[line.index] =
                     covered(block, int(lines[line.index]) - m_blockLines[line.block], m_markers[line.block], outlines);
             }
-            QTextLayout &layout = *shared[first].layout;
-            layout.setFont(layout.font());
+            if (QThread::currentThread() != thread()) {
+                QTextLayout &layout = *shared[first].layout;
+                layout.setFont(layout.font());
+            }
         });
     return result;
 }
@@ -2969,7 +3009,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         // about another time and they no longer do.
         const bool isUnmeasuredOutside = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (isUnmeasuredOutside)
-            known = {};
+            known = {.keepsGlyphsToMeasure = known.keepsGlyphsToMeasure};
         if (!known.isKnown) {
             const QTextBlock textBlock = textBlockOf(part.block);
             const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(index, textBlock);
@@ -2995,6 +3035,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
             add(coveredBy(line));
     }
+    letGoOfGlyphsKeptToMeasure();
     return rect;
 }
 
