@@ -624,7 +624,8 @@ private:
 };
 
 /// Hands the layouts of @p pieces to Release one by one, where nothing else holds them, and then @p more.
-void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces, std::shared_ptr<void> more = nullptr)
+void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces,
+                  std::vector<std::shared_ptr<void>> more = {})
 {
     std::vector<std::shared_ptr<void>> parts;
     for (std::shared_ptr<TextDocumentLayout::Pieces> &of : pieces) {
@@ -636,8 +637,7 @@ void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> piece
         }
         parts.push_back(std::move(of));
     }
-    if (more)
-        parts.push_back(std::move(more));
+    parts.insert(parts.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     Release::later(std::move(parts));
 }
 
@@ -658,18 +658,31 @@ void releaseLater(QTextDocument *document)
         layout->m_isReleased = true;
     const std::shared_ptr<QTextDocument> held(document);
     // Each step frees the paragraphs that it removes, with their layouts, at the end, where nothing follows them to
-    // move. Removing part of a long paragraph costs more than freeing all of it, which the last step does.
-    constexpr int blocksAStep = 256;
+    // move: a few of them, or fewer where they are long, so that no step takes more than a few milliseconds. Removing
+    // part of a long paragraph costs more than freeing all of it, which the last step does.
+    constexpr int blocksAStep = 64;
+    constexpr int charactersAStep = 32768;
     std::vector<std::shared_ptr<void>> parts;
     parts.emplace_back(document, [held](QTextDocument *of) { of->setUndoRedoEnabled(false); });
-    for (int count = document->blockCount(); count > blocksAStep; count -= blocksAStep) {
+    // Each step removes at least one paragraph, or those that hold its share of the characters.
+    const int stepCount = document->blockCount() / blocksAStep + document->characterCount() / charactersAStep;
+    for (int step = 0; step < stepCount; ++step) {
         parts.emplace_back(document, [held](QTextDocument *of) {
+            QTextBlock first = of->lastBlock();
+            int characters = first.length();
+            for (int count = 1; count < blocksAStep && first.previous().isValid()
+                                && characters + first.previous().length() <= charactersAStep;
+                 ++count) {
+                first = first.previous();
+                characters += first.length();
+            }
+            if (first == of->begin())
+                return;
             // Outside an edit block the cursor would shape the line where it stands after each move.
             QTextCursor cursor(of);
             cursor.beginEditBlock();
             cursor.movePosition(QTextCursor::End);
-            cursor.setPosition(of->findBlockByNumber(std::max(0, of->blockCount() - blocksAStep)).position(),
-                               QTextCursor::KeepAnchor);
+            cursor.setPosition(first.previous().position() + first.previous().length() - 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             cursor.endEditBlock();
         });
@@ -689,11 +702,11 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
 
 TextDocumentLayout::~TextDocumentLayout()
 {
-    // The lines of a long text take long to free too.
-    constexpr std::size_t manyLines = 4096;
-    std::shared_ptr<void> lines;
-    if (m_lines.size() >= manyLines)
-        lines = std::make_shared<TextLines>(std::move(m_lines));
+    // The lines of a long text take long to free too, a few thousand at a time.
+    constexpr std::size_t linesAStep = 4096;
+    std::vector<std::shared_ptr<void>> lines;
+    if (m_lines.size() >= linesAStep)
+        lines = m_lines.takeInParts(linesAStep);
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
@@ -2088,7 +2101,6 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
             breaks[i].pieces = std::move(pieces);
             continue;
         }
-        breaks[i].keepsGlyphsToMeasure = keepsToMeasure;
         if (prepareBlock(blocks[i], keepsGlyphs || keepsToMeasure)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
@@ -2096,9 +2108,14 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
             breaks[i] = breakBlock(blocks[i], markers[i]);
         }
     }
+    const auto mark = [&] {
+        for (Breaks &broken : breaks)
+            broken.keepsGlyphsToMeasure = keepsToMeasure && !broken.pieces;
+    };
     if (sharedLength < leastSharedLength || shared.size() < 2) {
         for (const std::size_t i : shared)
             breaks[i] = breakBlock(blocks[i], markers[i]);
+        mark();
         return breaks;
     }
 
@@ -2114,6 +2131,7 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
             layout.setFont(layout.font());
         }
     });
+    mark();
     return breaks;
 }
 
