@@ -2659,6 +2659,37 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
     }
 }
 
+void TextDocumentLayout::takeMeasuresOf(const TextDocumentLayout &measured)
+{
+    // The same lines in the same place, in the same units, hold the same glyphs, whatever resolution the formats of
+    // either were made for: what was measured is what the lines show.
+    const auto sameRects = [](const std::vector<std::optional<QRectF>> &one,
+                              const std::vector<std::optional<QRectF>> &other) {
+        return std::ranges::equal(one, other, [](const std::optional<QRectF> &a, const std::optional<QRectF> &b) {
+            return a.has_value() == b.has_value() && (!a || exactlyEqual(*a, *b));
+        });
+    };
+    if (&measured == this || measured.m_unitsPerPoint != m_unitsPerPoint
+        || measured.m_container.size.width() != m_container.size.width()
+        || measured.m_container.wrapMode != m_container.wrapMode || measured.m_composition || m_composition
+        || measured.m_blockCovered.size() != m_blockCovered.size() || measured.m_blockLines != m_blockLines
+        || measured.m_blockBottoms != m_blockBottoms || !sameRects(measured.m_blockRects, m_blockRects)
+        || measured.document()->characterCount() != document()->characterCount())
+        return;
+    for (std::size_t block = 0; block < m_blockCovered.size(); ++block) {
+        const Covered &known = measured.m_blockCovered[block];
+        Covered &covered = m_blockCovered[block];
+        // A paragraph laid out in pieces keeps what each piece covers.
+        if (covered.isKnown || !known.isKnown || m_blockPieces[block] || measured.m_blockPieces[block])
+            continue;
+        covered = {.glyphs = known.glyphs,
+                   .painted = known.painted,
+                   .unmeasured = known.unmeasured,
+                   .isKnown = true,
+                   .keepsGlyphsToMeasure = covered.keepsGlyphsToMeasure};
+    }
+}
+
 std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
 {
     lineCount = std::min(lineCount, m_lines.size());

@@ -69,6 +69,10 @@ public:
     /// that drawing them touches. What a paragraph covers is kept until it is laid out again.
     QRectF enclose(QRectF rect, std::size_t lineCount, Reach reach);
 
+    /// Takes what the lines of @p measured, which lays out the same text, cover, for the paragraphs that it lays out
+    /// whole in the same lines at the same place and whose lines have not been measured here.
+    void takeMeasuresOf(const TextDocumentLayout &measured);
+
     /// Gives the lines from @p first up to @p last their spans, where they have none yet.
     void makeSpans(std::size_t first, std::size_t last);
     /// The indexes [first, last) of the lines outside which nothing that they draw, shadows aside, reaches the

@@ -1,4 +1,5 @@
-// What a large edit keeps until it has been measured, and how a long text is let go of afterwards.
+// What a large edit keeps until it has been measured, what another layout of its text takes of that, and how a long
+// text is let go of afterwards.
 
 #include <platform/Rect.h>
 #include <platform/text/TextDocumentLayout.h>
@@ -46,7 +47,7 @@ struct Edited
     TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {300, TextContainer::unlimited}});
 };
 
-TEST(TextRelease, ALargeEditIsMeasuredAsAFreshLayoutAndThenKeepsNoGlyphs)
+TEST(TextLargeEdit, ALargeEditIsMeasuredAsAFreshLayoutAndThenKeepsNoGlyphs)
 {
     Edited edited;
     QTextCursor cursor(&edited.document);
@@ -73,7 +74,57 @@ TEST(TextRelease, ALargeEditIsMeasuredAsAFreshLayoutAndThenKeepsNoGlyphs)
     EXPECT_TRUE(exactlyEqual(layout.enclose(used, lineCount, TextDocumentLayout::Reach::glyphs), measured));
 }
 
-TEST(TextRelease, ALongTextGoesInStepsOfAFewParagraphsOrCharactersAndLeavesNothing)
+/// A layout of the kind that an element keeps, of @p text in @p width, told of what it shapes into spans.
+struct Kept
+{
+    Kept(const AttributedText &text, double width)
+        : layout(new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}}))
+    {
+        layout->setSpansOnDemand(true);
+        layout->setKeepsGlyphs(true);
+        layout->setText(text, plain(), false);
+        layout->setWorkObserver([this](TextDocumentLayout::Work work, TextRange) {
+            if (work == TextDocumentLayout::Work::spans)
+                ++shaped;
+        });
+    }
+
+    QRectF enclosed() { return layout->enclose(layout->linesRect(allLines).value(), allLines, Reach::glyphs); }
+
+    using Reach = TextDocumentLayout::Reach;
+    QTextDocument document;
+    TextDocumentLayout *layout;
+    int shaped = 0;
+};
+
+TEST(TextLargeEdit, ALayoutOfTheSameTextInTheSameLinesTakesWhatAnEditorMeasuredAndNoOtherDoes)
+{
+    Edited edited;
+    QTextCursor cursor(&edited.document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(paragraphs(400));
+    TextDocumentLayout &editor = *edited.layout;
+    const std::size_t lineCount = editor.lines().size();
+    const QRectF measured =
+        editor.enclose(editor.linesRect(lineCount).value(), lineCount, TextDocumentLayout::Reach::glyphs);
+    const AttributedText text = editor.text();
+
+    Kept same(text, 300);
+    same.layout->takeMeasuresOf(editor);
+    EXPECT_TRUE(exactlyEqual(same.enclosed(), measured));
+    EXPECT_EQ(same.shaped, 0) << "lines measured again";
+
+    // In another width its lines are others, and so is what they cover.
+    Kept wider(text, 420);
+    wider.layout->takeMeasuresOf(editor);
+    const QRectF own = wider.enclosed();
+    EXPECT_GT(wider.shaped, 0);
+    Kept fresh(text, 420);
+    EXPECT_TRUE(exactlyEqual(own, fresh.enclosed()));
+    EXPECT_FALSE(exactlyEqual(own, measured));
+}
+
+TEST(TextLargeEdit, ALongTextGoesInStepsOfAFewParagraphsOrCharactersAndLeavesNothing)
 {
     const struct
     {
