@@ -182,9 +182,14 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
     // it, as its layout sharing it would.
     if (!m_textStorage.string().isDetached())
         prepareSpare();
-    if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty())
+    if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty()) {
         m_measured = Measured{*measures, m_textStorage.revision()};
+        m_measured->measures.measuredLayout = nullptr;
+        m_measured->measures.measuredText = nullptr;
+    }
     Q_EMIT textStorageContentsChanged();
+    // A layout of all of the text, as after a paste into an empty box, takes what the editor measured of it.
+    const QScopedValueRollback measuring(m_editorMeasures, measures ? &*measures : nullptr);
     usedRect(std::nullopt, true);
 }
 
@@ -370,6 +375,9 @@ QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool
         layout = layoutOf(text, container);
         if (layout.isEmpty())
             return {{}, box};
+        if (const TextMeasures *editor = m_editorMeasures; editor && editor->measuredLayout && editor->measuredText
+                                                           && &text == &m_textStorage && *editor->measuredText == text)
+            layout.takeMeasuresOf(*editor->measuredLayout);
     }
 
     QRectF used = (measures ? measures->usedRect : layout.usedRect()).translated(box.topLeft());

@@ -257,6 +257,8 @@ private:
     std::optional<double> m_lastScaleFactor;
     std::optional<Unlaid> m_unlaid;
     std::optional<Measured> m_measured;
+    /// The measures of an editor's layout of the text, while the edits that they go with are made.
+    const TextMeasures *m_editorMeasures = nullptr;
     /// Made once the text's layout shares its string, for the next edit to take: that edit would otherwise copy a
     /// long text itself.
     SpareCopy m_spare;

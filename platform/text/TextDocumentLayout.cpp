@@ -624,7 +624,8 @@ private:
 };
 
 /// Hands the layouts of @p pieces to Release one by one, where nothing else holds them, and then @p more.
-void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces, std::shared_ptr<void> more = nullptr)
+void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> pieces,
+                  std::vector<std::shared_ptr<void>> more = {})
 {
     std::vector<std::shared_ptr<void>> parts;
     for (std::shared_ptr<TextDocumentLayout::Pieces> &of : pieces) {
@@ -636,8 +637,7 @@ void releaseLater(std::vector<std::shared_ptr<TextDocumentLayout::Pieces>> piece
         }
         parts.push_back(std::move(of));
     }
-    if (more)
-        parts.push_back(std::move(more));
+    parts.insert(parts.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     Release::later(std::move(parts));
 }
 
@@ -658,18 +658,31 @@ void releaseLater(QTextDocument *document)
         layout->m_isReleased = true;
     const std::shared_ptr<QTextDocument> held(document);
     // Each step frees the paragraphs that it removes, with their layouts, at the end, where nothing follows them to
-    // move. Removing part of a long paragraph costs more than freeing all of it, which the last step does.
-    constexpr int blocksAStep = 256;
+    // move: a few of them, or fewer where they are long, so that no step takes more than a few milliseconds. Removing
+    // part of a long paragraph costs more than freeing all of it, which the last step does.
+    constexpr int blocksAStep = 64;
+    constexpr int charactersAStep = 32768;
     std::vector<std::shared_ptr<void>> parts;
     parts.emplace_back(document, [held](QTextDocument *of) { of->setUndoRedoEnabled(false); });
-    for (int count = document->blockCount(); count > blocksAStep; count -= blocksAStep) {
+    // Each step removes at least one paragraph, or those that hold its share of the characters.
+    const int stepCount = document->blockCount() / blocksAStep + document->characterCount() / charactersAStep;
+    for (int step = 0; step < stepCount; ++step) {
         parts.emplace_back(document, [held](QTextDocument *of) {
+            QTextBlock first = of->lastBlock();
+            int characters = first.length();
+            for (int count = 1; count < blocksAStep && first.previous().isValid()
+                                && characters + first.previous().length() <= charactersAStep;
+                 ++count) {
+                first = first.previous();
+                characters += first.length();
+            }
+            if (first == of->begin())
+                return;
             // Outside an edit block the cursor would shape the line where it stands after each move.
             QTextCursor cursor(of);
             cursor.beginEditBlock();
             cursor.movePosition(QTextCursor::End);
-            cursor.setPosition(of->findBlockByNumber(std::max(0, of->blockCount() - blocksAStep)).position(),
-                               QTextCursor::KeepAnchor);
+            cursor.setPosition(first.previous().position() + first.previous().length() - 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
             cursor.endEditBlock();
         });
@@ -689,11 +702,11 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
 
 TextDocumentLayout::~TextDocumentLayout()
 {
-    // The lines of a long text take long to free too.
-    constexpr std::size_t manyLines = 4096;
-    std::shared_ptr<void> lines;
-    if (m_lines.size() >= manyLines)
-        lines = std::make_shared<TextLines>(std::move(m_lines));
+    // The lines of a long text take long to free too, a few thousand at a time.
+    constexpr std::size_t linesAStep = 4096;
+    std::vector<std::shared_ptr<void>> lines;
+    if (m_lines.size() >= linesAStep)
+        lines = m_lines.takeInParts(linesAStep);
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
@@ -1153,6 +1166,34 @@ std::vector<TextDocumentLayout::Marker> TextDocumentLayout::markers(QTextBlock f
     return result;
 }
 
+std::vector<TextDocumentLayout::Covered> TextDocumentLayout::uncovered(const std::vector<Breaks> &breaks)
+{
+    std::vector<Covered> result(breaks.size());
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        result[i].keepsGlyphsToMeasure = breaks[i].keepsGlyphsToMeasure;
+        m_keepsGlyphsToMeasure = m_keepsGlyphsToMeasure || breaks[i].keepsGlyphsToMeasure;
+    }
+    return result;
+}
+
+void TextDocumentLayout::letGoOfGlyphsKeptToMeasure()
+{
+    if (!std::exchange(m_keepsGlyphsToMeasure, false))
+        return;
+    // Qt's layout lets go of what it shaped once it has drawn, where it keeps nothing: drawing none of its lines, above
+    // all of them, does just that.
+    QImage image(1, 1, QImage::Format_Mono);
+    QPainter painter(&image);
+    QTextBlock block = document()->begin();
+    for (std::size_t number = 0; number < m_blockCovered.size() && block.isValid(); ++number, block = block.next()) {
+        if (!std::exchange(m_blockCovered[number].keepsGlyphsToMeasure, false))
+            continue;
+        QTextLayout &layout = *block.layout();
+        layout.setCacheEnabled(false);
+        layout.draw(&painter, {}, {}, QRectF(0, layout.position().y() - largestExtentInUnits, 1, 1));
+    }
+}
+
 void TextDocumentLayout::layOut()
 {
     m_composition.reset();
@@ -1180,7 +1221,7 @@ void TextDocumentLayout::layOut()
     m_blockLines.push_back(int(lines.size()));
     m_blockRects = blockRects(lines, m_blockLines, 0);
     m_lines.assign(std::move(lines), !m_spansOnDemand);
-    m_blockCovered.assign(m_blockBottoms.size(), {});
+    m_blockCovered = uncovered(breaks);
     m_lines.setReach(inkReach());
     finishLayout();
 }
@@ -1253,7 +1294,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     replace(m_blockLines, blockLines);
     replace(m_blockBottoms, bottoms);
     replace(m_markers, markers);
-    replace(m_blockCovered, std::vector<Covered>(bottoms.size()));
+    replace(m_blockCovered, uncovered(breaks));
     {
         std::vector<int> starts = blockLines;
         starts.push_back(lineStart + int(lines.size()));
@@ -2044,6 +2085,12 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
     // Qt would otherwise shape a long paragraph again, all of it, as soon as the caret that an edit leaves in it is
     // placed or drawn; the glyphs of a paragraph that shows are kept from then on anyway.
     const bool keepsGlyphs = m_keepsGlyphs || (blocks.size() == 1 && blocks.front().length() >= leastSharedLength);
+    // What a large edit brings is measured next, which would shape all of it again: its paragraphs keep their glyphs
+    // until enclose() has measured them.
+    qsizetype totalLength = 0;
+    for (const QTextBlock &block : blocks)
+        totalLength += block.length();
+    const bool keepsToMeasure = !keepsGlyphs && totalLength >= leastSharedLength;
     std::vector<std::size_t> shared;
     qsizetype sharedLength = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -2054,16 +2101,21 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
             breaks[i].pieces = std::move(pieces);
             continue;
         }
-        if (prepareBlock(blocks[i], keepsGlyphs)) {
+        if (prepareBlock(blocks[i], keepsGlyphs || keepsToMeasure)) {
             shared.push_back(i);
             sharedLength += blocks[i].length();
         } else {
             breaks[i] = breakBlock(blocks[i], markers[i]);
         }
     }
+    const auto mark = [&] {
+        for (Breaks &broken : breaks)
+            broken.keepsGlyphsToMeasure = keepsToMeasure && !broken.pieces;
+    };
     if (sharedLength < leastSharedLength || shared.size() < 2) {
         for (const std::size_t i : shared)
             breaks[i] = breakBlock(blocks[i], markers[i]);
+        mark();
         return breaks;
     }
 
@@ -2072,10 +2124,14 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         const std::size_t i = shared[std::size_t(part)];
         breaks[i] = breakBlock(blocks[i], markers[i]);
         // Qt's layout keeps the fonts that it used last, which belong to this thread's font cache and must not be
-        // used or released on another: setting its font again lets them go.
-        QTextLayout &layout = *blocks[i].layout();
-        layout.setFont(layout.font());
+        // used or released on another: setting its font again lets them go. Those of the layout's own thread it
+        // keeps, as where no helper shares the work.
+        if (QThread::currentThread() != thread()) {
+            QTextLayout &layout = *blocks[i].layout();
+            layout.setFont(layout.font());
+        }
     });
+    mark();
     return breaks;
 }
 
@@ -2603,6 +2659,37 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
     }
 }
 
+void TextDocumentLayout::takeMeasuresOf(const TextDocumentLayout &measured)
+{
+    // The same lines in the same place, in the same units, hold the same glyphs, whatever resolution the formats of
+    // either were made for: what was measured is what the lines show.
+    const auto sameRects = [](const std::vector<std::optional<QRectF>> &one,
+                              const std::vector<std::optional<QRectF>> &other) {
+        return std::ranges::equal(one, other, [](const std::optional<QRectF> &a, const std::optional<QRectF> &b) {
+            return a.has_value() == b.has_value() && (!a || exactlyEqual(*a, *b));
+        });
+    };
+    if (&measured == this || measured.m_unitsPerPoint != m_unitsPerPoint
+        || measured.m_container.size.width() != m_container.size.width()
+        || measured.m_container.wrapMode != m_container.wrapMode || measured.m_composition || m_composition
+        || measured.m_blockCovered.size() != m_blockCovered.size() || measured.m_blockLines != m_blockLines
+        || measured.m_blockBottoms != m_blockBottoms || !sameRects(measured.m_blockRects, m_blockRects)
+        || measured.document()->characterCount() != document()->characterCount())
+        return;
+    for (std::size_t block = 0; block < m_blockCovered.size(); ++block) {
+        const Covered &known = measured.m_blockCovered[block];
+        Covered &covered = m_blockCovered[block];
+        // A paragraph laid out in pieces keeps what each piece covers.
+        if (covered.isKnown || !known.isKnown || m_blockPieces[block] || measured.m_blockPieces[block])
+            continue;
+        covered = {.glyphs = known.glyphs,
+                   .painted = known.painted,
+                   .unmeasured = known.unmeasured,
+                   .isKnown = true,
+                   .keepsGlyphsToMeasure = covered.keepsGlyphsToMeasure};
+    }
+}
+
 std::optional<QRectF> TextDocumentLayout::linesRect(std::size_t lineCount) const
 {
     lineCount = std::min(lineCount, m_lines.size());
@@ -2723,8 +2810,10 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
                 result[line.index] =
                     covered(block, int(lines[line.index]) - m_blockLines[line.block], m_markers[line.block], outlines);
             }
-            QTextLayout &layout = *shared[first].layout;
-            layout.setFont(layout.font());
+            if (QThread::currentThread() != thread()) {
+                QTextLayout &layout = *shared[first].layout;
+                layout.setFont(layout.font());
+            }
         });
     return result;
 }
@@ -2969,7 +3058,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         // about another time and they no longer do.
         const bool isUnmeasuredOutside = known.unmeasured && !containsRect(rect, *known.unmeasured);
         if (isUnmeasuredOutside)
-            known = {};
+            known = {.keepsGlyphsToMeasure = known.keepsGlyphsToMeasure};
         if (!known.isKnown) {
             const QTextBlock textBlock = textBlockOf(part.block);
             const std::optional<Reaches> bounded = isUnmeasuredOutside ? std::nullopt : reachOf(index, textBlock);
@@ -2995,6 +3084,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
         for (auto line = std::size_t(m_blockLines[wholeBlocks]); line < lineCount; ++line)
             add(coveredBy(line));
     }
+    letGoOfGlyphsKeptToMeasure();
     return rect;
 }
 

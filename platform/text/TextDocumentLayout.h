@@ -69,6 +69,10 @@ public:
     /// that drawing them touches. What a paragraph covers is kept until it is laid out again.
     QRectF enclose(QRectF rect, std::size_t lineCount, Reach reach);
 
+    /// Takes what the lines of @p measured, which lays out the same text, cover, for the paragraphs that it lays out
+    /// whole in the same lines at the same place and whose lines have not been measured here.
+    void takeMeasuresOf(const TextDocumentLayout &measured);
+
     /// Gives the lines from @p first up to @p last their spans, where they have none yet.
     void makeSpans(std::size_t first, std::size_t last);
     /// The indexes [first, last) of the lines outside which nothing that they draw, shadows aside, reaches the
@@ -195,6 +199,8 @@ private:
         std::vector<Line> lines;
         double height = 0;
         std::shared_ptr<Pieces> pieces; ///< Where the paragraph was laid out in pieces.
+        /// Whether its layout keeps its glyphs only until what they cover has been measured.
+        bool keepsGlyphsToMeasure = false;
     };
     /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
     /// long paste lay out independently. Small edits stay on the calling thread.
@@ -337,6 +343,8 @@ private:
         /// What holds the lines that were not measured, because it lay inside what was asked about already.
         std::optional<QRectF> unmeasured;
         bool isKnown = false;
+        /// Whether its paragraph's layout keeps its glyphs only until they have been measured.
+        bool keepsGlyphsToMeasure = false;
 
         /// Moves it all down by @p distance points.
         void translate(double distance)
@@ -347,7 +355,13 @@ private:
             }
         }
     };
-    std::vector<Covered> m_blockCovered;             ///< What the spans of each paragraph cover, once asked for.
+    /// None known yet, for paragraphs broken as @p breaks says.
+    std::vector<Covered> uncovered(const std::vector<Breaks> &breaks);
+    /// Lets the layouts of the paragraphs that kept their glyphs to be measured go of them.
+    void letGoOfGlyphsKeptToMeasure();
+    std::vector<Covered> m_blockCovered; ///< What the spans of each paragraph cover, once asked for.
+    /// Whether any paragraph keeps its glyphs until it has been measured.
+    bool m_keepsGlyphsToMeasure = false;
     std::vector<std::optional<QRectF>> m_blockRects; ///< The rects of each paragraph's lines united.
     bool m_spansOnDemand = false;
     bool m_keepsGlyphs = false;

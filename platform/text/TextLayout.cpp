@@ -141,6 +141,12 @@ QRectF TextLayout::paintedRect() const
     return *measures.painted;
 }
 
+void TextLayout::takeMeasuresOf(const TextDocumentLayout &measured) const
+{
+    if (m_data)
+        m_data->layout->takeMeasuresOf(measured);
+}
+
 size_t TextLayout::contentKey() const
 {
     return isEmpty() ? 0 : qHashMulti(0, m_data->serial, m_lineCount);

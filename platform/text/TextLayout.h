@@ -11,6 +11,7 @@
 namespace qz {
 
 class DrawingContext;
+class TextDocumentLayout;
 
 /// What a layout of a text, all of whose lines fit, measures of it, in points from its container's top left corner: as
 /// TextLayout measures them, for a text laid out elsewhere in the same way.
@@ -22,6 +23,10 @@ struct TextMeasures
     bool allCaps = false;
     QRectF usedRect;
     QRectF glyphBoundingRect;
+    /// The layout that measured them and the text that it laid out, for the length of the call that the measures are
+    /// handed to alone: a layout of the same text in the same lines takes what its lines cover from it.
+    const TextDocumentLayout *measuredLayout = nullptr;
+    const AttributedText *measuredText = nullptr;
 };
 
 /// Text set in a container: the whole lines that fit, measured in points from the container's top left corner.
@@ -58,6 +63,11 @@ public:
     QRectF glyphBoundingRect() const;
     /// All that draw() can touch, which includes strokes and the shadows among the attributes.
     QRectF paintedRect() const;
+
+    /// Takes what the lines of @p measured cover, which lays out the same text, where it lays it out in the same
+    /// lines, for the paragraphs that have not been measured here: a layout of a text that an editor has measured then
+    /// need not measure it again.
+    void takeMeasuresOf(const TextDocumentLayout &measured) const;
 
     /// The same for two layouts only if they draw the same.
     size_t contentKey() const;

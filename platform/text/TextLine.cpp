@@ -302,6 +302,27 @@ void TextLines::assign(std::vector<TextLine> lines, bool haveSpans)
     renumber();
 }
 
+std::vector<std::shared_ptr<void>> TextLines::takeInParts(std::size_t lineCount)
+{
+    std::vector<std::shared_ptr<void>> parts;
+    std::shared_ptr<std::vector<Chunk>> part;
+    std::size_t inPart = 0;
+    for (Chunk &chunk : m_chunks) {
+        if (!part || inPart >= lineCount) {
+            part = std::make_shared<std::vector<Chunk>>();
+            parts.push_back(part);
+            inPart = 0;
+        }
+        // A line's spans hold each glyph's outline, and weigh as much as many lines.
+        inPart += chunk.lines.size() + chunk.spanned * chunkLines;
+        part->push_back(std::move(chunk));
+    }
+    m_chunks.clear();
+    m_firstLines.clear();
+    m_size = 0;
+    return parts;
+}
+
 void TextLines::replace(std::size_t at, std::size_t removed, std::vector<TextLine> added)
 {
     if (m_chunks.empty()) {

@@ -158,6 +158,9 @@ public:
     void moveDown(std::size_t first, double distance);
     /// Gives the line at @p index its spans, which are placed where it now lies.
     void setSpans(std::size_t index, std::vector<GlyphSpan> spans);
+    /// Hands over all the lines, in parts of about @p lineCount lines or of about as many spans, each of which frees
+    /// them as it goes, and is left empty: the lines of a long text take longer to free at once than a frame lasts.
+    std::vector<std::shared_ptr<void>> takeInParts(std::size_t lineCount);
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }

@@ -631,7 +631,9 @@ std::optional<TextMeasures> TextView::measures() const
     return TextMeasures{.width = m_frame.width(),
                         .allCaps = m_isAllCaps,
                         .usedRect = *used,
-                        .glyphBoundingRect = m_layout->enclose(*used, lineCount, TextDocumentLayout::Reach::glyphs)};
+                        .glyphBoundingRect = m_layout->enclose(*used, lineCount, TextDocumentLayout::Reach::glyphs),
+                        .measuredLayout = m_layout,
+                        .measuredText = m_editedText ? &m_editedText->first : &m_text};
 }
 
 void TextView::setText(const AttributedText &text)
