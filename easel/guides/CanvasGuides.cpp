@@ -257,15 +257,40 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
     const QTransform toDevice = painter.deviceTransform();
     const double deviceScale = std::min(std::abs(toDevice.m11()), std::abs(toDevice.m22()));
     const double slack = width / 2 + cutLineSlack / deviceScale;
+    const QRectF shown = painter.worldTransform().inverted().mapRect(QRectF(m_canvas.canvasView()->rect()));
     const auto stroke = [&](QList<QLineF> lines, const QColor &color) {
         lines.removeIf([&](const QLineF &line) {
             const QRectF box = spanning(line.p1(), line.p2());
             return !isFinite(line.p1()) || !isDrawable(box) || !intersects(box, reach);
         });
+        // A line that reaches past the view is cut at its edge, or at a repaint's, in every repaint, and the painter
+        // covers the last column or row before its clip by the way that the outline runs on past it, which differs
+        // from one repaint to the next. So such a level or plumb line goes straight into the pixels, which cover it
+        // there as a stroke of the whole line does, wherever it is cut and whatever lines share its set; elsewhere a
+        // stroke of it with the others covers it alike. It does so in every repaint, so that where it crosses the
+        // others, it blends first in each.
+        const UprightOnPixels pixels(painter);
+        QList<QLineF> past;
+        if (pixels.paints()) {
+            lines.removeIf([&](const QLineF &line) {
+                const bool goesStraight = (line.dx() == 0 || line.dy() == 0)
+                                          && !containsRect(shown, outset(spanning(line.p1(), line.p2()), width / 2))
+                                          && pixels.strokes(line, width);
+                if (goesStraight)
+                    past.append(line);
+                return goesStraight;
+            });
+        }
         // Lines across the canvas would be rasterised along their whole length, though a drag step repaints a few
         // small areas of them.
-        if (parts)
+        if (parts) {
             lines = cutToParts(lines, *parts, slack);
+            past = cutToParts(past, *parts, slack);
+        }
+        for (const QLineF &line : std::as_const(past)) {
+            if (!pixels.stroke(line, color, width))
+                lines.append(line);
+        }
         if (lines.isEmpty())
             return;
         // Level and plumb lines go straight into the device's pixels, with the pixels that the painter's stroke
@@ -275,7 +300,6 @@ void CanvasGuides::draw(QPainter &painter, const QRectF &dirtyRect) const
         double length = 0;
         for (const QLineF &line : std::as_const(lines))
             length += std::abs(line.dx()) + std::abs(line.dy());
-        const UprightOnPixels pixels(painter);
         const bool isUpright = length * deviceScale <= mostLengthOnPixels && pixels.paints()
                                && std::ranges::all_of(lines, [&](const QLineF &line) {
                                       return (line.dx() == 0 || line.dy() == 0) && pixels.strokes(line, width);

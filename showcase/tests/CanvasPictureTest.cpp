@@ -1110,8 +1110,12 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              for (int k = 1; k <= moves; ++k) {
                  mouseMove(inDocument(start + (end - start) * k / moves));
                  const QImage step = shown();
-                 const Difference found = difference(step, paintedAfresh(), tolerance);
-                 EXPECT_EQ(found.pixels, 0) << "Move " << k << " of the drag " << when << ": " << found;
+                 const QImage afresh = paintedAfresh();
+                 const Difference found = difference(step, afresh, tolerance);
+                 EXPECT_EQ(found.pixels, 0)
+                     << "Move " << k << " of the drag " << when << ": " << found
+                     << elementsAt(elements(),
+                                   canvas.scrollView()->mapToDocument(QPointF(found.at) / afresh.devicePixelRatio()));
              }
              mouseUp(inDocument(end));
          }},

@@ -88,6 +88,42 @@ TEST_F(GuideDrawingTest, LinesRepaintedInSmallPartsShowThereWhatAWholeRepaintSho
         EXPECT_EQ(pixelsOf(cut, part), pixelsOf(whole, part)) << part.x() << ", " << part.y();
 }
 
+// A line that reaches past the window's right or bottom edge, stroked with an arrow in its set, is cut short near each
+// part repainted there: at the window's last column or row, a part of any size must show what a whole repaint does.
+TEST_F(GuideDrawingTest, LinesPastTheWindowShowInItsLastColumnAndRowAsInAWholeRepaint)
+{
+    const QSize size = view()->size();
+    for (const double magnification : {1.37, 0.57018, 1.448}) {
+        canvas.setMagnificationFactor(magnification);
+        CanvasGuides &guides = CanvasInternals::guides(canvas);
+        // Matched to an element far beyond the window to the right and below.
+        const QRectF beyond(60.3, 40.7, 4000.1, 3000.6);
+        guides.setDynamicGuidelines({
+            {Type::horizontal, 250.45, beyond, QUuid::createUuid()},
+            {Type::vertical, 410.85, beyond, QUuid::createUuid()},
+            {{Type::equalHorizontalSpacing, QRectF(40, 240, 50, 30), QRectF(200, 250, 50, 40)},
+             0,
+             beyond,
+             QUuid::createUuid()},
+        });
+        const QPoint crossing = canvas.scrollView()->mapFromDocument(QPointF(410.85, 250.45)).toPoint();
+        // Repainted too, so that the arrow sends its set to the painter.
+        const QRect arrow(canvas.scrollView()->mapFromDocument(QPointF(140, 265)).toPoint() - QPoint(8, 8),
+                          QSize(16, 16));
+        const QImage whole = paint(view()->rect());
+        // Parts that end at the last column or row, as wide or as tall as a part of a drag step or of a whole repaint.
+        for (const int extent : {16, 122, 333, 701}) {
+            for (const QRect &part : {QRect(size.width() - extent, crossing.y() - 8, extent, 17),
+                                      QRect(crossing.x() - 8, size.height() - extent, 17, extent)}) {
+                const QRect shown = part & view()->rect();
+                EXPECT_EQ(pixelsOf(paint(QRegion(shown) + arrow), shown), pixelsOf(whole, shown))
+                    << shown.x() << ", " << shown.y() << ", " << shown.width() << " x " << shown.height() << " at "
+                    << magnification << "x";
+            }
+        }
+    }
+}
+
 // A step of a drag mostly moves the ends of the matched lines, and only the ends are repainted.
 TEST_F(GuideDrawingTest, MatchedLinesThatGrowShrinkMoveAppearOrGoLeaveNothingStale)
 {
