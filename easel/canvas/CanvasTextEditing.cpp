@@ -4,6 +4,7 @@
 #include <easel/canvas/EaselViewController.h>
 #include <easel/canvas/SelectionGeometry.h>
 #include <easel/element/EaselElement.h>
+#include <platform/Rect.h>
 #include <platform/text/TextView.h>
 
 namespace qz {
@@ -77,8 +78,9 @@ void CanvasTextEditing::setupFieldEditor()
 
 QRectF CanvasTextEditing::textArea() const
 {
-    // The selection's border runs along the turned frame, which may reach beyond all that the element draws.
-    QRectF area = m_element ? elementArea(*m_element) : QRectF();
+    // The selection's border runs along the turned frame, which may reach beyond all that the element draws; and while
+    // its text is edited the element shows upright, with its shadow where the upright one's falls.
+    QRectF area = m_element ? unitedSkippingZero(elementArea(*m_element), m_element->drawingBounds(false)) : QRectF();
     if (m_fieldEditor) {
         const QRectF shown = m_fieldEditor->geometry();
         const QRectF inCanvas(m_canvas.scrollView()->mapToDocument(shown.topLeft()),

@@ -841,6 +841,9 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
                       : largeDocument                              ? 6
                                                                    : 12;
     const double scale = view().devicePixelRatio();
+    // A caret that blinks, in the text edited in place or in a field of the pop-over that an edit left open, would
+    // differ between two captures of the window.
+    const auto steady = steadyCaret();
     std::cout << "Seed " << seed << " at a device scale of " << scale
               << " (QZ_RANDOM_SEED replays it at the same QT_SCALE_FACTOR)" << std::endl;
     const quint32 seeds[] = {seed, quint32(qRound(scale * 100)),
@@ -1313,7 +1316,6 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
                  [](const QZSlideElement &element) { return element.fill()->type() != QZGraphicFillType::media; });
              if (!pressable)
                  return;
-             const auto steady = steadyCaret();
              doubleClick(inDocument(pressable->inView));
              if (canvas.textEditingElement()) {
                  expectAsAfresh("Once editing in place begins");
