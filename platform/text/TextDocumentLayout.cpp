@@ -1219,6 +1219,9 @@ void TextDocumentLayout::layOut()
         m_blockBottoms.push_back(y);
     }
     m_blockLines.push_back(int(lines.size()));
+    m_layoutTops.resize(m_blockBottoms.size());
+    for (std::size_t i = 0; i < m_layoutTops.size(); ++i)
+        m_layoutTops[i] = endAbove(i);
     m_blockRects = blockRects(lines, m_blockLines, 0);
     m_lines.assign(std::move(lines), !m_spansOnDemand);
     m_blockCovered = uncovered(breaks);
@@ -1266,7 +1269,7 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     const double shift = y - previousBottom;
     const int lineShift = int(lines.size()) - (previousLineEnd - lineStart);
     if (shift != 0) {
-        moveDownFrom(end, shift);
+        moveCoveredDown(std::size_t(last + 1), shift / m_unitsPerPoint);
         m_lines.moveDown(std::size_t(previousLineEnd), shift / m_unitsPerPoint);
     }
     for (auto index = m_blockLines.begin() + previousLast + 1; index != m_blockLines.end(); ++index)
@@ -1293,6 +1296,10 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     const auto replace = [&](auto &kept, auto &&laidOut) { splice(kept, first, previousLast + 1 - first, laidOut); };
     replace(m_blockLines, blockLines);
     replace(m_blockBottoms, bottoms);
+    // The blocks laid out lie where they should; those below keep where they were placed, and follow when read.
+    replace(m_layoutTops, std::vector<double>(bottoms.size()));
+    for (auto number = std::size_t(first); number < std::size_t(first) + bottoms.size(); ++number)
+        m_layoutTops[number] = endAbove(number);
     replace(m_markers, markers);
     replace(m_blockCovered, uncovered(breaks));
     {
@@ -1395,6 +1402,8 @@ double placeLaidOut(std::vector<Piece> &laidOut, std::vector<Piece> &pieces, con
 bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int removed, int added)
 {
     const int number = block.blockNumber();
+    // The lines kept keep their place in their layouts, which must lie where the block does.
+    settle(std::size_t(number), block.layout());
     const std::shared_ptr<Pieces> old = m_blockPieces[std::size_t(number)];
     const int length = block.length() - 1 + composedLength(block);
     added = std::min(added, length - from);
@@ -1553,7 +1562,7 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
     m_lines.replace(at, removedLines, std::move(lines));
     m_lines.shiftStarts(at + addedLines, blockEnd, shift);
     m_lines.moveDown(at + addedLines, moved / m_unitsPerPoint);
-    moveDownFrom(block.next(), moved);
+    moveCoveredDown(std::size_t(number) + 1, moved / m_unitsPerPoint);
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
     for (auto rect = m_blockRects.begin() + number + 1; rect != m_blockRects.end(); ++rect) {
@@ -1585,6 +1594,8 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
 {
     const QTextBlock &second = last;
     const int number = first.blockNumber();
+    // The old paragraph's lines kept keep their place in their layouts, which must lie where it does.
+    settle(std::size_t(number), first.layout());
     // The paragraphs between the first and the last are new, and laid out whole, or in pieces as any would be.
     std::vector<QTextBlock> between;
     for (QTextBlock block = first.next(); block != second; block = block.next())
@@ -1797,6 +1808,9 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
     m_blockBottoms.insert(m_blockBottoms.begin() + number, bottoms.begin(), bottoms.end());
+    m_layoutTops.insert(m_layoutTops.begin() + number + 1, std::size_t(added), 0);
+    for (auto blockNumber = std::size_t(number); blockNumber <= std::size_t(number + added); ++blockNumber)
+        m_layoutTops[blockNumber] = endAbove(blockNumber);
     m_markers.insert(m_markers.begin() + number + 1, std::size_t(added), m_markers[std::size_t(number)]);
     m_blockPieces[std::size_t(number)] = firstPieces;
     betweenPieces.push_back(secondPieces);
@@ -1840,7 +1854,7 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         block.layout()->clearLayout();
         block.layout()->setPosition({0, block == first ? top : secondTop});
     }
-    moveDownFrom(second.next(), moved);
+    moveCoveredDown(std::size_t(number + added) + 1, distance);
     m_lines.setReach(inkReach());
     finishLayout();
     return true;
@@ -1857,6 +1871,10 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     const int secondOffset = join + added;
     if (joined < 1 || lastIndex + 1 >= m_blockLines.size() || join < 0 || added < 0 || secondOffset > length)
         return false;
+    // The lines kept of either old paragraph keep their place in their layouts, which must lie where it did; the
+    // last one's own layout is gone with it.
+    settle(index, block.layout());
+    settle(lastIndex, nullptr);
     const std::shared_ptr<Pieces> firstOld = m_blockPieces[index];
     const std::shared_ptr<Pieces> secondOld = m_blockPieces[lastIndex];
     const ParagraphStyle style = styleOf(block);
@@ -2018,6 +2036,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     m_blockBottoms.erase(m_blockBottoms.begin() + number, m_blockBottoms.begin() + number + erased);
     for (auto bottom = m_blockBottoms.begin() + number; bottom != m_blockBottoms.end(); ++bottom)
         *bottom += moved;
+    m_layoutTops.erase(m_layoutTops.begin() + number + 1, m_layoutTops.begin() + number + 1 + erased);
     m_markers.erase(m_markers.begin() + number + 1, m_markers.begin() + number + 1 + erased);
     m_blockPieces[index] = pieces;
     m_blockPieces.erase(m_blockPieces.begin() + number + 1, m_blockPieces.begin() + number + 1 + erased);
@@ -2045,7 +2064,7 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
     QTextBlock(block).setLineCount(pieces->lineCount());
     block.layout()->clearLayout();
     block.layout()->setPosition({0, top});
-    moveDownFrom(block.next(), moved);
+    moveCoveredDown(index + 1, distance);
     m_lines.setReach(inkReach());
     finishLayout();
     return true;
@@ -2378,28 +2397,48 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
     return top + breaks.height;
 }
 
-void TextDocumentLayout::moveDownFrom(QTextBlock block, double distance)
+void TextDocumentLayout::settle(std::size_t number, QTextLayout *layout) const
 {
-    if (distance == 0 || !block.isValid())
+    const double top = endAbove(number);
+    const double distance = top - m_layoutTops[number];
+    if (distance == 0)
         return;
-    // Counted along, since a block's number is looked up through the whole document.
-    for (auto number = std::size_t(block.blockNumber()); block.isValid(); block = block.next(), ++number)
-        moveDown(block, number, distance);
-}
-
-void TextDocumentLayout::moveDown(const QTextBlock &block, std::size_t number, double distance)
-{
-    QTextLayout *layout = block.layout();
-    layout->setPosition(layout->position() + QPointF(0, distance));
-    if (Pieces *pieces = m_blockPieces[number].get()) {
+    m_layoutTops[number] = top;
+    if (layout)
+        layout->setPosition(layout->position() + QPointF(0, distance));
+    if (const Pieces *pieces = m_blockPieces[number].get()) {
         // The pieces on either side of those that an edit laid out share the layout of the piece that it split.
         std::unordered_set<const QTextLayout *> moved;
-        for (Pieces::Piece &piece : pieces->pieces) {
+        for (const Pieces::Piece &piece : pieces->pieces) {
             if (moved.insert(piece.layout.get()).second)
                 piece.layout->setPosition(piece.layout->position() + QPointF(0, distance));
-            piece.covered.translate(distance / m_unitsPerPoint);
+        }
+    }
+}
+
+void TextDocumentLayout::settle(const QTextBlock &block, std::size_t number) const
+{
+    if (block.isValid() && m_layoutTops.size() == std::size_t(document()->blockCount()))
+        settle(number, block.layout());
+}
+
+void TextDocumentLayout::settle(const QTextBlock &block) const
+{
+    if (block.isValid())
+        settle(block, std::size_t(block.blockNumber()));
+}
+
+void TextDocumentLayout::moveCoveredDown(std::size_t first, double distance)
+{
+    if (distance == 0)
+        return;
+    for (auto pieces = m_blockPieces.begin() + std::ptrdiff_t(first); pieces < m_blockPieces.end(); ++pieces) {
+        if (!*pieces)
+            continue;
+        for (Pieces::Piece &piece : (*pieces)->pieces) {
+            piece.covered.translate(distance);
             if (piece.rect)
-                piece.rect->translate(0, distance / m_unitsPerPoint);
+                piece.rect->translate(0, distance);
         }
     }
 }
@@ -2481,6 +2520,7 @@ QRectF TextDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return {};
+    settle(block);
     if (const Pieces *pieces = piecesOf(block.blockNumber()); pieces && pieces->lineCount() > 0) {
         const LineSource last = lineSource(block, pieces->lineCount() - 1);
         const QPointF top = block.layout()->position();
@@ -2498,10 +2538,12 @@ int TextDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
         std::max(0, int(std::min(m_lines.firstReachingBelow(point.y() / m_unitsPerPoint), m_lines.size() - 1)) - 1);
     auto number = int(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), index) - m_blockLines.begin()) - 1;
     QTextBlock block = document()->findBlockByNumber(number);
+    settle(block, std::size_t(number));
     for (; index < int(m_lines.size()); ++index) {
         while (index >= m_blockLines[std::size_t(number) + 1]) {
             ++number;
             block = block.next();
+            settle(block, std::size_t(number));
         }
         const LineSource source = lineSource(block, index - m_blockLines[std::size_t(number)]);
         const QPointF local = point - source.layout->position();
@@ -2531,6 +2573,7 @@ std::optional<QRectF> TextDocumentLayout::caretRect(int position) const
     const Pieces *pieces = piecesOf(block.blockNumber());
     if (!pieces)
         return std::nullopt;
+    settle(block);
     const int index = laidOutIndex(block, position - block.position());
     const LineSource source = lineSource(block, pieces->lineAt(index));
     return QRectF(source.line.cursorToX(index - source.offset), source.layout->position().y() + source.line.y(), 1,
@@ -2654,7 +2697,9 @@ void TextDocumentLayout::makeSpans(std::size_t first, std::size_t last)
         const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(i)) - 1;
         const auto number = int(block - m_blockLines.begin());
         TextLine made;
-        addSpans(made, document()->findBlockByNumber(number), int(i) - *block, m_markers[number]);
+        const QTextBlock textBlock = document()->findBlockByNumber(number);
+        settle(textBlock, std::size_t(number));
+        addSpans(made, textBlock, int(i) - *block, m_markers[number]);
         m_lines.setSpans(i, std::move(made.spans));
     }
 }
@@ -2711,8 +2756,11 @@ TextDocumentLayout::Covered TextDocumentLayout::covered(std::size_t lineIndex) c
 {
     const auto block = std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(lineIndex)) - 1;
     const auto number = int(block - m_blockLines.begin());
-    if (!m_lines.hasSpans(lineIndex))
-        return covered(document()->findBlockByNumber(number), int(lineIndex) - *block, m_markers[number], m_outlines);
+    if (!m_lines.hasSpans(lineIndex)) {
+        const QTextBlock textBlock = document()->findBlockByNumber(number);
+        settle(textBlock, std::size_t(number));
+        return covered(textBlock, int(lineIndex) - *block, m_markers[number], m_outlines);
+    }
     Covered covered{.isKnown = true};
     for (const GlyphSpan &span : m_lines[lineIndex].spans) {
         if (!span.inkBounds().isNull()) {
@@ -2756,7 +2804,10 @@ std::vector<TextDocumentLayout::Covered> TextDocumentLayout::measure(const std::
         const auto block = std::size_t(std::upper_bound(m_blockLines.begin(), m_blockLines.end(), int(line)) - 1
                                        - m_blockLines.begin());
         const Pieces *pieces = piecesOf(int(block));
-        QTextLayout &layout = *document()->findBlockByNumber(int(block)).layout();
+        const QTextBlock textBlock = document()->findBlockByNumber(int(block));
+        // Here, since other threads measure what they read of the layouts.
+        settle(textBlock, block);
+        QTextLayout &layout = *textBlock.layout();
         // Qt adds the formats that a paragraph's own layout lays over the document's, such as an editor's refitted
         // fonts, to the document's formats as it shapes, which no two threads may do at once. A piece's layout is of
         // no paragraph, and keeps the formats that it lays over its text in a collection of its own.
@@ -2979,6 +3030,7 @@ QRectF TextDocumentLayout::enclose(QRectF rect, std::size_t lineCount, Reach rea
     const auto textBlockOf = [&](std::size_t number) {
         for (; partBlockNumber < number; ++partBlockNumber)
             partBlock = partBlock.next();
+        settle(partBlock, number);
         return partBlock;
     };
     const auto reachOfPart = [&](const Part &part, const QTextBlock &textBlock) {
@@ -3168,6 +3220,7 @@ void TextDocumentLayout::drawSelections(QPainter &painter, const std::vector<Hig
         for (int number = firstShown; number <= lastShown && block.position() < end; ++number, block = block.next()) {
             if (block.position() + block.length() <= start)
                 continue;
+            settle(block, std::size_t(number));
             if (const Pieces *pieces = piecesOf(number)) {
                 drawSelection(painter, block, *pieces, {start, end - start}, format, visible);
                 continue;
@@ -3236,6 +3289,7 @@ void TextDocumentLayout::drawCaret(QPainter &painter, int position) const
     }
     if (!block.isValid())
         return;
+    settle(block);
 
     const QTextLayout *layout = block.layout();
     const int index = position >= 0 ? laidOutIndex(block, position - block.position())

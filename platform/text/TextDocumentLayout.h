@@ -239,11 +239,21 @@ private:
     /// their place, only the last lines of the first and the first lines of the last, up to where they start where they
     /// started before. False, with nothing changed, where the joined one must be laid out whole.
     bool layOutJoin(const QTextBlock &block, int join, int added = 0, int joined = 1);
+    /// Where the block above the one numbered @p number ends, in layout units; 0 for the first.
+    double endAbove(std::size_t number) const { return number > 0 ? m_blockBottoms[number - 1] : 0; }
+    /// Moves the layouts of the block numbered @p number, its own @p layout where one is given and those of its
+    /// pieces, to where the block now lies: an edit only moves the ends of the blocks below it, and their layouts
+    /// follow once something reads where they lie.
+    void settle(std::size_t number, QTextLayout *layout) const;
+    /// The same for @p block, the block numbered @p number, before its layouts are read. A reader may ask while the
+    /// document has changed and the layout has not yet followed, where the blocks' numbers are not those that the
+    /// layout knows them by: the layouts are then left as they are.
+    void settle(const QTextBlock &block, std::size_t number) const;
+    void settle(const QTextBlock &block) const;
+    /// Moves what the pieces of the blocks from the one numbered @p first on cover down by @p distance points, as
+    /// their lines move.
+    void moveCoveredDown(std::size_t first, double distance);
     /// Appends the lines of @p block, broken as @p breaks says, to @p lines, and returns where the block ends.
-    /// Moves the layouts of @p block, the block numbered @p number, down by @p distance, in layout units.
-    void moveDown(const QTextBlock &block, std::size_t number, double distance);
-    /// Moves the layouts of @p block and of every block after it down by @p distance, in layout units.
-    void moveDownFrom(QTextBlock block, double distance);
     double placeBlock(QTextBlock block, double top, const Marker &marker, const Breaks &breaks,
                       std::vector<TextLine> &lines) const;
     /// The spans share the glyph outlines in @p outlines, or the layout's where none are given.
@@ -334,7 +344,10 @@ private:
     TextLines m_lines;
     std::vector<int> m_blockLines;      ///< The index of the first line of each block, and the count of lines.
     std::vector<double> m_blockBottoms; ///< Where each block ends, spacing after it included, in layout units.
-    std::vector<Marker> m_markers;      ///< One for each block.
+    /// For each block, where the block above it ended, in layout units, when the block's layouts were placed last:
+    /// they lie as much too high as that end has moved down since.
+    mutable std::vector<double> m_layoutTops;
+    std::vector<Marker> m_markers;                      ///< One for each block.
     std::vector<std::shared_ptr<Pieces>> m_blockPieces; ///< For each block, its pieces where it is laid out in them.
     struct Covered
     {

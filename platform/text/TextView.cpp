@@ -472,7 +472,7 @@ TextView::TextView(QWidget *parent)
             const QTextLine line = at.layout()->lineForTextPosition(position - at.position());
             if (!line.isValid())
                 return std::nullopt;
-            const QPointF origin = at.layout()->position();
+            const QPointF origin = m_layout->blockBoundingRect(at).topLeft();
             return QRectF(origin.x() + line.cursorToX(position - at.position()), origin.y() + line.y(), 1,
                           line.height());
         };
@@ -1141,14 +1141,13 @@ std::optional<QPointF> TextView::caretPlace(int position) const
     const QTextBlock block = m_item->document()->findBlock(position);
     if (!block.isValid())
         return std::nullopt;
-    const double left = m_layout->blockBoundingRect(block).left();
+    const QPointF origin = m_layout->blockBoundingRect(block).topLeft();
     if (const std::optional<QRectF> rect = m_layout->caretRect(position))
-        return QPointF(left + rect->left(), rect->top());
-    const QTextLayout &layout = *block.layout();
-    const QTextLine line = layout.lineForTextPosition(position - block.position());
+        return QPointF(origin.x() + rect->left(), rect->top());
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
     if (!line.isValid())
         return std::nullopt;
-    return QPointF(left + line.cursorToX(position - block.position()), layout.position().y() + line.y());
+    return QPointF(origin.x() + line.cursorToX(position - block.position()), origin.y() + line.y());
 }
 
 bool TextView::selectAllByKey(const QKeyEvent &event)

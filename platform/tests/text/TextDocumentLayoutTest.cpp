@@ -606,6 +606,141 @@ TEST(TextDocumentLayout, MovesTheParagraphsBelowAnEditAsAFreshLayoutPlacesThem)
     edit("a selection over paragraphs deleted", {paragraphAt(2) + 3, paragraphAt(7) - paragraphAt(2)}, {});
 }
 
+/// What one kind of reader finds of the paragraph numbered @p number in @p layout, written out to be compared; @p
+/// guide, a fresh layout of the same text, tells where the paragraph lies, so that the reader is the first to ask.
+using ParagraphReader = std::function<QString(TextDocumentLayout &layout, const TextDocumentLayout &guide, int number)>;
+
+QString described(const QRectF &rect)
+{
+    return QStringLiteral("(%1 %2 %3 %4)")
+        .arg(rect.x(), 0, 'g', 17)
+        .arg(rect.y(), 0, 'g', 17)
+        .arg(rect.width(), 0, 'g', 17)
+        .arg(rect.height(), 0, 'g', 17);
+}
+
+TEST(TextDocumentLayout, LeavesTheParagraphsBelowAnEditThatChangesLineCountsWhereAFreshLayoutPutsThemForEachReader)
+{
+    AttributedText text = paragraphs(styled(Qt::AlignLeft), 40);
+    const int longStart = text.length();
+    text.append(longParagraph(40000).string() + QStringLiteral("\n"), styled(Qt::AlignLeft, 14));
+    text.append(paragraphs(styled(Qt::AlignRight), 30).string(), styled(Qt::AlignRight));
+    const int longMiddle = longStart + 20000;
+    const auto paragraphStart = [&](int number) {
+        int start = 0;
+        for (int i = 0; i < number; ++i)
+            start = int(text.string().indexOf(u'\n', start)) + 1;
+        return start;
+    };
+    const QString words = QStringLiteral("several more words that wrap over ");
+
+    const ParagraphReader bounds = [](TextDocumentLayout &layout, const TextDocumentLayout &, int number) {
+        return described(layout.blockBoundingRect(layout.document()->findBlockByNumber(number)));
+    };
+    const ParagraphReader hits = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
+        const QRectF rect = guide.blockBoundingRect(guide.document()->findBlockByNumber(number));
+        const double units = guide.unitsPerPoint();
+        QString found;
+        for (double y = rect.top() - 3 * units; y < rect.bottom() + 3 * units; y += rect.height() / 9 + units) {
+            for (const double x : {3.0, 150.0, 298.0})
+                found += QStringLiteral(" %1").arg(layout.hitTest({x * units, y}, Qt::FuzzyHit));
+        }
+        return found;
+    };
+    // Only a paragraph laid out in pieces has a caret of the layout's own; Qt places the others through the bounds.
+    const ParagraphReader carets = [](TextDocumentLayout &layout, const TextDocumentLayout &, int number) {
+        const QTextBlock block = layout.document()->findBlockByNumber(number);
+        QString found;
+        for (int offset = 0; offset < block.length(); offset += 211) {
+            const std::optional<QRectF> caret = layout.caretRect(block.position() + offset);
+            found += caret ? described(*caret) : QStringLiteral(" none");
+        }
+        return found;
+    };
+    // Its lines with their spans, a selection over them and the caret.
+    const ParagraphReader drawn = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
+        const QTextBlock block = guide.document()->findBlockByNumber(number);
+        const double top = guide.blockBoundingRect(block).top() / guide.unitsPerPoint() - 20;
+        const TextRange selected{block.position() + 5, std::min(140, block.length() - 6)};
+        const QImage image = drawingFrom(layout, QSize(320, 240), top, selected, selected.location + 3);
+        return QString::number(qHashBits(image.constBits(), std::size_t(image.sizeInBytes())));
+    };
+    // What the glyphs of the lines up to the paragraph's last cover, which reads the paragraphs' layouts where it
+    // knows nothing of them yet, and keeps what it knows of the others, moved.
+    const ParagraphReader enclosure = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
+        const QTextBlock block = guide.document()->findBlockByNumber(number);
+        std::size_t count = 0;
+        while (count < guide.lines().size() && guide.lines().start(count) < block.position() + block.length())
+            ++count;
+        const QRectF within = guide.linesRect(count).value_or(QRectF()).adjusted(0, 40, 0, -40);
+        return described(layout.enclose(within, count, TextDocumentLayout::Reach::glyphs));
+    };
+
+    const struct
+    {
+        const char *name;
+        ParagraphReader read;
+        bool readsBefore; ///< Whether it reads once before the edits too.
+    } readers[] = {{"block bounds", bounds, false},
+                   {"hit test", hits, false},
+                   {"caret", carets, false},
+                   {"drawing", drawn, false},
+                   {"enclosure", enclosure, false},
+                   {"enclosure known before", enclosure, true},
+                   {"drawing after another", drawn, true}};
+    // Each adds or takes away lines of its paragraph, or paragraphs.
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        QString inserted;
+    } edits[] = {
+        {"words typed into a short paragraph", {paragraphStart(3) + 6, 0}, words},
+        {"a short paragraph broken", {paragraphStart(4) + 3, 0}, QStringLiteral("\n")},
+        {"two short paragraphs joined", {paragraphStart(6) - 1, 1}, {}},
+        {"lines pasted into a short paragraph", {paragraphStart(7) + 4, 0}, QStringLiteral("pasted\nlines\nhere ")},
+        {"words typed into the long paragraph", {longMiddle, 0}, words.repeated(4)},
+        {"the long paragraph broken", {longMiddle + 20, 0}, QStringLiteral("\n")},
+        {"lines pasted into the long paragraph", {longMiddle, 0}, QStringLiteral("pasted\nlines of words\nhere ")},
+        {"the long paragraph joined to the one above", {longStart - 1, 1}, {}},
+    };
+    for (const auto &edit : edits) {
+        for (const auto &reader : readers) {
+            SCOPED_TRACE(testing::Message() << edit.name << ", " << reader.name);
+            Laid ours(text);
+            TextDocumentLayout &layout = *ours.layout;
+            ASSERT_TRUE(layout.isInPieces(longMiddle));
+            if (reader.readsBefore)
+                reader.read(layout, layout, int(layout.document()->blockCount()) - 2);
+            AttributedText edited = text;
+            // The edit comes after a line more at the top, which moves the paragraphs below unread, and before another.
+            const TextRange top{20, 0};
+            const TextRange moved{edit.range.location + int(words.size()), edit.range.length};
+            for (const auto &[range, inserted, isRead] :
+                 {std::tuple(top, words, false), std::tuple(moved, edit.inserted, true),
+                  std::tuple(top, words, true)}) {
+                const AttributedText previous = edited;
+                edited.replace(range, inserted);
+                const std::size_t lineCount = layout.lines().size();
+                ASSERT_TRUE(layout.revise(previous, edited, false));
+                ASSERT_NE(layout.lines().size(), lineCount);
+                Laid fresh(edited);
+                const int blocks = fresh.layout->document()->blockCount();
+                ASSERT_EQ(layout.document()->blockCount(), blocks);
+                ASSERT_EQ(layout.documentSize(), fresh.layout->documentSize());
+                if (!isRead)
+                    continue;
+                // The last short paragraphs above the long one, the long one or its halves, and those below it.
+                for (const int number : {12, 30, blocks - 33, blocks - 32, blocks - 31, blocks - 20, blocks - 2}) {
+                    SCOPED_TRACE(number);
+                    ASSERT_EQ(reader.read(layout, *fresh.layout, number),
+                              reader.read(*fresh.layout, *fresh.layout, number));
+                }
+            }
+        }
+    }
+}
+
 /// A long paragraph broken into lines by line separators as well: at its start and its end, two in a row, and others
 /// inside lines, with positions from which Outcome moves the caret on either side of most of them.
 AttributedText longParagraphWithSeparators(int length, Qt::Alignment alignment)

@@ -1039,6 +1039,36 @@ TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
     }
 }
 
+TEST_F(TextViewTest, ASelectionOutOfALongParagraphBelowLinesTypedThereAnswersAsOnAFreshLayout)
+{
+    const QString shorter = QStringLiteral("A short paragraph\n");
+    QString words;
+    for (int i = 0; words.size() < 30000; ++i)
+        words += QStringLiteral("word%1 ").arg(i % 97);
+    view.setText(AttributedText(shorter.repeated(3) + words + u'\n' + shorter.repeated(3), styled()));
+    // At the end of the long paragraph, lines more of it; then a selection down into the paragraph below, which they
+    // moved.
+    const int longEnd = int(shorter.size()) * 3 + int(words.size());
+    view.setSelectedRange({longEnd, 0});
+    const QString more = QStringLiteral(" several more words that take lines more");
+    QTest::keyClicks(&view, more);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    const TextRange selected = view.selectedRange();
+    ASSERT_GT(selected.end(), longEnd + int(more.size()));
+
+    const auto answers = [](const TextView &of) {
+        return std::pair(of.inputMethodQuery(Qt::ImCursorRectangle).toRectF(),
+                         of.inputMethodQuery(Qt::ImAnchorRectangle).toRectF());
+    };
+    const auto answered = answers(view);
+    // The same text and selection, laid out afresh.
+    const AttributedText text = view.text();
+    view.setText({});
+    view.setText(text);
+    view.setSelectedRange(selected);
+    EXPECT_EQ(answered, answers(view));
+}
+
 TEST_F(TextViewTest, ACaretMovedByKeysInALongParagraphShowsAndAnswersAsTheControlsOwn)
 {
     QString words;
