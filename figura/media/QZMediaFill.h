@@ -274,6 +274,9 @@ private:
     MadeBitmap m_madeBitmap = MadeBitmap::none;
     /// The file as it was when the picture was made: the key need not look at the file at every drawing.
     size_t m_madeFileKey = 0;
+    /// The size of the picture made last, and the source it was made of: one made again alike is the same picture.
+    QSize m_madeSize;
+    size_t m_madeSource = 0;
     /// The failure printed last, which is not printed again.
     std::optional<size_t> m_reportedFailure;
     /// The unfiltered bitmap made last, and the picture it was made of: one copy serves as both bitmaps.

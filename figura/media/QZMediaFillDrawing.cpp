@@ -126,13 +126,22 @@ size_t QZMediaFill::newBitmapSource()
 void QZMediaFill::madeBitmap(const QImage &bitmap)
 {
     const MadeBitmap made = bitmap.isNull() ? MadeBitmap::failed : MadeBitmap::picture;
+    const size_t file = made == MadeBitmap::picture ? MediaPictureReader::fileKey(url()) : 0;
     // The first since the source moved on is what the key stood for already. One made again, once the budget let the
-    // last go or at a higher resolution, may differ from it; a file that failed fails alike until it changes.
-    if (m_madeBitmap == MadeBitmap::picture || (m_madeBitmap == MadeBitmap::failed && made == MadeBitmap::picture))
+    // last go, of the same source and file at the same size, is the same picture; one of another size, decoded at a
+    // higher resolution, or of a file changed meanwhile, may differ from it. A file that failed fails alike until it
+    // changes.
+    const bool same = m_madeBitmap == MadeBitmap::picture && made == MadeBitmap::picture
+                      && m_madeSource == m_bitmapSource && m_madeFileKey == file && m_madeSize == bitmap.size();
+    if (!same
+        && (m_madeBitmap == MadeBitmap::picture || (m_madeBitmap == MadeBitmap::failed && made == MadeBitmap::picture)))
         m_bitmapSource = newBitmapSource();
     m_madeBitmap = made;
-    if (made == MadeBitmap::picture)
-        m_madeFileKey = MediaPictureReader::fileKey(url());
+    if (made == MadeBitmap::picture) {
+        m_madeFileKey = file;
+        m_madeSize = bitmap.size();
+        m_madeSource = m_bitmapSource;
+    }
 }
 
 void QZMediaFill::setImageFromDisc(const QImage &image)

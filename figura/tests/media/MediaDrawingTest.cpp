@@ -600,6 +600,19 @@ TEST_F(MediaDrawingTest, WhatDrawsTheSameHasOneKeyFromBeforeItsFirstDrawingAndSa
     EXPECT_NE(sharp, small) << "decoded again at a higher resolution";
     render({}, 0, 4);
     EXPECT_EQ(fill->drawingKey(), sharp);
+    {
+        // Pictures elsewhere take the whole budget, so the fill decodes and makes the same bitmap again.
+        ImageCache others(4);
+        for (size_t i = 0; i < 4; ++i) {
+            QImage large(4096, 2048, QImage::Format_ARGB32_Premultiplied);
+            large.fill(Qt::green);
+            others.insert(i, large);
+        }
+        const quint64 insertions = ImageCache::statistics().insertions;
+        EXPECT_EQ(sample(render({}, 0, 4), {{60, 100}, {140, 100}}), "rb");
+        EXPECT_GT(ImageCache::statistics().insertions, insertions) << "made again";
+        EXPECT_EQ(fill->drawingKey(), sharp) << "the same bitmap made again";
+    }
     fill->imageProperties()->setAlphaInverted(true);
     EXPECT_NE(fill->drawingKey(), sharp) << "inverted";
 
