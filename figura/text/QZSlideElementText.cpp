@@ -184,7 +184,7 @@ void QZSlideElementText::editTextStorage(const QList<TextEdit> &edits, const std
         prepareSpare();
     if (measures && unlaid <= unlaidLimit && !m_unlaid->base.isEmpty()) {
         m_measured = Measured{*measures, m_textStorage.revision()};
-        m_measured->measures.measuredLayout = nullptr;
+        m_measured->measures.measuredBy = nullptr;
         m_measured->measures.measuredText = nullptr;
     }
     Q_EMIT textStorageContentsChanged();
@@ -375,9 +375,9 @@ QZSlideElementText::Placement QZSlideElementText::layOut(const QRectF &box, bool
         layout = layoutOf(text, container);
         if (layout.isEmpty())
             return {{}, box};
-        if (const TextMeasures *editor = m_editorMeasures; editor && editor->measuredLayout && editor->measuredText
+        if (const TextMeasures *editor = m_editorMeasures; editor && editor->measuredBy && editor->measuredText
                                                            && &text == &m_textStorage && *editor->measuredText == text)
-            layout.takeMeasuresOf(*editor->measuredLayout);
+            layout.takeMeasuresOf(*editor->measuredBy);
     }
 
     QRectF used = (measures ? measures->usedRect : layout.usedRect()).translated(box.topLeft());

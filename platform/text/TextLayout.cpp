@@ -4,6 +4,7 @@
 #include <platform/drawing/PathGeometry.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
+#include <platform/text/TextView.h>
 
 #include <QTextDocument>
 
@@ -141,10 +142,10 @@ QRectF TextLayout::paintedRect() const
     return *measures.painted;
 }
 
-void TextLayout::takeMeasuresOf(const TextDocumentLayout &measured) const
+void TextLayout::takeMeasuresOf(const TextView &editor) const
 {
-    if (m_data)
-        m_data->layout->takeMeasuresOf(measured);
+    if (m_data && editor.m_layout)
+        m_data->layout->takeMeasuresOf(*editor.m_layout);
 }
 
 size_t TextLayout::contentKey() const

@@ -12,6 +12,7 @@ namespace qz {
 
 class DrawingContext;
 class TextDocumentLayout;
+class TextView;
 
 /// What a layout of a text, all of whose lines fit, measures of it, in points from its container's top left corner: as
 /// TextLayout measures them, for a text laid out elsewhere in the same way.
@@ -23,9 +24,9 @@ struct TextMeasures
     bool allCaps = false;
     QRectF usedRect;
     QRectF glyphBoundingRect;
-    /// The layout that measured them and the text that it laid out, for the length of the call that the measures are
+    /// The editor that measured them and the text that it laid out, for the length of the call that the measures are
     /// handed to alone: a layout of the same text in the same lines takes what its lines cover from it.
-    const TextDocumentLayout *measuredLayout = nullptr;
+    const TextView *measuredBy = nullptr;
     const AttributedText *measuredText = nullptr;
 };
 
@@ -64,10 +65,10 @@ public:
     /// All that draw() can touch, which includes strokes and the shadows among the attributes.
     QRectF paintedRect() const;
 
-    /// Takes what the lines of @p measured cover, which lays out the same text, where it lays it out in the same
-    /// lines, for the paragraphs that have not been measured here: a layout of a text that an editor has measured then
-    /// need not measure it again.
-    void takeMeasuresOf(const TextDocumentLayout &measured) const;
+    /// Takes what the lines of @p editor cover, which lays out the same text, where it lays it out in the same lines,
+    /// for the paragraphs that have not been measured here: a layout of a text that an editor has measured then need
+    /// not measure it again.
+    void takeMeasuresOf(const TextView &editor) const;
 
     /// The same for two layouts only if they draw the same.
     size_t contentKey() const;

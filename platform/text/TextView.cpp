@@ -632,7 +632,7 @@ std::optional<TextMeasures> TextView::measures() const
                         .allCaps = m_isAllCaps,
                         .usedRect = *used,
                         .glyphBoundingRect = m_layout->enclose(*used, lineCount, TextDocumentLayout::Reach::glyphs),
-                        .measuredLayout = m_layout,
+                        .measuredBy = this,
                         .measuredText = m_editedText ? &m_editedText->first : &m_text};
 }
 

@@ -85,6 +85,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    /// A layout of the same text takes what this editor's layout has measured of it.
+    friend class TextLayout;
     class Item;
 
     void load(const AttributedText &text);
