@@ -270,7 +270,10 @@ constexpr int levelTolerance = 2;
 
 void CanvasPictureTest::expectShownAsAfresh(const std::string &what)
 {
-    const Difference found = difference(shown(), paintedAfresh(), levelTolerance);
+    // What shows is taken before painting afresh, which repaints the whole view and so mends whatever an edit left
+    // stale.
+    const QImage step = shown();
+    const Difference found = difference(step, paintedAfresh(), levelTolerance);
     EXPECT_EQ(found.pixels, 0) << what << ": " << found;
 }
 
