@@ -444,6 +444,35 @@ TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWith
     }
 }
 
+TEST_F(CanvasPictureTest, ATurnedTextBoxThatGrowsAsItsTextIsTypedInPlaceShowsAllOfItsUprightShadow)
+{
+    // A long box turned a quarter, which follows its text's height: while edited it shows upright, and the shadow of
+    // the line that typing adds falls beside the editor, far from the turned frame.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr box = showcase::makeText({500, 500, 1000, 40}, "Words",
+                                                   showcase::textStyle(24, QFont::Normal, Qt::white, Qt::AlignLeft));
+    box->text()->setScaleBehavior(QZTextScaleBehavior::fitHeightToText);
+    box->text()->usedRect(std::nullopt, true);
+    showcase::fillWithColor(*box, showcase::colors::blue);
+    box->shadow()->setEnabled(true);
+    box->shadow()->setRadius(4);
+    box->shadow()->setOffset(40);
+    box->shadow()->setAngle(330);
+    box->setRotation(90);
+    const auto steady = steadyCaret();
+    // Another element, so that the canvas keeps a picture while the box is edited.
+    slide.reset({.elements = {box, showcase::makeShape(QZShapeType::ellipse, {100, 100, 50, 50})}});
+    shown();
+    doubleClick(box->bounds().center());
+    ASSERT_EQ(canvas.textEditingElement(), box);
+    const double height = box->bounds().height();
+    press(Qt::Key_Return);
+    type("More words");
+    ASSERT_GT(box->bounds().height(), height);
+    expectShownAsAfresh("After typing");
+}
+
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
     // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
