@@ -270,7 +270,10 @@ constexpr int levelTolerance = 2;
 
 void CanvasPictureTest::expectShownAsAfresh(const std::string &what)
 {
-    const Difference found = difference(shown(), paintedAfresh(), levelTolerance);
+    // What shows is taken before painting afresh, which repaints the whole view and so mends whatever an edit left
+    // stale.
+    const QImage step = shown();
+    const Difference found = difference(step, paintedAfresh(), levelTolerance);
     EXPECT_EQ(found.pixels, 0) << what << ": " << found;
 }
 
@@ -439,6 +442,35 @@ TEST_F(CanvasPictureTest, ATurnedElementWhoseTextIsEditedInPlaceShowsUprightWith
         ASSERT_FALSE(canvas.textEditingElement());
         expectShownAsAfresh(turned + ", once editing ends");
     }
+}
+
+TEST_F(CanvasPictureTest, ATurnedTextBoxThatGrowsAsItsTextIsTypedInPlaceShowsAllOfItsUprightShadow)
+{
+    // A long box turned a quarter, which follows its text's height: while edited it shows upright, and the shadow of
+    // the line that typing adds falls beside the editor, far from the turned frame.
+    slide.reset({});
+    canvas.setMagnificationFactor(0.5);
+    const SlideElementPtr box = showcase::makeText({500, 500, 1000, 40}, "Words",
+                                                   showcase::textStyle(24, QFont::Normal, Qt::white, Qt::AlignLeft));
+    box->text()->setScaleBehavior(QZTextScaleBehavior::fitHeightToText);
+    box->text()->usedRect(std::nullopt, true);
+    showcase::fillWithColor(*box, showcase::colors::blue);
+    box->shadow()->setEnabled(true);
+    box->shadow()->setRadius(4);
+    box->shadow()->setOffset(40);
+    box->shadow()->setAngle(330);
+    box->setRotation(90);
+    const auto steady = steadyCaret();
+    // Another element, so that the canvas keeps a picture while the box is edited.
+    slide.reset({.elements = {box, showcase::makeShape(QZShapeType::ellipse, {100, 100, 50, 50})}});
+    shown();
+    doubleClick(box->bounds().center());
+    ASSERT_EQ(canvas.textEditingElement(), box);
+    const double height = box->bounds().height();
+    press(Qt::Key_Return);
+    type("More words");
+    ASSERT_GT(box->bounds().height(), height);
+    expectShownAsAfresh("After typing");
 }
 
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
