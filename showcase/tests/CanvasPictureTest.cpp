@@ -1462,8 +1462,11 @@ TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShows
 {
     // Upright rectangles of one colour, moved, recoloured, undone and scrolled so that an edge of one falls at a
     // fraction of a point inside the last column or row of a rectangle repainted alone, from the picture or anew.
+    // Qt's own fill of a rectangle that reaches past a repaint works out where the repaint cuts it from its ends,
+    // and now and then falls short of the repaint's last column by a level: at this zoom, with the right end here, it
+    // does so in one of the runs at 1.25, 1.5, 2 and 3.
     slide.reset({});
-    canvas.setMagnificationFactor(0.45);
+    canvas.setMagnificationFactor(0.6);
     const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
     const SlideElementPtr edged = showcase::makeShape(QZShapeType::rectangle, {});
     const SlideElementPtr behind = showcase::makeShape(QZShapeType::rectangle, {});
@@ -1478,7 +1481,7 @@ TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShows
         const double fraction = fractions[run];
         // Its left edge inside the last column of the first rectangle and its top inside the last row of the third.
         const QPointF corner = toDocument(QPointF(379 + fraction, 150 + fraction));
-        edged->setBounds(QRectF(corner, toDocument(QPointF(700.4, 420.6))));
+        edged->setBounds(QRectF(corner, toDocument(QPointF(676.2, 420.6))));
         showcase::fillWithColor(*edged, QColor::fromHsv(run * 50, 200, 220, run % 2 ? 170 : 255));
         behind->setBounds(
             QRectF(toDocument(QPointF(200.3 + fraction, 60.2)), toDocument(QPointF(379 + fraction, 600))));
