@@ -475,27 +475,33 @@ TEST_F(CanvasPictureTest, ATurnedTextBoxThatGrowsAsItsTextIsTypedInPlaceShowsAll
 
 TEST_F(CanvasPictureTest, ThePageAndItsShadowShowInARectangleRepaintedAlone)
 {
-    // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel.
+    // Rectangles across each edge of the page and its shadow, with their own sides at every fraction of a pixel, and
+    // small ones whose top cuts the shadow's right side where it meets its lower corner. The zooms put the page's
+    // edges at several fractions of a point, where pieces of a shadow drawn in points would meet inside a pixel at a
+    // fractional scale, and a cut through one of them would change which pixels it covers.
     slide.reset({});
-    canvas.setMagnificationFactor(0.3);
     // On a light ground, where the shadow shows.
     canvas.setIsDarkAppearance(false);
-    const QRectF page = QRectF(
-        canvas.scrollView()->mapFromDocument({0, 0}),
-        canvas.scrollView()->mapFromDocument(QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
-    const QImage afresh = paintedAfresh();
-    for (int k = 0; k < 12; ++k) {
-        const QPoint corners[] = {page.bottomLeft().toPoint() + QPoint(20 + k * 7, k - 9),
-                                  page.topRight().toPoint() + QPoint(k - 9, 15 + k * 5),
-                                  page.bottomRight().toPoint() + QPoint(k - 13, k - 11),
-                                  page.bottomLeft().toPoint() + QPoint(k - 12, 2 - k)};
-        for (const QPoint corner : corners) {
-            const QRect rect(corner, QSize(31 + k * 3, 23 + k));
-            // From a whole repaint, so that each rectangle shows only what it leaves.
-            view().update();
-            const Difference found = difference(repaintedAlone(rect), afresh, 0);
-            EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
-                                       << " x " << rect.height() << ": " << found;
+    for (const double zoom : {0.3, 0.3286, 0.3728}) {
+        canvas.setMagnificationFactor(zoom);
+        const QRectF page = QRectF(canvas.scrollView()->mapFromDocument({0, 0}),
+                                   canvas.scrollView()->mapFromDocument(
+                                       QPointF(showcase::Slide::size.width(), showcase::Slide::size.height())));
+        const QImage afresh = paintedAfresh();
+        for (int k = 0; k < 12; ++k) {
+            const QSize size(31 + k * 3, 23 + k);
+            const QRect rects[] = {QRect(page.bottomLeft().toPoint() + QPoint(20 + k * 7, k - 9), size),
+                                   QRect(page.topRight().toPoint() + QPoint(k - 9, 15 + k * 5), size),
+                                   QRect(page.bottomRight().toPoint() + QPoint(k - 13, k - 11), size),
+                                   QRect(page.bottomLeft().toPoint() + QPoint(k - 12, 2 - k), size),
+                                   QRect(page.bottomRight().toPoint() + QPoint(-4, k - 24), QSize(10 + k % 7, 16))};
+            for (const QRect &rect : rects) {
+                // From a whole repaint, so that each rectangle shows only what it leaves.
+                view().update();
+                const Difference found = difference(repaintedAlone(rect), afresh, 0);
+                EXPECT_EQ(found.pixels, 0) << "The rectangle " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                           << " x " << rect.height() << " at the zoom " << zoom << ": " << found;
+            }
         }
     }
 }
@@ -1462,8 +1468,11 @@ TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShows
 {
     // Upright rectangles of one colour, moved, recoloured, undone and scrolled so that an edge of one falls at a
     // fraction of a point inside the last column or row of a rectangle repainted alone, from the picture or anew.
+    // Qt's own fill of a rectangle that reaches past a repaint works out where the repaint cuts it from its ends,
+    // and now and then falls short of the repaint's last column by a level: at this zoom, with the right end here, it
+    // does so in one of the runs at 1.25, 1.5, 2 and 3.
     slide.reset({});
-    canvas.setMagnificationFactor(0.45);
+    canvas.setMagnificationFactor(0.6);
     const auto toDocument = [&](QPointF inView) { return canvas.scrollView()->mapToDocument(inView); };
     const SlideElementPtr edged = showcase::makeShape(QZShapeType::rectangle, {});
     const SlideElementPtr behind = showcase::makeShape(QZShapeType::rectangle, {});
@@ -1478,7 +1487,7 @@ TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShows
         const double fraction = fractions[run];
         // Its left edge inside the last column of the first rectangle and its top inside the last row of the third.
         const QPointF corner = toDocument(QPointF(379 + fraction, 150 + fraction));
-        edged->setBounds(QRectF(corner, toDocument(QPointF(700.4, 420.6))));
+        edged->setBounds(QRectF(corner, toDocument(QPointF(676.2, 420.6))));
         showcase::fillWithColor(*edged, QColor::fromHsv(run * 50, 200, 220, run % 2 ? 170 : 255));
         behind->setBounds(
             QRectF(toDocument(QPointF(200.3 + fraction, 60.2)), toDocument(QPointF(379 + fraction, 600))));

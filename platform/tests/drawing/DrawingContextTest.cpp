@@ -675,9 +675,18 @@ TEST(DrawingContext, AFillAndAStrokeShowInPartOfARepaintWhatTheyShowInTheWhole)
 TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhole)
 {
     // Edges that fall within the first or the last column or row of the part repainted, at whole and fractional
-    // scales, in a repaint cut by its region, by a clip on the device's pixels and by one in points.
+    // scales, in a repaint cut by its region, by a clip on the device's pixels and by one in points. The rectangles,
+    // given in the view, lie on a page zoomed as a canvas zooms, so that their ends in the page's points are no round
+    // figures. Qt's own fill of one that reaches past the part works out where the cut falls from its ends, and for
+    // the last two falls short of the part's last column by a level: the one at 330.55 at 1, 1.25 and 2, the one at
+    // 379.05 at 1.5 and 3.
     const QRect points(257, 40, 123, 41);
-    const QRectF rectangles[] = {{379.7, 20.25, 80.1, 60.6}, {300.4, 20.75, 79.5, 59.9}, {330.3, 40.6, 60.35, 39.5}};
+    constexpr double zoom = 0.7;
+    const QRectF rectangles[] = {{379.7, 20.25, 80.1, 60.6},
+                                 {300.4, 20.75, 79.5, 59.9},
+                                 {330.3, 40.6, 60.35, 39.5},
+                                 {330.55, 20.25, 122.6, 60.6},
+                                 {379.05, 20.25, 104, 60.6}};
     for (const QColor &colour : {QColor(30, 120, 200), QColor(30, 120, 200, 170)}) {
         for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
             for (const QRectF &rectangle : rectangles) {
@@ -696,8 +705,10 @@ TEST(DrawingContext, AnUprightRectangleShowsInPartOfARepaintWhatItShowsInTheWhol
                     painter.scale(ratio, ratio);
                     if (clip)
                         painter.setClipRect(*clip);
+                    painter.scale(zoom, zoom);
                     DrawingContext context(painter);
-                    context.fillPath(pathOf(rectangle), colour);
+                    context.fillPath(pathOf(QRectF(rectangle.topLeft() / zoom, rectangle.bottomRight() / zoom)),
+                                     colour);
                     painter.end();
                     image.paintEngine()->setSystemClip({});
                     return image.copy(part);
