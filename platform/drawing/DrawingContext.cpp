@@ -54,6 +54,12 @@ QPointF fraction(QPointF point)
     return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
 }
 
+/// How far `point` lies from the nearest point of a grid of `step`.
+QPointF offGrid(QPointF point, double step)
+{
+    return {std::remainder(point.x(), step), std::remainder(point.y(), step)};
+}
+
 /// `part` of an alpha image in a colour. Caches hold only the alpha, but QPainter draws this format far faster.
 QImage tinted(const QImage &alpha, const QRect &part, const QColor &color)
 {
@@ -742,7 +748,8 @@ QRect DrawingContext::visiblePart(const QRect &area) const
 }
 
 /// Paints into a new image that covers `area` of the device's pixel grid made coarser by `reduction`.
-DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double reduction, const Painting &paint) const
+DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double reduction, const Painting &paint,
+                                                   QPointF shift) const
 {
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
@@ -755,14 +762,14 @@ DrawingContext::DeviceImage DrawingContext::render(const QRect &area, double red
         painter.setRenderHints(m_painter.renderHints());
         painter.setPen(m_painter.pen());
         painter.setBrush(m_painter.brush());
-        painter.setWorldTransform(m_painter.deviceTransform()
+        painter.setWorldTransform(m_painter.deviceTransform() * QTransform::fromTranslate(shift.x(), shift.y())
                                   * QTransform(1 / reduction, 0, 0, 1 / reduction, -area.x(), -area.y()));
         DrawingContext context(painter);
         context.m_isLayer = true;
         // Of a device that has no area of its own, the image is the whole.
         const std::optional<QRectF> final = finalDeviceArea();
         context.m_finalDeviceArea =
-            final ? QRectF(final->topLeft() / reduction - QPointF(area.topLeft()), final->size() / reduction)
+            final ? QRectF((final->topLeft() + shift) / reduction - QPointF(area.topLeft()), final->size() / reduction)
                   : QRectF(QPointF(), QSizeF(area.size()));
         context.m_pixelCounter = m_pixelCounter;
         paint(context);
@@ -798,7 +805,8 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
     const QTransform &toDevice = m_painter.deviceTransform();
     ImageCache *const cache = toDevice.type() == QTransform::TxProject ? nullptr : reuse.cache;
 
-    const QPointF phase = blur < sharpBlurInPixels ? fraction(content.topLeft()) : QPointF();
+    const bool isSharp = blur < sharpBlurInPixels;
+    const QPointF phase = isSharp ? fraction(content.topLeft()) : QPointF();
     const size_t key =
         qHashMulti(reuse.contentKey, lengthKey(toDevice.m11()), lengthKey(toDevice.m12()), lengthKey(toDevice.m21()),
                    lengthKey(toDevice.m22()), lengthKey(content.width()), lengthKey(content.height()), lengthKey(blur),
@@ -807,27 +815,37 @@ DrawingContext::DeviceImage DrawingContext::blurred(const QRectF &content, const
     // An image that is reused remembers where the content lay in it, in fractions of a device pixel.
     constexpr double anchorSteps = 256;
     QImage alpha = cache ? cache->find(key) : QImage();
+    std::optional<QPoint> anchor = alpha.isNull() ? std::nullopt : std::optional(alpha.offset());
     QPointF origin;
-    if (!alpha.isNull()) {
-        // A new image lies on the grid of its reduction. Where the anchor's rounding is all that parts the reused one
-        // from that grid, it goes back onto it, or a shadow offset by half a pixel could land a whole pixel away.
+    if (alpha.isNull()) {
+        // Beyond a sharp blur the key leaves out where within a pixel the content lies, so an image that may serve
+        // again is made with the content moved onto the grid of its reduction, wherever it lies now: one made again
+        // after the budget let the kept one go, or for a part of a repaint that is not kept, then shows what the kept
+        // one does, which a canvas's picture may still hold.
+        const QPointF shift = cache && !isSharp ? -offGrid(content.topLeft(), reduction) : QPointF();
+        const QRectF needed = (isWhole ? reach : reach & reaching).translated(shift);
+        const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint, shift);
+        alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
+        blurAlpha(alpha, blur / reduction);
+        origin = silhouette.origin - shift;
+        if (const QPointF exact = (content.topLeft() + shift - silhouette.origin) * anchorSteps;
+            cache && isDrawable(exact.manhattanLength())) {
+            anchor = exact.toPoint();
+            alpha.setOffset(*anchor);
+            if (isWhole)
+                cache->insert(key, alpha);
+        }
+    }
+    if (anchor) {
+        // Placed alike whether made now or reused. Where the anchor's rounding is all that parts the image from the
+        // grid of its reduction, it goes back onto it, or a shadow offset by half a pixel could land a whole pixel
+        // away.
         const auto onGrid = [reduction](double position) {
             const double nearest = std::round(position / reduction) * reduction;
             return std::abs(nearest - position) <= 1 / anchorSteps ? nearest : position;
         };
-        const QPointF kept = content.topLeft() - QPointF(alpha.offset()) / anchorSteps;
+        const QPointF kept = content.topLeft() - QPointF(*anchor) / anchorSteps;
         origin = {onGrid(kept.x()), onGrid(kept.y())};
-    } else {
-        const QRectF needed = isWhole ? reach : reach & reaching;
-        const DeviceImage silhouette = render(scaledDown(needed, reduction).toAlignedRect(), reduction, paint);
-        alpha = silhouette.image.convertToFormat(QImage::Format_Alpha8);
-        blurAlpha(alpha, blur / reduction);
-        origin = silhouette.origin;
-        if (const QPointF anchor = (content.topLeft() - origin) * anchorSteps;
-            cache && isWhole && isDrawable(anchor.manhattanLength())) {
-            alpha.setOffset(anchor.toPoint());
-            cache->insert(key, alpha);
-        }
     }
 
     // Where Qt samples a scaled image depends a little on where the image begins, so a coarser one is scaled up

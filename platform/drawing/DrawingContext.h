@@ -134,7 +134,9 @@ private:
     /// whole blocks counted from its own corner, so that the image for part of a repaint lies on the grid of the one
     /// for the whole.
     QRect visiblePart(const QRect &area) const;
-    DeviceImage render(const QRect &area, double reduction, const Painting &paint) const;
+    /// With a `shift`, the content lands that many device pixels away in the image, whose area is then in those
+    /// shifted pixels too.
+    DeviceImage render(const QRect &area, double reduction, const Painting &paint, QPointF shift = {}) const;
     DeviceImage blurred(const QRectF &content, const Shadow &deviceShadow, const Reuse &reuse,
                         const Painting &paint) const;
     void composite(const DeviceImage &source, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);

@@ -20,6 +20,7 @@
 #include <figura/text/QZTextListType.h>
 #include <outside/sundry/QZImageFilter.h>
 #include <platform/Rect.h>
+#include <platform/drawing/ImageCache.h>
 #include <platform/tests/Levels.h>
 #include <showcase/ElementStyles.h>
 #include <showcase/tests/support/WindowFixture.h>
@@ -1462,6 +1463,39 @@ TEST_P(RandomCanvasEditsTest, LeaveNothingStaleWhenMadeThroughTheCanvas)
 TEST_P(RandomCanvasEditsTest, LeavePlainShapesExactWhenMadeThroughTheCanvas)
 {
     editAtRandom(true, true);
+}
+
+TEST_F(CanvasPictureTest, AShadowBlurredAgainAfterTheImageBudgetLetItGoShowsWhatThePictureKeptOfIt)
+{
+    // After a move by a fraction of a point the shadow's kept blur serves at a rounded position, and the picture keeps
+    // what it drew so. Images that other objects need may then push that blur out of the shared budget, and the one
+    // made in its place must show the same.
+    slide.reset({});
+    canvas.setMagnificationFactor(1);
+    const QPointF corner = canvas.scrollView()->mapToDocument(QPointF(60.3, 50.6));
+    const SlideElementPtr box = showcase::makeShape(QZShapeType::ellipse, QRectF(corner, QSizeF(240.2, 150.7)));
+    box->stroke()->setEnabled(false);
+    box->shadow()->setEnabled(true);
+    box->shadow()->setRadius(2.5);
+    box->shadow()->setOffset(14);
+    box->shadow()->setAngle(300);
+    box->shadow()->setOpacity(1);
+    slide.reset({.elements = {box}});
+    shown();
+    const QPointF moves[] = {{0.37, 0.21}, {0.3, -0.45}, {-0.12, 0.4}};
+    for (const QPointF moved : moves) {
+        box->setBounds(box->bounds().translated(moved));
+        view().update();
+        const QImage fromPicture = shown();
+        ASSERT_TRUE(view().holdsPicture());
+        {
+            // As large as the whole budget, so that every image kept goes, the canvas's picture too.
+            ImageCache spending;
+            spending.insert(1, QImage(8192, int(ImageCache::budgetInBytes / 8192), QImage::Format_Alpha8));
+        }
+        const Difference found = difference(fromPicture, paintedAfresh(), levelTolerance);
+        EXPECT_EQ(found.pixels, 0) << "after a move by " << moved.x() << ", " << moved.y() << ": " << found;
+    }
 }
 
 TEST_F(CanvasPictureTest, ARectangleWhoseEdgeFallsInTheLastColumnOfARepaintShowsThereAsInAWholeRepaint)

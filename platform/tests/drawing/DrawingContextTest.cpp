@@ -429,6 +429,58 @@ TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
     }
 }
 
+TEST(DrawingContext, ABlurMadeAgainAfterItsKeptImageWentShowsWhatTheKeptOneDid)
+{
+    // A kept blur serves the content moved by a fraction of a pixel at a rounded position. One made in its place, when
+    // the cache has let it go, must land the same, or a picture kept of the first drawing would differ from a redraw.
+    const QRectF box(60.3, 50.6, 300.2, 180.7);
+    QPainterPath ellipse;
+    ellipse.addEllipse(box);
+    for (const double blur : {2.5, 30.0, 150.0}) {
+        const struct
+        {
+            const char *what;
+            std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
+        } cases[] = {
+            {"a shadow",
+             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                 const QPainterPath shape = ellipse.translated(moved);
+                 context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 230)});
+                 context.drawLayer({.bounds = shape.boundingRect(), .shadowReuse = {&cache, 1}},
+                                   [&](DrawingContext &layer) { layer.fillPath(shape, QColor(200, 40, 90)); });
+             }},
+            {"a mask",
+             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                 const QRectF around = outset(box, blur).translated(moved);
+                 context.drawLayer({.bounds = around, .isMasked = true}, [&](DrawingContext &layer) {
+                     layer.fillPath(pathOf(around), QColor(200, 40, 90));
+                     layer.mask(ellipse.translated(moved), blur, {&cache, 2});
+                 });
+             }},
+        };
+        for (const auto &[what, draw] : cases) {
+            for (const QPointF moved : {QPointF(0.37, 0.21), QPointF(-0.45, 0.3), QPointF(12.6, -7.55)}) {
+                SCOPED_TRACE(testing::Message()
+                             << what << " blurred by " << blur << " moved by " << moved.x() << ", " << moved.y());
+                ImageCache cache;
+                const auto drawn = [&](QPointF at) {
+                    QImage image(480, 340, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    DrawingContext context(painter);
+                    draw(context, cache, at);
+                    painter.end();
+                    return image;
+                };
+                drawn({});
+                const QImage reused = drawn(moved);
+                cache.clear();
+                EXPECT_EQ(largestDifference(drawn(moved), reused), 0);
+            }
+        }
+    }
+}
+
 TEST(DrawingContext, APathFarLargerThanTheViewShowsTheSamePixels)
 {
     QPainterPath star;
