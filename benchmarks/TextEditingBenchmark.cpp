@@ -335,11 +335,12 @@ constexpr qsizetype lengthBelowCrossing = 190'476;
 
 /// A letter typed in the middle of a text just short of that length, and the repaint that shows it. Each repetition
 /// crosses anew, in a box of its own. Our layout steps to the coarser resolution once the typing pauses: the turn of
-/// the event loop that does so is counted apart.
+/// the event loop that does so is counted apart, and so is the letter typed after it.
 template<class Side>
 void typeAcrossResolutionIn(benchmark::State &state)
 {
     double stepTime = 0;
+    double nextTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto side = std::make_unique<Side>();
@@ -370,14 +371,20 @@ void typeAcrossResolutionIn(benchmark::State &state)
                 state.SkipWithError("The text did not take a coarser resolution.");
                 break;
             }
+            QElapsedTimer next;
+            next.start();
+            side->press(Qt::Key_X);
+            nextTime += double(next.nsecsElapsed()) / 1e6;
         }
         side.reset();
         if constexpr (Side::isOurs)
             settle();
         state.ResumeTiming();
     }
-    if constexpr (Side::isOurs)
+    if constexpr (Side::isOurs) {
         state.counters["step_ms"] = benchmark::Counter(stepTime, benchmark::Counter::kAvgIterations);
+        state.counters["next_key_ms"] = benchmark::Counter(nextTime, benchmark::Counter::kAvgIterations);
+    }
 }
 
 /// A letter typed in the pasted text far from the one before it, and the repaint that shows it: its edit first lays
