@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThread>
 
 #include <functional>
 
@@ -118,6 +119,15 @@ struct Ours
     }
     /// The widget that repaint() paints.
     QWidget *painted() const { return view; }
+    /// The resolution that the editor's layout lays the text out at.
+    double unitsPerPoint() const
+    {
+        for (QGraphicsItem *item : editor()->scene()->items()) {
+            if (auto *textItem = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+                return static_cast<TextDocumentLayout *>(textItem->document()->documentLayout())->unitsPerPoint();
+        }
+        return 0;
+    }
 
     /// A key pressed in the editor, and the repaint that shows what it did.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -317,6 +327,64 @@ void typeIn(benchmark::State &state)
     const qsizetype typed = erases ? -qsizetype(state.iterations()) : qsizetype(state.iterations());
     if (side.textLength() != size + typed)
         state.SkipWithError("The keys did not change the text.");
+}
+
+/// The longest text in the box's font, 42 points, that a resolution of two layout units a point still places: a letter
+/// typed into it calls for a coarser one.
+constexpr qsizetype lengthBelowCrossing = 190'476;
+
+/// A letter typed in the middle of a text just short of that length, and the repaint that shows it. Each repetition
+/// crosses anew, in a box of its own. Our layout steps to the coarser resolution once the typing pauses: the turn of
+/// the event loop that does so is counted apart, and so is the letter typed after it.
+template<class Side>
+void typeAcrossResolutionIn(benchmark::State &state)
+{
+    double stepTime = 0;
+    double nextTime = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto side = std::make_unique<Side>();
+        pasteAfterTheLast(*side, lengthBelowCrossing, Breaks::paragraphs);
+        side->placeCaret(int(lengthBelowCrossing / 2));
+        double before = 0;
+        if constexpr (Side::isOurs)
+            before = side->unitsPerPoint();
+        state.ResumeTiming();
+        side->press(Qt::Key_X);
+        state.PauseTiming();
+        if (side->textLength() != lengthBelowCrossing + 1) {
+            state.SkipWithError("The key did not change the text.");
+            break;
+        }
+        if constexpr (Side::isOurs) {
+            QElapsedTimer waited;
+            waited.start();
+            while (side->unitsPerPoint() == before && waited.elapsed() < 5000) {
+                QThread::msleep(1);
+                QElapsedTimer turn;
+                turn.start();
+                QApplication::processEvents();
+                if (side->unitsPerPoint() != before)
+                    stepTime += double(turn.nsecsElapsed()) / 1e6;
+            }
+            if (side->unitsPerPoint() != before / 2) {
+                state.SkipWithError("The text did not take a coarser resolution.");
+                break;
+            }
+            QElapsedTimer next;
+            next.start();
+            side->press(Qt::Key_X);
+            nextTime += double(next.nsecsElapsed()) / 1e6;
+        }
+        side.reset();
+        if constexpr (Side::isOurs)
+            settle();
+        state.ResumeTiming();
+    }
+    if constexpr (Side::isOurs) {
+        state.counters["step_ms"] = benchmark::Counter(stepTime, benchmark::Counter::kAvgIterations);
+        state.counters["next_key_ms"] = benchmark::Counter(nextTime, benchmark::Counter::kAvgIterations);
+    }
 }
 
 /// A letter typed in the pasted text far from the one before it, and the repaint that shows it: its edit first lays
@@ -1487,6 +1555,7 @@ const Comparison cases[] = {
     {"text-paste-10mb", pasteIn<Ours, 10 * megabyte>, pasteIn<Peer, 10 * megabyte>, 1},
     {"text-type-1mb", typeIn<Ours, megabyte>, typeIn<Peer, megabyte>},
     {"text-type-10mb", typeIn<Ours, 10 * megabyte>, typeIn<Peer, 10 * megabyte>},
+    {"text-type-across-resolution", typeAcrossResolutionIn<Ours>, typeAcrossResolutionIn<Peer>, 10},
     {"text-repaint-editing-1mb", repaintEditingIn<Ours, megabyte>, repaintEditingIn<Peer, megabyte>},
     {"text-repaint-editing-10mb", repaintEditingIn<Ours, 10 * megabyte>, repaintEditingIn<Peer, 10 * megabyte>},
     {"text-repaint-after-1mb", repaintAfterOurs<megabyte>, repaintAfterPeer<megabyte>},

@@ -2448,6 +2448,51 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     EXPECT_EQ(view.grab().toImage(), pastedPicture);
 }
 
+TEST_F(TextViewTest, TypedAcrossTheLengthThatCallsForCoarserUnitsShowsAsTheSameTextSetAfreshOnceTheTypingPauses)
+{
+    view.setFrame({0, 0, 2000, 2000});
+    view.setCanvasTransform(QTransform::fromScale(0.05, 0.05));
+    QString words;
+    for (int i = 0; words.size() < 40000; ++i)
+        words += QStringLiteral("word%1%2").arg(i).arg(i % 50 == 49 ? u'\n' : u' ');
+    const AttributedText longer(words, styled());
+    // The longest start of the words that a fresh layout in the box lays out in finer units than all of them.
+    const auto unitsPerPoint = [&](int length) {
+        QTextDocument document;
+        auto *layout = new TextDocumentLayout(&document, {.size = {view.frame().width(), TextContainer::unlimited}});
+        layout->setSpansOnDemand(true);
+        layout->setText(longer.slice({0, length}), {}, false);
+        return layout->unitsPerPoint();
+    };
+    const double coarser = unitsPerPoint(longer.length());
+    int low = 1, high = longer.length();
+    ASSERT_GT(unitsPerPoint(low), coarser);
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (unitsPerPoint(middle) > coarser ? low : high) = middle;
+    }
+    view.setText(longer.slice({0, low}));
+    view.setSelectedRange({low / 2, 0});
+    QTest::keyClick(&view, Qt::Key_X);
+    ASSERT_EQ(view.text().length(), low + 1);
+    QTest::qWait(1000);
+
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    EXPECT_EQ(fresh.geometry(), view.geometry());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+    const std::optional<TextMeasures> measures = view.measures(), freshMeasures = fresh.measures();
+    ASSERT_TRUE(measures && freshMeasures);
+    EXPECT_EQ(measures->usedRect, freshMeasures->usedRect);
+    EXPECT_EQ(measures->glyphBoundingRect, freshMeasures->glyphBoundingRect);
+}
+
 TEST_F(TextViewTest, ALongParagraphPastedIntoAnEmptyBoxMeasuresOnSeveralThreadsAsOnOne)
 {
     // In letters so large and spaced that the resolution of the empty box cannot place its lines: the view then lays
