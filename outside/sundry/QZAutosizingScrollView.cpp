@@ -378,7 +378,11 @@ void QZAutosizingScrollView::setView(const View &view)
     if (!isFinite(view.origin))
         return;
     const bool isMagnified = std::exchange(m_magnification, view.magnification) != view.magnification;
-    const bool isMoved = std::exchange(m_origin, view.origin) != view.origin;
+    // QPointF compares fuzzily: an origin that moves by less than that tells, as a scroll against the far end leaves
+    // after rounding, is kept as it was, or the document would slip under the view with nothing repainted.
+    const bool isMoved = m_origin != view.origin;
+    if (isMoved)
+        m_origin = view.origin;
     syncScrollers();
     if (isMagnified || isMoved) {
         viewport()->update();

@@ -1034,6 +1034,9 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
         /// Whether it keeps a document of plain shapes plain.
         bool keepsPlain;
         std::function<void()> change;
+        /// Whether it reaches the canvas through its own events, which repaint what they change with no update() of
+        /// the host's.
+        bool isThroughEvents = false;
     };
     std::vector<Edit> edits = {
         {"a move", Reach::oneElement, true, withAny([&](QZSlideElement &element) {
@@ -1151,16 +1154,11 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              constexpr int moves = 3;
              for (int k = 1; k <= moves; ++k) {
                  mouseMove(inDocument(start + (end - start) * k / moves));
-                 const QImage step = shown();
-                 const QImage afresh = paintedAfresh();
-                 const Difference found = difference(step, afresh, tolerance);
-                 EXPECT_EQ(found.pixels, 0)
-                     << "Move " << k << " of the drag " << when << ": " << found
-                     << elementsAt(elements(),
-                                   canvas.scrollView()->mapToDocument(QPointF(found.at) / afresh.devicePixelRatio()));
+                 expectAsAfresh("Move " + std::to_string(k) + " of the drag");
              }
              mouseUp(inDocument(end));
-         }},
+         },
+         true},
         {"a text", Reach::oneElement, false,
          [&] {
              if (const SlideElementPtr element = anyElement()) {
@@ -1286,6 +1284,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
                  // A star shows the pop-over when selected.
                  if (const std::optional<Pressable> any = anyPressable({})) {
                      any->element->path()->setShapeType(QZShapeType::star);
+                     // Straight on the model, which tells the canvas nothing.
+                     view().update();
                      shown();
                      pressable =
                          anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
@@ -1333,6 +1333,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              if (!pressable) {
                  if (const std::optional<Pressable> any = anyPressable({})) {
                      showcase::fillWithMedia(*any->element, showcase::SampleMedia::picture);
+                     // Straight on the model, which tells the canvas nothing.
+                     view().update();
                      shown();
                      pressable =
                          anyPressable([&](const QZSlideElement &element) { return &element == any->element.get(); });
@@ -1364,6 +1366,8 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
              press(Qt::Key_Escape);
          }},
     };
+    for (Edit &gesture : gestures)
+        gesture.isThroughEvents = true;
     if (plainShapes) {
         for (std::vector<Edit> *kinds : {&edits, &gestures})
             std::erase_if(*kinds, [](const Edit &edit) { return !edit.keepsPlain; });
@@ -1393,11 +1397,16 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
         const testing::ScopedTrace trace(__FILE__, __LINE__, when);
         QRegion repainted;
         QImage fromPicture;
+        // What the canvas repaints of itself after an edit that it is told of, with nothing left over from the step
+        // before: a zoom, a scroll, the grid, a selection, or what its events change.
+        QImage repaintedByItself;
+        const bool isToldOf = edit.isThroughEvents || edit.reach == Reach::view || edit.reach == Reach::nothing;
+        shown();
         {
             const RepaintWatch watch(view());
             edit.change();
             // Edits made straight on the model tell the canvas nothing, as a host may do before it calls update().
-            shown();
+            repaintedByItself = shown();
             view().update();
             fromPicture = shown();
             repainted = watch.area();
@@ -1424,6 +1433,11 @@ void RandomCanvasEditsTest::editAtRandom(bool plainShapes, bool throughTheCanvas
             return elementsAt(elements(), canvas.scrollView()->mapToDocument(QPointF(found.at) / ratio));
         };
         EXPECT_EQ(picture.pixels, 0) << "The kept picture " << when << ": " << picture << under(picture);
+        if (isToldOf) {
+            const Difference byItself = difference(repaintedByItself, afresh, tolerance);
+            EXPECT_EQ(byItself.pixels, 0)
+                << "What the canvas repainted by itself " << when << ": " << byItself << under(byItself);
+        }
 
         const int width = 1 + random.bounded(view().width()), height = 1 + random.bounded(view().height());
         const QRect rect(random.bounded(view().width() - width + 1), random.bounded(view().height() - height + 1),

@@ -2,6 +2,7 @@
 #include <outside/sundry/QZAutosizingScrollView.h>
 
 #include <QImage>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,26 @@ TEST_F(DocumentShadowTest, ARectangleRepaintedAloneShowsThePagesShadowAsAWholeRe
                 }
             }
         }
+    }
+}
+
+/// The view shows the document where it lies only if every move of it is told, since that is what repaints the view:
+/// an origin moved by less than QPointF's comparison can tell, as a scroll against the far end leaves after rounding,
+/// must not slip by unshown. Where the next repaint of the page's edge or its shadow would land on the other side of a
+/// pixel's centre, it left that pixel as it was.
+TEST_F(DocumentShadowTest, TheDocumentMovesOnlyWithARepaint)
+{
+    scrollView.scrollToPoint({100.25, 40.5});
+    const QPointF origin = scrollView.mapToDocument({});
+    ASSERT_EQ(origin, QPointF(100.25, 40.5)) << "a place that the scroll view keeps as it is asked";
+    for (const QPointF nudge : {QPointF(1e-13, 0), QPointF(0, -1e-13), QPointF(3e-14, 3e-14), QPointF(1e-9, 0)}) {
+        const QTransform before = scrollView.documentToView();
+        const QSignalSpy moves(&scrollView, &QZAutosizingScrollView::viewTransformChanged);
+        scrollView.scrollToPoint(scrollView.mapToDocument({}) + nudge);
+        const QTransform after = scrollView.documentToView();
+        const bool isMoved = after.dx() != before.dx() || after.dy() != before.dy();
+        EXPECT_FALSE(isMoved && moves.isEmpty())
+            << "moved by " << nudge.x() << ", " << nudge.y() << " with nothing told";
     }
 }
 
