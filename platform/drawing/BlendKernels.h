@@ -21,9 +21,14 @@ constexpr int prefetchedRows = 3;
 constexpr int prefetchedMargin = 8;
 constexpr int cacheLine = 64;
 
+/// Asks for the line of the cache at `address`, which is only read. On x86 the instruction is written out: GCC drops
+/// a loop whose body only holds `__builtin_prefetch` once the object that the loop keeps its place in is not read
+/// afterwards, as `FetchAhead`'s is not, and the stroke's pixels were then read from memory as they were blended.
 inline void prefetch(const uchar *address)
 {
-#if defined(__GNUC__) || defined(__clang__)
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*address));
+#elif defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(address);
 #else
     Q_UNUSED(address);
