@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -34,6 +35,33 @@ QPainterPath pathOf(const QRectF &rect)
 DrawingContext::Painting filling(const QRectF &rect)
 {
     return [rect](DrawingContext &context) { context.fillPath(pathOf(rect), Qt::red); };
+}
+
+/// A drawing that blurs through `cache`, with its content moved by `moved`.
+struct CachedBlur
+{
+    const char *what;
+    std::function<void(DrawingContext &, ImageCache &cache, QPointF moved)> draw;
+};
+
+/// A shadow of `shadowed`, and a fill masked by `masked` over all that the mask's blur reaches, each blurred by `blur`
+/// and kept in the cache that it is drawn with.
+std::array<CachedBlur, 2> cachedBlurs(const QPainterPath &shadowed, const QPainterPath &masked, double blur)
+{
+    return {{{"a shadow",
+              [=](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                  const QPainterPath shape = shadowed.translated(moved);
+                  context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 230)});
+                  context.drawLayer({.bounds = shape.boundingRect(), .shadowReuse = {&cache, 1}},
+                                    [&](DrawingContext &layer) { layer.fillPath(shape, QColor(200, 40, 90)); });
+              }},
+             {"a mask", [=](DrawingContext &context, ImageCache &cache, QPointF moved) {
+                  const QRectF around = outset(masked.boundingRect(), blur).translated(moved);
+                  context.drawLayer({.bounds = around, .isMasked = true}, [&](DrawingContext &layer) {
+                      layer.fillPath(pathOf(around), QColor(200, 40, 90));
+                      layer.mask(masked.translated(moved), blur, {&cache, 2});
+                  });
+              }}}};
 }
 
 QImage painted(const DrawingContext::Painting &paint, double ratio = 1)
@@ -385,27 +413,7 @@ TEST(DrawingContext, ABlurKeptFromARepaintOfAllServesARepaintOfPart)
         QPainterPath ellipse;
         ellipse.addEllipse(wide);
         for (const double blur : {4.0, 30.0, 150.0}) {
-            const struct
-            {
-                const char *what;
-                std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
-            } cases[] = {
-                {"a shadow",
-                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                     const QRectF box = wide.translated(moved);
-                     context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 200)});
-                     context.drawLayer({.bounds = box, .shadowReuse = {&cache, 1}}, filling(box));
-                 }},
-                {"a mask",
-                 [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                     const QRectF box = outset(wide, blur).translated(moved);
-                     context.drawLayer({.bounds = box, .isMasked = true}, [&](DrawingContext &layer) {
-                         layer.fillPath(pathOf(box), QColor(200, 40, 90));
-                         layer.mask(ellipse.translated(moved), blur, {&cache, 2});
-                     });
-                 }},
-            };
-            for (const auto &[what, draw] : cases) {
+            for (const auto &[what, draw] : cachedBlurs(pathOf(wide), ellipse, blur)) {
                 SCOPED_TRACE(testing::Message() << what << " blurred by " << blur << ", " << wide.width() << " wide");
                 ImageCache cache;
                 const QSize size(600, 420);
@@ -437,28 +445,7 @@ TEST(DrawingContext, ABlurMadeAgainAfterItsKeptImageWentShowsWhatTheKeptOneDid)
     QPainterPath ellipse;
     ellipse.addEllipse(box);
     for (const double blur : {2.5, 30.0, 150.0}) {
-        const struct
-        {
-            const char *what;
-            std::function<void(DrawingContext &, ImageCache &, QPointF)> draw;
-        } cases[] = {
-            {"a shadow",
-             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                 const QPainterPath shape = ellipse.translated(moved);
-                 context.setShadow({{5.5, 7.25}, blur, QColor(20, 20, 60, 230)});
-                 context.drawLayer({.bounds = shape.boundingRect(), .shadowReuse = {&cache, 1}},
-                                   [&](DrawingContext &layer) { layer.fillPath(shape, QColor(200, 40, 90)); });
-             }},
-            {"a mask",
-             [&](DrawingContext &context, ImageCache &cache, QPointF moved) {
-                 const QRectF around = outset(box, blur).translated(moved);
-                 context.drawLayer({.bounds = around, .isMasked = true}, [&](DrawingContext &layer) {
-                     layer.fillPath(pathOf(around), QColor(200, 40, 90));
-                     layer.mask(ellipse.translated(moved), blur, {&cache, 2});
-                 });
-             }},
-        };
-        for (const auto &[what, draw] : cases) {
+        for (const auto &[what, draw] : cachedBlurs(ellipse, ellipse, blur)) {
             for (const QPointF moved : {QPointF(0.37, 0.21), QPointF(-0.45, 0.3), QPointF(12.6, -7.55)}) {
                 SCOPED_TRACE(testing::Message()
                              << what << " blurred by " << blur << " moved by " << moved.x() << ", " << moved.y());

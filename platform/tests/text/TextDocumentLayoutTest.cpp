@@ -1,6 +1,7 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
+#include <platform/tests/text/Resolution.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <testing/Testing.h>
@@ -50,8 +51,9 @@ struct Laid
         layout->setText(text, {}, false);
     }
 
+    static constexpr double width = 300;
     QTextDocument document;
-    TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {300, TextContainer::unlimited}});
+    TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}});
 };
 
 /// What the spans of every line cover, each measured.
@@ -1616,21 +1618,6 @@ void expectPlacedAlike(const Outcome &outcome, const Outcome &other)
     EXPECT_EQ(outcome.moves, other.moves);
 }
 
-/// The longest start of @p text that a fresh layout lays out at a finer resolution than all of it, which must take
-/// another than its first letter.
-int longestAtFinerResolution(const AttributedText &text)
-{
-    const auto resolution = [&](int length) { return Laid(text.slice({0, length})).layout->unitsPerPoint(); };
-    const double coarsest = resolution(text.length());
-    int low = 1, high = text.length();
-    EXPECT_GT(resolution(low), coarsest);
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        (resolution(middle) > coarsest ? low : high) = middle;
-    }
-    return low;
-}
-
 /// A keystroke that takes a text across the length at which a fresh layout of it takes another resolution lays out
 /// only what it changed, as any other does; once the typing pauses, the layout steps to that resolution, and then
 /// every reader finds what a fresh layout gives. A large edit steps at once.
@@ -1640,7 +1627,9 @@ TEST(TextDocumentLayout, StepsToTheResolutionThatAKeystrokeCallsForOnceTheTyping
     AttributedText longer = paragraphs(styled(Qt::AlignLeft), 100);
     const int longStart = longer.length();
     longer.append(longParagraph(30000).string(), styled(Qt::AlignLeft, 14));
-    AttributedText edited = longer.slice({0, longestAtFinerResolution(longer)});
+    const int finer = test::longestAtFinerResolution(longer, Laid::width);
+    ASSERT_GT(finer, 0);
+    AttributedText edited = longer.slice({0, finer});
     Laid ours(edited);
     TextDocumentLayout &layout = *ours.layout;
     const int inLong = longStart + 9000;

@@ -2,6 +2,7 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
 #include <platform/tests/Levels.h>
+#include <platform/tests/text/Resolution.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <platform/text/TextView.h>
@@ -429,6 +430,25 @@ protected:
         view.setCanvasTransform(zoom);
         test::showAndActivate(canvas);
         view.setFocus();
+    }
+
+    /// Expects the view, its caret hidden, to show and measure as a view of its text set afresh in its frame does.
+    void expectShownAsSetAfresh()
+    {
+        TextView fresh(&canvas);
+        fresh.setFrame(view.frame());
+        fresh.setCanvasTransform(view.canvasTransform());
+        fresh.setText(view.text());
+        EXPECT_EQ(fresh.geometry(), view.geometry());
+        view.setSelectedRange({0, 0});
+        view.clearFocus();
+        fresh.setSelectedRange({0, 0});
+        fresh.clearFocus();
+        EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+        const std::optional<TextMeasures> measures = view.measures(), freshMeasures = fresh.measures();
+        ASSERT_TRUE(measures && freshMeasures);
+        EXPECT_EQ(measures->usedRect, freshMeasures->usedRect);
+        EXPECT_EQ(measures->glyphBoundingRect, freshMeasures->glyphBoundingRect);
     }
 
     const QTransform zoom{2.5, 0, 0, 2.5, 10.25, -20.5};
@@ -2425,16 +2445,7 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     QTest::keySequence(&view, QKeySequence::Paste);
     ASSERT_EQ(view.text().string(), pasted);
 
-    TextView fresh(&canvas);
-    fresh.setFrame(view.frame());
-    fresh.setCanvasTransform(view.canvasTransform());
-    fresh.setText(view.text());
-    EXPECT_EQ(fresh.geometry(), view.geometry());
-    view.setSelectedRange({0, 0});
-    view.clearFocus();
-    fresh.setSelectedRange({0, 0});
-    fresh.clearFocus();
-    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
+    expectShownAsSetAfresh();
 
     // Undone, it shows as the empty text did, and done again, as it did.
     const QImage pastedPicture = view.grab().toImage();
@@ -2456,41 +2467,15 @@ TEST_F(TextViewTest, TypedAcrossTheLengthThatCallsForCoarserUnitsShowsAsTheSameT
     for (int i = 0; words.size() < 40000; ++i)
         words += QStringLiteral("word%1%2").arg(i).arg(i % 50 == 49 ? u'\n' : u' ');
     const AttributedText longer(words, styled());
-    // The longest start of the words that a fresh layout in the box lays out in finer units than all of them.
-    const auto unitsPerPoint = [&](int length) {
-        QTextDocument document;
-        auto *layout = new TextDocumentLayout(&document, {.size = {view.frame().width(), TextContainer::unlimited}});
-        layout->setSpansOnDemand(true);
-        layout->setText(longer.slice({0, length}), {}, false);
-        return layout->unitsPerPoint();
-    };
-    const double coarser = unitsPerPoint(longer.length());
-    int low = 1, high = longer.length();
-    ASSERT_GT(unitsPerPoint(low), coarser);
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        (unitsPerPoint(middle) > coarser ? low : high) = middle;
-    }
+    const int low = test::longestAtFinerResolution(longer, view.frame().width());
+    ASSERT_GT(low, 0);
     view.setText(longer.slice({0, low}));
     view.setSelectedRange({low / 2, 0});
     QTest::keyClick(&view, Qt::Key_X);
     ASSERT_EQ(view.text().length(), low + 1);
     QTest::qWait(1000);
 
-    TextView fresh(&canvas);
-    fresh.setFrame(view.frame());
-    fresh.setCanvasTransform(view.canvasTransform());
-    fresh.setText(view.text());
-    EXPECT_EQ(fresh.geometry(), view.geometry());
-    view.setSelectedRange({0, 0});
-    view.clearFocus();
-    fresh.setSelectedRange({0, 0});
-    fresh.clearFocus();
-    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
-    const std::optional<TextMeasures> measures = view.measures(), freshMeasures = fresh.measures();
-    ASSERT_TRUE(measures && freshMeasures);
-    EXPECT_EQ(measures->usedRect, freshMeasures->usedRect);
-    EXPECT_EQ(measures->glyphBoundingRect, freshMeasures->glyphBoundingRect);
+    expectShownAsSetAfresh();
 }
 
 TEST_F(TextViewTest, ALongParagraphPastedIntoAnEmptyBoxMeasuresOnSeveralThreadsAsOnOne)
