@@ -43,16 +43,6 @@ constexpr double coarsestResolution = 1.0 / 8;
 constexpr double largestFontInUnits = 8192;
 /// Lines are placed in 26.6 fixed point.
 constexpr double largestExtentInUnits = 8e6;
-/// How much further than its resolution allows a small edit may take a text, in the lengths that the extent of its
-/// lines is reckoned from, before the resolution steps at once: that reckoning takes lines of two characters, and what
-/// Qt can place lies four times beyond it.
-constexpr double resolutionSlack = 1.0 / 8;
-/// Edits of fewer characters than this, such as keystrokes, may keep the resolution of a text where a fresh layout of
-/// it would take another; larger ones, such as pastes, lay it all out again at once.
-constexpr qsizetype largestEditKeepingResolution = 1024;
-/// How long the edits that kept a resolution must pause before the text is laid out anew at the one that it calls
-/// for, so that the step falls between keystrokes rather than on one.
-constexpr int resolutionStepDelay = 500;
 
 /// Paragraphs shorter than this in all are laid out on the calling thread alone, as for a keystroke: waking threads
 /// would cost more than they save.
@@ -121,14 +111,6 @@ int screenDpi()
 TextAttributes attributesOf(const QTextCharFormat &format)
 {
     return format.property(attributesProperty).value<TextAttributes>();
-}
-
-double largestFontOf(const AttributedText &text, const TextAttributes &emptyAttributes)
-{
-    double largestFont = text.isEmpty() ? fontSize(emptyAttributes.effectiveFont()) : 0;
-    for (const AttributedText::Run &run : text.runs())
-        largestFont = std::max(largestFont, fontSize(run.attributes.effectiveFont()));
-    return largestFont;
 }
 
 TextAttributes leadingAttributes(const QTextBlock &block)
@@ -716,9 +698,6 @@ TextDocumentLayout::TextDocumentLayout(QTextDocument *document, const TextContai
 {
     setPaintDevice(&m_device);
     document->setDocumentLayout(this);
-    m_resolutionStep.setSingleShot(true);
-    m_resolutionStep.setInterval(resolutionStepDelay);
-    connect(&m_resolutionStep, &QTimer::timeout, this, [this] { stepResolution(); });
 }
 
 TextDocumentLayout::~TextDocumentLayout()
@@ -731,47 +710,34 @@ TextDocumentLayout::~TextDocumentLayout()
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
-bool TextDocumentLayout::placesWithin(double largestFont, qsizetype length, double unitsPerPoint, double slack) const
+double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
 {
     const double widest = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
     const double extent = std::max(widest, largestFont * double(length) / 2);
-    return largestFont * unitsPerPoint <= largestFontInUnits
-           && extent * unitsPerPoint <= largestExtentInUnits * (1 + slack);
-}
 
-double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
-{
     double unitsPerPoint = finestResolution;
-    while (unitsPerPoint > coarsestResolution && !placesWithin(largestFont, length, unitsPerPoint))
+    while (unitsPerPoint > coarsestResolution
+           && (largestFont * unitsPerPoint > largestFontInUnits || extent * unitsPerPoint > largestExtentInUnits))
         unitsPerPoint /= 2;
     return unitsPerPoint;
 }
 
 double TextDocumentLayout::resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const
 {
-    return resolutionFor(largestFontOf(text, emptyAttributes), text.length());
+    double largestFont = text.isEmpty() ? fontSize(emptyAttributes.effectiveFont()) : 0;
+    for (const AttributedText::Run &run : text.runs())
+        largestFont = std::max(largestFont, fontSize(run.attributes.effectiveFont()));
+    return resolutionFor(largestFont, text.length());
 }
 
-bool TextDocumentLayout::keepsResolutionFor(double largestFont, qsizetype length, qsizetype changed) const
-{
-    // A coarser resolution than the one called for places the lines too, as one that is finer does within the slack.
-    return changed < largestEditKeepingResolution
-           && placesWithin(largestFont, length, m_unitsPerPoint, resolutionSlack);
-}
-
-double TextDocumentLayout::largestFontInDocument() const
+double TextDocumentLayout::resolutionForDocument() const
 {
     double largestFont = 0;
     for (const QTextFormat &format : document()->allFormats()) {
         if (format.isCharFormat())
             largestFont = std::max(largestFont, fontSize(attributesOf(format.toCharFormat()).effectiveFont()));
     }
-    return largestFont;
-}
-
-double TextDocumentLayout::resolutionForDocument() const
-{
-    return resolutionFor(largestFontInDocument(), document()->characterCount() - 1);
+    return resolutionFor(largestFont, document()->characterCount() - 1);
 }
 
 void TextDocumentLayout::chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes)
@@ -787,27 +753,6 @@ void TextDocumentLayout::useResolution(double unitsPerPoint)
     constexpr double pointsPerMeter = 72 / 0.0254;
     m_device.setDotsPerMeterX(qRound(pointsPerMeter * m_unitsPerPoint));
     m_device.setDotsPerMeterY(m_device.dotsPerMeterX());
-}
-
-void TextDocumentLayout::stepResolution()
-{
-    if (m_isReleased)
-        return;
-    // What an input method composes is laid out with the lines around it, and would be lost.
-    if (m_composition) {
-        m_resolutionStep.start();
-        return;
-    }
-    const double needed = resolutionForDocument();
-    if (needed == m_unitsPerPoint)
-        return;
-    useResolution(needed);
-    m_mayHaveStaleFonts = true;
-    layOut();
-    // Measured now, so that the next keystroke measures only what it changed.
-    const std::size_t lineCount = m_lines.countWithin(TextContainer::unlimited);
-    if (const std::optional<QRectF> used = linesRect(lineCount))
-        enclose(*used, lineCount, Reach::glyphs);
 }
 
 QTextCharFormat TextDocumentLayout::charFormat(const TextAttributes &attributes, bool allCaps) const
@@ -914,7 +859,6 @@ QList<QTextLayout::FormatRange> TextDocumentLayout::formatRuns(const QTextBlock 
 
 void TextDocumentLayout::setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps)
 {
-    m_resolutionStep.stop();
     chooseResolution(text, emptyAttributes);
     m_mayHaveStaleFonts = false;
     m_hasTwoCharacterBreaks = text.string().contains(u'\r');
@@ -1018,7 +962,8 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
                                 std::optional<SharedEnds> shared)
 {
-    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty())
+    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
+        || resolutionFor(text, {}) != m_unitsPerPoint)
         return false;
     // Where the text says how it came from the one before, the long stretches that an edit left alone need no
     // comparing.
@@ -1031,9 +976,6 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
     const int start = known ? known->head : sharedPrefix(previous, text);
     const int end = text.length() - (known ? known->tail : sharedSuffix(previous, text, start));
     const int previousEnd = end + previous.length() - text.length();
-    if (resolutionFor(text, {}) != m_unitsPerPoint
-        && !keepsResolutionFor(largestFontOf(text, {}), text.length(), (end - start) + (previousEnd - start)))
-        return false;
     if (start == end && start == previousEnd)
         return true;
     // The text around the change is the one that was set, which had none.
@@ -1151,19 +1093,11 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return layOut();
     // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
     // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
-    // anew; a keystroke leaves that for a pause in the typing, where the lines still fit.
-    if (!m_isSettingText) {
-        if (const double needed = resolutionForDocument(); needed == m_unitsPerPoint) {
-            m_resolutionStep.stop();
-        } else if (keepsResolutionFor(largestFontInDocument(), document.characterCount() - 1,
-                                      qsizetype(charsAdded) + charsRemoved)) {
-            m_resolutionStep.start();
-        } else {
-            m_resolutionStep.stop();
-            useResolution(needed);
-            m_mayHaveStaleFonts = true;
-            return layOut();
-        }
+    // anew.
+    if (const double needed = resolutionForDocument(); !m_isSettingText && needed != m_unitsPerPoint) {
+        useResolution(needed);
+        m_mayHaveStaleFonts = true;
+        return layOut();
     }
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))

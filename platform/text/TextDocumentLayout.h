@@ -10,7 +10,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -25,9 +24,7 @@ namespace qz {
 /// when editing begins. Internal to the text classes.
 ///
 /// Qt rounds font sizes to whole pixels, so the document is laid out in units much finer than a point. The inherited
-/// interface speaks those units; everything else is in points. How fine they are depends on the text's largest font and
-/// its length: an edit that calls for other units lays all of the text out again, at once where it is large, and once
-/// the typing pauses where it is a keystroke after which the lines still fit in the units that the text has.
+/// interface speaks those units; everything else is in points.
 class TextDocumentLayout : public QAbstractTextDocumentLayout
 {
 public:
@@ -173,23 +170,11 @@ private:
     const Pieces *piecesOf(int blockNumber) const;
 
     double resolutionFor(double largestFont, qsizetype length) const;
-    /// Whether lines of @p length characters in fonts up to @p largestFont, laid out at @p unitsPerPoint, stay within
-    /// what Qt can place, allowing the lengths that @p slack more would call for.
-    bool placesWithin(double largestFont, qsizetype length, double unitsPerPoint, double slack = 0) const;
-    /// Whether an edit of @p changed characters that leaves @p length of them in fonts up to @p largestFont may keep
-    /// the resolution that the text has, where another would be chosen for it afresh: a small edit, such as a
-    /// keystroke, within the slack of what Qt can place. Laying all of a long text out again at another resolution
-    /// takes many frames' time.
-    bool keepsResolutionFor(double largestFont, qsizetype length, qsizetype changed) const;
-    double largestFontInDocument() const;
     double resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const;
     /// What the fonts in the document and its length call for; formats that it no longer uses count as well.
     double resolutionForDocument() const;
     void chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes);
     void useResolution(double unitsPerPoint);
-    /// Lays the document out anew at the resolution that its fonts and length call for, where an edit kept another,
-    /// and measures what its glyphs cover, as a view asks after each edit.
-    void stepResolution();
     QTextCharFormat charFormat(const TextAttributes &attributes, bool allCaps) const;
     /// Lays @p block out in the fonts that the current resolution calls for, whatever resolution its formats were
     /// made for.
@@ -408,8 +393,6 @@ private:
     std::optional<int> m_dropCaret;
     /// Whether the resolution has changed since the text was set, leaving formats with fonts made for another.
     bool m_mayHaveStaleFonts = false;
-    /// Runs stepResolution() once the edits that kept a resolution other than the one chosen afresh pause.
-    QTimer m_resolutionStep;
     /// For each char format that the document holds, by index, what its fragments take over it at this resolution.
     mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
     /// For each char format that the document holds, by index, how far its font's glyphs reach.

@@ -1,14 +1,12 @@
 #include <platform/Rect.h>
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
-#include <platform/tests/text/Resolution.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <testing/Testing.h>
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -51,9 +49,8 @@ struct Laid
         layout->setText(text, {}, false);
     }
 
-    static constexpr double width = 300;
     QTextDocument document;
-    TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}});
+    TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {300, TextContainer::unlimited}});
 };
 
 /// What the spans of every line cover, each measured.
@@ -1600,116 +1597,6 @@ TEST(TextDocumentLayout, LaysOutOnlyTheLinesAroundAnEditAndKeepsThemBetweenDraws
                 EXPECT_TRUE(work.take(spans).empty());
             }
         }
-    }
-}
-
-/// Expects the same of two outcomes, but for where their lines start in the text that was set: an edit of the document
-/// leaves those below it as they were.
-void expectPlacedAlike(const Outcome &outcome, const Outcome &other)
-{
-    EXPECT_EQ(outcome.size, other.size);
-    EXPECT_EQ(outcome.enclosed, other.enclosed);
-    ASSERT_EQ(outcome.lines.size(), other.lines.size());
-    for (std::size_t line = 0; line < other.lines.size(); ++line) {
-        ASSERT_EQ(outcome.lines[line].rect, other.lines[line].rect) << "line " << line;
-        ASSERT_EQ(outcome.lines[line].spans, other.lines[line].spans) << "line " << line;
-    }
-    EXPECT_EQ(outcome.hits, other.hits);
-    EXPECT_EQ(outcome.moves, other.moves);
-}
-
-/// A keystroke that takes a text across the length at which a fresh layout of it takes another resolution lays out
-/// only what it changed, as any other does; once the typing pauses, the layout steps to that resolution, and then
-/// every reader finds what a fresh layout gives. A large edit steps at once.
-TEST(TextDocumentLayout, StepsToTheResolutionThatAKeystrokeCallsForOnceTheTypingPausesAsAFreshLayoutHasIt)
-{
-    // Short paragraphs, and one long enough to be laid out in pieces after them.
-    AttributedText longer = paragraphs(styled(Qt::AlignLeft), 100);
-    const int longStart = longer.length();
-    longer.append(longParagraph(30000).string(), styled(Qt::AlignLeft, 14));
-    const int finer = test::longestAtFinerResolution(longer, Laid::width);
-    ASSERT_GT(finer, 0);
-    AttributedText edited = longer.slice({0, finer});
-    Laid ours(edited);
-    TextDocumentLayout &layout = *ours.layout;
-    const int inLong = longStart + 9000;
-    ASSERT_TRUE(layout.isInPieces(inLong));
-    WorkDone work(layout);
-    // In the fourth line of a short paragraph.
-    const int inShort = int(edited.string().lastIndexOf(u'\n', longStart / 2)) + 30;
-    QString pasted;
-    while (pasted.size() < edited.length())
-        pasted += QStringLiteral("pasted words\n");
-
-    const struct
-    {
-        const char *name;
-        int at;
-        int removed;
-        QString inserted;
-        bool stepsAtOnce;
-    } edits[] = {
-        {"a letter typed into the long paragraph, which calls for a coarser resolution", inLong, 0, QStringLiteral("x"),
-         false},
-        {"the letter deleted, which calls for the finer one again", inLong, 1, {}, false},
-        {"a letter typed into a short paragraph", inShort, 0, QStringLiteral("y"), false},
-        {"lines pasted, which call for a coarser one still", inShort + 20, 0, pasted, true},
-    };
-    // The lines around the edit, where laying all of the text out again would take all of its characters.
-    constexpr int mostCharacters = 5000;
-    for (const auto &edit : edits) {
-        SCOPED_TRACE(edit.name);
-        const AttributedText previous = layout.text();
-        const double before = layout.unitsPerPoint();
-        // As the view's control edits the document, in the attributes of the character before.
-        QTextCursor cursor(layout.document());
-        cursor.setPosition(edit.at);
-        cursor.setPosition(edit.at + edit.removed, QTextCursor::KeepAnchor);
-        cursor.insertText(edit.inserted);
-        edited.replace({edit.at, edit.removed}, edit.inserted);
-        ASSERT_EQ(layout.text().string(), edited.string());
-        edited = layout.text();
-
-        Laid fresh(edited);
-        const double wanted = fresh.layout->unitsPerPoint();
-        ASSERT_NE(wanted, before);
-        if (edit.stepsAtOnce) {
-            EXPECT_EQ(layout.unitsPerPoint(), wanted);
-        } else {
-            EXPECT_EQ(layout.unitsPerPoint(), before);
-            EXPECT_LT(characterCount(work.take(TextDocumentLayout::Work::lines)), mostCharacters);
-            // Until then, it is laid out as a layout revised by the same edit is, which keeps the resolution too.
-            Laid revised(previous);
-            ASSERT_TRUE(revised.layout->revise(previous, edited, false));
-            EXPECT_EQ(revised.layout->unitsPerPoint(), before);
-            expectPlacedAlike(Outcome(layout, true), Outcome(*revised.layout, true));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return layout.unitsPerPoint() != before; }, 5000));
-            EXPECT_EQ(layout.unitsPerPoint(), wanted);
-        }
-        work.take(TextDocumentLayout::Work::lines);
-
-        // Each reader first, on its own: the bounds, carets and drawing of paragraphs far from the edit and at it.
-        for (const int position : {1000, edit.at, layout.document()->characterCount() - 2000}) {
-            const QTextBlock block = layout.document()->findBlock(position);
-            const QTextBlock theirs = fresh.layout->document()->findBlock(position);
-            SCOPED_TRACE(block.blockNumber());
-            const QRectF rect = fresh.layout->blockBoundingRect(theirs);
-            EXPECT_EQ(described(layout.blockBoundingRect(block)), described(rect));
-            for (int offset = 0; offset < block.length(); offset += 211) {
-                const std::optional<QRectF> caret = layout.caretRect(block.position() + offset);
-                const std::optional<QRectF> theirCaret = fresh.layout->caretRect(block.position() + offset);
-                ASSERT_EQ(caret.has_value(), theirCaret.has_value());
-                if (caret) {
-                    ASSERT_EQ(described(*caret), described(*theirCaret)) << offset;
-                }
-            }
-            const double top = rect.top() / wanted - 20;
-            const TextRange selected{block.position() + 5, 60};
-            EXPECT_EQ(firstDifferentRow(drawingFrom(layout, QSize(320, 240), top, selected, selected.end()),
-                                        drawingFrom(*fresh.layout, QSize(320, 240), top, selected, selected.end())),
-                      -1);
-        }
-        expectPlacedAlike(Outcome(layout, true), Outcome(*fresh.layout, true));
     }
 }
 

@@ -2,7 +2,6 @@
 #include <platform/drawing/DrawingContext.h>
 #include <platform/drawing/DrawingThreads.h>
 #include <platform/tests/Levels.h>
-#include <platform/tests/text/Resolution.h>
 #include <platform/text/TextDocumentLayout.h>
 #include <platform/text/TextLayout.h>
 #include <platform/text/TextView.h>
@@ -430,25 +429,6 @@ protected:
         view.setCanvasTransform(zoom);
         test::showAndActivate(canvas);
         view.setFocus();
-    }
-
-    /// Expects the view, its caret hidden, to show and measure as a view of its text set afresh in its frame does.
-    void expectShownAsSetAfresh()
-    {
-        TextView fresh(&canvas);
-        fresh.setFrame(view.frame());
-        fresh.setCanvasTransform(view.canvasTransform());
-        fresh.setText(view.text());
-        EXPECT_EQ(fresh.geometry(), view.geometry());
-        view.setSelectedRange({0, 0});
-        view.clearFocus();
-        fresh.setSelectedRange({0, 0});
-        fresh.clearFocus();
-        EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
-        const std::optional<TextMeasures> measures = view.measures(), freshMeasures = fresh.measures();
-        ASSERT_TRUE(measures && freshMeasures);
-        EXPECT_EQ(measures->usedRect, freshMeasures->usedRect);
-        EXPECT_EQ(measures->glyphBoundingRect, freshMeasures->glyphBoundingRect);
     }
 
     const QTransform zoom{2.5, 0, 0, 2.5, 10.25, -20.5};
@@ -2445,7 +2425,16 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     QTest::keySequence(&view, QKeySequence::Paste);
     ASSERT_EQ(view.text().string(), pasted);
 
-    expectShownAsSetAfresh();
+    TextView fresh(&canvas);
+    fresh.setFrame(view.frame());
+    fresh.setCanvasTransform(view.canvasTransform());
+    fresh.setText(view.text());
+    EXPECT_EQ(fresh.geometry(), view.geometry());
+    view.setSelectedRange({0, 0});
+    view.clearFocus();
+    fresh.setSelectedRange({0, 0});
+    fresh.clearFocus();
+    EXPECT_EQ(fresh.grab().toImage(), view.grab().toImage());
 
     // Undone, it shows as the empty text did, and done again, as it did.
     const QImage pastedPicture = view.grab().toImage();
@@ -2457,25 +2446,6 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     view.setSelectedRange({0, 0});
     view.clearFocus();
     EXPECT_EQ(view.grab().toImage(), pastedPicture);
-}
-
-TEST_F(TextViewTest, TypedAcrossTheLengthThatCallsForCoarserUnitsShowsAsTheSameTextSetAfreshOnceTheTypingPauses)
-{
-    view.setFrame({0, 0, 2000, 2000});
-    view.setCanvasTransform(QTransform::fromScale(0.05, 0.05));
-    QString words;
-    for (int i = 0; words.size() < 40000; ++i)
-        words += QStringLiteral("word%1%2").arg(i).arg(i % 50 == 49 ? u'\n' : u' ');
-    const AttributedText longer(words, styled());
-    const int low = test::longestAtFinerResolution(longer, view.frame().width());
-    ASSERT_GT(low, 0);
-    view.setText(longer.slice({0, low}));
-    view.setSelectedRange({low / 2, 0});
-    QTest::keyClick(&view, Qt::Key_X);
-    ASSERT_EQ(view.text().length(), low + 1);
-    QTest::qWait(1000);
-
-    expectShownAsSetAfresh();
 }
 
 TEST_F(TextViewTest, ALongParagraphPastedIntoAnEmptyBoxMeasuresOnSeveralThreadsAsOnOne)
