@@ -334,12 +334,10 @@ void typeIn(benchmark::State &state)
 constexpr qsizetype lengthBelowCrossing = 190'476;
 
 /// A letter typed in the middle of a text just short of that length, and the repaint that shows it. Each repetition
-/// crosses anew, in a box of its own. Our layout steps to the coarser resolution once the typing pauses: the turn of
-/// the event loop that does so is counted apart, and so is the letter typed after it.
+/// crosses anew, in a box of its own; the letter typed after it is counted apart.
 template<class Side>
 void typeAcrossResolutionIn(benchmark::State &state)
 {
-    double stepTime = 0;
     double nextTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -357,16 +355,6 @@ void typeAcrossResolutionIn(benchmark::State &state)
             break;
         }
         if constexpr (Side::isOurs) {
-            QElapsedTimer waited;
-            waited.start();
-            while (side->unitsPerPoint() == before && waited.elapsed() < 5000) {
-                QThread::msleep(1);
-                QElapsedTimer turn;
-                turn.start();
-                QApplication::processEvents();
-                if (side->unitsPerPoint() != before)
-                    stepTime += double(turn.nsecsElapsed()) / 1e6;
-            }
             if (side->unitsPerPoint() != before / 2) {
                 state.SkipWithError("The text did not take a coarser resolution.");
                 break;
@@ -381,10 +369,8 @@ void typeAcrossResolutionIn(benchmark::State &state)
             settle();
         state.ResumeTiming();
     }
-    if constexpr (Side::isOurs) {
-        state.counters["step_ms"] = benchmark::Counter(stepTime, benchmark::Counter::kAvgIterations);
+    if constexpr (Side::isOurs)
         state.counters["next_key_ms"] = benchmark::Counter(nextTime, benchmark::Counter::kAvgIterations);
-    }
 }
 
 /// A letter typed in the pasted text far from the one before it, and the repaint that shows it: its edit first lays
