@@ -18,12 +18,27 @@ namespace {
 /// How far the pixels of a glyph from Qt's cache reach beyond its outline's bounds.
 constexpr double glyphReachInPixels = 2;
 
+/// Qt draws the underline, overline or strike-out of a glyph run, that text an input method composes may take from its
+/// formats, at the point that the run is drawn from, where the layout that it comes from lies, and not at its glyphs: a
+/// span draws its own underline.
+QList<QGlyphRun> withoutDecorations(QList<QGlyphRun> runs)
+{
+    for (QGlyphRun &run : runs) {
+        if (run.underline() || run.overline() || run.strikeOut()) {
+            run.setUnderline(false);
+            run.setOverline(false);
+            run.setStrikeOut(false);
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 GlyphSpan::GlyphSpan(TextAttributes attributes, QList<QGlyphRun> glyphRuns, QPointF origin, double unitsPerPoint,
                      std::shared_ptr<GlyphOutlines> outlines)
     : m_attributes(std::move(attributes))
-    , m_glyphRuns(std::move(glyphRuns))
+    , m_glyphRuns(withoutDecorations(std::move(glyphRuns)))
     , m_outlines(std::move(outlines))
     , m_toPoints(QTransform::fromScale(1 / unitsPerPoint, 1 / unitsPerPoint).translate(origin.x(), origin.y()))
 {}
