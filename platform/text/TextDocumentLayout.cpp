@@ -380,6 +380,8 @@ struct TextDocumentLayout::Pieces
     struct Piece
     {
         int start = 0; ///< Where the layout's characters begin in the paragraph.
+        /// Lies where the first line that the paragraph takes from it does, or that of a piece above that shares it,
+        /// and places its lines relative to that: Qt's fixed point places them only so far.
         std::shared_ptr<QTextLayout> layout;
         int firstLine = 0;          ///< The layout's first line that the paragraph takes.
         int lineCount = 0;          ///< How many lines of the layout it takes from there.
@@ -1369,6 +1371,34 @@ double placeLines(const Piece &piece, int lineCount, const ParagraphStyle &style
     return y;
 }
 
+/// Where the layout of @p piece lies relative to its paragraph, with the first line that the paragraph takes from it
+/// at @p y there: where Qt places that line, on the grid of the fixed point that it places lines in, so that each line
+/// lands on the step that it would land on relative to the paragraph. The lines of a layout then reach only as far
+/// below it as its characters do, however long the paragraph, and never past what that fixed point reaches.
+double layoutTopOf(const Piece &piece, double y, const ParagraphStyle &style, double unitsPerPoint)
+{
+    if (piece.lineCount == 0)
+        return 0;
+    constexpr double fixedPointSteps = 64;
+    const QTextLine line = piece.layout->lineAt(piece.firstLine);
+    const double placed = y + lineHeight(line.height(), style, unitsPerPoint) - line.height();
+    return placed > 0 ? std::floor(placed * fixedPointSteps) / fixedPointSteps : 0;
+}
+
+/// Places the lines of @p piece one below the other from @p y on, relative to its layout, which it places below
+/// @p top, where its paragraph lies, and its first line's head at @p firstHead and the others' at @p otherHead.
+void placePiece(Piece &piece, double top, double y, const ParagraphStyle &style, double unitsPerPoint, double firstHead,
+                double otherHead)
+{
+    piece.top = y;
+    const double layoutTop = layoutTopOf(piece, y, style, unitsPerPoint);
+    piece.layout->setPosition({0, top + layoutTop});
+    placeLines(piece, piece.lineCount, style, unitsPerPoint, [&](QTextLine line, double lineY, double height) {
+        line.setPosition({line.lineNumber() == piece.firstLine ? firstHead : otherHead,
+                          std::min(largestExtentInUnits, lineY + height - line.height() - layoutTop)});
+    });
+}
+
 /// Places the lines of @p laidOut one below the other from @p y, in a paragraph that lies at @p top and whose
 /// characters begin @p textStart characters into the text, the first of them as its line numbered @p lineNumber;
 /// appends them to @p lines and the pieces to @p pieces, and returns where the last of them ends, relative to the
@@ -1378,13 +1408,11 @@ double placeLaidOut(std::vector<Piece> &laidOut, std::vector<Piece> &pieces, con
                     int textStart, std::vector<TextLine> &lines)
 {
     for (Piece &piece : laidOut) {
-        piece.top = y;
-        piece.layout->setPosition({0, top});
+        placePiece(piece, top, y, style, unitsPerPoint, lineNumber == 0 ? context.firstHead : context.otherHead,
+                   context.otherHead);
         for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++lineNumber) {
-            QTextLine line = piece.layout->lineAt(index);
+            const QTextLine line = piece.layout->lineAt(index);
             const double height = lineHeight(line.height(), style, unitsPerPoint);
-            line.setPosition({lineNumber == 0 ? context.firstHead : context.otherHead,
-                              std::min(largestExtentInUnits, y + height - line.height())});
             const QRectF extent = line.naturalTextRect();
             lines.push_back({textStart + piece.start + line.textStart(),
                              QRectF(extent.left() / unitsPerPoint, (top + y) / unitsPerPoint,
@@ -1395,6 +1423,56 @@ double placeLaidOut(std::vector<Piece> &laidOut, std::vector<Piece> &pieces, con
         pieces.push_back(std::move(piece));
     }
     return y;
+}
+
+/// Lays the lines of @p piece out again in a layout of their own, and places them from its top on, in the paragraph
+/// that lies at @p top: an edit above them would move them, one by one in the layout that they share with lines above,
+/// further from it than Qt places lines. False, with the piece as it was, where Qt breaks its characters into other
+/// lines there.
+bool layOutAlone(Piece &piece, const PieceContext &context, const ParagraphStyle &style, double unitsPerPoint,
+                 double top)
+{
+    // The same characters from the start of a line on, in the same formats and in lines of the same widths, break into
+    // the same lines, as the pieces of a fresh layout do.
+    const QTextLayout &shared = *piece.layout;
+    const int from = shared.lineAt(piece.firstLine).textStart();
+    const auto end = int(shared.text().size());
+    QList<QTextLayout::FormatRange> formats;
+    for (const QTextLayout::FormatRange &range : shared.formats()) {
+        const int start = std::max(range.start, from);
+        const int stop = std::min(range.start + range.length, end);
+        if (start < stop)
+            formats.append({start - from, stop - start, range.format});
+    }
+    auto layout = std::make_shared<QTextLayout>(shared.text().sliced(from), shared.font(), context.device);
+    layout->setCacheEnabled(shared.cacheEnabled());
+    layout->setTextOption(shared.textOption());
+    layout->setFormats(formats);
+    layout->beginLayout();
+    bool isSame = true;
+    for (int index = piece.firstLine; isSame && index < shared.lineCount(); ++index) {
+        const QTextLine old = shared.lineAt(index);
+        QTextLine line = layout->createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(old.width());
+        // Below all the lines that the paragraph takes, as the lines of any piece that it does not take.
+        line.setPosition({old.x(), largestExtentInUnits});
+        isSame = line.textStart() == old.textStart() - from && line.textLength() == old.textLength();
+    }
+    layout->endLayout();
+    if (context.observer && *context.observer)
+        (*context.observer)(TextDocumentLayout::Work::lines, {context.position + piece.start + from, end - from});
+    if (!isSame)
+        return false;
+    piece.layout = std::move(layout);
+    piece.start += from;
+    piece.firstLine = 0;
+    const double layoutTop = layoutTopOf(piece, piece.top, style, unitsPerPoint);
+    piece.layout->setPosition({0, top + layoutTop});
+    placeLines(piece, piece.lineCount, style, unitsPerPoint, [&](QTextLine line, double y, double height) {
+        line.setPosition({line.x(), std::min(largestExtentInUnits, y + height - line.height() - layoutTop)});
+    });
+    return true;
 }
 
 } // namespace
@@ -1504,24 +1582,56 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
         tail.top = y;
         tail.covered = {};
         tail.rect.reset();
-        // Its layout may also hold lines above, which stay.
-        for (int index = tail.firstLine; index < tail.firstLine + tail.lineCount; ++index) {
-            QTextLine line = tail.layout->lineAt(index);
-            line.setPosition(line.position() + QPointF(0, moved));
-        }
-        pieces->pieces.push_back(tail);
+        // Its layout may also hold lines above, which stay: its own lines move on their own, or, where that would take
+        // them further from their layout than Qt places lines, go to a layout of their own.
+        const auto isTooFar = [&](const Piece &piece) {
+            if (moved == 0 || piece.lineCount == 0)
+                return false;
+            const QTextLine first = piece.layout->lineAt(piece.firstLine);
+            const QTextLine last = piece.layout->lineAt(piece.firstLine + piece.lineCount - 1);
+            return first.y() + moved < -largestExtentInUnits || last.y() + last.height() + moved > largestExtentInUnits;
+        };
+        const bool isTailAlone = isTooFar(tail);
+        if (isTailAlone && !layOutAlone(tail, context, style, m_unitsPerPoint, top))
+            return false;
         // An edit that splits a piece leaves its layout to the lines on either side of the new pieces. The lines of a
-        // layout that also holds lines above move each on their own; any other layout moves whole, once.
+        // layout that also holds lines above move each on their own, or go to a layout of their own as the tail's
+        // do, before anything moves: the old pieces may be taken over. Any other layout moves whole, once.
         std::unordered_set<const QTextLayout *> stays;
         if (moved != 0) {
             for (const Piece &above : pieces->pieces)
                 stays.insert(above.layout.get());
+            stays.insert(tail.layout.get());
         }
+        std::unordered_map<std::size_t, Piece> alone;
+        for (std::size_t index = tailIndex + 1; moved != 0 && index < old->pieces.size(); ++index) {
+            const Piece &piece = old->pieces[index];
+            if (!stays.contains(piece.layout.get()) || !isTooFar(piece))
+                continue;
+            Piece &own = alone.emplace(index, piece).first->second;
+            own.start += shift;
+            own.top += moved;
+            if (!layOutAlone(own, context, style, m_unitsPerPoint, top))
+                return false;
+        }
+        for (int index = tail.firstLine; !isTailAlone && index < tail.firstLine + tail.lineCount; ++index) {
+            QTextLine line = tail.layout->lineAt(index);
+            line.setPosition(line.position() + QPointF(0, moved));
+        }
+        pieces->pieces.push_back(tail);
         std::vector<QTextLayout *> movedLayouts;
         // The pieces below are taken over, where nothing but the paragraph holds the old ones.
         const bool takesOver = old.use_count() == 2;
         pieces->pieces.reserve(pieces->pieces.size() + (old->pieces.size() - tailIndex - 1));
         for (auto piece = old->pieces.begin() + std::ptrdiff_t(tailIndex) + 1; piece != old->pieces.end(); ++piece) {
+            const auto own = alone.find(std::size_t(piece - old->pieces.begin()));
+            if (own != alone.end()) {
+                Piece &kept = pieces->pieces.emplace_back(std::move(own->second));
+                kept.covered.translate(moved / m_unitsPerPoint);
+                if (kept.rect)
+                    kept.rect->translate(0, moved / m_unitsPerPoint);
+                continue;
+            }
             Piece &kept =
                 takesOver ? pieces->pieces.emplace_back(std::move(*piece)) : pieces->pieces.emplace_back(*piece);
             kept.start += shift;
@@ -2326,12 +2436,14 @@ TextDocumentLayout::Breaks TextDocumentLayout::placePieces(const QTextBlock &blo
     int number = 0;
     for (Pieces::Piece &piece : pieces.pieces) {
         piece.top = y;
+        const double layoutTop = layoutTopOf(piece, y, style, m_unitsPerPoint);
+        breaks.layoutTops.push_back(layoutTop);
         for (int index = piece.firstLine; index < piece.firstLine + piece.lineCount; ++index, ++number) {
             QTextLine line = piece.layout->lineAt(index);
             const double indent = number == 0 ? style.firstLineHeadIndent : style.headIndent;
             const double height = lineHeight(line.height(), style, m_unitsPerPoint);
-            line.setPosition(
-                {indent * m_unitsPerPoint + marker.gutter, std::min(largestExtentInUnits, y + height - line.height())});
+            line.setPosition({indent * m_unitsPerPoint + marker.gutter,
+                              std::min(largestExtentInUnits, y + height - line.height() - layoutTop)});
             breaks.lines.push_back({piece.start + line.textStart(), y, height, line.naturalTextRect()});
             y += height + style.lineSpacing * m_unitsPerPoint;
         }
@@ -2364,8 +2476,8 @@ double TextDocumentLayout::placeBlock(QTextBlock block, double top, const Marker
     QTextLayout &layout = *block.layout();
     layout.setPosition({0, top});
     if (breaks.pieces) {
-        for (const Pieces::Piece &piece : breaks.pieces->pieces)
-            piece.layout->setPosition({0, top});
+        for (std::size_t i = 0; i < breaks.pieces->pieces.size(); ++i)
+            breaks.pieces->pieces[i].layout->setPosition({0, top + breaks.layoutTops[i]});
     }
     const int lineCount = int(breaks.lines.size());
     block.setLineCount(lineCount);

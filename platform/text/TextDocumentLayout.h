@@ -199,6 +199,7 @@ private:
         std::vector<Line> lines;
         double height = 0;
         std::shared_ptr<Pieces> pieces; ///< Where the paragraph was laid out in pieces.
+        std::vector<double> layoutTops; ///< Where the layout of each piece lies, relative to the paragraph.
         /// Whether its layout keeps its glyphs only until what they cover has been measured.
         bool keepsGlyphsToMeasure = false;
     };

@@ -42,7 +42,8 @@ AttributedText paragraphs(const TextAttributes &attributes, int count)
 
 struct Laid
 {
-    explicit Laid(const AttributedText &text)
+    explicit Laid(const AttributedText &text, double width = 300)
+        : layout(new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}}))
     {
         layout->setSpansOnDemand(true);
         layout->setKeepsGlyphs(true);
@@ -50,7 +51,7 @@ struct Laid
     }
 
     QTextDocument document;
-    TextDocumentLayout *layout = new TextDocumentLayout(&document, {.size = {300, TextContainer::unlimited}});
+    TextDocumentLayout *layout;
 };
 
 /// What the spans of every line cover, each measured.
@@ -619,6 +620,57 @@ QString described(const QRectF &rect)
         .arg(rect.height(), 0, 'g', 17);
 }
 
+QString readBounds(TextDocumentLayout &layout, const TextDocumentLayout &, int number)
+{
+    return described(layout.blockBoundingRect(layout.document()->findBlockByNumber(number)));
+}
+
+QString readHits(TextDocumentLayout &layout, const TextDocumentLayout &guide, int number)
+{
+    const QRectF rect = guide.blockBoundingRect(guide.document()->findBlockByNumber(number));
+    const double units = guide.unitsPerPoint();
+    QString found;
+    for (double y = rect.top() - 3 * units; y < rect.bottom() + 3 * units; y += rect.height() / 9 + units) {
+        for (const double x : {3.0, 150.0, 298.0})
+            found += QStringLiteral(" %1").arg(layout.hitTest({x * units, y}, Qt::FuzzyHit));
+    }
+    return found;
+}
+
+/// Only a paragraph laid out in pieces has a caret of the layout's own; Qt places the others through the bounds.
+QString readCarets(TextDocumentLayout &layout, const TextDocumentLayout &, int number)
+{
+    const QTextBlock block = layout.document()->findBlockByNumber(number);
+    QString found;
+    for (int offset = 0; offset < block.length(); offset += 211) {
+        const std::optional<QRectF> caret = layout.caretRect(block.position() + offset);
+        found += caret ? described(*caret) : QStringLiteral(" none");
+    }
+    return found;
+}
+
+/// Its lines with their spans, a selection over them and the caret.
+QString readDrawing(TextDocumentLayout &layout, const TextDocumentLayout &guide, int number)
+{
+    const QTextBlock block = guide.document()->findBlockByNumber(number);
+    const double top = guide.blockBoundingRect(block).top() / guide.unitsPerPoint() - 20;
+    const TextRange selected{block.position() + 5, std::min(140, block.length() - 6)};
+    const QImage image = drawingFrom(layout, QSize(320, 240), top, selected, selected.location + 3);
+    return QString::number(qHashBits(image.constBits(), std::size_t(image.sizeInBytes())));
+}
+
+/// What the glyphs of the lines up to the paragraph's last cover, which reads the paragraphs' layouts where it
+/// knows nothing of them yet, and keeps what it knows of the others, moved.
+QString readEnclosure(TextDocumentLayout &layout, const TextDocumentLayout &guide, int number)
+{
+    const QTextBlock block = guide.document()->findBlockByNumber(number);
+    std::size_t count = 0;
+    while (count < guide.lines().size() && guide.lines().start(count) < block.position() + block.length())
+        ++count;
+    const QRectF within = guide.linesRect(count).value_or(QRectF()).adjusted(0, 40, 0, -40);
+    return described(layout.enclose(within, count, TextDocumentLayout::Reach::glyphs));
+}
+
 TEST(TextDocumentLayout, LeavesTheParagraphsBelowAnEditThatChangesLineCountsWhereAFreshLayoutPutsThemForEachReader)
 {
     AttributedText text = paragraphs(styled(Qt::AlignLeft), 40);
@@ -634,60 +686,18 @@ TEST(TextDocumentLayout, LeavesTheParagraphsBelowAnEditThatChangesLineCountsWher
     };
     const QString words = QStringLiteral("several more words that wrap over ");
 
-    const ParagraphReader bounds = [](TextDocumentLayout &layout, const TextDocumentLayout &, int number) {
-        return described(layout.blockBoundingRect(layout.document()->findBlockByNumber(number)));
-    };
-    const ParagraphReader hits = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
-        const QRectF rect = guide.blockBoundingRect(guide.document()->findBlockByNumber(number));
-        const double units = guide.unitsPerPoint();
-        QString found;
-        for (double y = rect.top() - 3 * units; y < rect.bottom() + 3 * units; y += rect.height() / 9 + units) {
-            for (const double x : {3.0, 150.0, 298.0})
-                found += QStringLiteral(" %1").arg(layout.hitTest({x * units, y}, Qt::FuzzyHit));
-        }
-        return found;
-    };
-    // Only a paragraph laid out in pieces has a caret of the layout's own; Qt places the others through the bounds.
-    const ParagraphReader carets = [](TextDocumentLayout &layout, const TextDocumentLayout &, int number) {
-        const QTextBlock block = layout.document()->findBlockByNumber(number);
-        QString found;
-        for (int offset = 0; offset < block.length(); offset += 211) {
-            const std::optional<QRectF> caret = layout.caretRect(block.position() + offset);
-            found += caret ? described(*caret) : QStringLiteral(" none");
-        }
-        return found;
-    };
-    // Its lines with their spans, a selection over them and the caret.
-    const ParagraphReader drawn = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
-        const QTextBlock block = guide.document()->findBlockByNumber(number);
-        const double top = guide.blockBoundingRect(block).top() / guide.unitsPerPoint() - 20;
-        const TextRange selected{block.position() + 5, std::min(140, block.length() - 6)};
-        const QImage image = drawingFrom(layout, QSize(320, 240), top, selected, selected.location + 3);
-        return QString::number(qHashBits(image.constBits(), std::size_t(image.sizeInBytes())));
-    };
-    // What the glyphs of the lines up to the paragraph's last cover, which reads the paragraphs' layouts where it
-    // knows nothing of them yet, and keeps what it knows of the others, moved.
-    const ParagraphReader enclosure = [](TextDocumentLayout &layout, const TextDocumentLayout &guide, int number) {
-        const QTextBlock block = guide.document()->findBlockByNumber(number);
-        std::size_t count = 0;
-        while (count < guide.lines().size() && guide.lines().start(count) < block.position() + block.length())
-            ++count;
-        const QRectF within = guide.linesRect(count).value_or(QRectF()).adjusted(0, 40, 0, -40);
-        return described(layout.enclose(within, count, TextDocumentLayout::Reach::glyphs));
-    };
-
     const struct
     {
         const char *name;
         ParagraphReader read;
         bool readsBefore; ///< Whether it reads once before the edits too.
-    } readers[] = {{"block bounds", bounds, false},
-                   {"hit test", hits, false},
-                   {"caret", carets, false},
-                   {"drawing", drawn, false},
-                   {"enclosure", enclosure, false},
-                   {"enclosure known before", enclosure, true},
-                   {"drawing after another", drawn, true}};
+    } readers[] = {{"block bounds", readBounds, false},
+                   {"hit test", readHits, false},
+                   {"caret", readCarets, false},
+                   {"drawing", readDrawing, false},
+                   {"enclosure", readEnclosure, false},
+                   {"enclosure known before", readEnclosure, true},
+                   {"drawing after another", readDrawing, true}};
     // Each adds or takes away lines of its paragraph, or paragraphs.
     const struct
     {
@@ -1598,6 +1608,154 @@ TEST(TextDocumentLayout, LaysOutOnlyTheLinesAroundAnEditAndKeepsThemBetweenDraws
             }
         }
     }
+}
+
+/// One paragraph of @p length characters, "a " over and over, that a box 30 pt wide sets a word to a line in @p style,
+/// and a short one after it.
+AttributedText tallParagraph(int length, const ParagraphStyle &style)
+{
+    TextAttributes attributes = styled(Qt::AlignLeft);
+    attributes.paragraphStyle = style;
+    AttributedText text;
+    text.append(QStringLiteral("a ").repeated(length / 2), attributes);
+    text.append(QStringLiteral("\nand a short one after it"), attributes);
+    return text;
+}
+
+/// Expects Qt to have placed each line of @p layout's paragraphs laid out in pieces where lines() says it lies, below
+/// the one before, for the caret and a hit test: in a paragraph whose lines run past what Qt can place, those that
+/// went past it all lie at one height.
+void expectCaretsAndHitsAsLinesSay(const TextDocumentLayout &layout)
+{
+    const TextLines &lines = layout.lines();
+    const double units = layout.unitsPerPoint();
+    // Qt places lines to a 64th of a unit.
+    const double slack = 1 / units;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!layout.isInPieces(lines[i].start))
+            continue;
+        SCOPED_TRACE(testing::Message() << "line " << i << " of " << lines.size());
+        const QRectF rect = lines[i].rect;
+        if (i > 0) {
+            ASSERT_GE(rect.top(), lines[i - 1].rect.bottom());
+        }
+        const std::optional<QRectF> caret = layout.caretRect(lines[i].start);
+        ASSERT_TRUE(caret);
+        ASSERT_NEAR(caret->bottom() / units, rect.bottom(), slack);
+        ASSERT_GE(caret->top() / units, rect.top() - slack);
+        const int hit = layout.hitTest(QPointF(5, rect.center().y()) * units, Qt::FuzzyHit);
+        ASSERT_GE(hit, lines[i].start);
+        ASSERT_LE(hit, i + 1 < lines.size() ? lines[i + 1].start : layout.document()->characterCount() - 1);
+    }
+}
+
+/// The same for the glyphs of the lines from @p first up to @p last, a selection drawn over them, and the bounds of
+/// the paragraph that ends among them.
+void expectDrawnAsLinesSay(TextDocumentLayout &layout, std::size_t first, std::size_t last)
+{
+    const TextLines &lines = layout.lines();
+    last = std::min(last, lines.size());
+    layout.makeSpans(first, last);
+    for (std::size_t i = first; i < last; ++i) {
+        ASSERT_FALSE(lines[i].spans.empty()) << "line " << i;
+        for (const GlyphSpan &span : lines[i].spans) {
+            ASSERT_GE(span.inkBounds().top(), lines[i].rect.top()) << "line " << i;
+            ASSERT_LE(span.inkBounds().bottom(), lines[i].rect.bottom()) << "line " << i;
+        }
+    }
+    // The selection, and the glyphs in red over it, on each line.
+    const double top = lines[first].rect.top();
+    const QImage image = drawingFrom(layout, QSize(40, int(lines[last - 1].rect.bottom() - top) + 1), top,
+                                     {lines[first].start, lines[last - 1].start + 1 - lines[first].start}, -1);
+    for (std::size_t i = first; i < last; ++i) {
+        bool isSelected = false;
+        bool hasGlyph = false;
+        for (int y = int(std::ceil(lines[i].rect.top() - top)); y < int(lines[i].rect.bottom() - top); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor color = image.pixelColor(x, y);
+                isSelected = isSelected || (color.blue() > 200 && color.red() < 150);
+                hasGlyph = hasGlyph || (color.red() > 180 && color.green() < 100 && color.blue() < 100);
+            }
+        }
+        ASSERT_TRUE(isSelected) << "line " << i;
+        ASSERT_TRUE(hasGlyph) << "line " << i;
+    }
+    for (QTextBlock block = layout.document()->findBlock(lines[first].start);
+         block.isValid() && block.position() + block.length() - 1 <= lines[last - 1].start + 2; block = block.next()) {
+        const std::size_t end = lineFrom(layout, block.position() + block.length());
+        ASSERT_NEAR(layout.blockBoundingRect(block).bottom() / layout.unitsPerPoint(), lines[end - 1].rect.bottom(),
+                    1 / layout.unitsPerPoint());
+    }
+}
+
+/// A paragraph whose lines run far past what Qt can place in one layout, laid out in pieces, each of which Qt places
+/// lines in relative to itself: fresh, and after a keystroke, a long paste inside a piece, which moves the lines after
+/// it in that piece's layout further than Qt can place them, and its undo.
+TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereItsLinesSayAsItIsEdited)
+{
+    const struct
+    {
+        const char *name;
+        int length;
+        ParagraphStyle style;
+        int pasted; ///< How long a paste in the middle is, which the units of the layout take as they are.
+    } cases[] = {
+        {"plain", 190000, {}, 8000},
+        {"spaced", 26000, {.lineSpacing = 200}, 22000},
+        {"tall lines", 26000, {.lineHeightMultiple = 10}, 22000},
+    };
+    const std::size_t around = 24;
+    // Each case on its own, so that one that fails leaves the others to be tried.
+    const auto check = [&](const auto &tall) {
+        SCOPED_TRACE(tall.name);
+        AttributedText text = tallParagraph(tall.length, tall.style);
+        Laid laid(text, 30);
+        TextDocumentLayout &layout = *laid.layout;
+        ASSERT_TRUE(layout.isInPieces(10));
+        const TextLines &lines = layout.lines();
+        const auto paragraphLines = [&] { return lines.size() - 1; };
+        const double units = layout.unitsPerPoint();
+        ASSERT_GT(lines[paragraphLines() - 1].rect.bottom() * units, 8e6);
+        {
+            SCOPED_TRACE("fresh");
+            expectCaretsAndHitsAsLinesSay(layout);
+            expectDrawnAsLinesSay(layout, paragraphLines() - around, lines.size());
+        }
+
+        const int middle = lines[paragraphLines() / 2].start;
+        const int nearEnd = lines[paragraphLines() - 20].start + 1;
+        const struct
+        {
+            const char *name;
+            TextRange range;
+            QString inserted;
+        } edits[] = {
+            {"a letter typed near the end", {nearEnd, 0}, QStringLiteral("x")},
+            {"a long paste in the middle", {middle, 0}, QStringLiteral("a ").repeated(tall.pasted / 2)},
+            {"the paste undone", {middle, tall.pasted}, {}},
+        };
+        WorkDone work(layout);
+        for (const auto &edit : edits) {
+            SCOPED_TRACE(edit.name);
+            const AttributedText previous = text;
+            text.replace(edit.range, edit.inserted);
+            ASSERT_TRUE(layout.revise(previous, text, false));
+            ASSERT_EQ(layout.unitsPerPoint(), units);
+            // Only the lines around the edit were laid out again, and not all of the paragraph.
+            ASSERT_LT(characterCount(work.take(TextDocumentLayout::Work::lines)), int(edit.inserted.size()) + 4 * 4096);
+            expectCaretsAndHitsAsLinesSay(layout);
+            const std::size_t after = lineFrom(layout, edit.range.location + int(edit.inserted.size()));
+            expectDrawnAsLinesSay(layout, after - std::min(after, around), after + around);
+            expectDrawnAsLinesSay(layout, paragraphLines() - around, lines.size());
+            Laid fresh(text, 30);
+            for (const auto read : {readBounds, readHits, readCarets, readDrawing, readEnclosure}) {
+                for (const int number : {0, 1})
+                    ASSERT_EQ(read(layout, *fresh.layout, number), read(*fresh.layout, *fresh.layout, number));
+            }
+        }
+    };
+    for (const auto &tall : cases)
+        check(tall);
 }
 
 } // namespace
