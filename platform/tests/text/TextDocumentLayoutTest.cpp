@@ -1688,9 +1688,9 @@ void expectDrawnAsLinesSay(TextDocumentLayout &layout, std::size_t first, std::s
     }
 }
 
-/// A paragraph whose lines run far past what Qt can place in one layout, laid out in pieces, each of which Qt places
-/// lines in relative to itself: fresh, and after a keystroke, a long paste inside a piece, which moves the lines after
-/// it in that piece's layout further than Qt can place them, and its undo.
+/// A paragraph whose lines run far past what Qt places in one layout, laid out in pieces, in each of which Qt places
+/// lines relative to it: fresh, and after a keystroke, a long paste inside a piece, which moves the lines after it in
+/// that piece's layout, where they are far apart, further than Qt places them, and its undo.
 TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereItsLinesSayAsItIsEdited)
 {
     const struct
@@ -1698,7 +1698,7 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
         const char *name;
         int length;
         ParagraphStyle style;
-        int pasted; ///< How long a paste in the middle is, which the units of the layout take as they are.
+        int pasted; ///< How long a paste in the middle is: one that leaves the layout's units as they are.
     } cases[] = {
         {"plain", 190000, {}, 8000},
         {"spaced", 26000, {.lineSpacing = 200}, 22000},
@@ -1715,7 +1715,9 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
         const TextLines &lines = layout.lines();
         const auto paragraphLines = [&] { return lines.size() - 1; };
         const double units = layout.unitsPerPoint();
-        ASSERT_GT(lines[paragraphLines() - 1].rect.bottom() * units, 8e6);
+        // Past where lines placed relative to the paragraph would stop.
+        constexpr double farthestPlacedInUnits = 8e6;
+        ASSERT_GT(lines[paragraphLines() - 1].rect.bottom() * units, farthestPlacedInUnits);
         {
             SCOPED_TRACE("fresh");
             expectCaretsAndHitsAsLinesSay(layout);
@@ -1741,8 +1743,10 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
             text.replace(edit.range, edit.inserted);
             ASSERT_TRUE(layout.revise(previous, text, false));
             ASSERT_EQ(layout.unitsPerPoint(), units);
-            // Only the lines around the edit were laid out again, and not all of the paragraph.
-            ASSERT_LT(characterCount(work.take(TextDocumentLayout::Work::lines)), int(edit.inserted.size()) + 4 * 4096);
+            // Only the lines around the edit were laid out again, in a few pieces, and not all of the paragraph.
+            constexpr int fewPieces = 4 * 4096;
+            ASSERT_LT(characterCount(work.take(TextDocumentLayout::Work::lines)),
+                      int(edit.inserted.size()) + fewPieces);
             expectCaretsAndHitsAsLinesSay(layout);
             const std::size_t after = lineFrom(layout, edit.range.location + int(edit.inserted.size()));
             expectDrawnAsLinesSay(layout, after - std::min(after, around), after + around);
