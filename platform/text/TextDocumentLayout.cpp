@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <ranges>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -50,11 +53,22 @@ constexpr qsizetype leastSharedLength = 16384;
 /// The same for the lines that measuring what a text's glyphs cover must lay out.
 constexpr std::size_t leastSharedLines = 256;
 
-/// Paragraphs at least this long are laid out in pieces of lines, so that an edit lays out only the lines around it.
-constexpr int leastPiecedLength = 16384;
+/// Paragraphs longer than this are laid out in pieces of lines, so that an edit lays out only the lines around it. The
+/// pieces give the lines that the whole paragraph would have; the shorter this is, the less one layout may have to
+/// place, and the finer the resolution that every paragraph which may be laid out in pieces lets the text keep.
+constexpr int leastPiecedLength = 4096;
 /// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
 /// or join: a piece stays within one run.
 constexpr int longestPiece = 4096;
+/// The most characters that one layout of a paragraph's lines holds where the paragraph may be laid out in pieces:
+/// all of it, as long as it is laid out whole, and one piece after that.
+constexpr qsizetype mostCharactersOfPieces = std::max(leastPiecedLength, longestPiece);
+/// How tall a line the fonts that stand in for characters which a text's own fonts lack may make, in the text's size:
+/// the ascent, descent and leading of the tallest fonts come to less.
+constexpr double tallestStandInLine = 3;
+/// Paragraphs at most this long are looked over whole after each edit to tell whether they are plain text; in longer
+/// ones, only the characters that the edit brought, where that tells.
+constexpr int mostCharactersLookedOver = 65536;
 /// Qt's rules for where a line may break look a few characters past a place to tell whether it may break there.
 constexpr int breakContext = 8;
 /// An edit lays out a piece this long first, and longer ones only where its lines reach further.
@@ -712,10 +726,43 @@ TextDocumentLayout::~TextDocumentLayout()
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
-double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
+bool TextDocumentLayout::wrapsInPieces() const
 {
-    const double widest = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
-    const double extent = std::max(widest, largestFont * double(length) / 2);
+    return std::isfinite(m_container.size.width())
+           && (m_container.wrapMode == QTextOption::WordWrap || m_container.wrapMode == QTextOption::WrapAnywhere
+               || m_container.wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, const ParagraphStyle &style,
+                                                             bool isPlain) const
+{
+    // Plain text is laid out left to right: with no letter of a script written right to left, Qt finds no other
+    // direction in it. Whether the layout is let lay out in pieces makes no difference, so that one that is not
+    // places the same lines in the same units as one that is. Every other paragraph counts as no shorter, so that a
+    // short text takes the same units in any box, script and list.
+    const bool mayBePieced = isPlain && wrapsInPieces() && !style.textList;
+    return {.characters = mayBePieced ? mostCharactersOfPieces : std::max(length, mostCharactersOfPieces),
+            .lineHeightMultiple = style.lineHeightMultiple,
+            .minimumLineHeight = style.minimumLineHeight,
+            .maximumLineHeight = style.maximumLineHeight,
+            .lineSpacing = style.lineSpacing,
+            .paragraphSpacing = std::abs(style.paragraphSpacingBefore) + std::abs(style.paragraphSpacing)};
+}
+
+template<typename Needs>
+double TextDocumentLayout::resolutionFor(double largestFont, double tallestLine, const Needs &needs) const
+{
+    // One layout places its lines relative to itself, a line a character at most and one more where the last ends
+    // its paragraph, each as tall as the fonts and the paragraph's style can make it.
+    double extent = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
+    for (const ParagraphNeed &need : needs) {
+        ParagraphStyle style;
+        style.lineHeightMultiple = need.lineHeightMultiple;
+        style.minimumLineHeight = need.minimumLineHeight;
+        style.maximumLineHeight = need.maximumLineHeight;
+        const double line = lineHeight(tallestLine, style, 1) + std::abs(need.lineSpacing);
+        extent = std::max(extent, double(need.characters + 1) * line + need.paragraphSpacing);
+    }
 
     double unitsPerPoint = finestResolution;
     while (unitsPerPoint > coarsestResolution
@@ -724,22 +771,184 @@ double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) c
     return unitsPerPoint;
 }
 
+namespace {
+
+/// How tall a line that @p font takes part in may be, in points, with its leading, whatever fonts stand in for the
+/// characters that it lacks.
+double tallestLineOf(const QFont &font)
+{
+    thread_local QHash<QFont, double> measuredFonts;
+    if (const auto found = measuredFonts.constFind(font); found != measuredFonts.cend())
+        return *found;
+    // Measured at a size that no resolution rounds, on a device of a point a pixel.
+    constexpr double measuredSize = 100;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        return image;
+    }();
+    QFont measured = font;
+    measured.setPointSizeF(measuredSize);
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(measured, &device);
+    const double own = (metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading())) / measuredSize;
+    return *measuredFonts.insert(font, fontSize(font) * std::max(tallestStandInLine, own));
+}
+
+/// Calls @p paragraph with the start and length of each paragraph of @p text, as the document holds them: a break of
+/// two characters ends one.
+template<typename Paragraph>
+void forEachParagraph(const QString &text, const Paragraph &paragraph)
+{
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!endsParagraph(text[i]))
+            continue;
+        paragraph(start, i - start);
+        if (QStringView(text).sliced(i).startsWith(u"\r\n"))
+            ++i;
+        start = i + 1;
+    }
+    paragraph(start, int(text.size()) - start);
+}
+
+} // namespace
+
+TextDocumentLayout::Fonts TextDocumentLayout::fontsOf(const AttributedText &text, const TextAttributes &emptyAttributes)
+{
+    if (text.isEmpty()) {
+        const QFont font = emptyAttributes.effectiveFont();
+        return {fontSize(font), tallestLineOf(font)};
+    }
+    Fonts fonts;
+    for (const AttributedText::Run &run : text.runs()) {
+        const QFont font = run.attributes.effectiveFont();
+        fonts.largest = std::max(fonts.largest, fontSize(font));
+        fonts.tallestLine = std::max(fonts.tallestLine, tallestLineOf(font));
+    }
+    return fonts;
+}
+
 double TextDocumentLayout::resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const
 {
-    double largestFont = text.isEmpty() ? fontSize(emptyAttributes.effectiveFont()) : 0;
-    for (const AttributedText::Run &run : text.runs())
-        largestFont = std::max(largestFont, fontSize(run.attributes.effectiveFont()));
-    return resolutionFor(largestFont, text.length());
+    std::set<ParagraphNeed> needs;
+    const QString &string = text.string();
+    forEachParagraph(string, [&](int start, int length) {
+        const TextAttributes &attributes = text.isEmpty() ? emptyAttributes : text.attributesAt(start);
+        const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
+        int script = QChar::Script_Common;
+        const bool isPlain =
+            isPlainText(QStringView(string).sliced(start, length), script, style.alignment.testFlag(Qt::AlignJustify));
+        needs.insert(needOf(length, style, isPlain));
+    });
+    const Fonts fonts = fontsOf(text, emptyAttributes);
+    return resolutionFor(fonts.largest, fonts.tallestLine, needs);
 }
 
 double TextDocumentLayout::resolutionForDocument() const
 {
     double largestFont = 0;
+    double tallestLine = 0;
     for (const QTextFormat &format : document()->allFormats()) {
-        if (format.isCharFormat())
-            largestFont = std::max(largestFont, fontSize(attributesOf(format.toCharFormat()).effectiveFont()));
+        if (!format.isCharFormat())
+            continue;
+        const QFont font = attributesOf(format.toCharFormat()).effectiveFont();
+        largestFont = std::max(largestFont, fontSize(font));
+        tallestLine = std::max(tallestLine, tallestLineOf(font));
     }
-    return resolutionFor(largestFont, document()->characterCount() - 1);
+    return resolutionFor(largestFont, tallestLine, m_needs | std::views::keys);
+}
+
+void TextDocumentLayout::reckonAll()
+{
+    m_reckoned.clear();
+    m_needs.clear();
+    const QTextDocument &document = *this->document();
+    m_reckoned.reserve(std::size_t(document.blockCount()));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const ParagraphStyle style = styleOf(block);
+        ReckonedParagraph &reckoned = m_reckoned.emplace_back();
+        reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
+        reckoned.script = QChar::Script_Common;
+        reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
+        reckoned.need = needOf(block.length() - 1, style, reckoned.isPlain);
+        ++m_needs[reckoned.need];
+    }
+}
+
+void TextDocumentLayout::reckonChange(int from, int added)
+{
+    const QTextDocument &document = *this->document();
+    const int count = document.blockCount();
+    const int first = document.findBlock(from).blockNumber();
+    const int last = document.findBlock(std::min(from + added, document.characterCount() - 1)).blockNumber();
+    const int previousLast = last - (count - int(m_reckoned.size()));
+    if (m_reckoned.empty() || first < 0 || last < first || previousLast < first - 1
+        || previousLast >= int(m_reckoned.size()))
+        return reckonAll();
+
+    // What the paragraphs were, taken together, and what the edit brought: where both are plain text in one script,
+    // so is each paragraph that they make now.
+    bool wasPlain = true;
+    bool wasJustified = true;
+    int script = QChar::Script_Common;
+    for (int number = first; number <= previousLast; ++number) {
+        const ReckonedParagraph &reckoned = m_reckoned[std::size_t(number)];
+        wasPlain =
+            wasPlain && reckoned.isPlain
+            && (reckoned.script <= QChar::Script_Common || script <= QChar::Script_Common || reckoned.script == script);
+        wasJustified = wasJustified && reckoned.isJustified;
+        if (reckoned.script > QChar::Script_Common)
+            script = reckoned.script;
+        if (--m_needs[reckoned.need] == 0)
+            m_needs.erase(reckoned.need);
+    }
+    // A tab is plain text only where the paragraph is not justified.
+    std::optional<bool> isAddedPlain[2];
+    const auto addedIsPlain = [&](bool isJustified) {
+        std::optional<bool> &isPlain = isAddedPlain[isJustified ? 1 : 0];
+        if (!isPlain) {
+            // Read paragraph by paragraph, without a cursor, which would have Qt analyse all of each.
+            isPlain = true;
+            for (QTextBlock block = document.findBlock(from);
+                 *isPlain && block.isValid() && block.position() <= from + added; block = block.next()) {
+                const int start = std::max(from, block.position()) - block.position();
+                const int end = std::min(from + added, block.position() + block.length() - 1) - block.position();
+                if (end > start)
+                    isPlain = isPlainText(charactersOf(block, start, end), script, isJustified);
+            }
+        }
+        return *isPlain;
+    };
+
+    std::vector<ReckonedParagraph> made;
+    made.reserve(std::size_t(last - first + 1));
+    QTextBlock block = document.findBlockByNumber(first);
+    for (int number = first; number <= last; ++number, block = block.next()) {
+        const ParagraphStyle style = styleOf(block);
+        ReckonedParagraph &reckoned = made.emplace_back();
+        reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
+        const int length = block.length() - 1;
+        if (length > mostCharactersLookedOver && wasPlain && (wasJustified || !reckoned.isJustified)
+            && addedIsPlain(reckoned.isJustified)) {
+            // The script that the paragraphs had may have gone with what the edit removed; where the next edit then
+            // brings letters of another, the paragraph is looked over whole.
+            reckoned.isPlain = true;
+            reckoned.script = script;
+        } else {
+            reckoned.script = QChar::Script_Common;
+            reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
+        }
+        reckoned.need = needOf(length, style, reckoned.isPlain);
+        ++m_needs[reckoned.need];
+    }
+    if (previousLast == last) {
+        std::ranges::copy(made, m_reckoned.begin() + first);
+        return;
+    }
+    m_reckoned.erase(m_reckoned.begin() + first, m_reckoned.begin() + previousLast + 1);
+    m_reckoned.insert(m_reckoned.begin() + first, made.begin(), made.end());
 }
 
 void TextDocumentLayout::chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes)
@@ -964,9 +1173,9 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
                                 std::optional<SharedEnds> shared)
 {
-    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
-        || resolutionFor(text, {}) != m_unitsPerPoint)
+    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty())
         return false;
+    const Fonts fonts = fontsOf(text, {});
     // Where the text says how it came from the one before, the long stretches that an edit left alone need no
     // comparing.
     if (shared) {
@@ -1025,7 +1234,9 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
             block.setUserState(block.userState() + shift);
         m_lines.shiftStarts(std::size_t(m_blockLines[lastChanged + 1]), m_lines.size(), shift);
     }
-    return true;
+    // What the paragraphs ask is known only once they hold the text; the fonts are those that it takes, as when it
+    // is set.
+    return resolutionFor(fonts.largest, fonts.tallestLine, m_needs | std::views::keys) == m_unitsPerPoint;
 }
 
 AttributedText TextDocumentLayout::text() const
@@ -1066,8 +1277,16 @@ AttributedText TextDocumentLayout::text(TextRange range) const
 
 void TextDocumentLayout::setWidth(double width)
 {
-    if (std::exchange(m_container.size.rwidth(), width) != width)
-        layOut();
+    const bool wrapped = wrapsInPieces();
+    if (std::exchange(m_container.size.rwidth(), width) == width)
+        return;
+    if (wrapsInPieces() != wrapped)
+        reckonAll();
+    if (const double needed = resolutionForDocument(); needed != m_unitsPerPoint) {
+        useResolution(needed);
+        m_mayHaveStaleFonts = true;
+    }
+    layOut();
 }
 
 void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -1076,6 +1295,17 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return;
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
+    reckonChange(from, charsAdded);
+    // An edit may make the text call for another resolution, where its lines would run past what Qt can place or a
+    // fresh layout of it would take finer units. Fonts then take another size and letter spacing in layout units, and
+    // every paragraph is laid out anew; a commit of what an input method composed as well.
+    if (const double needed = m_isSettingText ? m_unitsPerPoint : resolutionForDocument(); needed != m_unitsPerPoint) {
+        m_composition.reset();
+        m_commitsComposition = false;
+        useResolution(needed);
+        m_mayHaveStaleFonts = true;
+        return layOut();
+    }
     // What is composed counts into the lines of its paragraph, which an edit of the document would take for its own,
     // unless it is an insertion that takes its place.
     if (m_composition && !m_isComposing) {
@@ -1093,14 +1323,6 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QTextBlock last = document.findBlock(std::min(from + charsAdded, document.characterCount() - 1));
     if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())
         return layOut();
-    // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
-    // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
-    // anew.
-    if (const double needed = resolutionForDocument(); !m_isSettingText && needed != m_unitsPerPoint) {
-        useResolution(needed);
-        m_mayHaveStaleFonts = true;
-        return layOut();
-    }
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;

@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -843,22 +844,33 @@ TEST(TextDocumentLayout, LaysOutAllOfALongParagraphAgainWhereAnEditAtItsStartCha
 
 TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEachBeginsWithALetterOfItsOwn)
 {
-    const AttributedText text = longParagraph(40000);
+    // A paragraph of two scripts is no plain text, which a fresh layout lays out whole and whose length then counts
+    // in the units that the text takes: the longer paragraph of right-to-left words above it sets them, so that the
+    // scripts typed below keep them.
+    AttributedText text(QStringLiteral("\u05D0\u05D1\u05D2 ").repeated(12000) + u'\n', styled(Qt::AlignLeft, 14));
+    const AttributedText latin = longParagraph(40000);
+    text.splice({text.length(), 0}, latin);
+    const int paragraph = text.string().indexOf(u'\n') + 1;
     Laid pieced(text);
-    const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+    std::size_t above = 0;
+    for (const TextLines::Line line : pieced.layout->lines())
+        above += line.start < paragraph ? 1 : 0;
+    const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[above + line].start; };
     AttributedText edited = text;
+    const double units = pieced.layout->unitsPerPoint();
     const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
         editAndCompare(pieced, edited, name, range, inserted);
+        EXPECT_EQ(pieced.layout->unitsPerPoint(), units);
     };
     // Characters that take their neighbours' script stand next to the letters of either.
-    edit("Han typed in the middle", {text.length() / 2, 0}, QStringLiteral("\u6F22\u5B57 (1) "));
+    edit("Han typed in the middle", {paragraph + 20000, 0}, QStringLiteral("\u6F22\u5B57 (1) "));
     edit("kana typed at the start of a line", {lineStart(50), 0}, QStringLiteral("\u304B\u3093\u3058 "));
     edit("Latin typed next to it", {lineStart(50) + 3, 0}, QStringLiteral("words"));
     edit("the kana deleted again", {lineStart(50), 4}, {});
     edit("a long paste of both scripts", {lineStart(80) + 2, 0},
          QString(QStringLiteral("\u6F22\u5B57, and \u304B\u3093\u3058: ")).repeated(300));
     edit("lines deleted across both", {lineStart(75), lineStart(95) - lineStart(75)}, {});
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    ASSERT_TRUE(pieced.layout->isInPieces(paragraph));
 
     // Where a line that the pieces would begin anew begins with a character that takes its script from its
     // neighbours, which are of two scripts, the paragraph is laid out whole. A digit put before the first word of a
@@ -866,11 +878,11 @@ TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEach
     const int digit = lineStart(30);
     edit("a digit before the first word of a line", {digit, 0}, QStringLiteral("1"));
     ASSERT_EQ(lineStart(30), digit);
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    ASSERT_TRUE(pieced.layout->isInPieces(paragraph));
     const AttributedText previous = edited;
     edited.replace({lineStart(31) + 2, 0}, QStringLiteral("\u6F22"));
     ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
-    EXPECT_FALSE(pieced.layout->isInPieces(0));
+    EXPECT_FALSE(pieced.layout->isInPieces(paragraph));
     expectSame(Outcome(*pieced.layout, false), laidOutWhole(edited));
 }
 
@@ -1760,6 +1772,109 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
     };
     for (const auto &tall : cases)
         check(tall);
+}
+
+/// A layout of @p text, as set afresh, in a box @p width points wide.
+struct LaidIn
+{
+    LaidIn(const AttributedText &text, double width)
+        : layout(new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}}))
+    {
+        layout->setSpansOnDemand(true);
+        layout->setText(text, {}, false);
+    }
+
+    QTextDocument document;
+    TextDocumentLayout *layout;
+};
+
+TEST(TextDocumentLayout, PlacesEachLineOfALongParagraphLaidOutWholeBelowTheOneBeforeInEveryStyle)
+{
+    // Right-to-left words are never laid out in pieces. Each case makes lines taller, or more of them, than a line
+    // of one em for every two characters, which the units that the text's length called for once took them to be: its
+    // last lines then stacked where Qt's fixed point ends.
+    const QString words = QStringLiteral("\u05D0 ").repeated(6200);
+    const struct
+    {
+        const char *name;
+        ParagraphStyle style;
+        double width;
+    } cases[] = {
+        {"a word a line in a narrow box", {}, 15},
+        {"a line height multiple", {.lineHeightMultiple = 3}, 40},
+        {"a minimum line height", {.minimumLineHeight = 100}, 40},
+        {"line spacing", {.lineSpacing = 60}, 40},
+    };
+    for (const auto &[name, style, width] : cases) {
+        SCOPED_TRACE(name);
+        TextAttributes attributes = styled(Qt::AlignLeft);
+        attributes.paragraphStyle = style;
+        LaidIn laid(AttributedText(words, attributes), width);
+        const QTextLayout &layout = *laid.document.firstBlock().layout();
+        ASSERT_GT(layout.lineCount(), 3000);
+        int stacked = 0;
+        for (int line = 1; line < layout.lineCount(); ++line)
+            stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
+        EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
+                              << " units a point";
+    }
+}
+
+TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayoutOfItDoes)
+{
+    // Paragraphs of 42 points just short of the length at which their count of characters once called for coarser
+    // units.
+    TextAttributes attributes = styled(Qt::AlignLeft, 42);
+    QString string;
+    for (int i = 0; string.size() < 190476 - 1000; ++i)
+        string += QStringLiteral("word%1 and some more%2").arg(i % 97).arg(i % 13 == 12 ? u'\n' : u' ');
+    string += QString(190476 - string.size(), u'w');
+    const AttributedText text(string, attributes);
+    LaidIn typed(text, 300);
+    const double units = typed.layout->unitsPerPoint();
+    QTextCursor cursor(&typed.document);
+    cursor.setPosition(text.length() / 2);
+    for (int key = 0; key < 3; ++key) {
+        cursor.insertText(QStringLiteral("x"));
+        EXPECT_EQ(typed.layout->unitsPerPoint(), units) << key;
+    }
+    LaidIn fresh(typed.layout->text(), 300);
+    EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
+    EXPECT_EQ(typed.layout->documentSize(), fresh.layout->documentSize());
+    ASSERT_EQ(typed.layout->lines().size(), fresh.layout->lines().size());
+    auto line = fresh.layout->lines().begin();
+    for (const TextLines::Line typedLine : typed.layout->lines()) {
+        const TextLines::Line freshLine = *line++;
+        ASSERT_EQ(typedLine.start, freshLine.start);
+        ASSERT_EQ(typedLine.rect, freshLine.rect) << typedLine.start;
+    }
+}
+
+TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+{
+    // Kana committed into a long paragraph of Latin letters leave it plain text no more: a fresh layout lays it out
+    // whole, in the units that its length calls for.
+    const AttributedText text = longParagraph(40000);
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    const double units = pieced.layout->unitsPerPoint();
+    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
+    const QString kana = QStringLiteral("\u304B\u3093");
+    ASSERT_TRUE(
+        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = kana, .caret = 2}));
+    pieced.layout->commitCompositionByNextEdit();
+    QTextCursor cursor(&pieced.document);
+    cursor.setPosition(at);
+    cursor.insertText(kana);
+    EXPECT_FALSE(pieced.layout->composition());
+
+    AttributedText edited = text;
+    edited.replace({at, 0}, kana);
+    ASSERT_TRUE(pieced.layout->text() == edited);
+    Laid fresh(edited);
+    EXPECT_LT(fresh.layout->unitsPerPoint(), units);
+    EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+    expectSame(Outcome(*pieced.layout, false), Outcome(*fresh.layout, false));
 }
 
 } // namespace
