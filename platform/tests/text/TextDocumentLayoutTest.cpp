@@ -1714,7 +1714,7 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
     } cases[] = {
         {"plain", 190000, {}, 8000},
         {"spaced", 26000, {.lineSpacing = 200}, 22000},
-        {"tall lines", 26000, {.lineHeightMultiple = 10}, 22000},
+        {"tall lines", 40000, {.lineHeightMultiple = 10}, 22000},
     };
     const std::size_t around = 24;
     // Each case on its own, so that one that fails leaves the others to be tried.
