@@ -1076,6 +1076,15 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return;
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
+    // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
+    // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
+    // anew; so is a commit of what an input method composed, which goes with it.
+    if (const double needed = m_isSettingText ? m_unitsPerPoint : resolutionForDocument(); needed != m_unitsPerPoint) {
+        m_commitsComposition = false;
+        useResolution(needed);
+        m_mayHaveStaleFonts = true;
+        return layOut();
+    }
     // What is composed counts into the lines of its paragraph, which an edit of the document would take for its own,
     // unless it is an insertion that takes its place.
     if (m_composition && !m_isComposing) {
@@ -1093,14 +1102,6 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QTextBlock last = document.findBlock(std::min(from + charsAdded, document.characterCount() - 1));
     if (!m_spansOnDemand || previousCount == 0 || !first.isValid() || !last.isValid())
         return layOut();
-    // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
-    // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
-    // anew.
-    if (const double needed = resolutionForDocument(); !m_isSettingText && needed != m_unitsPerPoint) {
-        useResolution(needed);
-        m_mayHaveStaleFonts = true;
-        return layOut();
-    }
     if (first == last && previousCount == document.blockCount() && piecesOf(first.blockNumber())
         && layOutWithin(first, from - first.position(), charsRemoved, charsAdded))
         return;

@@ -1762,5 +1762,43 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
         check(tall);
 }
 
+TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+{
+    // A long paragraph two characters short of the length at which its largest font calls for coarser units, and two
+    // letters composed in its middle and committed.
+    const double units = 16;
+    const AttributedText longest = longParagraph(60000);
+    const auto unitsAt = [&](int length) { return Laid(longest.slice({0, length})).layout->unitsPerPoint(); };
+    int fits = 30000;
+    int crosses = longest.length();
+    ASSERT_EQ(unitsAt(fits), units);
+    ASSERT_LT(unitsAt(crosses), units);
+    while (crosses - fits > 1) {
+        const int middle = (fits + crosses) / 2;
+        (unitsAt(middle) == units ? fits : crosses) = middle;
+    }
+    const AttributedText text = longest.slice({0, fits - 1});
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    ASSERT_EQ(pieced.layout->unitsPerPoint(), units);
+    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
+    const QString composed = QStringLiteral("xy");
+    ASSERT_TRUE(
+        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = composed, .caret = 2}));
+    pieced.layout->commitCompositionByNextEdit();
+    QTextCursor cursor(&pieced.document);
+    cursor.setPosition(at);
+    cursor.insertText(composed);
+    EXPECT_FALSE(pieced.layout->composition());
+
+    AttributedText edited = text;
+    edited.replace({at, 0}, composed);
+    ASSERT_TRUE(pieced.layout->text() == edited);
+    Laid fresh(edited);
+    ASSERT_LT(fresh.layout->unitsPerPoint(), units);
+    EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+    expectSame(Outcome(*pieced.layout, true), Outcome(*fresh.layout, true));
+}
+
 } // namespace
 } // namespace qz
