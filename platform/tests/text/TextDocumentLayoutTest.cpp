@@ -1850,7 +1850,7 @@ TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayo
     }
 }
 
-TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+TEST(TextDocumentLayout, ACommitOfKanaIntoAPlainParagraphTakesTheUnitsOfAFreshLayout)
 {
     // Kana committed into a long paragraph of Latin letters leave it plain text no more: a fresh layout lays it out
     // whole, in the units that its length calls for.
@@ -1875,6 +1875,34 @@ TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFresh
     EXPECT_LT(fresh.layout->unitsPerPoint(), units);
     EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
     expectSame(Outcome(*pieced.layout, false), Outcome(*fresh.layout, false));
+}
+
+TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+{
+    // A long plain paragraph past the length at which its count of characters once called for coarser units, and two
+    // letters composed in its middle and committed: it stays plain text, laid out in pieces, and keeps its units, as a
+    // fresh layout of it takes them.
+    const AttributedText text = longParagraph(60000);
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    const double units = pieced.layout->unitsPerPoint();
+    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
+    const QString composed = QStringLiteral("xy");
+    ASSERT_TRUE(
+        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = composed, .caret = 2}));
+    pieced.layout->commitCompositionByNextEdit();
+    QTextCursor cursor(&pieced.document);
+    cursor.setPosition(at);
+    cursor.insertText(composed);
+    EXPECT_FALSE(pieced.layout->composition());
+
+    AttributedText edited = text;
+    edited.replace({at, 0}, composed);
+    ASSERT_TRUE(pieced.layout->text() == edited);
+    Laid fresh(edited);
+    EXPECT_EQ(pieced.layout->unitsPerPoint(), units);
+    EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
+    expectSame(Outcome(*pieced.layout, true), Outcome(*fresh.layout, true));
 }
 
 } // namespace
