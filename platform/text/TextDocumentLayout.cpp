@@ -508,9 +508,9 @@ int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayou
 }
 
 /// Lays out pieces from @p start, a line start, until the paragraph ends or @p isMet(position) is true for the start
-/// of a line after the first, which the pieces then end before: returns them with that position, or none where a
-/// line is too long for a piece. Where the characters of @p context end before the paragraph does, the pieces may end
-/// sooner, at the start of a line whose decision reads past them.
+/// of a line after the first, which the pieces then end before: returns them with that position. Where the characters
+/// of @p context end before the paragraph does, the pieces may end sooner, at the start of a line whose decision reads
+/// past them.
 template<typename Met>
 std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext &context, int start,
                                                               bool startsParagraph, int pieceLength, const Met &isMet)
@@ -523,13 +523,15 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         if (lineCount < 1 && layout->lineCount() < 2) {
             if (start + length == context.length)
                 return std::pair(std::move(pieces), start);
-            if (pieceLength >= longestPiece)
-                return std::nullopt;
-            pieceLength = std::min(longestPiece, 2 * pieceLength);
-            continue;
+            if (pieceLength < longestPiece) {
+                pieceLength = std::min(longestPiece, 2 * pieceLength);
+                continue;
+            }
         }
         // A first line that a long word follows takes a piece that reaches past that word, of which only it and the
-        // line after it are laid out: the lines inside the word are each the paragraph's in a piece of their own.
+        // line after it are laid out: the lines inside the word are each the paragraph's in a piece of their own. So
+        // does a line longer than a piece, which a word longer than the line may make where lines break only between
+        // words, so that no layout holds more lines than a piece of short ones.
         while (lineCount < 1 && start + length < context.length) {
             length = int(std::min<qint64>(context.length - start, 4 * qint64(length)));
             layout = layOutPiece(context, start, length, startsParagraph, 2);

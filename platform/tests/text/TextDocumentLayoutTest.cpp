@@ -1822,31 +1822,92 @@ TEST(TextDocumentLayout, PlacesEachLineOfALongParagraphLaidOutWholeBelowTheOneBe
 
 TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayoutOfItDoes)
 {
-    // Paragraphs of 42 points just short of the length at which their count of characters once called for coarser
-    // units.
-    TextAttributes attributes = styled(Qt::AlignLeft, 42);
-    QString string;
-    for (int i = 0; string.size() < 190476 - 1000; ++i)
-        string += QStringLiteral("word%1 and some more%2").arg(i % 97).arg(i % 13 == 12 ? u'\n' : u' ');
-    string += QString(190476 - string.size(), u'w');
-    const AttributedText text(string, attributes);
-    LaidIn typed(text, 300);
-    const double units = typed.layout->unitsPerPoint();
-    QTextCursor cursor(&typed.document);
-    cursor.setPosition(text.length() / 2);
-    for (int key = 0; key < 3; ++key) {
-        cursor.insertText(QStringLiteral("x"));
-        EXPECT_EQ(typed.layout->unitsPerPoint(), units) << key;
+    // Text of 42 points just short of the length at which its count of characters once called for coarser units, in
+    // paragraphs and in one paragraph, typed across that length.
+    constexpr int crossing = 190476;
+    const auto words = [](bool breaksParagraphs) {
+        QString string;
+        for (int i = 0; string.size() < crossing - 1000; ++i)
+            string += QStringLiteral("word%1 and some more%2")
+                          .arg(i % 97)
+                          .arg(breaksParagraphs && i % 13 == 12 ? u'\n' : u' ');
+        return string + QString(crossing - string.size(), u'w');
+    };
+    const struct
+    {
+        const char *name;
+        QString string;
+    } cases[] = {
+        {"paragraphs", words(true)},
+        {"one paragraph", words(false)},
+    };
+    for (const auto &[name, string] : cases) {
+        SCOPED_TRACE(name);
+        const AttributedText text(string, styled(Qt::AlignLeft, 42));
+        LaidIn typed(text, 300);
+        const double units = typed.layout->unitsPerPoint();
+        QTextCursor cursor(&typed.document);
+        cursor.setPosition(text.length() / 2);
+        for (int key = 0; key < 3; ++key) {
+            cursor.insertText(QStringLiteral("x"));
+            EXPECT_EQ(typed.layout->unitsPerPoint(), units) << key;
+        }
+        LaidIn fresh(typed.layout->text(), 300);
+        EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
+        EXPECT_EQ(typed.layout->documentSize(), fresh.layout->documentSize());
+        ASSERT_EQ(typed.layout->lines().size(), fresh.layout->lines().size());
+        auto line = fresh.layout->lines().begin();
+        for (const TextLines::Line typedLine : typed.layout->lines()) {
+            const TextLines::Line freshLine = *line++;
+            ASSERT_EQ(typedLine.start, freshLine.start);
+            ASSERT_EQ(typedLine.rect, freshLine.rect) << typedLine.start;
+        }
     }
-    LaidIn fresh(typed.layout->text(), 300);
-    EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
-    EXPECT_EQ(typed.layout->documentSize(), fresh.layout->documentSize());
-    ASSERT_EQ(typed.layout->lines().size(), fresh.layout->lines().size());
-    auto line = fresh.layout->lines().begin();
-    for (const TextLines::Line typedLine : typed.layout->lines()) {
-        const TextLines::Line freshLine = *line++;
-        ASSERT_EQ(typedLine.start, freshLine.start);
-        ASSERT_EQ(typedLine.rect, freshLine.rect) << typedLine.start;
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphWithALineLongerThanAPieceBelowTheOneBefore)
+{
+    // Plain paragraphs, counted as laid out in pieces whatever their length, with one line longer than a piece: a
+    // line of letters in a wide box, and a word longer than a piece where lines wrap at words.
+    const struct
+    {
+        const char *name;
+        QString string;
+        double width;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"a long line after short ones", QStringLiteral("a\u2028").repeated(60000) + QString(5000, u'b'), 60000,
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"a long word", QStringLiteral("a ").repeated(60000) + QString(5000, u'b') + QStringLiteral(" a").repeated(100),
+         30, QTextOption::WordWrap},
+    };
+    for (const auto &[name, string, width, wrap] : cases) {
+        SCOPED_TRACE(name);
+        const TextContainer container{.size = {width, TextContainer::unlimited}, .wrapMode = wrap};
+        const AttributedText text(string, styled(Qt::AlignLeft, 20));
+        QTextDocument document;
+        auto *layout = new TextDocumentLayout(&document, container);
+        layout->setSpansOnDemand(true);
+        layout->setText(text, {}, false);
+        // Laid out whole, at the units that pieces let the text keep, Qt's layout stacks the last lines; in pieces,
+        // each piece places its own.
+        EXPECT_TRUE(layout->isInPieces(0));
+        const TextLines &lines = layout->lines();
+        ASSERT_GT(lines.size(), 50000);
+        int stacked = 0;
+        for (std::size_t line = 1; line < lines.size(); ++line)
+            stacked += lines[line].rect.top() <= lines[line - 1].rect.top() ? 1 : 0;
+        EXPECT_EQ(stacked, 0) << "of " << lines.size() << " lines";
+
+        // The pieces give the lines that the whole paragraph has.
+        QTextDocument wholeDocument;
+        auto *whole = new TextDocumentLayout(&wholeDocument, container);
+        whole->setSpansOnDemand(true);
+        whole->setLaysOutInPieces(false);
+        whole->setText(text, {}, false);
+        ASSERT_EQ(whole->lines().size(), lines.size());
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            ASSERT_EQ(lines[line].start, whole->lines()[line].start) << line;
     }
 }
 
