@@ -852,20 +852,44 @@ double TextDocumentLayout::resolutionForDocument() const
 {
     double largestFont = 0;
     double tallestLine = 0;
-    for (const QTextFormat &format : document()->allFormats()) {
+    const QList<QTextFormat> formats = document()->allFormats();
+    const auto take = [&](const QTextFormat &format) {
         if (!format.isCharFormat())
-            continue;
+            return;
         const QFont font = attributesOf(format.toCharFormat()).effectiveFont();
         largestFont = std::max(largestFont, fontSize(font));
         tallestLine = std::max(tallestLine, tallestLineOf(font));
-    }
+    };
+    // Only the formats that the characters still take count, as they do in a fresh layout of the text; an empty
+    // text takes the format that it was left with.
+    for (const int index : m_usedFormats | std::views::keys)
+        take(formats.value(index));
+    if (m_usedFormats.empty())
+        take(document()->begin().charFormat());
     return resolutionFor(largestFont, tallestLine, m_needs | std::views::keys);
 }
+
+namespace {
+
+/// The char formats that the characters of @p block take, each once.
+std::vector<int> formatsOf(const QTextBlock &block)
+{
+    std::vector<int> formats;
+    for (QTextBlock::iterator fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (const int format = fragment.fragment().charFormatIndex();
+            std::ranges::find(formats, format) == formats.end())
+            formats.push_back(format);
+    }
+    return formats;
+}
+
+} // namespace
 
 void TextDocumentLayout::reckonAll()
 {
     m_reckoned.clear();
     m_needs.clear();
+    m_usedFormats.clear();
     const QTextDocument &document = *this->document();
     m_reckoned.reserve(std::size_t(document.blockCount()));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -876,6 +900,9 @@ void TextDocumentLayout::reckonAll()
         reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
         reckoned.need = needOf(block.length() - 1, style, reckoned.isPlain);
         ++m_needs[reckoned.need];
+        reckoned.formats = formatsOf(block);
+        for (const int format : reckoned.formats)
+            ++m_usedFormats[format];
     }
 }
 
@@ -905,6 +932,10 @@ void TextDocumentLayout::reckonChange(int from, int added)
             script = reckoned.script;
         if (--m_needs[reckoned.need] == 0)
             m_needs.erase(reckoned.need);
+        for (const int format : reckoned.formats) {
+            if (--m_usedFormats[format] == 0)
+                m_usedFormats.erase(format);
+        }
     }
     // A tab is plain text only where the paragraph is not justified.
     std::optional<bool> isAddedPlain[2];
@@ -944,6 +975,9 @@ void TextDocumentLayout::reckonChange(int from, int added)
         }
         reckoned.need = needOf(length, style, reckoned.isPlain);
         ++m_needs[reckoned.need];
+        reckoned.formats = formatsOf(block);
+        for (const int format : reckoned.formats)
+            ++m_usedFormats[format];
     }
     if (previousLast == last) {
         std::ranges::copy(made, m_reckoned.begin() + first);

@@ -202,7 +202,7 @@ private:
     };
     static Fonts fontsOf(const AttributedText &text, const TextAttributes &emptyAttributes);
     double resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const;
-    /// What the fonts in the document and its paragraphs call for; formats that it no longer uses count as well.
+    /// What the fonts that the document's characters take and its paragraphs call for.
     double resolutionForDocument() const;
     /// Keeps what each paragraph asks of the resolution after a change of the document, looking only at the
     /// paragraphs that it changed.
@@ -443,10 +443,13 @@ private:
         bool isPlain = false;
         bool isJustified = false;
         int script = 0; ///< Of its letters, or one that they may no longer have where it was not worked out anew.
+        std::vector<int> formats; ///< The char formats that its characters take, by index, each once.
     };
     std::vector<ReckonedParagraph> m_reckoned;
     /// How many paragraphs ask each need.
     std::map<ParagraphNeed, int> m_needs;
+    /// How many paragraphs have characters of each char format, by index.
+    std::map<int, int> m_usedFormats;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;

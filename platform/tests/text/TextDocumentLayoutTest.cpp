@@ -1865,6 +1865,39 @@ TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayo
     }
 }
 
+TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFontAreDeleted)
+{
+    // Characters of 100 points among ones of 20, deleted with a cursor: the document still holds their format.
+    const struct
+    {
+        const char *name;
+        QString before;
+        QString large;
+        QString after;
+    } cases[] = {
+        {"a letter inside a paragraph", QStringLiteral("Some words "), QStringLiteral("X"),
+         QStringLiteral(" and more")},
+        {"a paragraph of its own", QStringLiteral("Some words\n"), QStringLiteral("Large\n"), QStringLiteral("more")},
+    };
+    for (const auto &[name, before, large, after] : cases) {
+        SCOPED_TRACE(name);
+        AttributedText text(before, styled(Qt::AlignLeft, 20));
+        text.append(large, styled(Qt::AlignLeft, 100));
+        text.append(after, styled(Qt::AlignLeft, 20));
+        LaidIn edited(text, 300);
+        const double units = edited.layout->unitsPerPoint();
+        QTextCursor cursor(&edited.document);
+        cursor.setPosition(int(before.size()));
+        cursor.setPosition(int(before.size() + large.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+
+        LaidIn fresh(edited.layout->text(), 300);
+        ASSERT_GT(fresh.layout->unitsPerPoint(), units);
+        EXPECT_EQ(edited.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+        EXPECT_EQ(edited.layout->documentSize(), fresh.layout->documentSize());
+    }
+}
+
 TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphWithALineLongerThanAPieceBelowTheOneBefore)
 {
     // Plain paragraphs, counted as laid out in pieces whatever their length, with one line longer than a piece: a
