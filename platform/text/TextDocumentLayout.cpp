@@ -54,15 +54,16 @@ constexpr qsizetype leastSharedLength = 16384;
 constexpr std::size_t leastSharedLines = 256;
 
 /// Paragraphs longer than this are laid out in pieces of lines, so that an edit lays out only the lines around it. The
-/// pieces give the lines that the whole paragraph would have; the shorter this is, the less one layout may have to
-/// place, and the finer the resolution that every paragraph which may be laid out in pieces lets the text keep.
+/// pieces give the lines that the whole paragraph would have.
 constexpr int leastPiecedLength = 4096;
 /// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
 /// or join: a piece stays within one run.
 constexpr int longestPiece = 4096;
-/// The most characters that one layout of a paragraph's lines holds where the paragraph may be laid out in pieces:
-/// all of it, as long as it is laid out whole, and one piece after that.
-constexpr qsizetype mostCharactersOfPieces = std::max(leastPiecedLength, longestPiece);
+/// The most lines that one layout places where its paragraph may be laid out in pieces: a piece ends after as many, and
+/// a shorter paragraph that has more is laid out in pieces too. Every paragraph that may be laid out in pieces counts
+/// as this many lines for the resolution, whatever its length, and so does every shorter one: a short text takes the
+/// finest units that its fonts let it have at up to three em a line, in any box, script and list.
+constexpr int mostLinesOfALayout = 320;
 /// How tall a line the fonts that stand in for characters which a text's own fonts lack may make, in the text's size:
 /// the ascent, descent and leading of the tallest fonts come to less.
 constexpr double tallestStandInLine = 3;
@@ -350,7 +351,7 @@ void measureLines(PieceContext &context, const ParagraphStyle &style, double gut
 
 /// The characters from @p start on, as many as @p length, broken into lines as the paragraph would break them were
 /// its lines to begin at @p start: the leading lines are those of the paragraph, and all where the piece reaches its
-/// end. At most @p mostLines of them are laid out.
+/// end. At most @p mostLines of them are laid out: fewer where the piece's characters end first.
 std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start, int length, bool startsParagraph,
                                          int mostLines = std::numeric_limits<int>::max())
 {
@@ -404,7 +405,6 @@ struct TextDocumentLayout::Pieces
         std::optional<QRectF> rect; ///< Their rects united, in points, once worked out.
 
         int lineStart(int index) const { return start + layout->lineAt(index).textStart(); }
-        bool reachesEnd(int paragraphLength) const { return start + int(layout->text().size()) == paragraphLength; }
     };
     std::vector<Piece> pieces;
     std::vector<int> firstLines; ///< The paragraph's number for the first line that each piece gives.
@@ -482,13 +482,14 @@ int firstLineReaching(const TextDocumentLayout::Pieces &pieces, int position, in
 /// where the word after it ends within the piece, a few characters before its end, or where the piece goes on to the
 /// end of the paragraph. A line that Qt breaks inside a word too wide for a line, which it fills with as many of its
 /// characters as fit, is the paragraph's wherever that word ends: its decision reads only as far as the character
-/// that does not fit, which begins the next line.
-int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayout &layout)
+/// that does not fit, which begins the next line. @p isComplete tells whether @p layout has all the lines of its
+/// characters: where it has not, the last line that it has only tells where the one before it ends.
+int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayout &layout, bool isComplete)
 {
     const int lineCount = layout.lineCount();
     const auto length = int(layout.text().size());
     if (start + length == context.length && context.endsParagraph)
-        return lineCount;
+        return isComplete ? lineCount : lineCount - 1;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, context.text.constData() + (start - context.textStart),
                                length);
     for (int index = 0; index + 1 < lineCount; ++index) {
@@ -518,8 +519,11 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
     std::vector<Piece> pieces;
     while (true) {
         int length = std::min(pieceLength, context.length - start);
-        std::shared_ptr<QTextLayout> layout = layOutPiece(context, start, length, startsParagraph);
-        int lineCount = linesOfTheParagraph(context, start, *layout);
+        // One line more than a piece may take tells where the last that it takes ends.
+        std::shared_ptr<QTextLayout> layout =
+            layOutPiece(context, start, length, startsParagraph, mostLinesOfALayout + 1);
+        int lineCount =
+            linesOfTheParagraph(context, start, *layout, layout->lineCount() <= mostLinesOfALayout);
         if (lineCount < 1 && layout->lineCount() < 2) {
             if (start + length == context.length)
                 return std::pair(std::move(pieces), start);
@@ -529,17 +533,19 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
             }
         }
         // A first line that a long word follows takes a piece that reaches past that word, of which only it and the
-        // line after it are laid out: the lines inside the word are each the paragraph's in a piece of their own. So
-        // does a line longer than a piece, which a word longer than the line may make where lines break only between
-        // words, so that no layout holds more lines than a piece of short ones.
+        // lines after it that tell where it ends are laid out: the lines inside the word are each the paragraph's in a
+        // piece of their own. So does a line longer than a piece, which a word longer than the line may make where
+        // lines break only between words, so that no layout holds more lines than a piece of short ones.
         while (lineCount < 1 && start + length < context.length) {
             length = int(std::min<qint64>(context.length - start, 4 * qint64(length)));
-            layout = layOutPiece(context, start, length, startsParagraph, 2);
-            lineCount = std::min(1, linesOfTheParagraph(context, start, *layout));
+            constexpr int linesToTell = 3;
+            layout = layOutPiece(context, start, length, startsParagraph, linesToTell);
+            lineCount = std::min(1, linesOfTheParagraph(context, start, *layout, layout->lineCount() < linesToTell));
         }
         if (lineCount < 1)
             return std::pair(std::move(pieces), start);
         const bool reachesEnd = lineCount == layout->lineCount();
+        const bool isCutByLines = layout->lineCount() > mostLinesOfALayout;
         Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}, {}});
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
@@ -552,9 +558,14 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         }
         if (reachesEnd)
             return std::pair(std::move(pieces), context.length);
-        start = piece.lineStart(lineCount);
+        const int next = piece.lineStart(lineCount);
+        // Qt shapes all the characters of a layout: where lines are short, the next piece holds about as many as
+        // this one's lines took.
+        constexpr int leastPieceLength = 64;
+        pieceLength = isCutByLines ? std::max(leastPieceLength, (next - start) * 5 / 4)
+                                   : std::min(longestPiece, 2 * pieceLength);
+        start = next;
         startsParagraph = false;
-        pieceLength = std::min(longestPiece, 2 * pieceLength);
     }
 }
 
@@ -740,10 +751,10 @@ TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, c
 {
     // Plain text is laid out left to right: with no letter of a script written right to left, Qt finds no other
     // direction in it. Whether the layout is let lay out in pieces makes no difference, so that one that is not
-    // places the same lines in the same units as one that is. Every other paragraph counts as no shorter, so that a
-    // short text takes the same units in any box, script and list.
+    // places the same lines in the same units as one that is. Any other paragraph is laid out whole, a line a
+    // character at most and one more where the last ends its line.
     const bool mayBePieced = isPlain && wrapsInPieces() && !style.textList;
-    return {.characters = mayBePieced ? mostCharactersOfPieces : std::max(length, mostCharactersOfPieces),
+    return {.lines = mayBePieced ? mostLinesOfALayout : std::max<qsizetype>(length + 1, mostLinesOfALayout),
             .lineHeightMultiple = style.lineHeightMultiple,
             .minimumLineHeight = style.minimumLineHeight,
             .maximumLineHeight = style.maximumLineHeight,
@@ -754,8 +765,7 @@ TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, c
 template<typename Needs>
 double TextDocumentLayout::resolutionFor(double largestFont, double tallestLine, const Needs &needs) const
 {
-    // One layout places its lines relative to itself, a line a character at most and one more where the last ends
-    // its paragraph, each as tall as the fonts and the paragraph's style can make it.
+    // One layout places its lines relative to itself, each as tall as the fonts and the paragraph's style can make it.
     double extent = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
     for (const ParagraphNeed &need : needs) {
         ParagraphStyle style;
@@ -763,7 +773,7 @@ double TextDocumentLayout::resolutionFor(double largestFont, double tallestLine,
         style.minimumLineHeight = need.minimumLineHeight;
         style.maximumLineHeight = need.maximumLineHeight;
         const double line = lineHeight(tallestLine, style, 1) + std::abs(need.lineSpacing);
-        extent = std::max(extent, double(need.characters + 1) * line + need.paragraphSpacing);
+        extent = std::max(extent, double(need.lines) * line + need.paragraphSpacing);
     }
 
     double unitsPerPoint = finestResolution;
@@ -2496,6 +2506,16 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         }
     }
     const auto mark = [&] {
+        // A shorter paragraph that has more lines than one layout of a long one places is laid out in pieces too.
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (breaks[i].pieces || breaks[i].lines.size() <= std::size_t(mostLinesOfALayout))
+                continue;
+            if (std::shared_ptr<Pieces> pieces = layOutPieces(blocks[i], markers[i], keepsGlyphs, true)) {
+                blocks[i].layout()->clearLayout();
+                breaks[i] = placePieces(blocks[i], markers[i], *pieces);
+                breaks[i].pieces = std::move(pieces);
+            }
+        }
         for (Breaks &broken : breaks)
             broken.keepsGlyphsToMeasure = keepsToMeasure && !broken.pieces;
     };
@@ -2573,9 +2593,10 @@ TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &bloc
     return breaks;
 }
 
-bool TextDocumentLayout::mayBePieced(const QTextBlock &block) const
+bool TextDocumentLayout::mayBePieced(const QTextBlock &block, bool atAnyLength) const
 {
-    return m_laysOutInPieces && block.length() > leastPiecedLength && std::isfinite(m_container.size.width())
+    return m_laysOutInPieces && (atAnyLength || block.length() > leastPiecedLength)
+           && std::isfinite(m_container.size.width())
            && (m_container.wrapMode == QTextOption::WordWrap || m_container.wrapMode == QTextOption::WrapAnywhere
                || m_container.wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere)
            && block.textDirection() == Qt::LeftToRight && block.layout()->preeditAreaText().isEmpty()
@@ -2583,9 +2604,10 @@ bool TextDocumentLayout::mayBePieced(const QTextBlock &block) const
 }
 
 std::shared_ptr<TextDocumentLayout::Pieces>
-TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const
+TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs,
+                                 bool atAnyLength) const
 {
-    if (!mayBePieced(block))
+    if (!mayBePieced(block, atAnyLength))
         return nullptr;
     auto pieces = std::make_shared<Pieces>();
     PieceContext context;

@@ -173,11 +173,11 @@ private:
     /// The pieces of the paragraph numbered @p blockNumber; none where Qt lays it out whole.
     const Pieces *piecesOf(int blockNumber) const;
 
-    /// What a paragraph asks of the resolution, apart from the fonts: how many characters one layout of its lines
-    /// may hold, and how its style sets each line. Paragraphs that ask the same count once.
+    /// What a paragraph asks of the resolution, apart from the fonts: how many lines one layout of it may place, and
+    /// how its style sets each line. Paragraphs that ask the same count once.
     struct ParagraphNeed
     {
-        qsizetype characters = 0;
+        qsizetype lines = 0;
         double lineHeightMultiple = 1;
         double minimumLineHeight = 0;
         double maximumLineHeight = 0;
@@ -186,9 +186,10 @@ private:
 
         auto operator<=>(const ParagraphNeed &) const = default;
     };
-    /// What a paragraph of @p length characters in @p style, plain text or not, asks: one that would be laid out in
-    /// pieces, were it long enough, asks what the longest paragraph laid out whole does, whatever its length, so that
-    /// typing in it never changes the resolution; any other asks that or what its length does, whichever is more.
+    /// What a paragraph of @p length characters in @p style, plain text or not, asks: one that may be laid out in
+    /// pieces, were it long enough or its lines many enough, asks for as many lines as one piece has at most, whatever
+    /// its length, so that typing in it never changes the resolution; any other asks that or what its length does,
+    /// whichever is more.
     ParagraphNeed needOf(qsizetype length, const ParagraphStyle &style, bool isPlain) const;
     /// The finest resolution at which Qt places lines of fonts up to @p largestFont points, that make lines no taller
     /// than @p tallestLine points, in paragraphs that ask what @p needs do, and the container's width.
@@ -256,11 +257,12 @@ private:
     /// resolution, and split where that splits what Qt shapes at once.
     QList<QTextLayout::FormatRange> formatRuns(const QTextBlock &block, int from, int to) const;
     /// Whether @p block may be laid out in pieces of lines with the same lines as Qt's layout of all of it: a long
-    /// paragraph in a box of some width.
-    bool mayBePieced(const QTextBlock &block) const;
-    /// Lays @p block out in pieces, those of a long paragraph on several threads at once; none where a line is too
-    /// long for a piece.
-    std::shared_ptr<Pieces> layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const;
+    /// paragraph, or given @p atAnyLength one of any length, in a box of some width.
+    bool mayBePieced(const QTextBlock &block, bool atAnyLength = false) const;
+    /// Lays @p block out in pieces, those of a long paragraph on several threads at once; none where it is not plain
+    /// text or, unless @p atAnyLength, not long.
+    std::shared_ptr<Pieces> layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs,
+                                         bool atAnyLength = false) const;
     /// Places the lines of @p pieces one below the other, as breakBlock() places those of a whole paragraph.
     Breaks placePieces(const QTextBlock &block, const Marker &marker, Pieces &pieces) const;
     /// Lays out again, after an edit of @p block that replaced @p removed characters from @p from, relative to it,

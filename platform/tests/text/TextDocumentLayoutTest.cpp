@@ -1867,7 +1867,7 @@ TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayo
 
 TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFontAreDeleted)
 {
-    // Characters of 100 points among ones of 20, deleted with a cursor: the document still holds their format.
+    // Characters of 300 points among ones of 20, deleted with a cursor: the document still holds their format.
     const struct
     {
         const char *name;
@@ -1882,7 +1882,7 @@ TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFo
     for (const auto &[name, before, large, after] : cases) {
         SCOPED_TRACE(name);
         AttributedText text(before, styled(Qt::AlignLeft, 20));
-        text.append(large, styled(Qt::AlignLeft, 100));
+        text.append(large, styled(Qt::AlignLeft, 300));
         text.append(after, styled(Qt::AlignLeft, 20));
         LaidIn edited(text, 300);
         const double units = edited.layout->unitsPerPoint();
@@ -1895,6 +1895,66 @@ TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFo
         ASSERT_GT(fresh.layout->unitsPerPoint(), units);
         EXPECT_EQ(edited.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
         EXPECT_EQ(edited.layout->documentSize(), fresh.layout->documentSize());
+    }
+}
+
+TEST(TextDocumentLayout, GivesAShortTextTheUnitsAndTheHeightThatItsFontsAlwaysGaveIt)
+{
+    // Six sentences in a box 600 points wide, and a paragraph of right-to-left words as short.
+    const QString latin = QStringLiteral("The doors open at seven and the show starts at eight. ").repeated(6).trimmed();
+    const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5\u05D6 ").repeated(30).trimmed();
+    const struct
+    {
+        const QString &string;
+        double size;
+        double units;
+        double height;
+    } cases[] = {
+        {latin, 12, 64, 55.875},       {latin, 20, 64, 139.6875},    {latin, 42, 64, 635.578125},
+        {latin, 72, 64, 1843.875},     {latin, 100, 64, 3841.40625}, {latin, 128, 64, 7152},
+        {latin, 200, 32, 15365.625},   {hebrew, 12, 64, 41.90625},   {hebrew, 20, 64, 116.40625},
+        {hebrew, 42, 64, 440.015625},  {hebrew, 72, 64, 1257.1875},  {hebrew, 100, 64, 2328.125},
+        {hebrew, 128, 64, 4470},       {hebrew, 200, 32, 13968.75},
+    };
+    for (const auto &[string, size, units, height] : cases) {
+        SCOPED_TRACE(testing::Message() << string.left(3).toStdString() << " at " << size << " points");
+        LaidIn laid(AttributedText(string, styled(Qt::AlignLeft, size)), 600);
+        EXPECT_EQ(laid.layout->unitsPerPoint(), units);
+        EXPECT_EQ(laid.layout->documentSize().height() / laid.layout->unitsPerPoint(), height);
+    }
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphOfManyLinesWhereItsLinesSayAsItIsTyped)
+{
+    // A word a line in a narrow box, in a font whose size lets the text keep fine units: a paragraph too short to be
+    // laid out in pieces for its length, and a long one whose pieces would each hold thousands of lines.
+    const struct
+    {
+        const char *name;
+        int words;
+    } cases[] = {
+        {"a short paragraph", 1900},
+        {"a long paragraph", 20000},
+    };
+    for (const auto &[name, words] : cases) {
+        SCOPED_TRACE(name);
+        const AttributedText text(QStringLiteral("a ").repeated(words), styled(Qt::AlignLeft, 128));
+        Laid typed(text, 30);
+        ASSERT_EQ(typed.layout->unitsPerPoint(), 64);
+        QTextCursor cursor(&typed.document);
+        cursor.setPosition(text.length() / 2);
+        cursor.insertText(QStringLiteral("b "));
+        Laid fresh(typed.layout->text(), 30);
+        for (const Laid *laid : {&typed, &fresh}) {
+            SCOPED_TRACE(laid == &typed ? "typed" : "fresh");
+            TextDocumentLayout &layout = *laid->layout;
+            ASSERT_TRUE(layout.isInPieces(0));
+            ASSERT_GT(layout.lines().size(), std::size_t(words));
+            expectCaretsAndHitsAsLinesSay(layout);
+            expectDrawnAsLinesSay(layout, layout.lines().size() - 24, layout.lines().size());
+        }
+        for (const auto read : {readBounds, readHits, readCarets, readDrawing, readEnclosure})
+            EXPECT_EQ(read(*typed.layout, *fresh.layout, 0), read(*fresh.layout, *fresh.layout, 0));
     }
 }
 
