@@ -513,8 +513,8 @@ int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayou
 /// of @p context end before the paragraph does, the pieces may end sooner, at the start of a line whose decision reads
 /// past them.
 template<typename Met>
-std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext &context, int start,
-                                                              bool startsParagraph, int pieceLength, const Met &isMet)
+std::pair<std::vector<Piece>, int> breakPieces(const PieceContext &context, int start, bool startsParagraph,
+                                               int pieceLength, const Met &isMet)
 {
     std::vector<Piece> pieces;
     while (true) {
@@ -522,8 +522,7 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         // One line more than a piece may take tells where the last that it takes ends.
         std::shared_ptr<QTextLayout> layout =
             layOutPiece(context, start, length, startsParagraph, mostLinesOfALayout + 1);
-        int lineCount =
-            linesOfTheParagraph(context, start, *layout, layout->lineCount() <= mostLinesOfALayout);
+        int lineCount = linesOfTheParagraph(context, start, *layout, layout->lineCount() <= mostLinesOfALayout);
         if (lineCount < 1 && layout->lineCount() < 2) {
             if (start + length == context.length)
                 return std::pair(std::move(pieces), start);
@@ -562,8 +561,8 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         // Qt shapes all the characters of a layout: where lines are short, the next piece holds about as many as
         // this one's lines took.
         constexpr int leastPieceLength = 64;
-        pieceLength = isCutByLines ? std::max(leastPieceLength, (next - start) * 5 / 4)
-                                   : std::min(longestPiece, 2 * pieceLength);
+        pieceLength =
+            isCutByLines ? std::max(leastPieceLength, (next - start) * 5 / 4) : std::min(longestPiece, 2 * pieceLength);
         start = next;
         startsParagraph = false;
     }
@@ -762,6 +761,15 @@ TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, c
             .paragraphSpacing = std::abs(style.paragraphSpacingBefore) + std::abs(style.paragraphSpacing)};
 }
 
+TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOfBlock(const QTextBlock &block, const ParagraphStyle &style,
+                                                                  bool isPlain) const
+{
+    // What Qt's own control composes in a paragraph lies in its layout, which is then laid out whole: where its lines
+    // ran past what Qt places, it counts as laid out whole.
+    const QString composed = m_wholeComposition == block.blockNumber() ? block.layout()->preeditAreaText() : QString();
+    return needOf(block.length() - 1 + composed.size(), style, isPlain && composed.isEmpty());
+}
+
 template<typename Needs>
 double TextDocumentLayout::resolutionFor(double largestFont, double tallestLine, const Needs &needs) const
 {
@@ -908,7 +916,7 @@ void TextDocumentLayout::reckonAll()
         reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
         reckoned.script = QChar::Script_Common;
         reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
-        reckoned.need = needOf(block.length() - 1, style, reckoned.isPlain);
+        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
         ++m_needs[reckoned.need];
         reckoned.formats = formatsOf(block);
         for (const int format : reckoned.formats)
@@ -983,7 +991,7 @@ void TextDocumentLayout::reckonChange(int from, int added)
             reckoned.script = QChar::Script_Common;
             reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
         }
-        reckoned.need = needOf(length, style, reckoned.isPlain);
+        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
         ++m_needs[reckoned.need];
         reckoned.formats = formatsOf(block);
         for (const int format : reckoned.formats)
@@ -1475,6 +1483,8 @@ void TextDocumentLayout::layOut()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
+    if (takesUnitsOfWholeComposition(blocks, breaks))
+        return;
     releaseLater(std::exchange(m_blockPieces, {}));
     for (const Breaks &broken : breaks)
         m_blockPieces.push_back(broken.pieces);
@@ -1499,6 +1509,33 @@ void TextDocumentLayout::layOut()
     finishLayout();
 }
 
+bool TextDocumentLayout::takesUnitsOfWholeComposition(const std::vector<QTextBlock> &blocks,
+                                                      const std::vector<Breaks> &breaks)
+{
+    // A paragraph that would be laid out in pieces counts as one piece for the units, also where Qt's own control
+    // composes in it and it is laid out whole: only where its lines then run past what Qt places does it count as what
+    // it is, until the composition ends.
+    std::optional<int> whole;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].blockNumber() == m_wholeComposition && blocks[i].layout()->preeditAreaText().isEmpty())
+            m_wholeComposition.reset();
+        if (m_laysOutInPieces && !breaks[i].pieces && !blocks[i].layout()->preeditAreaText().isEmpty()
+            && breaks[i].height > largestExtentInUnits)
+            whole = blocks[i].blockNumber();
+    }
+    if (!whole || whole == m_wholeComposition)
+        return false;
+    m_wholeComposition = whole;
+    reckonAll();
+    const double needed = resolutionForDocument();
+    if (needed == m_unitsPerPoint)
+        return false;
+    useResolution(needed);
+    m_mayHaveStaleFonts = true;
+    layOut();
+    return true;
+}
+
 void TextDocumentLayout::layOut(int first, int last, int previousLast)
 {
     const int lineStart = m_blockLines[first];
@@ -1515,6 +1552,8 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     for (QTextBlock block = firstBlock; block != end; block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, markers);
+    if (takesUnitsOfWholeComposition(blocks, breaks))
+        return;
     {
         std::vector<std::shared_ptr<Pieces>> pieces;
         for (const Breaks &broken : breaks)
@@ -1806,8 +1845,6 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
                 metLine = candidate;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == length)
             break;
     }
@@ -2020,8 +2057,6 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         context.length = firstLength;
         context.formats = formatRuns(first, start, firstLength);
         head = breakPieces(context, start, firstLine == 0, firstEditPiece, [](int) { return false; });
-        if (!head)
-            return false;
     }
 
     // The second: from its start up to a line that starts where one started before, in a piece whose layout the first
@@ -2056,8 +2091,6 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
                 metLine = line;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == secondLength)
             break;
     }
@@ -2344,8 +2377,6 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                 metLine = line;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == length)
             break;
     }
@@ -2603,9 +2634,9 @@ bool TextDocumentLayout::mayBePieced(const QTextBlock &block, bool atAnyLength) 
            && !styleOf(block).textList;
 }
 
-std::shared_ptr<TextDocumentLayout::Pieces>
-TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs,
-                                 bool atAnyLength) const
+std::shared_ptr<TextDocumentLayout::Pieces> TextDocumentLayout::layOutPieces(const QTextBlock &block,
+                                                                             const Marker &marker, bool keepsGlyphs,
+                                                                             bool atAnyLength) const
 {
     if (!mayBePieced(block, atAnyLength))
         return nullptr;
@@ -2650,11 +2681,9 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
         const int until = part + 1 < partCount ? partStarts[std::size_t(part) + 1] + longestPiece : context.length;
         parts[std::size_t(part)] = breakPieces(context, partStarts[std::size_t(part)], part == 0, longestPiece,
                                                [until](int start) { return start >= until; });
-        if (parts[std::size_t(part)]) {
-            // The fonts that a layout used last belong to the font cache of the thread that laid it out.
-            for (Piece &piece : parts[std::size_t(part)]->first)
-                piece.layout->setFont(piece.layout->font());
-        }
+        // The fonts that a layout used last belong to the font cache of the thread that laid it out.
+        for (Piece &piece : parts[std::size_t(part)]->first)
+            piece.layout->setFont(piece.layout->font());
     };
     if (partCount == 1) {
         layOutPart(0);
@@ -2662,8 +2691,6 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
         prepareFormatsForThreads();
         shareTextWork(partCount, [&](int part, std::monostate) { layOutPart(part); });
     }
-    if (!std::ranges::all_of(parts, [](const auto &part) { return part.has_value(); }))
-        return nullptr;
 
     std::vector<Piece> &exact = pieces->pieces;
     exact = std::move(parts.front()->first);
@@ -2685,10 +2712,8 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
             auto more = breakPieces(context, from, false, longestPiece, [&](int start) {
                 return start >= guessedEnd || std::ranges::binary_search(others, start, {}, &PieceLine::start);
             });
-            if (!more)
-                return nullptr;
-            end = more->second;
-            std::move(more->first.begin(), more->first.end(), std::back_inserter(exact));
+            end = more.second;
+            std::move(more.first.begin(), more.first.end(), std::back_inserter(exact));
             if (end >= guessedEnd)
                 continue;
             theirs = std::ranges::lower_bound(others, end, {}, &PieceLine::start);

@@ -191,6 +191,8 @@ private:
     /// its length, so that typing in it never changes the resolution; any other asks that or what its length does,
     /// whichever is more.
     ParagraphNeed needOf(qsizetype length, const ParagraphStyle &style, bool isPlain) const;
+    /// What @p block, in @p style and plain text or not as its characters go, asks, with what is composed in it.
+    ParagraphNeed needOfBlock(const QTextBlock &block, const ParagraphStyle &style, bool isPlain) const;
     /// The finest resolution at which Qt places lines of fonts up to @p largestFont points, that make lines no taller
     /// than @p tallestLine points, in paragraphs that ask what @p needs do, and the container's width.
     template<typename Needs>
@@ -242,6 +244,9 @@ private:
         /// Whether its layout keeps its glyphs only until what they cover has been measured.
         bool keepsGlyphsToMeasure = false;
     };
+    /// Where @p breaks, of @p blocks, lay out whole a paragraph in which Qt's own control composes, whose lines run
+    /// past what Qt places, lays the text out anew in the units that it takes as laid out whole, and says so.
+    bool takesUnitsOfWholeComposition(const std::vector<QTextBlock> &blocks, const std::vector<Breaks> &breaks);
     /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
     /// long paste lay out independently. Small edits stay on the calling thread.
     std::vector<Breaks> breakLines(const std::vector<QTextBlock> &blocks, const std::vector<Marker> &markers) const;
@@ -452,6 +457,8 @@ private:
     std::map<ParagraphNeed, int> m_needs;
     /// How many paragraphs have characters of each char format, by index.
     std::map<int, int> m_usedFormats;
+    /// The paragraph in which Qt's own control composes, laid out whole, that counts as laid out whole for the units.
+    std::optional<int> m_wholeComposition;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;

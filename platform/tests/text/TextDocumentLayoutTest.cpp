@@ -1901,7 +1901,8 @@ TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFo
 TEST(TextDocumentLayout, GivesAShortTextTheUnitsAndTheHeightThatItsFontsAlwaysGaveIt)
 {
     // Six sentences in a box 600 points wide, and a paragraph of right-to-left words as short.
-    const QString latin = QStringLiteral("The doors open at seven and the show starts at eight. ").repeated(6).trimmed();
+    const QString latin =
+        QStringLiteral("The doors open at seven and the show starts at eight. ").repeated(6).trimmed();
     const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5\u05D6 ").repeated(30).trimmed();
     const struct
     {
@@ -1910,11 +1911,11 @@ TEST(TextDocumentLayout, GivesAShortTextTheUnitsAndTheHeightThatItsFontsAlwaysGa
         double units;
         double height;
     } cases[] = {
-        {latin, 12, 64, 55.875},       {latin, 20, 64, 139.6875},    {latin, 42, 64, 635.578125},
-        {latin, 72, 64, 1843.875},     {latin, 100, 64, 3841.40625}, {latin, 128, 64, 7152},
-        {latin, 200, 32, 15365.625},   {hebrew, 12, 64, 41.90625},   {hebrew, 20, 64, 116.40625},
-        {hebrew, 42, 64, 440.015625},  {hebrew, 72, 64, 1257.1875},  {hebrew, 100, 64, 2328.125},
-        {hebrew, 128, 64, 4470},       {hebrew, 200, 32, 13968.75},
+        {latin, 12, 64, 55.875},      {latin, 20, 64, 139.6875},    {latin, 42, 64, 635.578125},
+        {latin, 72, 64, 1843.875},    {latin, 100, 64, 3841.40625}, {latin, 128, 64, 7152},
+        {latin, 200, 32, 15365.625},  {hebrew, 12, 64, 41.90625},   {hebrew, 20, 64, 116.40625},
+        {hebrew, 42, 64, 440.015625}, {hebrew, 72, 64, 1257.1875},  {hebrew, 100, 64, 2328.125},
+        {hebrew, 128, 64, 4470},      {hebrew, 200, 32, 13968.75},
     };
     for (const auto &[string, size, units, height] : cases) {
         SCOPED_TRACE(testing::Message() << string.left(3).toStdString() << " at " << size << " points");
@@ -2002,6 +2003,32 @@ TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphWithALineLongerThanAPiec
         for (std::size_t line = 0; line < lines.size(); ++line)
             ASSERT_EQ(lines[line].start, whole->lines()[line].start) << line;
     }
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphInWhichQtsControlComposesBelowTheOneBefore)
+{
+    // Right-to-left letters that the layout cannot compose in pieces, which Qt's control then composes in the
+    // paragraph's own layout, laid out whole, where its lines run past what Qt places in the units that pieces let it
+    // keep; and the composition dropped.
+    const AttributedText text = tallParagraph(20000, {});
+    Laid laid(text, 30);
+    ASSERT_TRUE(laid.layout->isInPieces(0));
+    const double units = laid.layout->unitsPerPoint();
+    const QTextBlock block = laid.document.firstBlock();
+    block.layout()->setPreeditArea(block.length() / 2, QStringLiteral("\u05D0\u05D1"));
+    laid.document.markContentsDirty(block.position(), block.length());
+    const QTextLayout &layout = *block.layout();
+    ASSERT_GT(layout.lineCount(), 9000);
+    int stacked = 0;
+    for (int line = 1; line < layout.lineCount(); ++line)
+        stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
+    EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
+                          << " units a point";
+
+    block.layout()->setPreeditArea(-1, {});
+    laid.document.markContentsDirty(block.position(), block.length());
+    EXPECT_TRUE(laid.layout->isInPieces(0));
+    EXPECT_EQ(laid.layout->unitsPerPoint(), units);
 }
 
 TEST(TextDocumentLayout, ACommitOfKanaIntoAPlainParagraphTakesTheUnitsOfAFreshLayout)
