@@ -60,9 +60,9 @@ constexpr int leastPiecedLength = 4096;
 /// or join: a piece stays within one run.
 constexpr int longestPiece = 4096;
 /// The most lines that one layout places where its paragraph may be laid out in pieces: a piece ends after as many, and
-/// a shorter paragraph that has more is laid out in pieces too. Every paragraph that may be laid out in pieces counts
-/// as this many lines for the resolution, whatever its length, and so does every shorter one: a short text takes the
-/// finest units that its fonts let it have at up to three em a line, in any box, script and list.
+/// a shorter paragraph that has more is laid out in pieces too. A paragraph that may be laid out in pieces counts as no
+/// more lines than this for the resolution, however long, and so typing in it changes the units only while it is
+/// shorter.
 constexpr int mostLinesOfALayout = 320;
 /// How tall a line the fonts that stand in for characters which a text's own fonts lack may make, in the text's size:
 /// the ascent, descent and leading of the tallest fonts come to less.
@@ -750,10 +750,11 @@ TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, c
 {
     // Plain text is laid out left to right: with no letter of a script written right to left, Qt finds no other
     // direction in it. Whether the layout is let lay out in pieces makes no difference, so that one that is not
-    // places the same lines in the same units as one that is. Any other paragraph is laid out whole, a line a
-    // character at most and one more where the last ends its line.
+    // places the same lines in the same units as one that is. A layout holds a line a character at most, and one more
+    // where the last ends its line, so that a short text takes the same units in any box, script and list.
     const bool mayBePieced = isPlain && wrapsInPieces() && !style.textList;
-    return {.lines = mayBePieced ? mostLinesOfALayout : std::max<qsizetype>(length + 1, mostLinesOfALayout),
+    const qsizetype lines = length + 1;
+    return {.lines = mayBePieced ? std::min<qsizetype>(lines, mostLinesOfALayout) : lines,
             .lineHeightMultiple = style.lineHeightMultiple,
             .minimumLineHeight = style.minimumLineHeight,
             .maximumLineHeight = style.maximumLineHeight,

@@ -186,10 +186,9 @@ private:
 
         auto operator<=>(const ParagraphNeed &) const = default;
     };
-    /// What a paragraph of @p length characters in @p style, plain text or not, asks: one that may be laid out in
-    /// pieces, were it long enough or its lines many enough, asks for as many lines as one piece has at most, whatever
-    /// its length, so that typing in it never changes the resolution; any other asks that or what its length does,
-    /// whichever is more.
+    /// What a paragraph of @p length characters in @p style, plain text or not, asks: a line for each character and
+    /// one more, and where it may be laid out in pieces, were it long enough or its lines many enough, no more lines
+    /// than one piece has, so that typing in a long one never changes the resolution.
     ParagraphNeed needOf(qsizetype length, const ParagraphStyle &style, bool isPlain) const;
     /// What @p block, in @p style and plain text or not as its characters go, asks, with what is composed in it.
     ParagraphNeed needOfBlock(const QTextBlock &block, const ParagraphStyle &style, bool isPlain) const;

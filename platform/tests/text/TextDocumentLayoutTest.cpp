@@ -1900,26 +1900,45 @@ TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFo
 
 TEST(TextDocumentLayout, GivesAShortTextTheUnitsAndTheHeightThatItsFontsAlwaysGaveIt)
 {
-    // Six sentences in a box 600 points wide, and a paragraph of right-to-left words as short.
-    const QString latin =
-        QStringLiteral("The doors open at seven and the show starts at eight. ").repeated(6).trimmed();
+    // Six sentences in a box 600 points wide, a paragraph of right-to-left words as short, and shorter texts in styles
+    // that make tall lines.
+    const QString sentence = QStringLiteral("The doors open at seven and the show starts at eight.");
+    const QString latin = (sentence + u' ').repeated(6).trimmed();
     const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5\u05D6 ").repeated(30).trimmed();
     const struct
     {
-        const QString &string;
+        const QString string;
         double size;
+        ParagraphStyle style;
         double units;
         double height;
     } cases[] = {
-        {latin, 12, 64, 55.875},      {latin, 20, 64, 139.6875},    {latin, 42, 64, 635.578125},
-        {latin, 72, 64, 1843.875},    {latin, 100, 64, 3841.40625}, {latin, 128, 64, 7152},
-        {latin, 200, 32, 15365.625},  {hebrew, 12, 64, 41.90625},   {hebrew, 20, 64, 116.40625},
-        {hebrew, 42, 64, 440.015625}, {hebrew, 72, 64, 1257.1875},  {hebrew, 100, 64, 2328.125},
-        {hebrew, 128, 64, 4470},      {hebrew, 200, 32, 13968.75},
+        {latin, 12, {}, 64, 55.875},
+        {latin, 20, {}, 64, 139.6875},
+        {latin, 42, {}, 64, 635.578125},
+        {latin, 72, {}, 64, 1843.875},
+        {latin, 100, {}, 64, 3841.40625},
+        {latin, 128, {}, 64, 7152},
+        {latin, 200, {}, 32, 15365.625},
+        {hebrew, 12, {}, 64, 41.90625},
+        {hebrew, 20, {}, 64, 116.40625},
+        {hebrew, 42, {}, 64, 440.015625},
+        {hebrew, 72, {}, 64, 1257.1875},
+        {hebrew, 100, {}, 64, 2328.125},
+        {hebrew, 128, {}, 64, 4470},
+        {hebrew, 200, {}, 32, 13968.75},
+        {QStringLiteral("Hi"), 100, {.lineHeightMultiple = 2}, 64, 232.8125},
+        {sentence, 72, {.lineHeightMultiple = 3}, 64, 1005.75},
+        {sentence, 42, {.lineSpacing = 400}, 64, 946.671875},
+        {sentence, 20, {.minimumLineHeight = 500}, 64, 500},
     };
-    for (const auto &[string, size, units, height] : cases) {
+    for (const auto &[string, size, style, units, height] : cases) {
         SCOPED_TRACE(testing::Message() << string.left(3).toStdString() << " at " << size << " points");
-        LaidIn laid(AttributedText(string, styled(Qt::AlignLeft, size)), 600);
+        TextAttributes attributes = styled(Qt::AlignLeft, size);
+        attributes.paragraphStyle->lineHeightMultiple = style.lineHeightMultiple;
+        attributes.paragraphStyle->lineSpacing = style.lineSpacing;
+        attributes.paragraphStyle->minimumLineHeight = style.minimumLineHeight;
+        LaidIn laid(AttributedText(string, attributes), 600);
         EXPECT_EQ(laid.layout->unitsPerPoint(), units);
         EXPECT_EQ(laid.layout->documentSize().height() / laid.layout->unitsPerPoint(), height);
     }
