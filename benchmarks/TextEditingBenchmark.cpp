@@ -39,7 +39,9 @@ constexpr QRectF otherFrame(1300, 400, 200, 150);
 
 /// How a pasted text is broken: into paragraphs of words, as text copied from a long document is, or not at all, as
 /// text copied from a file of one line is, or once just before a short last paragraph.
-enum class Breaks { paragraphs, none, shortLast };
+/// Paragraphs of Latin words, one paragraph of them, the same with a short last one, or one of Hebrew words, which is
+/// never laid out in pieces.
+enum class Breaks { paragraphs, none, shortLast, rightToLeft };
 
 /// The length of the short last paragraph, its break included.
 constexpr int shortLastLength = 100;
@@ -49,10 +51,15 @@ QString textOfSize(qsizetype size, Breaks breaks = Breaks::paragraphs)
     static const QString words[] = {"lorem",      "ipsum", "dolor",  "sit", "amet",    "consectetur",
                                     "adipiscing", "elit",  "sed",    "do",  "eiusmod", "tempor",
                                     "incididunt", "ut",    "labore", "et"};
+    static const QString hebrewWords[] = {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"),
+                                          QStringLiteral("\u05E2\u05D5\u05DC\u05DD"),
+                                          QStringLiteral("\u05D0\u05D5\u05E8"), QStringLiteral("\u05D1\u05D9\u05EA"),
+                                          QStringLiteral("\u05E1\u05E4\u05E8\u05D9\u05DD")};
     QString text;
     text.reserve(size);
     for (int i = 0; text.size() < size; ++i) {
-        text += words[(i * 7 + i / 16) % std::size(words)];
+        text += breaks == Breaks::rightToLeft ? hebrewWords[(i * 3 + i / 7) % std::size(hebrewWords)]
+                                              : words[(i * 7 + i / 16) % std::size(words)];
         text += i % 97 == 96 && breaks == Breaks::paragraphs ? u'\n' : u' ';
     }
     text.truncate(size);
@@ -329,34 +336,39 @@ void typeIn(benchmark::State &state)
         state.SkipWithError("The keys did not change the text.");
 }
 
-/// The longest text in the box's font, 42 points, that a resolution of two layout units a point still places: a letter
-/// typed into it calls for a coarser one.
-constexpr qsizetype lengthBelowCrossing = 190'476;
+/// The longest paragraph of right-to-left words in the box's font, 42 points, that a resolution of two layout units a
+/// point still places, a line for each character: a letter typed into it calls for a coarser one. Paragraphs of plain
+/// text, laid out in pieces once long, keep their resolution at any length.
+constexpr qsizetype lengthBelowCrossing = 31'745;
+/// The length at which paragraphs of plain text in that font once called for coarser units.
+constexpr qsizetype lengthOnceCrossing = 190'476;
 
-/// A letter typed in the middle of a text just short of that length, and the repaint that shows it. Each repetition
-/// crosses anew, in a box of its own; the letter typed after it is counted apart.
-template<class Side>
-void typeAcrossResolutionIn(benchmark::State &state)
+/// A letter typed in the middle of a text of @p length characters, and the repaint that shows it. Each repetition
+/// types into a box of its own; the letter typed after it is counted apart. Where @p crosses, the letter must take the
+/// text to a coarser resolution, and otherwise leave it as it was.
+template<class Side, qsizetype length, Breaks breaks, bool crosses>
+void typeAtLengthIn(benchmark::State &state)
 {
     double nextTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto side = std::make_unique<Side>();
-        pasteAfterTheLast(*side, lengthBelowCrossing, Breaks::paragraphs);
-        side->placeCaret(int(lengthBelowCrossing / 2));
+        pasteAfterTheLast(*side, length, breaks);
+        side->placeCaret(int(length / 2));
         double before = 0;
         if constexpr (Side::isOurs)
             before = side->unitsPerPoint();
         state.ResumeTiming();
         side->press(Qt::Key_X);
         state.PauseTiming();
-        if (side->textLength() != lengthBelowCrossing + 1) {
+        if (side->textLength() != length + 1) {
             state.SkipWithError("The key did not change the text.");
             break;
         }
         if constexpr (Side::isOurs) {
-            if (side->unitsPerPoint() != before / 2) {
-                state.SkipWithError("The text did not take a coarser resolution.");
+            if (side->unitsPerPoint() != (crosses ? before / 2 : before)) {
+                state.SkipWithError(crosses ? "The text did not take a coarser resolution."
+                                            : "The text took another resolution.");
                 break;
             }
             QElapsedTimer next;
@@ -1541,7 +1553,10 @@ const Comparison cases[] = {
     {"text-paste-10mb", pasteIn<Ours, 10 * megabyte>, pasteIn<Peer, 10 * megabyte>, 1},
     {"text-type-1mb", typeIn<Ours, megabyte>, typeIn<Peer, megabyte>},
     {"text-type-10mb", typeIn<Ours, 10 * megabyte>, typeIn<Peer, 10 * megabyte>},
-    {"text-type-across-resolution", typeAcrossResolutionIn<Ours>, typeAcrossResolutionIn<Peer>, 10},
+    {"text-type-across-resolution", typeAtLengthIn<Ours, lengthBelowCrossing, Breaks::rightToLeft, true>,
+     typeAtLengthIn<Peer, lengthBelowCrossing, Breaks::rightToLeft, true>, 10},
+    {"text-type-at-old-crossing", typeAtLengthIn<Ours, lengthOnceCrossing, Breaks::paragraphs, false>,
+     typeAtLengthIn<Peer, lengthOnceCrossing, Breaks::paragraphs, false>, 10},
     {"text-repaint-editing-1mb", repaintEditingIn<Ours, megabyte>, repaintEditingIn<Peer, megabyte>},
     {"text-repaint-editing-10mb", repaintEditingIn<Ours, 10 * megabyte>, repaintEditingIn<Peer, 10 * megabyte>},
     {"text-repaint-after-1mb", repaintAfterOurs<megabyte>, repaintAfterPeer<megabyte>},

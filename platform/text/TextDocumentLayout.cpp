@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -26,6 +27,8 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <ranges>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -50,11 +53,23 @@ constexpr qsizetype leastSharedLength = 16384;
 /// The same for the lines that measuring what a text's glyphs cover must lay out.
 constexpr std::size_t leastSharedLines = 256;
 
-/// Paragraphs at least this long are laid out in pieces of lines, so that an edit lays out only the lines around it.
-constexpr int leastPiecedLength = 16384;
+/// Paragraphs longer than this are laid out in pieces of lines, so that an edit lays out only the lines around it. The
+/// pieces give the lines that the whole paragraph would have.
+constexpr int leastPiecedLength = 4096;
 /// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
 /// or join: a piece stays within one run.
 constexpr int longestPiece = 4096;
+/// The most lines that one layout places where its paragraph may be laid out in pieces: a piece ends after as many, and
+/// a shorter paragraph that has more is laid out in pieces too. A paragraph that may be laid out in pieces counts as no
+/// more lines than this for the resolution, however long, and so typing in it changes the units only while it is
+/// shorter.
+constexpr int mostLinesOfALayout = 320;
+/// How tall a line the fonts that stand in for characters which a text's own fonts lack may make, in the text's size:
+/// the ascent, descent and leading of the tallest fonts come to less.
+constexpr double tallestStandInLine = 3;
+/// Paragraphs at most this long are looked over whole after each edit to tell whether they are plain text; in longer
+/// ones, only the characters that the edit brought, where that tells.
+constexpr int mostCharactersLookedOver = 65536;
 /// Qt's rules for where a line may break look a few characters past a place to tell whether it may break there.
 constexpr int breakContext = 8;
 /// An edit lays out a piece this long first, and longer ones only where its lines reach further.
@@ -336,7 +351,7 @@ void measureLines(PieceContext &context, const ParagraphStyle &style, double gut
 
 /// The characters from @p start on, as many as @p length, broken into lines as the paragraph would break them were
 /// its lines to begin at @p start: the leading lines are those of the paragraph, and all where the piece reaches its
-/// end. At most @p mostLines of them are laid out.
+/// end. At most @p mostLines of them are laid out: fewer where the piece's characters end first.
 std::shared_ptr<QTextLayout> layOutPiece(const PieceContext &context, int start, int length, bool startsParagraph,
                                          int mostLines = std::numeric_limits<int>::max())
 {
@@ -390,7 +405,6 @@ struct TextDocumentLayout::Pieces
         std::optional<QRectF> rect; ///< Their rects united, in points, once worked out.
 
         int lineStart(int index) const { return start + layout->lineAt(index).textStart(); }
-        bool reachesEnd(int paragraphLength) const { return start + int(layout->text().size()) == paragraphLength; }
     };
     std::vector<Piece> pieces;
     std::vector<int> firstLines; ///< The paragraph's number for the first line that each piece gives.
@@ -468,13 +482,14 @@ int firstLineReaching(const TextDocumentLayout::Pieces &pieces, int position, in
 /// where the word after it ends within the piece, a few characters before its end, or where the piece goes on to the
 /// end of the paragraph. A line that Qt breaks inside a word too wide for a line, which it fills with as many of its
 /// characters as fit, is the paragraph's wherever that word ends: its decision reads only as far as the character
-/// that does not fit, which begins the next line.
-int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayout &layout)
+/// that does not fit, which begins the next line. @p isComplete tells whether @p layout has all the lines of its
+/// characters: where it has not, the last line that it has only tells where the one before it ends.
+int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayout &layout, bool isComplete)
 {
     const int lineCount = layout.lineCount();
     const auto length = int(layout.text().size());
     if (start + length == context.length && context.endsParagraph)
-        return lineCount;
+        return isComplete ? lineCount : lineCount - 1;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, context.text.constData() + (start - context.textStart),
                                length);
     for (int index = 0; index + 1 < lineCount; ++index) {
@@ -494,36 +509,42 @@ int linesOfTheParagraph(const PieceContext &context, int start, const QTextLayou
 }
 
 /// Lays out pieces from @p start, a line start, until the paragraph ends or @p isMet(position) is true for the start
-/// of a line after the first, which the pieces then end before: returns them with that position, or none where a
-/// line is too long for a piece. Where the characters of @p context end before the paragraph does, the pieces may end
-/// sooner, at the start of a line whose decision reads past them.
+/// of a line after the first, which the pieces then end before: returns them with that position. Where the characters
+/// of @p context end before the paragraph does, the pieces may end sooner, at the start of a line whose decision reads
+/// past them.
 template<typename Met>
-std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext &context, int start,
-                                                              bool startsParagraph, int pieceLength, const Met &isMet)
+std::pair<std::vector<Piece>, int> breakPieces(const PieceContext &context, int start, bool startsParagraph,
+                                               int pieceLength, const Met &isMet)
 {
     std::vector<Piece> pieces;
     while (true) {
         int length = std::min(pieceLength, context.length - start);
-        std::shared_ptr<QTextLayout> layout = layOutPiece(context, start, length, startsParagraph);
-        int lineCount = linesOfTheParagraph(context, start, *layout);
+        // One line more than a piece may take tells where the last that it takes ends.
+        std::shared_ptr<QTextLayout> layout =
+            layOutPiece(context, start, length, startsParagraph, mostLinesOfALayout + 1);
+        int lineCount = linesOfTheParagraph(context, start, *layout, layout->lineCount() <= mostLinesOfALayout);
         if (lineCount < 1 && layout->lineCount() < 2) {
             if (start + length == context.length)
                 return std::pair(std::move(pieces), start);
-            if (pieceLength >= longestPiece)
-                return std::nullopt;
-            pieceLength = std::min(longestPiece, 2 * pieceLength);
-            continue;
+            if (pieceLength < longestPiece) {
+                pieceLength = std::min(longestPiece, 2 * pieceLength);
+                continue;
+            }
         }
         // A first line that a long word follows takes a piece that reaches past that word, of which only it and the
-        // line after it are laid out: the lines inside the word are each the paragraph's in a piece of their own.
+        // lines after it that tell where it ends are laid out: the lines inside the word are each the paragraph's in a
+        // piece of their own. So does a line longer than a piece, which a word longer than the line may make where
+        // lines break only between words, so that no layout holds more lines than a piece of short ones.
         while (lineCount < 1 && start + length < context.length) {
             length = int(std::min<qint64>(context.length - start, 4 * qint64(length)));
-            layout = layOutPiece(context, start, length, startsParagraph, 2);
-            lineCount = std::min(1, linesOfTheParagraph(context, start, *layout));
+            constexpr int linesToTell = 3;
+            layout = layOutPiece(context, start, length, startsParagraph, linesToTell);
+            lineCount = std::min(1, linesOfTheParagraph(context, start, *layout, layout->lineCount() < linesToTell));
         }
         if (lineCount < 1)
             return std::pair(std::move(pieces), start);
         const bool reachesEnd = lineCount == layout->lineCount();
+        const bool isCutByLines = layout->lineCount() > mostLinesOfALayout;
         Piece &piece = pieces.emplace_back(Piece{start, std::move(layout), 0, lineCount, 0, {}, {}});
         for (int line = 1; line <= lineCount; ++line) {
             if (line == lineCount && reachesEnd)
@@ -536,9 +557,14 @@ std::optional<std::pair<std::vector<Piece>, int>> breakPieces(const PieceContext
         }
         if (reachesEnd)
             return std::pair(std::move(pieces), context.length);
-        start = piece.lineStart(lineCount);
+        const int next = piece.lineStart(lineCount);
+        // Qt shapes all the characters of a layout: where lines are short, the next piece holds about as many as
+        // this one's lines took.
+        constexpr int leastPieceLength = 64;
+        pieceLength =
+            isCutByLines ? std::max(leastPieceLength, (next - start) * 5 / 4) : std::min(longestPiece, 2 * pieceLength);
+        start = next;
         startsParagraph = false;
-        pieceLength = std::min(longestPiece, 2 * pieceLength);
     }
 }
 
@@ -712,10 +738,52 @@ TextDocumentLayout::~TextDocumentLayout()
     releaseLater(std::move(m_blockPieces), std::move(lines));
 }
 
-double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) const
+bool TextDocumentLayout::wrapsInPieces() const
 {
-    const double widest = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
-    const double extent = std::max(widest, largestFont * double(length) / 2);
+    return std::isfinite(m_container.size.width())
+           && (m_container.wrapMode == QTextOption::WordWrap || m_container.wrapMode == QTextOption::WrapAnywhere
+               || m_container.wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, const ParagraphStyle &style,
+                                                             bool isPlain) const
+{
+    // Plain text is laid out left to right: with no letter of a script written right to left, Qt finds no other
+    // direction in it. Whether the layout is let lay out in pieces makes no difference, so that one that is not
+    // places the same lines in the same units as one that is. A layout holds a line a character at most, and one more
+    // where the last ends its line, so that a short text takes the same units in any box, script and list.
+    const bool mayBePieced = isPlain && wrapsInPieces() && !style.textList;
+    const qsizetype lines = length + 1;
+    return {.lines = mayBePieced ? std::min<qsizetype>(lines, mostLinesOfALayout) : lines,
+            .lineHeightMultiple = style.lineHeightMultiple,
+            .minimumLineHeight = style.minimumLineHeight,
+            .maximumLineHeight = style.maximumLineHeight,
+            .lineSpacing = style.lineSpacing,
+            .paragraphSpacing = std::abs(style.paragraphSpacingBefore) + std::abs(style.paragraphSpacing)};
+}
+
+TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOfBlock(const QTextBlock &block, const ParagraphStyle &style,
+                                                                  bool isPlain) const
+{
+    // What Qt's own control composes in a paragraph lies in its layout, which is then laid out whole: where its lines
+    // ran past what Qt places, it counts as laid out whole.
+    const QString composed = m_wholeComposition == block.blockNumber() ? block.layout()->preeditAreaText() : QString();
+    return needOf(block.length() - 1 + composed.size(), style, isPlain && composed.isEmpty());
+}
+
+template<typename Needs>
+double TextDocumentLayout::resolutionFor(double largestFont, double tallestLine, const Needs &needs) const
+{
+    // One layout places its lines relative to itself, each as tall as the fonts and the paragraph's style can make it.
+    double extent = std::isfinite(m_container.size.width()) ? m_container.size.width() : 0;
+    for (const ParagraphNeed &need : needs) {
+        ParagraphStyle style;
+        style.lineHeightMultiple = need.lineHeightMultiple;
+        style.minimumLineHeight = need.minimumLineHeight;
+        style.maximumLineHeight = need.maximumLineHeight;
+        const double line = lineHeight(tallestLine, style, 1) + std::abs(need.lineSpacing);
+        extent = std::max(extent, double(need.lines) * line + need.paragraphSpacing);
+    }
 
     double unitsPerPoint = finestResolution;
     while (unitsPerPoint > coarsestResolution
@@ -724,22 +792,218 @@ double TextDocumentLayout::resolutionFor(double largestFont, qsizetype length) c
     return unitsPerPoint;
 }
 
+namespace {
+
+/// How tall a line that @p font takes part in may be, in points, with its leading, whatever fonts stand in for the
+/// characters that it lacks.
+double tallestLineOf(const QFont &font)
+{
+    thread_local QHash<QFont, double> measuredFonts;
+    if (const auto found = measuredFonts.constFind(font); found != measuredFonts.cend())
+        return *found;
+    // Measured at a size that no resolution rounds, on a device of a point a pixel.
+    constexpr double measuredSize = 100;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
+        return image;
+    }();
+    QFont measured = font;
+    measured.setPointSizeF(measuredSize);
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(measured, &device);
+    const double own = (metrics.ascent() + metrics.descent() + std::max(0.0, metrics.leading())) / measuredSize;
+    return *measuredFonts.insert(font, fontSize(font) * std::max(tallestStandInLine, own));
+}
+
+/// Calls @p paragraph with the start and length of each paragraph of @p text, as the document holds them: a break of
+/// two characters ends one.
+template<typename Paragraph>
+void forEachParagraph(const QString &text, const Paragraph &paragraph)
+{
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!endsParagraph(text[i]))
+            continue;
+        paragraph(start, i - start);
+        if (QStringView(text).sliced(i).startsWith(u"\r\n"))
+            ++i;
+        start = i + 1;
+    }
+    paragraph(start, int(text.size()) - start);
+}
+
+} // namespace
+
+TextDocumentLayout::Fonts TextDocumentLayout::fontsOf(const AttributedText &text, const TextAttributes &emptyAttributes)
+{
+    if (text.isEmpty()) {
+        const QFont font = emptyAttributes.effectiveFont();
+        return {fontSize(font), tallestLineOf(font)};
+    }
+    Fonts fonts;
+    for (const AttributedText::Run &run : text.runs()) {
+        const QFont font = run.attributes.effectiveFont();
+        fonts.largest = std::max(fonts.largest, fontSize(font));
+        fonts.tallestLine = std::max(fonts.tallestLine, tallestLineOf(font));
+    }
+    return fonts;
+}
+
 double TextDocumentLayout::resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const
 {
-    double largestFont = text.isEmpty() ? fontSize(emptyAttributes.effectiveFont()) : 0;
-    for (const AttributedText::Run &run : text.runs())
-        largestFont = std::max(largestFont, fontSize(run.attributes.effectiveFont()));
-    return resolutionFor(largestFont, text.length());
+    std::set<ParagraphNeed> needs;
+    const QString &string = text.string();
+    forEachParagraph(string, [&](int start, int length) {
+        const TextAttributes &attributes = text.isEmpty() ? emptyAttributes : text.attributesAt(start);
+        const ParagraphStyle style = attributes.paragraphStyle.value_or(ParagraphStyle());
+        int script = QChar::Script_Common;
+        const bool isPlain =
+            isPlainText(QStringView(string).sliced(start, length), script, style.alignment.testFlag(Qt::AlignJustify));
+        needs.insert(needOf(length, style, isPlain));
+    });
+    const Fonts fonts = fontsOf(text, emptyAttributes);
+    return resolutionFor(fonts.largest, fonts.tallestLine, needs);
 }
 
 double TextDocumentLayout::resolutionForDocument() const
 {
     double largestFont = 0;
-    for (const QTextFormat &format : document()->allFormats()) {
-        if (format.isCharFormat())
-            largestFont = std::max(largestFont, fontSize(attributesOf(format.toCharFormat()).effectiveFont()));
+    double tallestLine = 0;
+    const QList<QTextFormat> formats = document()->allFormats();
+    const auto take = [&](const QTextFormat &format) {
+        if (!format.isCharFormat())
+            return;
+        const QFont font = attributesOf(format.toCharFormat()).effectiveFont();
+        largestFont = std::max(largestFont, fontSize(font));
+        tallestLine = std::max(tallestLine, tallestLineOf(font));
+    };
+    // Only the formats that the characters still take count, as they do in a fresh layout of the text; an empty
+    // text takes the format that it was left with.
+    for (const int index : m_usedFormats | std::views::keys)
+        take(formats.value(index));
+    if (m_usedFormats.empty())
+        take(document()->begin().charFormat());
+    return resolutionFor(largestFont, tallestLine, m_needs | std::views::keys);
+}
+
+namespace {
+
+/// The char formats that the characters of @p block take, each once.
+std::vector<int> formatsOf(const QTextBlock &block)
+{
+    std::vector<int> formats;
+    for (QTextBlock::iterator fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (const int format = fragment.fragment().charFormatIndex();
+            std::ranges::find(formats, format) == formats.end())
+            formats.push_back(format);
     }
-    return resolutionFor(largestFont, document()->characterCount() - 1);
+    return formats;
+}
+
+} // namespace
+
+void TextDocumentLayout::reckonAll()
+{
+    m_reckoned.clear();
+    m_needs.clear();
+    m_usedFormats.clear();
+    const QTextDocument &document = *this->document();
+    m_reckoned.reserve(std::size_t(document.blockCount()));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const ParagraphStyle style = styleOf(block);
+        ReckonedParagraph &reckoned = m_reckoned.emplace_back();
+        reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
+        reckoned.script = QChar::Script_Common;
+        reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
+        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
+        ++m_needs[reckoned.need];
+        reckoned.formats = formatsOf(block);
+        for (const int format : reckoned.formats)
+            ++m_usedFormats[format];
+    }
+}
+
+void TextDocumentLayout::reckonChange(int from, int added)
+{
+    const QTextDocument &document = *this->document();
+    const int count = document.blockCount();
+    const int first = document.findBlock(from).blockNumber();
+    const int last = document.findBlock(std::min(from + added, document.characterCount() - 1)).blockNumber();
+    const int previousLast = last - (count - int(m_reckoned.size()));
+    if (m_reckoned.empty() || first < 0 || last < first || previousLast < first - 1
+        || previousLast >= int(m_reckoned.size()))
+        return reckonAll();
+
+    // What the paragraphs were, taken together, and what the edit brought: where both are plain text in one script,
+    // so is each paragraph that they make now.
+    bool wasPlain = true;
+    bool wasJustified = true;
+    int script = QChar::Script_Common;
+    for (int number = first; number <= previousLast; ++number) {
+        const ReckonedParagraph &reckoned = m_reckoned[std::size_t(number)];
+        wasPlain =
+            wasPlain && reckoned.isPlain
+            && (reckoned.script <= QChar::Script_Common || script <= QChar::Script_Common || reckoned.script == script);
+        wasJustified = wasJustified && reckoned.isJustified;
+        if (reckoned.script > QChar::Script_Common)
+            script = reckoned.script;
+        if (--m_needs[reckoned.need] == 0)
+            m_needs.erase(reckoned.need);
+        for (const int format : reckoned.formats) {
+            if (--m_usedFormats[format] == 0)
+                m_usedFormats.erase(format);
+        }
+    }
+    // A tab is plain text only where the paragraph is not justified.
+    std::optional<bool> isAddedPlain[2];
+    const auto addedIsPlain = [&](bool isJustified) {
+        std::optional<bool> &isPlain = isAddedPlain[isJustified ? 1 : 0];
+        if (!isPlain) {
+            // Read paragraph by paragraph, without a cursor, which would have Qt analyse all of each.
+            isPlain = true;
+            for (QTextBlock block = document.findBlock(from);
+                 *isPlain && block.isValid() && block.position() <= from + added; block = block.next()) {
+                const int start = std::max(from, block.position()) - block.position();
+                const int end = std::min(from + added, block.position() + block.length() - 1) - block.position();
+                if (end > start)
+                    isPlain = isPlainText(charactersOf(block, start, end), script, isJustified);
+            }
+        }
+        return *isPlain;
+    };
+
+    std::vector<ReckonedParagraph> made;
+    made.reserve(std::size_t(last - first + 1));
+    QTextBlock block = document.findBlockByNumber(first);
+    for (int number = first; number <= last; ++number, block = block.next()) {
+        const ParagraphStyle style = styleOf(block);
+        ReckonedParagraph &reckoned = made.emplace_back();
+        reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
+        const int length = block.length() - 1;
+        if (length > mostCharactersLookedOver && wasPlain && (wasJustified || !reckoned.isJustified)
+            && addedIsPlain(reckoned.isJustified)) {
+            // The script that the paragraphs had may have gone with what the edit removed; where the next edit then
+            // brings letters of another, the paragraph is looked over whole.
+            reckoned.isPlain = true;
+            reckoned.script = script;
+        } else {
+            reckoned.script = QChar::Script_Common;
+            reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
+        }
+        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
+        ++m_needs[reckoned.need];
+        reckoned.formats = formatsOf(block);
+        for (const int format : reckoned.formats)
+            ++m_usedFormats[format];
+    }
+    if (previousLast == last) {
+        std::ranges::copy(made, m_reckoned.begin() + first);
+        return;
+    }
+    m_reckoned.erase(m_reckoned.begin() + first, m_reckoned.begin() + previousLast + 1);
+    m_reckoned.insert(m_reckoned.begin() + first, made.begin(), made.end());
 }
 
 void TextDocumentLayout::chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes)
@@ -964,9 +1228,9 @@ int sharedSuffix(const AttributedText &first, const AttributedText &second, int 
 bool TextDocumentLayout::revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
                                 std::optional<SharedEnds> shared)
 {
-    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty()
-        || resolutionFor(text, {}) != m_unitsPerPoint)
+    if (!m_spansOnDemand || m_hasTwoCharacterBreaks || previous.isEmpty() || text.isEmpty())
         return false;
+    const Fonts fonts = fontsOf(text, {});
     // Where the text says how it came from the one before, the long stretches that an edit left alone need no
     // comparing.
     if (shared) {
@@ -1025,7 +1289,9 @@ bool TextDocumentLayout::revise(const AttributedText &previous, const Attributed
             block.setUserState(block.userState() + shift);
         m_lines.shiftStarts(std::size_t(m_blockLines[lastChanged + 1]), m_lines.size(), shift);
     }
-    return true;
+    // What the paragraphs ask is known only once they hold the text; the fonts are those that it takes, as when it
+    // is set.
+    return resolutionFor(fonts.largest, fonts.tallestLine, m_needs | std::views::keys) == m_unitsPerPoint;
 }
 
 AttributedText TextDocumentLayout::text() const
@@ -1066,8 +1332,16 @@ AttributedText TextDocumentLayout::text(TextRange range) const
 
 void TextDocumentLayout::setWidth(double width)
 {
-    if (std::exchange(m_container.size.rwidth(), width) != width)
-        layOut();
+    const bool wrapped = wrapsInPieces();
+    if (std::exchange(m_container.size.rwidth(), width) == width)
+        return;
+    if (wrapsInPieces() != wrapped)
+        reckonAll();
+    if (const double needed = resolutionForDocument(); needed != m_unitsPerPoint) {
+        useResolution(needed);
+        m_mayHaveStaleFonts = true;
+    }
+    layOut();
 }
 
 void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -1076,10 +1350,12 @@ void TextDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         return;
     const QTextDocument &document = *this->document();
     const int previousCount = int(m_blockBottoms.size());
-    // An edit may make the text too long for the resolution that it was set at: its lines would run past what Qt
-    // can place. Fonts then take another size and letter spacing in layout units, and every paragraph is laid out
-    // anew; so is a commit of what an input method composed, which goes with it.
+    reckonChange(from, charsAdded);
+    // An edit may make the text call for another resolution, where its lines would run past what Qt can place or a
+    // fresh layout of it would take finer units. Fonts then take another size and letter spacing in layout units, and
+    // every paragraph is laid out anew; a commit of what an input method composed as well.
     if (const double needed = m_isSettingText ? m_unitsPerPoint : resolutionForDocument(); needed != m_unitsPerPoint) {
+        m_composition.reset();
         m_commitsComposition = false;
         useResolution(needed);
         m_mayHaveStaleFonts = true;
@@ -1208,6 +1484,8 @@ void TextDocumentLayout::layOut()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, m_markers);
+    if (takesUnitsOfWholeComposition(blocks, breaks))
+        return;
     releaseLater(std::exchange(m_blockPieces, {}));
     for (const Breaks &broken : breaks)
         m_blockPieces.push_back(broken.pieces);
@@ -1232,6 +1510,33 @@ void TextDocumentLayout::layOut()
     finishLayout();
 }
 
+bool TextDocumentLayout::takesUnitsOfWholeComposition(const std::vector<QTextBlock> &blocks,
+                                                      const std::vector<Breaks> &breaks)
+{
+    // A paragraph that would be laid out in pieces counts as one piece for the units, also where Qt's own control
+    // composes in it and it is laid out whole: only where its lines then run past what Qt places does it count as what
+    // it is, until the composition ends.
+    std::optional<int> whole;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].blockNumber() == m_wholeComposition && blocks[i].layout()->preeditAreaText().isEmpty())
+            m_wholeComposition.reset();
+        if (m_laysOutInPieces && !breaks[i].pieces && !blocks[i].layout()->preeditAreaText().isEmpty()
+            && breaks[i].height > largestExtentInUnits)
+            whole = blocks[i].blockNumber();
+    }
+    if (!whole || whole == m_wholeComposition)
+        return false;
+    m_wholeComposition = whole;
+    reckonAll();
+    const double needed = resolutionForDocument();
+    if (needed == m_unitsPerPoint)
+        return false;
+    useResolution(needed);
+    m_mayHaveStaleFonts = true;
+    layOut();
+    return true;
+}
+
 void TextDocumentLayout::layOut(int first, int last, int previousLast)
 {
     const int lineStart = m_blockLines[first];
@@ -1248,6 +1553,8 @@ void TextDocumentLayout::layOut(int first, int last, int previousLast)
     for (QTextBlock block = firstBlock; block != end; block = block.next())
         blocks.push_back(block);
     const std::vector<Breaks> breaks = breakLines(blocks, markers);
+    if (takesUnitsOfWholeComposition(blocks, breaks))
+        return;
     {
         std::vector<std::shared_ptr<Pieces>> pieces;
         for (const Breaks &broken : breaks)
@@ -1539,8 +1846,6 @@ bool TextDocumentLayout::layOutWithin(const QTextBlock &block, int from, int rem
                 metLine = candidate;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == length)
             break;
     }
@@ -1753,8 +2058,6 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
         context.length = firstLength;
         context.formats = formatRuns(first, start, firstLength);
         head = breakPieces(context, start, firstLine == 0, firstEditPiece, [](int) { return false; });
-        if (!head)
-            return false;
     }
 
     // The second: from its start up to a line that starts where one started before, in a piece whose layout the first
@@ -1789,8 +2092,6 @@ bool TextDocumentLayout::layOutSplit(const QTextBlock &first, const QTextBlock &
                 metLine = line;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == secondLength)
             break;
     }
@@ -2077,8 +2378,6 @@ bool TextDocumentLayout::layOutJoin(const QTextBlock &block, int join, int added
                 metLine = line;
             return metLine >= 0;
         });
-        if (!laid)
-            return false;
         if (metLine >= 0 || windowEnd == length)
             break;
     }
@@ -2239,6 +2538,16 @@ std::vector<TextDocumentLayout::Breaks> TextDocumentLayout::breakLines(const std
         }
     }
     const auto mark = [&] {
+        // A shorter paragraph that has more lines than one layout of a long one places is laid out in pieces too.
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (breaks[i].pieces || breaks[i].lines.size() <= std::size_t(mostLinesOfALayout))
+                continue;
+            if (std::shared_ptr<Pieces> pieces = layOutPieces(blocks[i], markers[i], keepsGlyphs, true)) {
+                blocks[i].layout()->clearLayout();
+                breaks[i] = placePieces(blocks[i], markers[i], *pieces);
+                breaks[i].pieces = std::move(pieces);
+            }
+        }
         for (Breaks &broken : breaks)
             broken.keepsGlyphsToMeasure = keepsToMeasure && !broken.pieces;
     };
@@ -2316,19 +2625,21 @@ TextDocumentLayout::Breaks TextDocumentLayout::breakBlock(const QTextBlock &bloc
     return breaks;
 }
 
-bool TextDocumentLayout::mayBePieced(const QTextBlock &block) const
+bool TextDocumentLayout::mayBePieced(const QTextBlock &block, bool atAnyLength) const
 {
-    return m_laysOutInPieces && block.length() > leastPiecedLength && std::isfinite(m_container.size.width())
+    return m_laysOutInPieces && (atAnyLength || block.length() > leastPiecedLength)
+           && std::isfinite(m_container.size.width())
            && (m_container.wrapMode == QTextOption::WordWrap || m_container.wrapMode == QTextOption::WrapAnywhere
                || m_container.wrapMode == QTextOption::WrapAtWordBoundaryOrAnywhere)
            && block.textDirection() == Qt::LeftToRight && block.layout()->preeditAreaText().isEmpty()
            && !styleOf(block).textList;
 }
 
-std::shared_ptr<TextDocumentLayout::Pieces>
-TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const
+std::shared_ptr<TextDocumentLayout::Pieces> TextDocumentLayout::layOutPieces(const QTextBlock &block,
+                                                                             const Marker &marker, bool keepsGlyphs,
+                                                                             bool atAnyLength) const
 {
-    if (!mayBePieced(block))
+    if (!mayBePieced(block, atAnyLength))
         return nullptr;
     auto pieces = std::make_shared<Pieces>();
     PieceContext context;
@@ -2371,11 +2682,9 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
         const int until = part + 1 < partCount ? partStarts[std::size_t(part) + 1] + longestPiece : context.length;
         parts[std::size_t(part)] = breakPieces(context, partStarts[std::size_t(part)], part == 0, longestPiece,
                                                [until](int start) { return start >= until; });
-        if (parts[std::size_t(part)]) {
-            // The fonts that a layout used last belong to the font cache of the thread that laid it out.
-            for (Piece &piece : parts[std::size_t(part)]->first)
-                piece.layout->setFont(piece.layout->font());
-        }
+        // The fonts that a layout used last belong to the font cache of the thread that laid it out.
+        for (Piece &piece : parts[std::size_t(part)]->first)
+            piece.layout->setFont(piece.layout->font());
     };
     if (partCount == 1) {
         layOutPart(0);
@@ -2383,8 +2692,6 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
         prepareFormatsForThreads();
         shareTextWork(partCount, [&](int part, std::monostate) { layOutPart(part); });
     }
-    if (!std::ranges::all_of(parts, [](const auto &part) { return part.has_value(); }))
-        return nullptr;
 
     std::vector<Piece> &exact = pieces->pieces;
     exact = std::move(parts.front()->first);
@@ -2406,10 +2713,8 @@ TextDocumentLayout::layOutPieces(const QTextBlock &block, const Marker &marker, 
             auto more = breakPieces(context, from, false, longestPiece, [&](int start) {
                 return start >= guessedEnd || std::ranges::binary_search(others, start, {}, &PieceLine::start);
             });
-            if (!more)
-                return nullptr;
-            end = more->second;
-            std::move(more->first.begin(), more->first.end(), std::back_inserter(exact));
+            end = more.second;
+            std::move(more.first.begin(), more.first.end(), std::back_inserter(exact));
             if (end >= guessedEnd)
                 continue;
             theirs = std::ranges::lower_bound(others, end, {}, &PieceLine::start);

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +37,10 @@ public:
     void setText(const AttributedText &text, const TextAttributes &emptyAttributes, bool allCaps);
     /// Changes the text set last, @p previous, into @p text by replacing only the characters between what the two
     /// have in common at either end, so that only the paragraphs in between are laid out again; as setText() would
-    /// have it. False, with nothing changed, where that cannot be done: on demand only, without two-character breaks,
-    /// for texts that are not empty and that take the same resolution. Given @p shared, what the two have in common at
-    /// either end, as their edits tell, it takes that without comparing them.
+    /// have it. False where that cannot be done, and the text is then to be set anew: on demand only, without
+    /// two-character breaks, for texts that are not empty and that take the same resolution (what it changed then
+    /// stays changed). Given @p shared, what the two have in common at either end, as their edits tell, it takes that
+    /// without comparing them.
     bool revise(const AttributedText &previous, const AttributedText &text, bool allCaps,
                 std::optional<SharedEnds> shared = std::nullopt);
     AttributedText text() const;
@@ -57,7 +59,9 @@ public:
     /// the text: measuring what a text's glyphs cover then does not shape all of it again.
     void setKeepsGlyphs(bool keeps) { m_keepsGlyphs = keeps; }
     /// Lays each long paragraph out in pieces of lines, as it does unless told otherwise, with the same lines as Qt's
-    /// layout of the whole paragraph, or else whole.
+    /// layout of the whole paragraph, or else whole. Either way the text takes the units that pieces let it keep, so
+    /// that the two lay out the same lines; a plain paragraph far longer than a piece may then run past what Qt can
+    /// place when laid out whole.
     void setLaysOutInPieces(bool inPieces) { m_laysOutInPieces = inPieces; }
     /// How many of the leading lines lie wholly above @p height, give or take lineFitSlack.
     std::size_t lineCountWithin(double height) const { return m_lines.countWithin(height); }
@@ -169,10 +173,46 @@ private:
     /// The pieces of the paragraph numbered @p blockNumber; none where Qt lays it out whole.
     const Pieces *piecesOf(int blockNumber) const;
 
-    double resolutionFor(double largestFont, qsizetype length) const;
+    /// What a paragraph asks of the resolution, apart from the fonts: how many lines one layout of it may place, and
+    /// how its style sets each line. Paragraphs that ask the same count once.
+    struct ParagraphNeed
+    {
+        qsizetype lines = 0;
+        double lineHeightMultiple = 1;
+        double minimumLineHeight = 0;
+        double maximumLineHeight = 0;
+        double lineSpacing = 0;
+        double paragraphSpacing = 0; ///< Before and after it together.
+
+        auto operator<=>(const ParagraphNeed &) const = default;
+    };
+    /// What a paragraph of @p length characters in @p style, plain text or not, asks: a line for each character and
+    /// one more, and where it may be laid out in pieces, were it long enough or its lines many enough, no more lines
+    /// than one piece has, so that typing in a long one never changes the resolution.
+    ParagraphNeed needOf(qsizetype length, const ParagraphStyle &style, bool isPlain) const;
+    /// What @p block, in @p style and plain text or not as its characters go, asks, with what is composed in it.
+    ParagraphNeed needOfBlock(const QTextBlock &block, const ParagraphStyle &style, bool isPlain) const;
+    /// The finest resolution at which Qt places lines of fonts up to @p largestFont points, that make lines no taller
+    /// than @p tallestLine points, in paragraphs that ask what @p needs do, and the container's width.
+    template<typename Needs>
+    double resolutionFor(double largestFont, double tallestLine, const Needs &needs) const;
+    /// The largest of the fonts that a text takes, and the tallest line that they may make, in points.
+    struct Fonts
+    {
+        double largest = 0;
+        double tallestLine = 0;
+    };
+    static Fonts fontsOf(const AttributedText &text, const TextAttributes &emptyAttributes);
     double resolutionFor(const AttributedText &text, const TextAttributes &emptyAttributes) const;
-    /// What the fonts in the document and its length call for; formats that it no longer uses count as well.
+    /// What the fonts that the document's characters take and its paragraphs call for.
     double resolutionForDocument() const;
+    /// Keeps what each paragraph asks of the resolution after a change of the document, looking only at the
+    /// paragraphs that it changed.
+    void reckonChange(int from, int added);
+    /// Works out anew what each paragraph asks.
+    void reckonAll();
+    /// Whether the container lets long paragraphs be laid out in pieces: it has a width and wraps lines.
+    bool wrapsInPieces() const;
     void chooseResolution(const AttributedText &text, const TextAttributes &emptyAttributes);
     void useResolution(double unitsPerPoint);
     QTextCharFormat charFormat(const TextAttributes &attributes, bool allCaps) const;
@@ -203,6 +243,9 @@ private:
         /// Whether its layout keeps its glyphs only until what they cover has been measured.
         bool keepsGlyphsToMeasure = false;
     };
+    /// Where @p breaks, of @p blocks, lay out whole a paragraph in which Qt's own control composes, whose lines run
+    /// past what Qt places, lays the text out anew in the units that it takes as laid out whole, and says so.
+    bool takesUnitsOfWholeComposition(const std::vector<QTextBlock> &blocks, const std::vector<Breaks> &breaks);
     /// Breaks each of @p blocks into lines, those of a large text on several threads at once: the paragraphs of a
     /// long paste lay out independently. Small edits stay on the calling thread.
     std::vector<Breaks> breakLines(const std::vector<QTextBlock> &blocks, const std::vector<Marker> &markers) const;
@@ -218,11 +261,12 @@ private:
     /// resolution, and split where that splits what Qt shapes at once.
     QList<QTextLayout::FormatRange> formatRuns(const QTextBlock &block, int from, int to) const;
     /// Whether @p block may be laid out in pieces of lines with the same lines as Qt's layout of all of it: a long
-    /// paragraph in a box of some width.
-    bool mayBePieced(const QTextBlock &block) const;
-    /// Lays @p block out in pieces, those of a long paragraph on several threads at once; none where a line is too
-    /// long for a piece.
-    std::shared_ptr<Pieces> layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs) const;
+    /// paragraph, or given @p atAnyLength one of any length, in a box of some width.
+    bool mayBePieced(const QTextBlock &block, bool atAnyLength = false) const;
+    /// Lays @p block out in pieces, those of a long paragraph on several threads at once; none where it is not plain
+    /// text or, unless @p atAnyLength, not long.
+    std::shared_ptr<Pieces> layOutPieces(const QTextBlock &block, const Marker &marker, bool keepsGlyphs,
+                                         bool atAnyLength = false) const;
     /// Places the lines of @p pieces one below the other, as breakBlock() places those of a whole paragraph.
     Breaks placePieces(const QTextBlock &block, const Marker &marker, Pieces &pieces) const;
     /// Lays out again, after an edit of @p block that replaced @p removed characters from @p from, relative to it,
@@ -398,6 +442,22 @@ private:
     mutable std::unordered_map<int, std::optional<QTextCharFormat>> m_refits;
     /// For each char format that the document holds, by index, how far its font's glyphs reach.
     mutable std::unordered_map<int, std::optional<FontReach>> m_fontReaches;
+    /// What each paragraph asks of the resolution, with what tells whether it is still plain text after an edit.
+    struct ReckonedParagraph
+    {
+        ParagraphNeed need;
+        bool isPlain = false;
+        bool isJustified = false;
+        int script = 0; ///< Of its letters, or one that they may no longer have where it was not worked out anew.
+        std::vector<int> formats; ///< The char formats that its characters take, by index, each once.
+    };
+    std::vector<ReckonedParagraph> m_reckoned;
+    /// How many paragraphs ask each need.
+    std::map<ParagraphNeed, int> m_needs;
+    /// How many paragraphs have characters of each char format, by index.
+    std::map<int, int> m_usedFormats;
+    /// The paragraph in which Qt's own control composes, laid out whole, that counts as laid out whole for the units.
+    std::optional<int> m_wholeComposition;
     /// Whether the text set last holds a carriage return, which may begin a break of two characters.
     bool m_hasTwoCharacterBreaks = false;
     std::shared_ptr<GlyphOutlines> m_outlines;

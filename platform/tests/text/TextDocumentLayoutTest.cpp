@@ -13,6 +13,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -843,22 +844,33 @@ TEST(TextDocumentLayout, LaysOutAllOfALongParagraphAgainWhereAnEditAtItsStartCha
 
 TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEachBeginsWithALetterOfItsOwn)
 {
-    const AttributedText text = longParagraph(40000);
+    // A paragraph of two scripts is no plain text, which a fresh layout lays out whole and whose length then counts
+    // in the units that the text takes: the longer paragraph of right-to-left words above it sets them, so that the
+    // scripts typed below keep them.
+    AttributedText text(QStringLiteral("\u05D0\u05D1\u05D2 ").repeated(12000) + u'\n', styled(Qt::AlignLeft, 14));
+    const AttributedText latin = longParagraph(40000);
+    text.splice({text.length(), 0}, latin);
+    const int paragraph = text.string().indexOf(u'\n') + 1;
     Laid pieced(text);
-    const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[line].start; };
+    std::size_t above = 0;
+    for (const TextLines::Line line : pieced.layout->lines())
+        above += line.start < paragraph ? 1 : 0;
+    const auto lineStart = [&](std::size_t line) { return pieced.layout->lines()[above + line].start; };
     AttributedText edited = text;
+    const double units = pieced.layout->unitsPerPoint();
     const auto edit = [&](const char *name, TextRange range, const QString &inserted) {
         editAndCompare(pieced, edited, name, range, inserted);
+        EXPECT_EQ(pieced.layout->unitsPerPoint(), units);
     };
     // Characters that take their neighbours' script stand next to the letters of either.
-    edit("Han typed in the middle", {text.length() / 2, 0}, QStringLiteral("\u6F22\u5B57 (1) "));
+    edit("Han typed in the middle", {paragraph + 20000, 0}, QStringLiteral("\u6F22\u5B57 (1) "));
     edit("kana typed at the start of a line", {lineStart(50), 0}, QStringLiteral("\u304B\u3093\u3058 "));
     edit("Latin typed next to it", {lineStart(50) + 3, 0}, QStringLiteral("words"));
     edit("the kana deleted again", {lineStart(50), 4}, {});
     edit("a long paste of both scripts", {lineStart(80) + 2, 0},
          QString(QStringLiteral("\u6F22\u5B57, and \u304B\u3093\u3058: ")).repeated(300));
     edit("lines deleted across both", {lineStart(75), lineStart(95) - lineStart(75)}, {});
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    ASSERT_TRUE(pieced.layout->isInPieces(paragraph));
 
     // Where a line that the pieces would begin anew begins with a character that takes its script from its
     // neighbours, which are of two scripts, the paragraph is laid out whole. A digit put before the first word of a
@@ -866,11 +878,11 @@ TEST(TextDocumentLayout, KeepsALongParagraphOfMoreThanOneScriptInPiecesWhereEach
     const int digit = lineStart(30);
     edit("a digit before the first word of a line", {digit, 0}, QStringLiteral("1"));
     ASSERT_EQ(lineStart(30), digit);
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    ASSERT_TRUE(pieced.layout->isInPieces(paragraph));
     const AttributedText previous = edited;
     edited.replace({lineStart(31) + 2, 0}, QStringLiteral("\u6F22"));
     ASSERT_TRUE(pieced.layout->revise(previous, edited, false));
-    EXPECT_FALSE(pieced.layout->isInPieces(0));
+    EXPECT_FALSE(pieced.layout->isInPieces(paragraph));
     expectSame(Outcome(*pieced.layout, false), laidOutWhole(edited));
 }
 
@@ -1702,7 +1714,7 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
     } cases[] = {
         {"plain", 190000, {}, 8000},
         {"spaced", 26000, {.lineSpacing = 200}, 22000},
-        {"tall lines", 26000, {.lineHeightMultiple = 10}, 22000},
+        {"tall lines", 40000, {.lineHeightMultiple = 10}, 22000},
     };
     const std::size_t around = 24;
     // Each case on its own, so that one that fails leaves the others to be tried.
@@ -1762,25 +1774,318 @@ TEST(TextDocumentLayout, PlacesEveryLineOfAParagraphTallerThanQtCanPlaceWhereIts
         check(tall);
 }
 
-TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+/// A layout of @p text, as set afresh, in a box @p width points wide.
+struct LaidIn
 {
-    // A long paragraph two characters short of the length at which its largest font calls for coarser units, and two
-    // letters composed in its middle and committed.
-    const double units = 16;
-    const AttributedText longest = longParagraph(60000);
-    const auto unitsAt = [&](int length) { return Laid(longest.slice({0, length})).layout->unitsPerPoint(); };
-    int fits = 30000;
-    int crosses = longest.length();
-    ASSERT_EQ(unitsAt(fits), units);
-    ASSERT_LT(unitsAt(crosses), units);
-    while (crosses - fits > 1) {
-        const int middle = (fits + crosses) / 2;
-        (unitsAt(middle) == units ? fits : crosses) = middle;
+    LaidIn(const AttributedText &text, double width)
+        : layout(new TextDocumentLayout(&document, {.size = {width, TextContainer::unlimited}}))
+    {
+        layout->setSpansOnDemand(true);
+        layout->setText(text, {}, false);
     }
-    const AttributedText text = longest.slice({0, fits - 1});
+
+    QTextDocument document;
+    TextDocumentLayout *layout;
+};
+
+TEST(TextDocumentLayout, PlacesEachLineOfALongParagraphLaidOutWholeBelowTheOneBeforeInEveryStyle)
+{
+    // Right-to-left words are never laid out in pieces. Each case makes lines taller, or more of them, than a line
+    // of one em for every two characters, which the units that the text's length called for once took them to be: its
+    // last lines then stacked where Qt's fixed point ends.
+    const QString words = QStringLiteral("\u05D0 ").repeated(6200);
+    const struct
+    {
+        const char *name;
+        ParagraphStyle style;
+        double width;
+    } cases[] = {
+        {"a word a line in a narrow box", {}, 15},
+        {"a line height multiple", {.lineHeightMultiple = 3}, 40},
+        {"a minimum line height", {.minimumLineHeight = 100}, 40},
+        {"line spacing", {.lineSpacing = 60}, 40},
+    };
+    for (const auto &[name, style, width] : cases) {
+        SCOPED_TRACE(name);
+        TextAttributes attributes = styled(Qt::AlignLeft);
+        attributes.paragraphStyle = style;
+        LaidIn laid(AttributedText(words, attributes), width);
+        const QTextLayout &layout = *laid.document.firstBlock().layout();
+        ASSERT_GT(layout.lineCount(), 3000);
+        int stacked = 0;
+        for (int line = 1; line < layout.lineCount(); ++line)
+            stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
+        EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
+                              << " units a point";
+    }
+}
+
+TEST(TextDocumentLayout, APlainTextTypedAcrossAnyLengthKeepsItsUnitsAsAFreshLayoutOfItDoes)
+{
+    // Text of 42 points just short of the length at which its count of characters once called for coarser units, in
+    // paragraphs and in one paragraph, typed across that length.
+    constexpr int crossing = 190476;
+    const auto words = [](bool breaksParagraphs) {
+        QString string;
+        for (int i = 0; string.size() < crossing - 1000; ++i)
+            string += QStringLiteral("word%1 and some more%2")
+                          .arg(i % 97)
+                          .arg(breaksParagraphs && i % 13 == 12 ? u'\n' : u' ');
+        return string + QString(crossing - string.size(), u'w');
+    };
+    const struct
+    {
+        const char *name;
+        QString string;
+    } cases[] = {
+        {"paragraphs", words(true)},
+        {"one paragraph", words(false)},
+    };
+    for (const auto &[name, string] : cases) {
+        SCOPED_TRACE(name);
+        const AttributedText text(string, styled(Qt::AlignLeft, 42));
+        LaidIn typed(text, 300);
+        const double units = typed.layout->unitsPerPoint();
+        QTextCursor cursor(&typed.document);
+        cursor.setPosition(text.length() / 2);
+        for (int key = 0; key < 3; ++key) {
+            cursor.insertText(QStringLiteral("x"));
+            EXPECT_EQ(typed.layout->unitsPerPoint(), units) << key;
+        }
+        LaidIn fresh(typed.layout->text(), 300);
+        EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
+        EXPECT_EQ(typed.layout->documentSize(), fresh.layout->documentSize());
+        ASSERT_EQ(typed.layout->lines().size(), fresh.layout->lines().size());
+        auto line = fresh.layout->lines().begin();
+        for (const TextLines::Line typedLine : typed.layout->lines()) {
+            const TextLines::Line freshLine = *line++;
+            ASSERT_EQ(typedLine.start, freshLine.start);
+            ASSERT_EQ(typedLine.rect, freshLine.rect) << typedLine.start;
+        }
+    }
+}
+
+TEST(TextDocumentLayout, TakesTheUnitsOfAFreshLayoutOnceTheCharactersOfALargerFontAreDeleted)
+{
+    // Characters of 300 points among ones of 20, deleted with a cursor: the document still holds their format.
+    const struct
+    {
+        const char *name;
+        QString before;
+        QString large;
+        QString after;
+    } cases[] = {
+        {"a letter inside a paragraph", QStringLiteral("Some words "), QStringLiteral("X"),
+         QStringLiteral(" and more")},
+        {"a paragraph of its own", QStringLiteral("Some words\n"), QStringLiteral("Large\n"), QStringLiteral("more")},
+    };
+    for (const auto &[name, before, large, after] : cases) {
+        SCOPED_TRACE(name);
+        AttributedText text(before, styled(Qt::AlignLeft, 20));
+        text.append(large, styled(Qt::AlignLeft, 300));
+        text.append(after, styled(Qt::AlignLeft, 20));
+        LaidIn edited(text, 300);
+        const double units = edited.layout->unitsPerPoint();
+        QTextCursor cursor(&edited.document);
+        cursor.setPosition(int(before.size()));
+        cursor.setPosition(int(before.size() + large.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+
+        LaidIn fresh(edited.layout->text(), 300);
+        ASSERT_GT(fresh.layout->unitsPerPoint(), units);
+        EXPECT_EQ(edited.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+        EXPECT_EQ(edited.layout->documentSize(), fresh.layout->documentSize());
+    }
+}
+
+TEST(TextDocumentLayout, GivesAShortTextTheUnitsAndTheHeightThatItsFontsAlwaysGaveIt)
+{
+    // Six sentences in a box 600 points wide, a paragraph of right-to-left words as short, and shorter texts in styles
+    // that make tall lines.
+    const QString sentence = QStringLiteral("The doors open at seven and the show starts at eight.");
+    const QString latin = (sentence + u' ').repeated(6).trimmed();
+    const QString hebrew = QStringLiteral("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5\u05D6 ").repeated(30).trimmed();
+    const struct
+    {
+        const QString string;
+        double size;
+        ParagraphStyle style;
+        double units;
+        double height;
+    } cases[] = {
+        {latin, 12, {}, 64, 55.875},
+        {latin, 20, {}, 64, 139.6875},
+        {latin, 42, {}, 64, 635.578125},
+        {latin, 72, {}, 64, 1843.875},
+        {latin, 100, {}, 64, 3841.40625},
+        {latin, 128, {}, 64, 7152},
+        {latin, 200, {}, 32, 15365.625},
+        {hebrew, 12, {}, 64, 41.90625},
+        {hebrew, 20, {}, 64, 116.40625},
+        {hebrew, 42, {}, 64, 440.015625},
+        {hebrew, 72, {}, 64, 1257.1875},
+        {hebrew, 100, {}, 64, 2328.125},
+        {hebrew, 128, {}, 64, 4470},
+        {hebrew, 200, {}, 32, 13968.75},
+        {QStringLiteral("Hi"), 100, {.lineHeightMultiple = 2}, 64, 232.8125},
+        {sentence, 72, {.lineHeightMultiple = 3}, 64, 1005.75},
+        {sentence, 42, {.lineSpacing = 400}, 64, 946.671875},
+        {sentence, 20, {.minimumLineHeight = 500}, 64, 500},
+    };
+    for (const auto &[string, size, style, units, height] : cases) {
+        SCOPED_TRACE(testing::Message() << string.left(3).toStdString() << " at " << size << " points");
+        TextAttributes attributes = styled(Qt::AlignLeft, size);
+        attributes.paragraphStyle->lineHeightMultiple = style.lineHeightMultiple;
+        attributes.paragraphStyle->lineSpacing = style.lineSpacing;
+        attributes.paragraphStyle->minimumLineHeight = style.minimumLineHeight;
+        LaidIn laid(AttributedText(string, attributes), 600);
+        EXPECT_EQ(laid.layout->unitsPerPoint(), units);
+        EXPECT_EQ(laid.layout->documentSize().height() / laid.layout->unitsPerPoint(), height);
+    }
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphOfManyLinesWhereItsLinesSayAsItIsTyped)
+{
+    // A word a line in a narrow box, in a font whose size lets the text keep fine units: a paragraph too short to be
+    // laid out in pieces for its length, and a long one whose pieces would each hold thousands of lines.
+    const struct
+    {
+        const char *name;
+        int words;
+    } cases[] = {
+        {"a short paragraph", 1900},
+        {"a long paragraph", 20000},
+    };
+    for (const auto &[name, words] : cases) {
+        SCOPED_TRACE(name);
+        const AttributedText text(QStringLiteral("a ").repeated(words), styled(Qt::AlignLeft, 128));
+        Laid typed(text, 30);
+        ASSERT_EQ(typed.layout->unitsPerPoint(), 64);
+        QTextCursor cursor(&typed.document);
+        cursor.setPosition(text.length() / 2);
+        cursor.insertText(QStringLiteral("b "));
+        Laid fresh(typed.layout->text(), 30);
+        for (const Laid *laid : {&typed, &fresh}) {
+            SCOPED_TRACE(laid == &typed ? "typed" : "fresh");
+            TextDocumentLayout &layout = *laid->layout;
+            ASSERT_TRUE(layout.isInPieces(0));
+            ASSERT_GT(layout.lines().size(), std::size_t(words));
+            expectCaretsAndHitsAsLinesSay(layout);
+            expectDrawnAsLinesSay(layout, layout.lines().size() - 24, layout.lines().size());
+        }
+        for (const auto read : {readBounds, readHits, readCarets, readDrawing, readEnclosure})
+            EXPECT_EQ(read(*typed.layout, *fresh.layout, 0), read(*fresh.layout, *fresh.layout, 0));
+    }
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphWithALineLongerThanAPieceBelowTheOneBefore)
+{
+    // Plain paragraphs, counted as laid out in pieces whatever their length, with one line longer than a piece: a
+    // line of letters in a wide box, and a word longer than a piece where lines wrap at words.
+    const struct
+    {
+        const char *name;
+        QString string;
+        double width;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"a long line after short ones", QStringLiteral("a\u2028").repeated(60000) + QString(5000, u'b'), 60000,
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"a long word", QStringLiteral("a ").repeated(60000) + QString(5000, u'b') + QStringLiteral(" a").repeated(100),
+         30, QTextOption::WordWrap},
+    };
+    for (const auto &[name, string, width, wrap] : cases) {
+        SCOPED_TRACE(name);
+        const TextContainer container{.size = {width, TextContainer::unlimited}, .wrapMode = wrap};
+        const AttributedText text(string, styled(Qt::AlignLeft, 20));
+        QTextDocument document;
+        auto *layout = new TextDocumentLayout(&document, container);
+        layout->setSpansOnDemand(true);
+        layout->setText(text, {}, false);
+        // Laid out whole, at the units that pieces let the text keep, Qt's layout stacks the last lines; in pieces,
+        // each piece places its own.
+        EXPECT_TRUE(layout->isInPieces(0));
+        const TextLines &lines = layout->lines();
+        ASSERT_GT(lines.size(), 50000);
+        int stacked = 0;
+        for (std::size_t line = 1; line < lines.size(); ++line)
+            stacked += lines[line].rect.top() <= lines[line - 1].rect.top() ? 1 : 0;
+        EXPECT_EQ(stacked, 0) << "of " << lines.size() << " lines";
+
+        // The pieces give the lines that the whole paragraph has.
+        QTextDocument wholeDocument;
+        auto *whole = new TextDocumentLayout(&wholeDocument, container);
+        whole->setSpansOnDemand(true);
+        whole->setLaysOutInPieces(false);
+        whole->setText(text, {}, false);
+        ASSERT_EQ(whole->lines().size(), lines.size());
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            ASSERT_EQ(lines[line].start, whole->lines()[line].start) << line;
+    }
+}
+
+TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphInWhichQtsControlComposesBelowTheOneBefore)
+{
+    // Right-to-left letters that the layout cannot compose in pieces, which Qt's control then composes in the
+    // paragraph's own layout, laid out whole, where its lines run past what Qt places in the units that pieces let it
+    // keep; and the composition dropped.
+    const AttributedText text = tallParagraph(20000, {});
+    Laid laid(text, 30);
+    ASSERT_TRUE(laid.layout->isInPieces(0));
+    const double units = laid.layout->unitsPerPoint();
+    const QTextBlock block = laid.document.firstBlock();
+    block.layout()->setPreeditArea(block.length() / 2, QStringLiteral("\u05D0\u05D1"));
+    laid.document.markContentsDirty(block.position(), block.length());
+    const QTextLayout &layout = *block.layout();
+    ASSERT_GT(layout.lineCount(), 9000);
+    int stacked = 0;
+    for (int line = 1; line < layout.lineCount(); ++line)
+        stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
+    EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
+                          << " units a point";
+
+    block.layout()->setPreeditArea(-1, {});
+    laid.document.markContentsDirty(block.position(), block.length());
+    EXPECT_TRUE(laid.layout->isInPieces(0));
+    EXPECT_EQ(laid.layout->unitsPerPoint(), units);
+}
+
+TEST(TextDocumentLayout, ACommitOfKanaIntoAPlainParagraphTakesTheUnitsOfAFreshLayout)
+{
+    // Kana committed into a long paragraph of Latin letters leave it plain text no more: a fresh layout lays it out
+    // whole, in the units that its length calls for.
+    const AttributedText text = longParagraph(40000);
     Laid pieced(text);
     ASSERT_TRUE(pieced.layout->isInPieces(0));
-    ASSERT_EQ(pieced.layout->unitsPerPoint(), units);
+    const double units = pieced.layout->unitsPerPoint();
+    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
+    const QString kana = QStringLiteral("\u304B\u3093");
+    ASSERT_TRUE(
+        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = kana, .caret = 2}));
+    pieced.layout->commitCompositionByNextEdit();
+    QTextCursor cursor(&pieced.document);
+    cursor.setPosition(at);
+    cursor.insertText(kana);
+    EXPECT_FALSE(pieced.layout->composition());
+
+    AttributedText edited = text;
+    edited.replace({at, 0}, kana);
+    ASSERT_TRUE(pieced.layout->text() == edited);
+    Laid fresh(edited);
+    EXPECT_LT(fresh.layout->unitsPerPoint(), units);
+    EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+    expectSame(Outcome(*pieced.layout, false), Outcome(*fresh.layout, false));
+}
+
+TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
+{
+    // A long plain paragraph past the length at which its count of characters once called for coarser units, and two
+    // letters composed in its middle and committed: it stays plain text, laid out in pieces, and keeps its units, as a
+    // fresh layout of it takes them.
+    const AttributedText text = longParagraph(60000);
+    Laid pieced(text);
+    ASSERT_TRUE(pieced.layout->isInPieces(0));
+    const double units = pieced.layout->unitsPerPoint();
     const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
     const QString composed = QStringLiteral("xy");
     ASSERT_TRUE(
@@ -1795,8 +2100,8 @@ TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFresh
     edited.replace({at, 0}, composed);
     ASSERT_TRUE(pieced.layout->text() == edited);
     Laid fresh(edited);
-    ASSERT_LT(fresh.layout->unitsPerPoint(), units);
-    EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+    EXPECT_EQ(pieced.layout->unitsPerPoint(), units);
+    EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
     expectSame(Outcome(*pieced.layout, true), Outcome(*fresh.layout, true));
 }
 

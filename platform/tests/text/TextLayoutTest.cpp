@@ -29,6 +29,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -107,11 +108,14 @@ TEST(TextLayout, FollowsTheParagraphStyle)
 {
     const QSizeF word = usedRect("ab", styled()).size();
     const auto [w, h] = std::pair(word.width(), word.height());
+    // Lines this tall take coarser units, which give each line a height of their own.
+    const ParagraphStyle doubled{.lineHeightMultiple = 2, .lineSpacing = 5, .paragraphSpacing = 99};
+    const double doubledLine = usedRect("ab", styled(doubled), 300).height();
     const std::tuple<const char *, ParagraphStyle, QRectF> cases[] = {
         {"ab", {.alignment = Qt::AlignHCenter}, {150 - w / 2, 0, w, h}},
         {"ab", {.alignment = Qt::AlignRight, .tailIndent = 10}, {290 - w, 0, w, h}},
         {"ab\u2028ab", {.firstLineHeadIndent = 30, .headIndent = 10}, {10, 0, w + 20, 2 * h}},
-        {"ab\u2028ab", {.lineHeightMultiple = 2, .lineSpacing = 5, .paragraphSpacing = 99}, {0, 0, w, 4 * h + 5}},
+        {"ab\u2028ab", doubled, {0, 0, w, 2 * doubledLine + 5}},
         {"ab", {.minimumLineHeight = 50, .maximumLineHeight = 60}, {0, 0, w, 50}},
         {"ab", {.minimumLineHeight = 5, .maximumLineHeight = 10}, {0, 0, w, 10}},
         {"ab\nab", {.paragraphSpacingBefore = 3, .paragraphSpacing = 4}, {0, 0, w, 2 * h + 7}},
@@ -120,6 +124,7 @@ TEST(TextLayout, FollowsTheParagraphStyle)
     };
     for (const auto &[string, style, expected] : cases)
         EXPECT_TRUE(test::isNear(usedRect(string, styled(style), 300), expected, 0.1)) << string;
+    EXPECT_NEAR(doubledLine, 2 * h, 0.5);
 }
 
 TEST(TextLayout, AppliesCapitalsKerningAndListMarkers)
@@ -1014,7 +1019,7 @@ TEST_F(TextViewTest, TheCaretBlinksInALongParagraphAsInAShortOne)
         EXPECT_NE(hidden, shown);
         // In a paragraph laid out in pieces, the control, which would look up where its caret stands, does not blink
         // its own: the caret that it gives the layout is left out instead.
-        EXPECT_EQ(layout.wasGivenCaret(), length > 16384);
+        EXPECT_EQ(layout.wasGivenCaret(), length > 4096);
         ASSERT_TRUE(control.blink());
         EXPECT_EQ(view.grab().toImage(), shown);
         // A key shows the caret at once, and so does the end of blinking.
@@ -1841,11 +1846,17 @@ TEST_F(TextViewTest, ComposingAndDroppingInALongParagraphActAsTheControlDoesInIt
     ASSERT_FALSE(layoutOf(both.whole).isInPieces(0));
 
     const int middle = both.middle;
-    // The view composes in the long paragraph without laying it out whole.
+    // The view composes in the long paragraph without laying it out whole. Letters of another script committed into
+    // it leave it plain text no more: the view then lays it out whole in the units that its length calls for, as a
+    // fresh layout of that text would, and the control's view does the same.
     const auto send = [&](TextView &on, QInputMethodEvent &event) {
         QCoreApplication::sendEvent(&on, &event);
+        const QString text = on.text().string();
+        const bool isLatin = std::ranges::all_of(text, [](QChar character) {
+            return character.script() <= QChar::Script_Common || character.script() == QChar::Script_Latin;
+        });
         if (&on == &view) {
-            EXPECT_TRUE(layoutOf(view).isInPieces(middle));
+            EXPECT_EQ(layoutOf(view).isInPieces(middle), isLatin);
         }
     };
     // As an input method sends it: the text so far in its own format, and the caret within it.
@@ -2412,7 +2423,8 @@ TEST_F(TextViewTest, EmptiedFromALongTextTheViewKeepsNothingOfItToUndo)
 TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 {
     // Long enough in huge letters for its lines to run past what Qt can place at the resolution that the empty text
-    // takes, down to one where letter spacing is set in other units.
+    // takes, down to one where letter spacing is set in other units; a right-to-left mark keeps it from being laid
+    // out in pieces, which would let it keep the resolution.
     TextAttributes attributes = styled({}, 1000);
     attributes.kerning = 300;
     view.setTypingAttributes(attributes);
@@ -2421,9 +2433,12 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
     QString pasted;
     for (int i = 0; pasted.size() < 6000; ++i)
         pasted += QStringLiteral("word%1 ").arg(i);
+    pasted += QChar(0x200F);
     QGuiApplication::clipboard()->setText(pasted);
+    const double emptyUnits = layoutOf(view).unitsPerPoint();
     QTest::keySequence(&view, QKeySequence::Paste);
     ASSERT_EQ(view.text().string(), pasted);
+    EXPECT_LT(layoutOf(view).unitsPerPoint(), emptyUnits);
 
     TextView fresh(&canvas);
     fresh.setFrame(view.frame());
@@ -2450,13 +2465,15 @@ TEST_F(TextViewTest, ALongPasteIsSetAsTheSameTextLoadedAfresh)
 
 TEST_F(TextViewTest, ALongParagraphPastedIntoAnEmptyBoxMeasuresOnSeveralThreadsAsOnOne)
 {
-    // In letters so large and spaced that the resolution of the empty box cannot place its lines: the view then lays
-    // fonts refitted to another over the document's, and spacing keeps its glyphs from being bounded unmeasured.
+    // In letters so large and spaced that the resolution of the empty box cannot place its lines, in a paragraph that
+    // a right-to-left mark keeps from being laid out in pieces: the view then lays fonts refitted to another over the
+    // document's, and spacing keeps its glyphs from being bounded unmeasured.
     TextAttributes attributes = styled({}, 1000);
     attributes.kerning = 300;
     QString pasted;
     for (int i = 0; pasted.size() < 40000; ++i)
         pasted += QStringLiteral("word%1 ").arg(i);
+    pasted += QChar(0x200F);
     QGuiApplication::clipboard()->setText(pasted);
     const auto measured = [&](int helpers) {
         setDrawingThreads(helpers);
