@@ -904,6 +904,16 @@ std::vector<int> formatsOf(const QTextBlock &block)
 
 } // namespace
 
+void TextDocumentLayout::countParagraph(ReckonedParagraph &reckoned, const QTextBlock &block,
+                                        const ParagraphStyle &style)
+{
+    reckoned.need = needOfBlock(block, style, reckoned.isPlain);
+    ++m_needs[reckoned.need];
+    reckoned.formats = formatsOf(block);
+    for (const int format : reckoned.formats)
+        ++m_usedFormats[format];
+}
+
 void TextDocumentLayout::reckonAll()
 {
     m_reckoned.clear();
@@ -917,11 +927,7 @@ void TextDocumentLayout::reckonAll()
         reckoned.isJustified = style.alignment.testFlag(Qt::AlignJustify);
         reckoned.script = QChar::Script_Common;
         reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
-        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
-        ++m_needs[reckoned.need];
-        reckoned.formats = formatsOf(block);
-        for (const int format : reckoned.formats)
-            ++m_usedFormats[format];
+        countParagraph(reckoned, block, style);
     }
 }
 
@@ -992,11 +998,7 @@ void TextDocumentLayout::reckonChange(int from, int added)
             reckoned.script = QChar::Script_Common;
             reckoned.isPlain = isPlainText(block.text(), reckoned.script, reckoned.isJustified);
         }
-        reckoned.need = needOfBlock(block, style, reckoned.isPlain);
-        ++m_needs[reckoned.need];
-        reckoned.formats = formatsOf(block);
-        for (const int format : reckoned.formats)
-            ++m_usedFormats[format];
+        countParagraph(reckoned, block, style);
     }
     if (previousLast == last) {
         std::ranges::copy(made, m_reckoned.begin() + first);

@@ -452,6 +452,9 @@ private:
         std::vector<int> formats; ///< The char formats that its characters take, by index, each once.
     };
     std::vector<ReckonedParagraph> m_reckoned;
+    /// Works out what @p block, in @p style, asks and which formats its characters take, into @p reckoned, whose
+    /// plain text it knows, and counts them.
+    void countParagraph(ReckonedParagraph &reckoned, const QTextBlock &block, const ParagraphStyle &style);
     /// How many paragraphs ask each need.
     std::map<ParagraphNeed, int> m_needs;
     /// How many paragraphs have characters of each char format, by index.
