@@ -57,7 +57,7 @@ constexpr std::size_t leastSharedLines = 256;
 /// pieces give the lines that the whole paragraph would have.
 constexpr int leastPiecedLength = 4096;
 /// Qt shapes the characters of a paragraph in runs of at most this many, and what it shapes apart it does not kern
-/// or join: a piece stays within one run.
+/// or join: a piece of lines shorter than this stays within one run.
 constexpr int longestPiece = 4096;
 /// The most lines that one layout places where its paragraph may be laid out in pieces: a piece ends after as many, and
 /// a shorter paragraph that has more is laid out in pieces too. A paragraph that may be laid out in pieces counts as no
@@ -751,8 +751,11 @@ TextDocumentLayout::ParagraphNeed TextDocumentLayout::needOf(qsizetype length, c
     // Plain text is laid out left to right: with no letter of a script written right to left, Qt finds no other
     // direction in it. Whether the layout is let lay out in pieces makes no difference, so that one that is not
     // places the same lines in the same units as one that is. A layout holds a line a character at most, and one more
-    // where the last ends its line, so that a short text takes the same units in any box, script and list.
-    const bool mayBePieced = isPlain && wrapsInPieces() && !style.textList;
+    // where the last ends its line, so that a short text takes the same units in any box, script and list. Where lines
+    // break only between words, one word may make a line as wide as its paragraph, which then counts as no narrower
+    // than its lines would be tall, were each a character, as one laid out whole does.
+    const bool mayBePieced =
+        isPlain && wrapsInPieces() && m_container.wrapMode != QTextOption::WordWrap && !style.textList;
     const qsizetype lines = length + 1;
     return {.lines = mayBePieced ? std::min<qsizetype>(lines, mostLinesOfALayout) : lines,
             .lineHeightMultiple = style.lineHeightMultiple,

@@ -1978,6 +1978,32 @@ TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphOfManyLinesWhereItsLines
     }
 }
 
+TEST(TextDocumentLayout, GivesALineOfAWordWiderThanItsBoxTheWidthOfItsLetters)
+{
+    // Where lines break only between words, a word of many letters makes one line as wide as they are, as the word
+    // alone in a box that does not wrap.
+    for (const int letters : {20000, 200000}) {
+        SCOPED_TRACE(letters);
+        const QString word(letters, u'm');
+        double widths[2] = {};
+        for (const auto wrap : {QTextOption::WordWrap, QTextOption::NoWrap}) {
+            QTextDocument document;
+            const bool wraps = wrap == QTextOption::WordWrap;
+            auto *layout = new TextDocumentLayout(
+                &document,
+                {.size = {wraps ? 30 : TextContainer::unlimited, TextContainer::unlimited}, .wrapMode = wrap});
+            layout->setSpansOnDemand(true);
+            const QString string = wraps ? QStringLiteral("a ") + word + QStringLiteral(" a") : word;
+            layout->setText(AttributedText(string, styled(Qt::AlignLeft, 20)), {}, false);
+            for (const TextLines::Line line : layout->lines())
+                widths[wrap == QTextOption::NoWrap ? 1 : 0] =
+                    std::max(widths[wrap == QTextOption::NoWrap ? 1 : 0], line.rect.width());
+        }
+        EXPECT_GT(widths[1], 19 * letters);
+        EXPECT_NEAR(widths[0], widths[1], 1);
+    }
+}
+
 TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphWithALineLongerThanAPieceBelowTheOneBefore)
 {
     // Plain paragraphs, counted as laid out in pieces whatever their length, with one line longer than a piece: a
