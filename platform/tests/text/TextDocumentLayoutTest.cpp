@@ -1788,6 +1788,15 @@ struct LaidIn
     TextDocumentLayout *layout;
 };
 
+/// How many lines of @p layout Qt places no lower than the one before: those past where its fixed point ends.
+int stackedLines(const QTextLayout &layout)
+{
+    int stacked = 0;
+    for (int line = 1; line < layout.lineCount(); ++line)
+        stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
+    return stacked;
+}
+
 TEST(TextDocumentLayout, PlacesEachLineOfALongParagraphLaidOutWholeBelowTheOneBeforeInEveryStyle)
 {
     // Right-to-left words are never laid out in pieces. Each case makes lines taller, or more of them, than a line
@@ -1812,11 +1821,8 @@ TEST(TextDocumentLayout, PlacesEachLineOfALongParagraphLaidOutWholeBelowTheOneBe
         LaidIn laid(AttributedText(words, attributes), width);
         const QTextLayout &layout = *laid.document.firstBlock().layout();
         ASSERT_GT(layout.lineCount(), 3000);
-        int stacked = 0;
-        for (int line = 1; line < layout.lineCount(); ++line)
-            stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
-        EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
-                              << " units a point";
+        EXPECT_EQ(stackedLines(layout), 0)
+            << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint() << " units a point";
     }
 }
 
@@ -2064,11 +2070,8 @@ TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphInWhichQtsControlCompose
     laid.document.markContentsDirty(block.position(), block.length());
     const QTextLayout &layout = *block.layout();
     ASSERT_GT(layout.lineCount(), 9000);
-    int stacked = 0;
-    for (int line = 1; line < layout.lineCount(); ++line)
-        stacked += layout.lineAt(line).y() <= layout.lineAt(line - 1).y() ? 1 : 0;
-    EXPECT_EQ(stacked, 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
-                          << " units a point";
+    EXPECT_EQ(stackedLines(layout), 0) << "of " << layout.lineCount() << " lines, at " << laid.layout->unitsPerPoint()
+                                       << " units a point";
 
     block.layout()->setPreeditArea(-1, {});
     laid.document.markContentsDirty(block.position(), block.length());
@@ -2076,59 +2079,48 @@ TEST(TextDocumentLayout, PlacesEachLineOfAPlainParagraphInWhichQtsControlCompose
     EXPECT_EQ(laid.layout->unitsPerPoint(), units);
 }
 
-TEST(TextDocumentLayout, ACommitOfKanaIntoAPlainParagraphTakesTheUnitsOfAFreshLayout)
-{
-    // Kana committed into a long paragraph of Latin letters leave it plain text no more: a fresh layout lays it out
-    // whole, in the units that its length calls for.
-    const AttributedText text = longParagraph(40000);
-    Laid pieced(text);
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
-    const double units = pieced.layout->unitsPerPoint();
-    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
-    const QString kana = QStringLiteral("\u304B\u3093");
-    ASSERT_TRUE(
-        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = kana, .caret = 2}));
-    pieced.layout->commitCompositionByNextEdit();
-    QTextCursor cursor(&pieced.document);
-    cursor.setPosition(at);
-    cursor.insertText(kana);
-    EXPECT_FALSE(pieced.layout->composition());
-
-    AttributedText edited = text;
-    edited.replace({at, 0}, kana);
-    ASSERT_TRUE(pieced.layout->text() == edited);
-    Laid fresh(edited);
-    EXPECT_LT(fresh.layout->unitsPerPoint(), units);
-    EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
-    expectSame(Outcome(*pieced.layout, false), Outcome(*fresh.layout, false));
-}
-
 TEST(TextDocumentLayout, ACommitOfWhatAnInputMethodComposedTakesTheUnitsOfAFreshLayout)
 {
-    // A long plain paragraph past the length at which its count of characters once called for coarser units, and two
-    // letters composed in its middle and committed: it stays plain text, laid out in pieces, and keeps its units, as a
-    // fresh layout of it takes them.
-    const AttributedText text = longParagraph(60000);
-    Laid pieced(text);
-    ASSERT_TRUE(pieced.layout->isInPieces(0));
-    const double units = pieced.layout->unitsPerPoint();
-    const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
-    const QString composed = QStringLiteral("xy");
-    ASSERT_TRUE(
-        pieced.layout->setComposition(TextDocumentLayout::Composition{.position = at, .text = composed, .caret = 2}));
-    pieced.layout->commitCompositionByNextEdit();
-    QTextCursor cursor(&pieced.document);
-    cursor.setPosition(at);
-    cursor.insertText(composed);
-    EXPECT_FALSE(pieced.layout->composition());
+    // Letters composed in the middle of a long plain paragraph and committed. Kana leave it plain text no more: a fresh
+    // layout lays it out whole, in the coarser units that its length calls for. Latin letters leave it plain, past the
+    // length at which its count of characters once called for coarser units: it stays in pieces and keeps its units.
+    const struct
+    {
+        const char *name;
+        int length;
+        QString composed;
+        bool staysPlain;
+    } cases[] = {
+        {"kana", 40000, QStringLiteral("\u304B\u3093"), false},
+        {"Latin letters", 60000, QStringLiteral("xy"), true},
+    };
+    for (const auto &[name, length, composed, staysPlain] : cases) {
+        SCOPED_TRACE(name);
+        const AttributedText text = longParagraph(length);
+        Laid pieced(text);
+        ASSERT_TRUE(pieced.layout->isInPieces(0));
+        const double units = pieced.layout->unitsPerPoint();
+        const int at = int(text.string().indexOf(u' ', text.length() / 2)) + 1;
+        ASSERT_TRUE(pieced.layout->setComposition(
+            TextDocumentLayout::Composition{.position = at, .text = composed, .caret = 2}));
+        pieced.layout->commitCompositionByNextEdit();
+        QTextCursor cursor(&pieced.document);
+        cursor.setPosition(at);
+        cursor.insertText(composed);
+        EXPECT_FALSE(pieced.layout->composition());
 
-    AttributedText edited = text;
-    edited.replace({at, 0}, composed);
-    ASSERT_TRUE(pieced.layout->text() == edited);
-    Laid fresh(edited);
-    EXPECT_EQ(pieced.layout->unitsPerPoint(), units);
-    EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
-    expectSame(Outcome(*pieced.layout, true), Outcome(*fresh.layout, true));
+        AttributedText edited = text;
+        edited.replace({at, 0}, composed);
+        ASSERT_TRUE(pieced.layout->text() == edited);
+        Laid fresh(edited);
+        if (staysPlain) {
+            EXPECT_EQ(fresh.layout->unitsPerPoint(), units);
+        } else {
+            EXPECT_LT(fresh.layout->unitsPerPoint(), units);
+        }
+        EXPECT_EQ(pieced.layout->unitsPerPoint(), fresh.layout->unitsPerPoint());
+        expectSame(Outcome(*pieced.layout, staysPlain), Outcome(*fresh.layout, staysPlain));
+    }
 }
 
 } // namespace
